@@ -1,0 +1,38 @@
+# Shared build settings for every target of ours.
+
+# Designated initialisers that leave members at their defaults are how records are built here.
+set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+if(TALLYVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TALLYVANE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# tallyvane_library(NAME SOURCES ... LINKS ...): one core folder as one static library.
+# Core libraries must stay free of Qt; configure fails if one links it.
+function(tallyvane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  foreach(lib IN LISTS ARG_LINKS)
+    if(lib MATCHES "^Qt")
+      message(FATAL_ERROR "core library ${name} must not link ${lib}")
+    endif()
+  endforeach()
+endfunction()
+
+# tallyvane_test(NAME SOURCES ... LINKS ...): one test executable per folder, cases found by CTest.
+function(tallyvane_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,124 @@
+#include "core/utility/Instant.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tallyvane::utility {
+
+namespace {
+
+using namespace std::chrono;
+
+bool readDigits(std::string_view text, std::size_t& pos, std::size_t count, int& out) {
+    if (pos + count > text.size()) return false;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    pos += count;
+    out = value;
+    return true;
+}
+
+bool expect(std::string_view text, std::size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+std::string formatIso8601(Instant instant) {
+    auto day = floor<days>(instant);
+    year_month_day date{day};
+    hh_mm_ss<nanoseconds> time{instant - day};
+    char buffer[64];
+    int year = static_cast<int>(date.year());
+    int length = std::snprintf(buffer, sizeof buffer, (year >= 0 && year <= 9999) ? "%04d-%02u-%02uT%02d:%02d:%02d" : "%+05d-%02u-%02uT%02d:%02d:%02d",
+                               year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                               static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                               static_cast<int>(time.seconds().count()));
+    std::string text(buffer, static_cast<std::size_t>(length));
+    long long nanos = time.subseconds().count();
+    if (nanos != 0) {
+        if (nanos % 1'000'000 == 0) {
+            std::snprintf(buffer, sizeof buffer, ".%03lld", nanos / 1'000'000);
+        } else if (nanos % 1'000 == 0) {
+            std::snprintf(buffer, sizeof buffer, ".%06lld", nanos / 1'000);
+        } else {
+            std::snprintf(buffer, sizeof buffer, ".%09lld", nanos);
+        }
+        text += buffer;
+    }
+    text += 'Z';
+    return text;
+}
+
+std::optional<Instant> parseIso8601(std::string_view text) {
+    std::size_t pos = 0;
+    int sign = 1;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        sign = text[0] == '-' ? -1 : 1;
+        pos = 1;
+    }
+    std::size_t yearStart = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    std::size_t yearDigits = pos - yearStart;
+    if (yearDigits < 4 || yearDigits > 6) return std::nullopt;
+    int yearValue = 0;
+    std::from_chars(text.data() + yearStart, text.data() + pos, yearValue);
+    int monthValue, dayValue, hourValue, minuteValue, secondValue;
+    if (!expect(text, pos, '-') || !readDigits(text, pos, 2, monthValue) || !expect(text, pos, '-') ||
+        !readDigits(text, pos, 2, dayValue))
+        return std::nullopt;
+    if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't')) return std::nullopt;
+    ++pos;
+    if (!readDigits(text, pos, 2, hourValue) || !expect(text, pos, ':') || !readDigits(text, pos, 2, minuteValue))
+        return std::nullopt;
+    secondValue = 0;
+    if (pos < text.size() && text[pos] == ':') {
+        ++pos;
+        if (!readDigits(text, pos, 2, secondValue)) return std::nullopt;
+    }
+    long long nanos = 0;
+    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+        ++pos;
+        int digits = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            if (digits < 9) {
+                nanos = nanos * 10 + (text[pos] - '0');
+                ++digits;
+            }
+            ++pos;
+        }
+        if (digits == 0) return std::nullopt;
+        for (; digits < 9; ++digits) nanos *= 10;
+    }
+    int offsetSeconds = 0;
+    if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        int offsetSign = text[pos] == '-' ? -1 : 1;
+        ++pos;
+        int offsetHours = 0, offsetMinutes = 0;
+        if (!readDigits(text, pos, 2, offsetHours)) return std::nullopt;
+        if (pos < text.size() && text[pos] == ':') ++pos;
+        if (pos < text.size() && !readDigits(text, pos, 2, offsetMinutes)) return std::nullopt;
+        if (offsetHours > 18 || offsetMinutes > 59) return std::nullopt;
+        offsetSeconds = offsetSign * (offsetHours * 3600 + offsetMinutes * 60);
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+    if (hourValue > 23 || minuteValue > 59 || secondValue > 59) return std::nullopt;
+    year_month_day date{year{sign * yearValue}, month{static_cast<unsigned>(monthValue)},
+                        day{static_cast<unsigned>(dayValue)}};
+    if (!date.ok()) return std::nullopt;
+    Instant result = sys_days{date} + hours{hourValue} + minutes{minuteValue} + seconds{secondValue} +
+                     nanoseconds{nanos} - seconds{offsetSeconds};
+    return result;
+}
+
+}  // namespace tallyvane::utility

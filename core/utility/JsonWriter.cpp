@@ -1,0 +1,113 @@
+#include "core/utility/JsonWriter.h"
+
+#include "core/utility/JsonErrors.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tallyvane::utility {
+
+void JsonWriter::separate() {
+    if (m_needComma) m_out += ',';
+}
+
+void JsonWriter::beginObject() {
+    separate();
+    m_out += '{';
+    m_needComma = false;
+}
+
+void JsonWriter::endObject() {
+    m_out += '}';
+    m_needComma = true;
+}
+
+void JsonWriter::beginArray() {
+    separate();
+    m_out += '[';
+    m_needComma = false;
+}
+
+void JsonWriter::endArray() {
+    m_out += ']';
+    m_needComma = true;
+}
+
+void JsonWriter::key(std::string_view name) {
+    writeString(name);
+    m_out += ':';
+    m_needComma = false;
+}
+
+void JsonWriter::writeString(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    separate();
+    m_out += '"';
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        m_out.append(text.data() + runStart, i - runStart);
+        runStart = i + 1;
+        switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            case '\b': m_out += "\\b"; break;
+            case '\f': m_out += "\\f"; break;
+            default:
+                m_out += "\\u00";
+                m_out += kHex[c >> 4];
+                m_out += kHex[c & 0xF];
+        }
+    }
+    m_out.append(text.data() + runStart, text.size() - runStart);
+    m_out += '"';
+    m_needComma = true;
+}
+
+void JsonWriter::writeBool(bool value) {
+    separate();
+    m_out += value ? "true" : "false";
+    m_needComma = true;
+}
+
+void JsonWriter::writeInt(std::int64_t value) {
+    separate();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr);
+    m_needComma = true;
+}
+
+void JsonWriter::writeUnsigned(std::uint64_t value) {
+    separate();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr);
+    m_needComma = true;
+}
+
+void JsonWriter::writeDouble(double value) {
+    if (!std::isfinite(value))
+        throw JsonEncodingException("Unexpected special floating-point value " + std::to_string(value) +
+                                    ". By default, non-finite floating point values are prohibited");
+    separate();
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    m_out += digits;
+    // Keep a floating-point number recognisable as one ("1.0", not "1") for peers with typed readers.
+    if (digits.find_first_of(".e") == std::string_view::npos) m_out += ".0";
+    m_needComma = true;
+}
+
+void JsonWriter::writeNull() {
+    separate();
+    m_out += "null";
+    m_needComma = true;
+}
+
+}  // namespace tallyvane::utility

@@ -1,0 +1,37 @@
+#pragma once
+// A compact JSON writer: no white space between tokens, raw UTF-8, the standard escapes.
+// Not thread-safe; one writer per encoding.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tallyvane::utility {
+
+class JsonWriter {
+public:
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    void key(std::string_view name);
+
+    void writeString(std::string_view text);
+    void writeBool(bool value);
+    void writeInt(std::int64_t value);
+    void writeUnsigned(std::uint64_t value);
+    // Shortest text that reads back to the same value; NaN and infinities are refused.
+    void writeDouble(double value);
+    void writeNull();
+
+    const std::string& text() const { return m_out; }
+    std::string release() { return std::move(m_out); }
+
+private:
+    void separate();
+
+    std::string m_out;
+    bool m_needComma = false;
+};
+
+}  // namespace tallyvane::utility

@@ -1,0 +1,217 @@
+#include "core/utility/Json.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace tallyvane::utility {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+// Small records that exercise every rule of the shared form without depending on the domain model.
+enum class Shade { LIGHT, DARK, OTHER };
+BOOST_DESCRIBE_ENUM(Shade, LIGHT, DARK, OTHER)
+constexpr JsonEnumForm<Shade> jsonEnumForm(Shade) { return {"test.Shade", Shade::OTHER}; }
+
+enum class Status { Queued, Running };
+BOOST_DESCRIBE_ENUM(Status, Queued, Running)
+constexpr JsonEnumForm<Status> jsonEnumForm(Status) { return {"test.Status"}; }
+
+struct Inner {
+    std::string name;
+    std::vector<int> values;
+    static constexpr std::string_view kSerialName = "test.Inner";
+    static constexpr std::array<std::string_view, 1> kRequiredFields{"name"};
+    bool operator==(const Inner&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Inner, (), (name, values))
+
+struct Sample {
+    std::string id;
+    std::int64_t count = 0;
+    std::optional<std::string> note;
+    std::optional<std::string> label = "preset";
+    Shade shade = Shade::DARK;
+    std::optional<Shade> maybeShade;
+    Status status = Status::Running;
+    std::optional<Status> maybeStatus;
+    std::vector<Shade> shades;
+    std::vector<Status> statuses;
+    double ratio = 0.5;
+    bool flag = false;
+    std::optional<Instant> at;
+    std::optional<Inner> inner;
+    std::map<std::string, int> extras;
+    static constexpr std::string_view kSerialName = "test.Sample";
+    static constexpr std::array<std::string_view, 1> kRequiredFields{"id"};
+    bool operator==(const Sample&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Sample, (), (id, count, note, label, shade, maybeShade, status, maybeStatus, shades, statuses, ratio, flag, at, inner, extras))
+
+struct Strict {
+    Shade shade{};
+    Status status{};
+    static constexpr std::string_view kSerialName = "test.Strict";
+    static constexpr std::array<std::string_view, 2> kRequiredFields{"shade", "status"};
+};
+BOOST_DESCRIBE_STRUCT(Strict, (), (shade, status))
+
+struct Pair {
+    Inner robot;
+    std::string type;
+    std::optional<int> extra;
+    static constexpr std::string_view kSerialName = "test.Pair";
+    static constexpr std::array<std::string_view, 2> kRequiredFields{"robot", "type"};
+};
+BOOST_DESCRIBE_STRUCT(Pair, (), (robot, type, extra))
+
+template <class T>
+std::string roundTrip(std::string_view text) {
+    return jsonConfig.encode(jsonConfig.decode<T>(text));
+}
+
+// The text of a Sample whose members all hold their defaults, after the given leading members.
+std::string sampleWith(std::string_view leading) {
+    return "{" + std::string(leading) +
+           R"("count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})";
+}
+
+struct Case {
+    const char* name;
+    std::string (*decodeAndEncode)(std::string_view);
+    std::string input;
+    std::string expectedOutput;  // empty when an error is expected
+    std::string expectedError = "";
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class JsonCodecTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(JsonCodecTest, DecodesAndReencodes) {
+    const Case& c = GetParam();
+    if (c.expectedError.empty()) {
+        EXPECT_EQ(c.decodeAndEncode(c.input), c.expectedOutput);
+    } else {
+        try {
+            std::string output = c.decodeAndEncode(c.input);
+            ADD_FAILURE() << "expected an error, got " << output;
+        } catch (const JsonDecodingException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.expectedError));
+        }
+    }
+}
+
+const Case kCases[] = {
+    // Defaults are written, nulls are left out, members in declaration order.
+    {"DefaultsWrittenNullsLeftOut", roundTrip<Sample>, R"({"id":"a"})", sampleWith(R"("id":"a",)")},
+    {"NullOptionalWithPresetReadsNullButIsNotWritten", roundTrip<Sample>, R"({"id":"a","label":null})",
+     R"({"id":"a","count":0,"shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    {"NullForMemberWithDefaultTakesDefault", roundTrip<Sample>, R"({"id":"a","count":null,"shade":null,"status":null})",
+     sampleWith(R"("id":"a",)")},
+    {"NullForRequiredMemberFails", roundTrip<Sample>, R"({"id":null})", "", "Unexpected 'null' value instead of string literal"},
+    // Unknown keys are skipped with their whole value, at any depth.
+    {"UnknownNestedKeysSkipped", roundTrip<Sample>,
+     R"({"zzz":{"a":[1,{"b":[true,null,"x"]}],"c":{}},"id":"a","inner":{"name":"n","junk":[[]],"values":[1,2]}})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"inner":{"name":"n","values":[1,2]},"extras":{}})"},
+    // Lenient tokens: unquoted keys and values, quoted numbers and booleans.
+    {"UnquotedKeysAndValues", roundTrip<Inner>, R"({name:robot-1,values:[1,"2",3]})", R"({"name":"robot-1","values":[1,2,3]})"},
+    {"UnquotedNullIsNullNotText", roundTrip<Sample>, R"({id:a,note:null})", sampleWith(R"("id":"a",)")},
+    {"QuotedNullIsText", roundTrip<Sample>, R"({"id":"a","note":"null"})",
+     R"({"id":"a","count":0,"note":"null","label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    // Missing required members: all of them, with the serial name and the path.
+    {"MissingOneField", roundTrip<Sample>, R"({"count":1})", "",
+     "Field 'id' is required for type with serial name 'test.Sample', but it was missing at path: $"},
+    {"MissingSeveralFields", roundTrip<Pair>, R"({"extra":1})", "",
+     "Fields [robot, type] are required for type with serial name 'test.Pair', but they were missing at path: $"},
+    {"MissingNestedFieldNamesPath", roundTrip<std::vector<Pair>>, R"([{"robot":{"name":"a"},"type":"t"},{"robot":{},"type":"t"}])", "",
+     "Field 'name' is required for type with serial name 'test.Inner', but it was missing at path: $[1].robot"},
+    // Fallback enumerations: any letter case, unknown names and odd tokens read as the fallback.
+    {"FallbackEnumIgnoresCase", roundTrip<Sample>, R"({"id":"a","shades":["light","Light",LIGHT,"dark"]})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":["LIGHT","LIGHT","LIGHT","DARK"],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    {"FallbackEnumUnknownNamesReadAsDefault", roundTrip<Sample>, R"({"id":"a","shade":"teble","shades":[5,true,"x","DARK"]})",
+     R"({"id":"a","count":0,"label":"preset","shade":"OTHER","status":"Running","shades":["OTHER","OTHER","OTHER","DARK"],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    {"FallbackEnumNullWithoutDefaultFails", roundTrip<Strict>, R"({"shade":null,"status":"Queued"})", "",
+     "Unexpected 'null' value instead of string literal"},
+    {"FallbackEnumObjectFails", roundTrip<Strict>, R"({"shade":{},"status":"Queued"})", "", "Expected beginning of the string, but got {"},
+    {"NullableFallbackEnumNullReadsNull", roundTrip<Sample>, R"({"id":"a","maybeShade":null})", sampleWith(R"("id":"a",)")},
+    // Exact enumerations: letter case counts; coercion only for members with a default or nullable.
+    {"ExactEnumUnknownWithDefaultCoerced", roundTrip<Sample>, R"({"id":"a","status":"queued","maybeStatus":"running"})",
+     sampleWith(R"("id":"a",)")},
+    {"ExactEnumExactNameReads", roundTrip<Sample>, R"({"id":"a","status":"Queued","maybeStatus":"Queued"})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Queued","maybeStatus":"Queued","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    {"ExactEnumUnknownRequiredFails", roundTrip<Strict>, R"({"shade":"LIGHT","status":"queued"})", "",
+     "test.Status does not contain element with name 'queued' at path $.status"},
+    {"ExactEnumUnknownInListFails", roundTrip<Sample>, R"({"id":"a","statuses":["Queued","running"]})", "",
+     "test.Status does not contain element with name 'running' at path $.statuses[1]"},
+    // Numbers: 64-bit integers stay exact; doubles read back to the same value.
+    {"Int64Exact", roundTrip<Sample>, R"({"id":"a","count":9007199254740993})",
+     R"({"id":"a","count":9007199254740993,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
+    {"IntOverflowFails", roundTrip<Sample>, R"({"id":"a","count":92233720368547758070})", "", "Failed to parse type 'long'"},
+    {"NonNumberFails", roundTrip<Sample>, R"({"id":"a","count":"x"})", "", "Failed to parse type 'long' for input 'x'"},
+    {"NonFiniteRefused", roundTrip<Sample>, R"({"id":"a","ratio":NaN})", "", "Unexpected special floating-point value NaN"},
+    {"DoubleKeepsValue", roundTrip<Sample>, R"({"id":"a","ratio":0.1})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.1,"flag":false,"extras":{}})"},
+    // Instants: the fraction only when not zero, in groups of three; offsets accepted on reading.
+    {"InstantWholeSecond", roundTrip<Sample>, R"({"id":"a","at":"2024-05-01T12:34:56.000Z"})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"at":"2024-05-01T12:34:56Z","extras":{}})"},
+    {"InstantOffsetNormalisedToUtc", roundTrip<Sample>, R"({"id":"a","at":"2024-05-01T14:34:56.78+02:00"})",
+     R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"at":"2024-05-01T12:34:56.780Z","extras":{}})"},
+    {"InstantInvalidFails", roundTrip<Sample>, R"({"id":"a","at":"yesterday"})", "", "Invalid ISO-8601 instant 'yesterday'"},
+    // Strings: escapes decoded, raw UTF-8 written as it is, control characters escaped.
+    {"StringEscapes", roundTrip<Inner>, R"({"name":"a\"b\\c\nd\u00e9\ud83d\ude00\u0001"})",
+     "{\"name\":\"a\\\"b\\\\c\\nd\xc3\xa9\xf0\x9f\x98\x80\\u0001\",\"values\":[]}"},
+    // Malformed input is refused with the offset.
+    {"TrailingCommaInObject", roundTrip<Inner>, R"({"name":"a",})", "", "Unexpected JSON token at offset 11: Trailing comma"},
+    {"TrailingCommaInArray", roundTrip<Inner>, R"({"name":"a","values":[1,]})", "", "Trailing comma"},
+    {"TrailingCommaInSkippedValue", roundTrip<Inner>, R"({"name":"a","x":[1,]})", "", "Trailing comma"},
+    {"CommentRefused", roundTrip<Inner>, R"({"name":"a" /* hi */})", "", "Comments are not allowed"},
+    {"TrailingTextRefused", roundTrip<Inner>, R"({"name":"a"} x)", "", "Unexpected JSON token at offset 13: Expected EOF"},
+    {"MissingCommaRefused", roundTrip<Inner>, R"({"name":"a" "values":[]})", "", "Expected end of the object or comma"},
+    {"UnbalancedRefused", roundTrip<Inner>, R"({"name":"a")", "", "Unexpected end of input"},
+    {"DeepNestingRefused", roundTrip<Inner>, "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+     "nested more than 64 levels deep"},
+    {"DeepNestingWithinLimitSkipped", roundTrip<Inner>, "{\"name\":\"a\",\"x\":" + std::string(60, '[') + std::string(60, ']') + "}",
+     R"({"name":"a","values":[]})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conformance, JsonCodecTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonCodecTest, OutputHasNoWhitespaceAndKeepsDeclarationOrder) {
+    Sample sample{.id = "x y", .count = 3, .note = "n", .shades = {Shade::LIGHT}, .inner = Inner{"n", {1}},
+                  .extras = {{"k", 1}}};
+    EXPECT_EQ(jsonConfig.encode(sample),
+              R"({"id":"x y","count":3,"note":"n","label":"preset","shade":"DARK","status":"Running","shades":["LIGHT"],"statuses":[],"ratio":0.5,"flag":false,"inner":{"name":"n","values":[1]},"extras":{"k":1}})");
+}
+
+TEST(JsonCodecTest, RoundTripGivesTheSameRecord) {
+    Sample sample{.id = "a", .count = -9007199254740993, .note = std::nullopt, .label = "l", .maybeShade = Shade::OTHER,
+                  .maybeStatus = Status::Queued, .statuses = {Status::Running}, .ratio = 1e-300, .flag = true,
+                  .at = Instant{} + 1714566896123456789ns, .inner = Inner{"i", {-1, 0}}};
+    EXPECT_EQ(jsonConfig.decode<Sample>(jsonConfig.encode(sample)), sample);
+}
+
+TEST(JsonCodecTest, NonFiniteDoubleIsNotWritten) {
+    Sample sample{.id = "a", .ratio = std::numeric_limits<double>::infinity()};
+    EXPECT_THROW(jsonConfig.encode(sample), JsonEncodingException);
+}
+
+TEST(EnumWithFallbackSerializerTest, EmptyValuesAreRefused) {
+    EXPECT_THROW((EnumWithFallbackSerializer<Shade>({}, Shade::OTHER)), std::invalid_argument);
+}
+
+TEST(EnumWithFallbackSerializerTest, WalksItsOwnValuesInOrder) {
+    EnumWithFallbackSerializer<Shade> serializer({Shade::DARK}, Shade::LIGHT);
+    EXPECT_EQ(serializer.fromName("dark"), Shade::DARK);
+    EXPECT_EQ(serializer.fromName("OTHER"), Shade::LIGHT);  // not among its values
+    JsonWriter writer;
+    serializer.serialize(writer, Shade::OTHER);
+    EXPECT_EQ(writer.text(), R"("OTHER")");
+}
+
+}  // namespace
+}  // namespace tallyvane::utility
