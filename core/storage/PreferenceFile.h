@@ -1,0 +1,71 @@
+#pragma once
+// The app's key-value preference file: named, typed values in the protobuf preference-map format. Reads come
+// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and replaces
+// the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O pool;
+// they are safe from any thread, and edits are applied one at a time.
+
+#include "preferences.pb.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace tallyvane::storage {
+
+class PreferenceFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One snapshot of the file. A value read with the wrong type is an error, never a silent default.
+class PreferenceSnapshot {
+public:
+    std::optional<std::string> getString(const std::string& key) const;
+    std::optional<std::int64_t> getLong(const std::string& key) const;
+    std::optional<std::int32_t> getInt(const std::string& key) const;
+    std::optional<bool> getBool(const std::string& key) const;
+    bool contains(const std::string& key) const;
+
+    void setString(const std::string& key, const std::string& value);
+    void setLong(const std::string& key, std::int64_t value);
+    void setInt(const std::string& key, std::int32_t value);
+    void setBool(const std::string& key, bool value);
+    void remove(const std::string& key);
+
+    const proto::PreferenceMap& map() const { return m_map; }
+    proto::PreferenceMap& map() { return m_map; }
+
+private:
+    const proto::Value* find(const std::string& key, proto::Value::ValueNameCase expected) const;
+    proto::PreferenceMap m_map;
+};
+
+class PreferenceFile {
+public:
+    using PathProducer = std::function<std::filesystem::path()>;
+
+    // The producer is called when the file is first needed, not here.
+    explicit PreferenceFile(PathProducer producePath);
+
+    // The latest committed snapshot; an absent file is an empty one. Throws PreferenceFileError when the file
+    // cannot be read or decoded (it is then tried again on the next call).
+    PreferenceSnapshot read();
+
+    // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or the
+    // file cannot be read or written; nothing is committed then and the file keeps its old content.
+    void edit(const std::function<void(PreferenceSnapshot&)>& transaction);
+
+private:
+    PreferenceSnapshot loadLocked();
+
+    PathProducer m_producePath;
+    std::mutex m_mutex;
+    std::optional<std::filesystem::path> m_path;
+    std::optional<PreferenceSnapshot> m_committed;
+};
+
+}  // namespace tallyvane::storage
