@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace tallyvane::utility {
 
@@ -116,9 +117,13 @@ std::optional<Instant> parseIso8601(std::string_view text) {
     year_month_day date{year{sign * yearValue}, month{static_cast<unsigned>(monthValue)},
                         day{static_cast<unsigned>(dayValue)}};
     if (!date.ok()) return std::nullopt;
-    Instant result = sys_days{date} + hours{hourValue} + minutes{minuteValue} + seconds{secondValue} +
-                     nanoseconds{nanos} - seconds{offsetSeconds};
-    return result;
+    // Checked in whole seconds first: an Instant counts nanoseconds in 64 bits.
+    sys_seconds wholeSeconds = sys_days{date} + hours{hourValue} + minutes{minuteValue} + seconds{secondValue} -
+                               seconds{offsetSeconds};
+    constexpr long long kLimit = std::numeric_limits<long long>::max() / 1'000'000'000 - 1;
+    if (wholeSeconds.time_since_epoch().count() > kLimit || wholeSeconds.time_since_epoch().count() < -kLimit)
+        return std::nullopt;
+    return Instant{wholeSeconds} + nanoseconds{nanos};
 }
 
 }  // namespace tallyvane::utility

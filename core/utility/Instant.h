@@ -14,7 +14,8 @@ using Instant = std::chrono::time_point<std::chrono::system_clock, std::chrono::
 // "2024-05-01T12:34:56.789Z": seconds always, the fraction only when not zero, in groups of three digits.
 std::string formatIso8601(Instant instant);
 
-// Accepts "Z" (either case) or a numeric offset (+HH:MM, +HHMM, +HH); nullopt for anything else.
+// Accepts "Z" (either case) or a numeric offset (+HH:MM, +HHMM, +HH); nullopt for anything else, and for
+// instants beyond the range of Instant (about the years 1678 to 2262).
 std::optional<Instant> parseIso8601(std::string_view text);
 
 }  // namespace tallyvane::utility

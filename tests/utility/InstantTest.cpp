@@ -36,7 +36,8 @@ TEST(InstantParseTest, AcceptsOffsetsAndRefusesNonsense) {
     EXPECT_EQ(parseIso8601("2024-05-01T07:34:56-0500"), kBase);
     EXPECT_EQ(parseIso8601("2024-05-01t12:34:56z"), kBase);
     for (const char* bad : {"", "2024-05-01", "2024-05-01T12:34:56", "2024-02-30T00:00:00Z", "2024-05-01T24:00:00Z",
-                            "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56Zjunk", "2024-5-1T12:34:56Z"})
+                            "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56Zjunk", "2024-5-1T12:34:56Z",
+                            "3000-01-01T00:00:00Z", "1600-01-01T00:00:00Z"})
         EXPECT_EQ(parseIso8601(bad), std::nullopt) << bad;
 }
 

@@ -1,0 +1,313 @@
+#include "core/storage/RoomDB.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <map>
+#include <sstream>
+
+namespace tallyvane::storage {
+
+namespace {
+
+constexpr const char* kCreateEntityTable =
+    "CREATE TABLE IF NOT EXISTS `OldPrintTaskEntity` (`id` INTEGER NOT NULL, `createdAt` INTEGER NOT NULL, "
+    "`updatedAt` INTEGER NOT NULL, `requestNumber` INTEGER NOT NULL DEFAULT 0, `expiration` INTEGER NOT NULL, "
+    "`json` TEXT NOT NULL, `robotServiceName` TEXT, `remotePrintId` TEXT, `organizationId` TEXT, PRIMARY KEY(`id`))";
+constexpr const char* kCreateMasterTable =
+    "CREATE TABLE IF NOT EXISTS room_master_table (id INTEGER PRIMARY KEY,identity_hash TEXT)";
+
+// Each step takes the schema one version up.
+const std::vector<std::vector<const char*>> kMigrations = {
+    {},  // nothing leads to version 1
+    {"ALTER TABLE `OldPrintTaskEntity` ADD COLUMN `remotePrintId` TEXT DEFAULT NULL",
+     "ALTER TABLE `OldPrintTaskEntity` ADD COLUMN `organizationId` TEXT DEFAULT NULL"},
+    {"ALTER TABLE `OldPrintTaskEntity` ADD COLUMN `robotServiceName` TEXT DEFAULT NULL"},
+};
+
+struct ColumnInfo {
+    std::string type;
+    bool notNull;
+    int primaryKeyPosition;
+    std::optional<std::string> defaultValue;  // absent: any default will do
+
+    std::string describe(const std::string& name) const {
+        return "Column{name='" + name + "', type='" + type + "', notNull=" + (notNull ? "true" : "false") +
+               ", primaryKeyPosition=" + std::to_string(primaryKeyPosition) +
+               ", defaultValue='" + defaultValue.value_or("undefined") + "'}";
+    }
+};
+
+struct TableInfo {
+    std::map<std::string, ColumnInfo> columns;
+    int foreignKeys = 0;
+    int indices = 0;
+
+    std::string describe() const {
+        std::string text = "TableInfo{name='OldPrintTaskEntity', columns={";
+        bool first = true;
+        for (const auto& [name, column] : columns) {
+            text += (first ? "" : ", ") + column.describe(name);
+            first = false;
+        }
+        return text + "}, foreignKeys=" + std::to_string(foreignKeys) + ", indices=" + std::to_string(indices) + "}";
+    }
+};
+
+TableInfo expectedTable() {
+    return {{{"id", {"INTEGER", true, 1, {}}},
+             {"createdAt", {"INTEGER", true, 0, {}}},
+             {"updatedAt", {"INTEGER", true, 0, {}}},
+             {"requestNumber", {"INTEGER", true, 0, "0"}},
+             {"expiration", {"INTEGER", true, 0, {}}},
+             {"json", {"TEXT", true, 0, {}}},
+             {"robotServiceName", {"TEXT", false, 0, {}}},
+             {"remotePrintId", {"TEXT", false, 0, {}}},
+             {"organizationId", {"TEXT", false, 0, {}}}},
+            0,
+            0};
+}
+
+TableInfo foundTable(SQLite::Database& db) {
+    TableInfo found;
+    SQLite::Statement columns(db, "PRAGMA table_info(`OldPrintTaskEntity`)");
+    while (columns.executeStep()) {
+        ColumnInfo column{columns.getColumn("type").getString(), columns.getColumn("notnull").getInt() != 0,
+                          columns.getColumn("pk").getInt(), std::nullopt};
+        if (!columns.getColumn("dflt_value").isNull()) column.defaultValue = columns.getColumn("dflt_value").getString();
+        found.columns.emplace(columns.getColumn("name").getString(), column);
+    }
+    SQLite::Statement keys(db, "PRAGMA foreign_key_list(`OldPrintTaskEntity`)");
+    while (keys.executeStep()) ++found.foreignKeys;
+    SQLite::Statement indices(db, "PRAGMA index_list(`OldPrintTaskEntity`)");
+    while (indices.executeStep())
+        if (indices.getColumn("origin").getString() == "c") ++found.indices;
+    return found;
+}
+
+bool matches(const TableInfo& expected, const TableInfo& found) {
+    if (expected.columns.size() != found.columns.size() || expected.foreignKeys != found.foreignKeys ||
+        expected.indices != found.indices)
+        return false;
+    for (const auto& [name, column] : expected.columns) {
+        auto other = found.columns.find(name);
+        if (other == found.columns.end()) return false;
+        const ColumnInfo& f = other->second;
+        if (column.type != f.type || column.notNull != f.notNull || column.primaryKeyPosition != f.primaryKeyPosition)
+            return false;
+        if (column.defaultValue && column.defaultValue != f.defaultValue) return false;
+    }
+    return true;
+}
+
+void validateSchema(SQLite::Database& db) {
+    TableInfo expected = expectedTable();
+    TableInfo found = foundTable(db);
+    if (!matches(expected, found))
+        throw DatabaseOpenError(
+            "Migration didn't properly handle: OldPrintTaskEntity(com.velmora.userapp.shared.db.oldPrintTask."
+            "OldPrintTaskEntity).\n Expected:\n" +
+            expected.describe() + "\n Found:\n" + found.describe());
+}
+
+void writeIdentity(SQLite::Database& db) {
+    db.exec(std::string("INSERT OR REPLACE INTO room_master_table (id,identity_hash) VALUES(42, '") +
+            RoomDB::kIdentityHash + "')");
+}
+
+void dropStaleFullTextTriggers(SQLite::Database& db) {
+    std::vector<std::string> names;
+    SQLite::Statement triggers(db, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
+    while (triggers.executeStep()) names.push_back(triggers.getColumn(0).getString());
+    for (const auto& name : names)
+        if (name.rfind("room_fts_content_sync_", 0) == 0) db.exec("DROP TRIGGER IF EXISTS " + name);
+}
+
+void setBusyTimeout(SQLite::Database& db) {
+    if (db.execAndGet("PRAGMA busy_timeout").getInt() < 3000) db.exec("PRAGMA busy_timeout = 3000");
+}
+
+// Runs steps in one exclusive transaction, rolled back when any of them throws.
+template <class Steps>
+void exclusively(SQLite::Database& db, Steps&& steps) {
+    db.exec("BEGIN EXCLUSIVE TRANSACTION");
+    try {
+        steps();
+        db.exec("END TRANSACTION");
+    } catch (...) {
+        db.exec("ROLLBACK TRANSACTION");
+        throw;
+    }
+}
+
+}  // namespace
+
+RoomDB::RoomDB(std::filesystem::path file) : m_file(std::move(file)) {}
+
+RoomDB::~RoomDB() = default;
+
+void RoomDB::openLocked() {
+    if (m_writer) return;
+    auto db = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    setBusyTimeout(*db);
+    // The version is read before anything is written, so a file this schema cannot reach stays byte for byte.
+    int version = db->execAndGet("PRAGMA user_version").getInt();
+    if (version < 0 || version > kVersion)
+        throw DatabaseOpenError("A migration from " + std::to_string(version) + " to " + std::to_string(kVersion) +
+                                " was required but not found. Refusing to open " + m_file.string());
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL");
+
+    if (version != kVersion) {
+        exclusively(*db, [&] {
+            if (version == 0) {
+                bool hadTables = db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table'").getInt() > 0;
+                db->exec(kCreateEntityTable);
+                db->exec(kCreateMasterTable);
+                writeIdentity(*db);
+                if (hadTables) validateSchema(*db);
+            } else {
+                dropStaleFullTextTriggers(*db);
+                for (int step = version; step < kVersion; ++step)
+                    for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) db->exec(statement);
+                validateSchema(*db);
+                writeIdentity(*db);
+            }
+            db->exec("PRAGMA user_version = " + std::to_string(kVersion));
+        });
+    }
+
+    bool hasMaster = db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                    "'room_master_table'")
+                         .getInt() > 0;
+    if (hasMaster) {
+        SQLite::Statement identity(*db, "SELECT identity_hash FROM room_master_table WHERE id = 42 LIMIT 1");
+        std::string found = identity.executeStep() && !identity.getColumn(0).isNull() ? identity.getColumn(0).getString() : "";
+        if (found != kIdentityHash && found != kLegacyIdentityHash)
+            throw DatabaseOpenError(std::string("Room cannot verify the data integrity. Expected identity hash: ") +
+                                    kIdentityHash + ", found: " + found);
+    } else {
+        exclusively(*db, [&] {
+            validateSchema(*db);
+            db->exec(kCreateMasterTable);
+            writeIdentity(*db);
+        });
+    }
+
+    m_reader = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READONLY);
+    setBusyTimeout(*m_reader);
+    m_writer = std::move(db);
+}
+
+void RoomDB::write(const std::function<void(SQLite::Database&)>& work) {
+    std::lock_guard lock(m_writeMutex);
+    openLocked();
+    SQLite::Transaction transaction(*m_writer);
+    work(*m_writer);
+    transaction.commit();
+}
+
+void RoomDB::read(const std::function<void(SQLite::Database&)>& work) {
+    {
+        std::lock_guard lock(m_writeMutex);
+        openLocked();
+    }
+    std::lock_guard lock(m_readMutex);
+    work(*m_reader);
+}
+
+int OldPrintTaskDAO::deleteAll() {
+    int deleted = 0;
+    m_db.write([&](SQLite::Database& db) {
+        db.exec("DELETE FROM OldPrintTaskEntity");
+        deleted = db.execAndGet("SELECT changes()").getInt();
+    });
+    return deleted;
+}
+
+int OldPrintTaskDAO::deleteExpired(std::optional<utility::Instant> date) {
+    int deleted = 0;
+    m_db.write([&](SQLite::Database& db) {
+        SQLite::Statement statement(db, "DELETE FROM OldPrintTaskEntity WHERE expiration <= ?");
+        if (auto millis = RoomTypeConverters::fromDate(date)) statement.bind(1, *millis);
+        else statement.bind(1);
+        statement.exec();
+        deleted = db.execAndGet("SELECT changes()").getInt();
+    });
+    return deleted;
+}
+
+namespace {
+
+void bindText(SQLite::Statement& statement, int index, const std::optional<std::string>& value) {
+    if (value) statement.bind(index, *value);
+    else statement.bind(index);
+}
+
+utility::Instant instantColumn(SQLite::Statement& row, const char* name) {
+    SQLite::Column column = row.getColumn(name);
+    if (column.isNull()) throw std::logic_error("Expected NON-NULL 'Instant', but it was NULL.");
+    return *RoomTypeConverters::toDate(column.getInt64());
+}
+
+std::optional<std::string> optionalText(SQLite::Statement& row, const char* name) {
+    SQLite::Column column = row.getColumn(name);
+    if (column.isNull()) return std::nullopt;
+    return column.getString();
+}
+
+}  // namespace
+
+std::vector<OldPrintTaskEntity> OldPrintTaskDAO::getAll(const std::optional<std::string>& organizationId,
+                                                        const std::optional<std::string>& robotServiceName) {
+    std::vector<OldPrintTaskEntity> rows;
+    m_db.read([&](SQLite::Database& db) {
+        SQLite::Statement query(db,
+                                "SELECT * FROM OldPrintTaskEntity\n"
+                                "    WHERE (\n"
+                                "        (? IS NOT NULL AND organizationId = ?)\n"
+                                "        OR (? IS NOT NULL AND robotServiceName = ?)\n"
+                                "    )\n"
+                                "    ORDER BY createdAt DESC, requestNumber DESC");
+        bindText(query, 1, organizationId);
+        bindText(query, 2, organizationId);
+        bindText(query, 3, robotServiceName);
+        bindText(query, 4, robotServiceName);
+        while (query.executeStep()) {
+            rows.push_back({.id = query.getColumn("id").getInt64(),
+                            .createdAt = instantColumn(query, "createdAt"),
+                            .updatedAt = instantColumn(query, "updatedAt"),
+                            .requestNumber = query.getColumn("requestNumber").getInt(),
+                            .expiration = instantColumn(query, "expiration"),
+                            .json = query.getColumn("json").getString(),
+                            .robotServiceName = optionalText(query, "robotServiceName"),
+                            .remotePrintId = optionalText(query, "remotePrintId"),
+                            .organizationId = optionalText(query, "organizationId")});
+        }
+    });
+    return rows;
+}
+
+void OldPrintTaskDAO::upsert(const OldPrintTaskEntity& row) {
+    m_db.write([&](SQLite::Database& db) {
+        SQLite::Statement statement(
+            db,
+            "INSERT INTO `OldPrintTaskEntity` (`id`,`createdAt`,`updatedAt`,`requestNumber`,`expiration`,`json`,"
+            "`robotServiceName`,`remotePrintId`,`organizationId`) VALUES (?,?,?,?,?,?,?,?,?) "
+            "ON CONFLICT(`id`) DO UPDATE SET `createdAt` = excluded.`createdAt`, `updatedAt` = excluded.`updatedAt`, "
+            "`requestNumber` = excluded.`requestNumber`, `expiration` = excluded.`expiration`, `json` = "
+            "excluded.`json`, `robotServiceName` = excluded.`robotServiceName`, `remotePrintId` = "
+            "excluded.`remotePrintId`, `organizationId` = excluded.`organizationId`");
+        statement.bind(1, row.id);
+        statement.bind(2, *RoomTypeConverters::fromDate(row.createdAt));
+        statement.bind(3, *RoomTypeConverters::fromDate(row.updatedAt));
+        statement.bind(4, static_cast<std::int64_t>(row.requestNumber));
+        statement.bind(5, *RoomTypeConverters::fromDate(row.expiration));
+        statement.bind(6, row.json);
+        bindText(statement, 7, row.robotServiceName);
+        bindText(statement, 8, row.remotePrintId);
+        bindText(statement, 9, row.organizationId);
+        statement.exec();
+    });
+}
+
+}  // namespace tallyvane::storage

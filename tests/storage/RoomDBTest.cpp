@@ -1,0 +1,185 @@
+#include "core/storage/RoomDB.h"
+
+#include "tests/fixtures/TempFolder.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tallyvane::storage {
+namespace {
+
+using namespace std::chrono;
+using ::testing::HasSubstr;
+
+utility::Instant at(std::int64_t millis) { return utility::Instant{milliseconds(millis)}; }
+
+OldPrintTaskEntity row(std::int64_t id, std::int64_t createdAt, std::int32_t requestNumber,
+                       std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) {
+    return {.id = id, .createdAt = at(createdAt), .updatedAt = at(createdAt + 1), .requestNumber = requestNumber,
+            .expiration = at(createdAt + 1000), .json = "{\"id\":" + std::to_string(id) + "}",
+            .robotServiceName = std::move(robotServiceName), .remotePrintId = std::nullopt,
+            .organizationId = std::move(organizationId)};
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class RoomDBTest : public ::testing::Test {
+protected:
+    fixtures::TempFolder folder;
+    std::filesystem::path file = folder / "DB.db";
+
+    // A file as an older release left it, with one row.
+    void makeOldFile(int version) {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        std::string columns =
+            "`id` INTEGER NOT NULL, `createdAt` INTEGER NOT NULL, `updatedAt` INTEGER NOT NULL, `requestNumber` "
+            "INTEGER NOT NULL DEFAULT 0, `expiration` INTEGER NOT NULL, `json` TEXT NOT NULL";
+        if (version >= 2) columns += ", `remotePrintId` TEXT, `organizationId` TEXT";
+        db.exec("CREATE TABLE `OldPrintTaskEntity` (" + columns + ", PRIMARY KEY(`id`))");
+        db.exec("CREATE TABLE room_master_table (id INTEGER PRIMARY KEY,identity_hash TEXT)");
+        db.exec("INSERT INTO room_master_table VALUES(42, 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa')");
+        db.exec("INSERT INTO OldPrintTaskEntity (id, createdAt, updatedAt, requestNumber, expiration, json) VALUES "
+                "(7, 1000, 1000, 3, 999999999999999, '{\"id\":7}')");
+        if (version >= 2) db.exec("UPDATE OldPrintTaskEntity SET organizationId = 'org-1'");
+        db.exec("PRAGMA user_version = " + std::to_string(version));
+    }
+};
+
+TEST_F(RoomDBTest, FreshFileIsCreatedAtVersionThreeInWriteAheadMode) {
+    RoomDB db(file);
+    EXPECT_EQ(db.oldPrintTaskDAO().deleteAll(), 0);
+    SQLite::Database check(file.string());
+    EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3);
+    EXPECT_EQ(check.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_EQ(check.execAndGet("SELECT identity_hash FROM room_master_table WHERE id = 42").getString(),
+              RoomDB::kIdentityHash);
+}
+
+TEST_F(RoomDBTest, VersionOneAndTwoFilesMigrateKeepingTheirRows) {
+    for (int version : {1, 2}) {
+        std::filesystem::remove(file);
+        makeOldFile(version);
+        RoomDB db(file);
+        auto rows = db.oldPrintTaskDAO().getAll(std::nullopt, std::nullopt);
+        EXPECT_TRUE(rows.empty());
+        if (version == 2) {
+            rows = db.oldPrintTaskDAO().getAll("org-1", std::nullopt);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].robotServiceName, std::nullopt);
+        }
+        db.oldPrintTaskDAO().upsert(row(8, 2000, 1, "org-2", "svc"));
+        EXPECT_EQ(db.oldPrintTaskDAO().getAll("org-2", std::nullopt).size(), 1u);
+        SQLite::Database check(file.string());
+        EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3) << version;
+        EXPECT_EQ(check.execAndGet("SELECT count(*) FROM OldPrintTaskEntity WHERE id = 7 AND remotePrintId IS NULL")
+                      .getInt(),
+                  1)
+            << version;
+    }
+}
+
+TEST_F(RoomDBTest, NewerFileIsRefusedAndLeftByteForByte) {
+    makeOldFile(2);
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA user_version = 4");
+    }
+    std::string before = fileBytes(file);
+    RoomDB db(file);
+    EXPECT_THAT([&] { db.oldPrintTaskDAO().deleteAll(); },
+                ::testing::ThrowsMessage<DatabaseOpenError>(HasSubstr("from 4 to 3")));
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(RoomDBTest, ForeignIdentityIsRefused) {
+    RoomDB(file).oldPrintTaskDAO().deleteAll();
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE room_master_table SET identity_hash = 'ffffffffffffffffffffffffffffffff'");
+    }
+    RoomDB reopened(file);
+    EXPECT_THROW(reopened.oldPrintTaskDAO().deleteAll(), DatabaseOpenError);
+}
+
+TEST_F(RoomDBTest, UnversionedFileWithAForeignTableIsRolledBack) {
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE `OldPrintTaskEntity` (`id` TEXT)");
+    }
+    RoomDB db(file);
+    EXPECT_THAT([&] { db.oldPrintTaskDAO().deleteAll(); },
+                ::testing::ThrowsMessage<DatabaseOpenError>(HasSubstr("Expected:\n")));
+    SQLite::Database check(file.string());
+    EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 0);
+    EXPECT_EQ(check.execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'room_master_table'").getInt(), 0);
+}
+
+TEST_F(RoomDBTest, UpsertTwiceKeepsOneRowWithTheSecondValues) {
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(9007199254740993, 1000, 1, "org", std::nullopt));
+    OldPrintTaskEntity second = row(9007199254740993, 5000, 2, "org", "svc");
+    db.oldPrintTaskDAO().upsert(second);
+    EXPECT_THAT(db.oldPrintTaskDAO().getAll("org", std::nullopt), ::testing::ElementsAre(second));
+}
+
+struct SelectionCase {
+    const char* name;
+    std::optional<std::string> organizationId;
+    std::optional<std::string> robotServiceName;
+    std::vector<std::int64_t> expectedIds;
+};
+
+class RoomDBSelectionTest : public RoomDBTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(RoomDBSelectionTest, SelectsByOrganizationOrServerNewestFirst) {
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", "svc"));
+    db.oldPrintTaskDAO().upsert(row(2, 3000, 1, "A", std::nullopt));
+    db.oldPrintTaskDAO().upsert(row(3, 3000, 5, "B", "svc"));
+    db.oldPrintTaskDAO().upsert(row(4, 2000, 1, "B", "Svc"));
+    std::vector<std::int64_t> ids;
+    for (const auto& found : db.oldPrintTaskDAO().getAll(GetParam().organizationId, GetParam().robotServiceName))
+        ids.push_back(found.id);
+    EXPECT_EQ(ids, GetParam().expectedIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RoomDBSelectionTest,
+    ::testing::Values(SelectionCase{"OrganizationOnly", "A", std::nullopt, {2, 1}},
+                      SelectionCase{"ServerOnlyCaseSensitive", std::nullopt, "svc", {3, 1}},
+                      SelectionCase{"EitherMatchesOnce", "A", "svc", {3, 2, 1}},
+                      SelectionCase{"EqualTimesHigherNumberFirst", "B", "svc", {3, 4, 1}},
+                      SelectionCase{"NeitherSelectsNothing", std::nullopt, std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomDBTest, DeleteExpiredTakesRowsAtTheirExactExpiration) {
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));  // expires at 2000
+    db.oldPrintTaskDAO().upsert(row(2, 1001, 1, "A", std::nullopt));  // expires at 2001
+    EXPECT_EQ(db.oldPrintTaskDAO().deleteExpired(at(1999)), 0);
+    EXPECT_EQ(db.oldPrintTaskDAO().deleteExpired(at(2000)), 1);
+    EXPECT_EQ(db.oldPrintTaskDAO().deleteExpired(std::nullopt), 0);
+    EXPECT_EQ(db.oldPrintTaskDAO().deleteAll(), 1);
+}
+
+TEST(RoomTypeConvertersTest, MillisecondsRoundDownAndNullStaysNull) {
+    EXPECT_EQ(RoomTypeConverters::toDate(-1), utility::Instant{} - 1ms);
+    EXPECT_EQ(RoomTypeConverters::fromDate(utility::Instant{} - 1ms), -1);
+    EXPECT_EQ(RoomTypeConverters::fromDate(utility::Instant{} - 1ns), -1);
+    EXPECT_EQ(RoomTypeConverters::fromDate(utility::Instant{} + 999999ns), 0);
+    EXPECT_EQ(RoomTypeConverters::fromDate(std::nullopt), std::nullopt);
+    EXPECT_EQ(RoomTypeConverters::toDate(std::nullopt), std::nullopt);
+    EXPECT_EQ(RoomTypeConverters::toDate(999999999999999), utility::Instant::max());  // beyond the range: held
+}
+
+}  // namespace
+}  // namespace tallyvane::storage
