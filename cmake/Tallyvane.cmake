@@ -3,6 +3,10 @@
 # Designated initialisers that leave members at their defaults are how records are built here.
 set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 
+# Every target is threaded; one flag everywhere also keeps the shared precompiled header usable.
+add_compile_options(-pthread)
+add_link_options(-pthread)
+
 if(TALLYVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
