@@ -12,7 +12,8 @@ constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn
 constexpr std::array<int, 256> makeReverse() {
     std::array<int, 256> reverse{};
     reverse.fill(-1);
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i) reverse[static_cast<unsigned char>(kAlphabet[i])] = int(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+        reverse[static_cast<unsigned char>(kAlphabet[i])] = int(i);
     return reverse;
 }
 

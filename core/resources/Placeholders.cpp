@@ -8,8 +8,12 @@ namespace tallyvane::resources {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 constexpr std::size_t kMaxDigits = 9;
 
@@ -32,7 +36,8 @@ std::vector<Placeholder> findPlaceholders(std::string_view text) {
         const bool hasDigits = j > i + 1;
         if (hasDigits && j + 1 < text.size() && text[j] == '$' && isLetter(text[j + 1])) {
             if (j - i - 1 > kMaxDigits) number = 0;
-            found.push_back({.position = i, .length = j + 2 - i, .number = number, .conversion = text[j + 1]});
+            found.push_back(
+                {.position = i, .length = j + 2 - i, .number = number, .conversion = text[j + 1]});
             i = j + 2;
         } else {
             ++i;
@@ -49,9 +54,9 @@ std::string fillPlaceholders(std::string_view text, std::span<const std::string>
     for (const Placeholder& placeholder : findPlaceholders(text)) {
         if (placeholder.conversion != 's' && placeholder.conversion != 'd') continue;
         if (placeholder.number < 1 || placeholder.number > arguments.size()) {
-            throw PlaceholderException(fmt::format("Resource with ID='{}': placeholder {} has no argument ({} given)",
-                                                   context, text.substr(placeholder.position, placeholder.length),
-                                                   arguments.size()));
+            throw PlaceholderException(
+                fmt::format("Resource with ID='{}': placeholder {} has no argument ({} given)", context,
+                            text.substr(placeholder.position, placeholder.length), arguments.size()));
         }
         result.append(text.substr(copied, placeholder.position - copied));
         result.append(arguments[placeholder.number - 1]);

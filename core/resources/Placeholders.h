@@ -13,8 +13,8 @@ namespace tallyvane::resources {
 struct Placeholder {
     std::size_t position = 0;  // of the "%"
     std::size_t length = 0;
-    std::size_t number = 0;    // 1 for the first argument; 0 when the digits do not fit
-    char conversion = 's';     // the letter after "$"; only 's' and 'd' are filled
+    std::size_t number = 0;  // 1 for the first argument; 0 when the digits do not fit
+    char conversion = 's';   // the letter after "$"; only 's' and 'd' are filled
 
     bool operator==(const Placeholder&) const = default;
 };

@@ -23,14 +23,14 @@ struct ResourceItem {
     std::optional<LanguageQualifier> qualifiers;  // none: the item every other language falls back to
     std::string_view path;                        // relative to the resource root
     std::int64_t offset = -1;                     // first byte of the entry; -1: the whole file
-    std::int64_t size = -1;                       // bytes of the entry without its line end; -1: the whole file
+    std::int64_t size = -1;  // bytes of the entry without its line end; -1: the whole file
 
     bool operator==(const ResourceItem&) const = default;
 };
 
 // A string key: the Spanish item, the Chinese item and the default item, in this order.
 struct StringResource {
-    std::string_view id;   // "string:" + key
+    std::string_view id;  // "string:" + key
     std::string_view key;
     std::array<ResourceItem, 3> items;
 

@@ -24,16 +24,18 @@ std::string readBytes(const std::filesystem::path& file, const ResourceItem& ite
     std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(item.size, 0)), '\0');
     in.seekg(item.offset);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (item.offset < 0 || item.size < 0 || !in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        throw ResourceException(fmt::format("Resource entry at offset {} with size {} lies outside {}", item.offset,
-                                            item.size, item.path));
+    if (item.offset < 0 || item.size < 0 || !in ||
+        in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        throw ResourceException(fmt::format("Resource entry at offset {} with size {} lies outside {}",
+                                            item.offset, item.size, item.path));
     }
     return bytes;
 }
 
 }  // namespace
 
-const ResourceItem& chooseItem(std::string_view id, std::span<const ResourceItem> items, std::string_view language) {
+const ResourceItem& chooseItem(std::string_view id, std::span<const ResourceItem> items,
+                               std::string_view language) {
     std::vector<const ResourceItem*> kept;
     for (const ResourceItem& item : items) {
         if (item.qualifiers && item.qualifiers->language == language) kept.push_back(&item);
@@ -58,11 +60,13 @@ const ResourceItem& chooseItem(std::string_view id, std::span<const ResourceItem
 std::filesystem::path resolveItemFile(const std::filesystem::path& root, const ResourceItem& item) {
     std::filesystem::path file = root / item.path;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) throw MissingResourceException(std::string(item.path));
+    if (!std::filesystem::is_regular_file(file, error))
+        throw MissingResourceException(std::string(item.path));
     return file;
 }
 
-std::string readStringEntry(const std::filesystem::path& root, const ResourceItem& item, std::string_view key) {
+std::string readStringEntry(const std::filesystem::path& root, const ResourceItem& item,
+                            std::string_view key) {
     const std::string entry = readBytes(resolveItemFile(root, item), item);
     const auto firstBar = entry.find('|');
     const auto secondBar = firstBar == std::string::npos ? std::string::npos : entry.find('|', firstBar + 1);
@@ -78,12 +82,13 @@ std::string readStringEntry(const std::filesystem::path& root, const ResourceIte
                                             item.offset, item.path, entryKey, key));
     }
     if (kind != "string") {
-        throw ResourceException(fmt::format("Resource entry of '{}' in {} is of kind '{}', not a string", key,
-                                            item.path, kind));
+        throw ResourceException(
+            fmt::format("Resource entry of '{}' in {} is of kind '{}', not a string", key, item.path, kind));
     }
     auto text = decodeBase64(view.substr(secondBar + 1));
     if (!text) {
-        throw ResourceException(fmt::format("Resource entry of '{}' in {} is not valid Base64", key, item.path));
+        throw ResourceException(
+            fmt::format("Resource entry of '{}' in {} is not valid Base64", key, item.path));
     }
     return std::move(*text);
 }

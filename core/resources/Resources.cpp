@@ -39,7 +39,8 @@ std::string Resources::getString(const StringResource& resource) const {
     return readStringEntry(m_root, item, resource.key);
 }
 
-std::string Resources::getString(const StringResource& resource, std::span<const std::string> arguments) const {
+std::string Resources::getString(const StringResource& resource,
+                                 std::span<const std::string> arguments) const {
     return fillPlaceholders(getString(resource), arguments, resource.id);
 }
 

@@ -8,10 +8,12 @@
 //     std::string line = getString(Res::string::total_robots, 3);       // "Robots: 3"
 //     std::string who = getString(Res::string::task_accepted_by, name);
 //
-// Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every "%N$s" or
-// "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups read one entry
-// of a strings file and are synchronous; they fail with ResourceException (no or several items, an entry out of
-// step), MissingResourceException (the file is absent) or PlaceholderException (an argument is missing).
+// Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every "%N$s"
+// or
+// "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups read one
+// entry of a strings file and are synchronous; they fail with ResourceException (no or several items, an
+// entry out of step), MissingResourceException (the file is absent) or PlaceholderException (an argument is
+// missing).
 //
 // `Resources::current()` is the process-wide instance the free functions use: files beside the executable (or
 // under TALLYVANE_RESOURCES_DIR), the locale of the environment until `setLocale` changes it. A Resources
@@ -39,7 +41,7 @@ namespace tallyvane::resources {
 // A range other than a text is left out, so that a list of ready texts goes to the span overload.
 template <typename T>
 concept TextArgument = std::is_convertible_v<const T&, std::string_view> ||
-                       (fmt::is_formattable<T>::value && !std::ranges::range<T>);
+    (fmt::is_formattable<T>::value && !std::ranges::range<T>);
 
 template <TextArgument T>
 std::string argumentText(const T& argument) {
@@ -68,8 +70,9 @@ public:
     std::string getString(const StringResource& resource, std::span<const std::string> arguments) const;
 
     template <TextArgument... Args>
-        requires(sizeof...(Args) > 0)
-    std::string getString(const StringResource& resource, const Args&... arguments) const {
+    requires(sizeof...(Args) > 0) std::string
+        getString(const StringResource& resource, const Args&... arguments)
+    const {
         const std::array<std::string, sizeof...(Args)> texts{argumentText(arguments)...};
         return getString(resource, std::span<const std::string>(texts));
     }
@@ -84,15 +87,17 @@ private:
     std::string m_language;
 };
 
-inline std::string getString(const StringResource& resource) { return Resources::current().getString(resource); }
+inline std::string getString(const StringResource& resource) {
+    return Resources::current().getString(resource);
+}
 
 inline std::string getString(const StringResource& resource, std::span<const std::string> arguments) {
     return Resources::current().getString(resource, arguments);
 }
 
 template <TextArgument... Args>
-    requires(sizeof...(Args) > 0)
-std::string getString(const StringResource& resource, const Args&... arguments) {
+requires(sizeof...(Args) > 0) std::string
+    getString(const StringResource& resource, const Args&... arguments) {
     return Resources::current().getString(resource, arguments...);
 }
 

@@ -4,8 +4,8 @@
 //   tallyvane_resgen STRINGS_DIR DRAWABLES_DIR OUTPUT_ROOT HEADER SOURCE
 //
 // It refuses tables whose keys or placeholders differ between locales, empty texts, bad escapes and text
-// that is not UTF-8, naming file and line, so that a broken table stops the build. Files whose content did not
-// change are left untouched, so an unchanged table rebuilds nothing.
+// that is not UTF-8, naming file and line, so that a broken table stops the build. Files whose content did
+// not change are left untouched, so an unchanged table rebuilds nothing.
 
 #include "core/resources/Base64.h"
 #include "core/resources/Placeholders.h"
@@ -33,7 +33,8 @@ using tallyvane::resources::findPlaceholders;
 
 namespace {
 
-constexpr std::string_view kResourcePrefix = "composeResources/velmorauserapp.composeapp.generated.resources/";
+constexpr std::string_view kResourcePrefix =
+    "composeResources/velmorauserapp.composeapp.generated.resources/";
 constexpr std::string_view kStringsFile = "strings.commonMain.cvr";
 // The ten bytes before the first entry; readers never look at them.
 constexpr std::string_view kStringsHeader = "version:0\n";
@@ -53,26 +54,28 @@ constexpr std::array<Locale, 3> kLocales{{
 constexpr std::size_t kDefaultLocale = 2;
 
 const std::set<std::string_view> kCppKeywords{
-    "alignas",  "alignof",   "and",       "and_eq",    "asm",          "auto",         "bitand",
-    "bitor",    "bool",      "break",     "case",      "catch",        "char",         "char8_t",
-    "char16_t", "char32_t",  "class",     "compl",     "concept",      "const",        "consteval",
-    "constexpr", "constinit", "const_cast", "continue", "co_await",    "co_return",    "co_yield",
-    "decltype", "default",   "delete",    "do",        "double",       "dynamic_cast", "else",
-    "enum",     "explicit",  "export",    "extern",    "false",        "float",        "for",
-    "friend",   "goto",      "if",        "inline",    "int",          "long",         "mutable",
-    "namespace", "new",      "noexcept",  "not",       "not_eq",       "nullptr",      "operator",
-    "or",       "or_eq",     "private",   "protected", "public",       "register",     "reinterpret_cast",
-    "requires", "return",    "short",     "signed",    "sizeof",       "static",       "static_assert",
-    "static_cast", "struct", "switch",    "template",  "this",         "thread_local", "throw",
-    "true",     "try",       "typedef",   "typeid",    "typename",     "union",        "unsigned",
-    "using",    "virtual",   "void",      "volatile",  "wchar_t",      "while",        "xor",
+    "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+    "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+    "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+    "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+    "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+    "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+    "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+    "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+    "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+    "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+    "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+    "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+    "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
     "xor_eq"};
 
 using Table = std::map<std::string, std::string>;  // key -> text, in byte order of the key
 
 std::vector<std::string> g_errors;
 
-void fail(std::string message) { g_errors.push_back(std::move(message)); }
+void fail(std::string message) {
+    g_errors.push_back(std::move(message));
+}
 
 bool isKey(std::string_view key) {
     if (key.empty() || (key[0] >= '0' && key[0] <= '9')) return false;
@@ -91,7 +94,11 @@ bool isUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
         if (length == 0 || i + length > text.size()) return false;
         std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -239,7 +246,8 @@ struct Entry {
 std::pair<std::string, std::map<std::string, Entry>> buildStringsFile(const Table& table) {
     std::vector<std::pair<std::string, std::string>> lines;  // entry, key
     for (const auto& [key, text] : table) lines.emplace_back("string|" + key + "|" + encodeBase64(text), key);
-    // Entries are ordered by their bytes, so a key sorts after the longer keys that begin with it ("_" < "|").
+    // Entries are ordered by their bytes, so a key sorts after the longer keys that begin with it ("_" <
+    // "|").
     std::sort(lines.begin(), lines.end());
     std::string content(kStringsHeader);
     std::map<std::string, Entry> entries;
@@ -281,34 +289,44 @@ std::vector<Drawable> findDrawables(const fs::path& folder) {
         std::string name = item.path().stem().string();
         std::replace(name.begin(), name.end(), '-', '_');
         if (!isKey(name)) {
-            fail(fmt::format("{}: the drawable's name '{}' is not an identifier", item.path().filename().string(),
-                             name));
+            fail(fmt::format("{}: the drawable's name '{}' is not an identifier",
+                             item.path().filename().string(), name));
         }
         drawables.push_back({name, item.path().filename().string()});
     }
     if (error) fail(fmt::format("{}: cannot list ({})", folder.string(), error.message()));
-    std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) { return a.name < b.name; });
+    std::sort(drawables.begin(), drawables.end(),
+              [](const Drawable& a, const Drawable& b) { return a.name < b.name; });
     return drawables;
 }
 
 std::string makeHeader(const Table& keys, const std::vector<Drawable>& drawables) {
     std::string out;
     out += "#pragma once\n";
-    out += "// Generated by tallyvane_resgen from resources/strings and resources/drawables; edit those instead.\n";
-    out += "// One constant per string key and per drawable, named as the key (a key that is a C++ keyword gets a\n";
+    out +=
+        "// Generated by tallyvane_resgen from resources/strings and resources/drawables; edit those "
+        "instead.\n";
+    out +=
+        "// One constant per string key and per drawable, named as the key (a key that is a C++ keyword gets "
+        "a\n";
     out += "// trailing \"_\"). Constant-initialised; the same object on every use.\n\n";
     out += "#include \"core/resources/Resource.h\"\n\n#include <span>\n#include <string_view>\n\n";
     out += "namespace tallyvane::resources::Res {\n\n";
-    out += fmt::format("inline constexpr std::string_view kSpanishStringsPath = \"{}\";\n", stringsPath(kLocales[0]));
-    out += fmt::format("inline constexpr std::string_view kChineseStringsPath = \"{}\";\n", stringsPath(kLocales[1]));
-    out += fmt::format("inline constexpr std::string_view kDefaultStringsPath = \"{}\";\n", stringsPath(kLocales[2]));
-    out += fmt::format("inline constexpr std::string_view kDrawablePathPrefix = \"{}drawable/\";\n\n", kResourcePrefix);
+    out += fmt::format("inline constexpr std::string_view kSpanishStringsPath = \"{}\";\n",
+                       stringsPath(kLocales[0]));
+    out += fmt::format("inline constexpr std::string_view kChineseStringsPath = \"{}\";\n",
+                       stringsPath(kLocales[1]));
+    out += fmt::format("inline constexpr std::string_view kDefaultStringsPath = \"{}\";\n",
+                       stringsPath(kLocales[2]));
+    out += fmt::format("inline constexpr std::string_view kDrawablePathPrefix = \"{}drawable/\";\n\n",
+                       kResourcePrefix);
     out += "namespace string {\n";
     for (const auto& [key, text] : keys) {
         out += fmt::format("extern const StringResource {};\n", identifier(key));
     }
     out += "}  // namespace string\n\nnamespace drawable {\n";
-    for (const auto& drawable : drawables) out += fmt::format("extern const DrawableResource {};\n", drawable.name);
+    for (const auto& drawable : drawables)
+        out += fmt::format("extern const DrawableResource {};\n", drawable.name);
     out += "}  // namespace drawable\n\n";
     out += "// Every string record in byte order of its key, and every drawable in order of its name.\n";
     out += "std::span<const StringResource* const> allStrings();\n";
@@ -320,11 +338,16 @@ std::string makeHeader(const Table& keys, const std::vector<Drawable>& drawables
 std::string makeSource(const Table& keys, const std::array<std::map<std::string, Entry>, 3>& entries,
                        const std::vector<Drawable>& drawables) {
     std::string out;
-    out += "// Generated by tallyvane_resgen from resources/strings and resources/drawables; edit those instead.\n\n";
-    out += "#include \"core/resources/Res.h\"\n\n#include <array>\n#include <cstdint>\n#include <optional>\n\n";
+    out +=
+        "// Generated by tallyvane_resgen from resources/strings and resources/drawables; edit those "
+        "instead.\n\n";
+    out +=
+        "#include \"core/resources/Res.h\"\n\n#include <array>\n#include <cstdint>\n#include <optional>\n\n";
     out += "namespace tallyvane::resources::Res {\n\nnamespace {\n\n";
-    out += "constexpr StringResource record(std::string_view id, std::string_view key, std::int64_t esOffset,\n";
-    out += "                                std::int64_t esSize, std::int64_t zhOffset, std::int64_t zhSize,\n";
+    out +=
+        "constexpr StringResource record(std::string_view id, std::string_view key, std::int64_t esOffset,\n";
+    out +=
+        "                                std::int64_t esSize, std::int64_t zhOffset, std::int64_t zhSize,\n";
     out += "                                std::int64_t defaultOffset, std::int64_t defaultSize) {\n";
     out += "    return {id, key,\n";
     out += "            {{{LanguageQualifier{\"es\"}, kSpanishStringsPath, esOffset, esSize},\n";
@@ -338,19 +361,24 @@ std::string makeSource(const Table& keys, const std::array<std::map<std::string,
         const Entry& es = entries[0].at(key);
         const Entry& zh = entries[1].at(key);
         const Entry& def = entries[2].at(key);
-        out += fmt::format("constinit const StringResource {} =\n    record(\"string:{}\", \"{}\", {}, {}, {}, {}, {}, {});\n",
-                           identifier(key), key, key, es.offset, es.size, zh.offset, zh.size, def.offset, def.size);
+        out += fmt::format(
+            "constinit const StringResource {} =\n    record(\"string:{}\", \"{}\", {}, {}, {}, {}, {}, "
+            "{});\n",
+            identifier(key), key, key, es.offset, es.size, zh.offset, zh.size, def.offset, def.size);
     }
     out += "}  // namespace string\n\nnamespace drawable {\n";
     for (const auto& drawable : drawables) {
-        out += fmt::format("constinit const DrawableResource {} =\n    drawableRecord(\"drawable:{}\", \"{}drawable/{}\");\n",
-                           drawable.name, drawable.name, kResourcePrefix, drawable.file);
+        out += fmt::format(
+            "constinit const DrawableResource {} =\n    drawableRecord(\"drawable:{}\", "
+            "\"{}drawable/{}\");\n",
+            drawable.name, drawable.name, kResourcePrefix, drawable.file);
     }
     out += "}  // namespace drawable\n\nnamespace {\n\n";
     out += fmt::format("constinit const std::array<const StringResource*, {}> kAllStrings{{\n", keys.size());
     for (const auto& [key, text] : keys) out += fmt::format("    &string::{},\n", identifier(key));
     out += "};\n\n";
-    out += fmt::format("constinit const std::array<const DrawableResource*, {}> kAllDrawables{{\n", drawables.size());
+    out += fmt::format("constinit const std::array<const DrawableResource*, {}> kAllDrawables{{\n",
+                       drawables.size());
     for (const auto& drawable : drawables) out += fmt::format("    &drawable::{},\n", drawable.name);
     out += "};\n\n}  // namespace\n\n";
     out += "std::span<const StringResource* const> allStrings() { return kAllStrings; }\n";
