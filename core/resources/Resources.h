@@ -8,12 +8,11 @@
 //     std::string line = getString(Res::string::total_robots, 3);       // "Robots: 3"
 //     std::string who = getString(Res::string::task_accepted_by, name);
 //
-// Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every "%N$s"
-// or
-// "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups read one
-// entry of a strings file and are synchronous; they fail with ResourceException (no or several items, an
-// entry out of step), MissingResourceException (the file is absent) or PlaceholderException (an argument is
-// missing).
+// Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every
+// "%N$s" or "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups
+// read one entry of a strings file and are synchronous; they fail with ResourceException (no or several
+// items, an entry out of step), MissingResourceException (the file is absent) or PlaceholderException (an
+// argument is missing).
 //
 // `Resources::current()` is the process-wide instance the free functions use: files beside the executable (or
 // under TALLYVANE_RESOURCES_DIR), the locale of the environment until `setLocale` changes it. A Resources
@@ -69,11 +68,9 @@ public:
     std::string getString(const StringResource& resource) const;
     std::string getString(const StringResource& resource, std::span<const std::string> arguments) const;
 
-    template <TextArgument... Args>
-    requires(sizeof...(Args) > 0) std::string
-        getString(const StringResource& resource, const Args&... arguments)
-    const {
-        const std::array<std::string, sizeof...(Args)> texts{argumentText(arguments)...};
+    template <TextArgument First, TextArgument... Rest>
+    std::string getString(const StringResource& resource, const First& first, const Rest&... rest) const {
+        const std::array<std::string, 1 + sizeof...(Rest)> texts{argumentText(first), argumentText(rest)...};
         return getString(resource, std::span<const std::string>(texts));
     }
 
@@ -95,10 +92,9 @@ inline std::string getString(const StringResource& resource, std::span<const std
     return Resources::current().getString(resource, arguments);
 }
 
-template <TextArgument... Args>
-requires(sizeof...(Args) > 0) std::string
-    getString(const StringResource& resource, const Args&... arguments) {
-    return Resources::current().getString(resource, arguments...);
+template <TextArgument First, TextArgument... Rest>
+std::string getString(const StringResource& resource, const First& first, const Rest&... rest) {
+    return Resources::current().getString(resource, first, rest...);
 }
 
 inline std::filesystem::path getDrawablePath(const DrawableResource& resource) {
