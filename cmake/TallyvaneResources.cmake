@@ -62,5 +62,7 @@ function(tallyvane_add_resources target)
     COMMENT "Placing the resource files beside ${target}"
     VERBATIM)
   add_custom_target(${target}_resources DEPENDS ${stamp})
+  # The staged files come from a custom command of another folder, which only a target dependency orders.
+  add_dependencies(${target}_resources tallyvane_resource_files)
   add_dependencies(${target} ${target}_resources)
 endfunction()
