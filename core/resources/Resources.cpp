@@ -1,0 +1,51 @@
+#include "core/resources/Resources.h"
+
+#include "core/resources/Locale.h"
+#include "core/resources/Placeholders.h"
+#include "core/resources/ResourceReader.h"
+#include "core/resources/ResourceRoot.h"
+
+#include <utility>
+
+namespace tallyvane::resources {
+
+Resources::Resources(std::filesystem::path root, std::string_view locale)
+    : m_root(std::move(root)), m_locale(locale), m_language(languageOfLocale(locale)) {}
+
+Resources& Resources::current() {
+    static Resources instance(locateResourceRoot(), preferredLocaleFromEnvironment());
+    return instance;
+}
+
+void Resources::setLocale(std::string_view locale) {
+    std::string language = languageOfLocale(locale);
+    std::lock_guard lock(m_mutex);
+    m_locale = locale;
+    m_language = std::move(language);
+}
+
+std::string Resources::locale() const {
+    std::lock_guard lock(m_mutex);
+    return m_locale;
+}
+
+std::string Resources::language() const {
+    std::lock_guard lock(m_mutex);
+    return m_language;
+}
+
+std::string Resources::getString(const StringResource& resource) const {
+    const ResourceItem& item = chooseItem(resource.id, resource.items, language());
+    return readStringEntry(m_root, item, resource.key);
+}
+
+std::string Resources::getString(const StringResource& resource,
+                                 std::span<const std::string> arguments) const {
+    return fillPlaceholders(getString(resource), arguments, resource.id);
+}
+
+std::filesystem::path Resources::getDrawablePath(const DrawableResource& resource) const {
+    return resolveItemFile(m_root, chooseItem(resource.id, resource.items, language()));
+}
+
+}  // namespace tallyvane::resources
