@@ -31,12 +31,15 @@ function(tallyvane_library name)
   endforeach()
 endfunction()
 
-# tallyvane_test(NAME SOURCES ... LINKS ...): one test executable per folder, cases found by CTest.
+# tallyvane_test(NAME [OWN_FLAGS] SOURCES ... LINKS ...): one test executable per folder, cases found by CTest.
+# OWN_FLAGS: the libraries bring compile flags of their own (Qt's -fPIC), so the shared header cannot be used.
 function(tallyvane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_FLAGS" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
+  if(NOT ARG_OWN_FLAGS)
+    target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -1,1 +1,2 @@
 // Anchor for the shared precompiled header of the tests.
+int main() { return 0; }

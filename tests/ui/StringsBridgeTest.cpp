@@ -1,0 +1,42 @@
+#include "ui/bridge/StringsBridge.h"
+
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace tallyvane::ui {
+namespace {
+
+class StringsBridgeTest : public ::testing::Test {
+protected:
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    StringsBridge strings{resources};
+};
+
+TEST_F(StringsBridgeTest, TextsFollowTheLanguageAndAnnounceTheChange) {
+    QString english = strings.texts().value("cancel").toString();
+    ASSERT_FALSE(english.isEmpty());
+    int changes = 0;
+    QObject::connect(&strings, &StringsBridge::languageChanged, [&] { ++changes; });
+    strings.setLocale("es_MX.UTF-8");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(strings.language(), "es");
+    EXPECT_NE(strings.texts().value("cancel").toString(), english);
+    EXPECT_EQ(strings.texts().size(), static_cast<qsizetype>(resources::Res::allStrings().size()));
+}
+
+TEST_F(StringsBridgeTest, FormatFillsPlaceholdersAndSurvivesAMissingArgument) {
+    EXPECT_EQ(strings.format("%1$s of %2$d", {QString("a"), 3}), "a of 3");
+    EXPECT_EQ(strings.format("%1$s of %2$d", {QString("a")}), "");
+}
+
+TEST_F(StringsBridgeTest, DrawablesResolveToTheirFiles) {
+    EXPECT_TRUE(QFileInfo::exists(strings.drawable("faucet_24px").toLocalFile()));
+    EXPECT_TRUE(strings.drawable("no_such_drawable").isEmpty());
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,47 @@
+#pragma once
+// The string tables for QML. Bindings read `Strings.texts.<key>`, a map of every text in the current language,
+// so they are re-evaluated when the language changes; texts with placeholders go through `format`.
+// Lives on the GUI thread.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace tallyvane::resources {
+class Resources;
+}
+
+namespace tallyvane::ui {
+
+class StringsBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
+
+public:
+    explicit StringsBridge(resources::Resources& resources, QObject* parent = nullptr);
+
+    QString language() const;
+    QVariantMap texts() const { return m_texts; }
+
+    // Fills "%1$s"-style placeholders of a text taken from `texts`; a missing argument leaves an empty text
+    // and a warning rather than breaking the screen.
+    Q_INVOKABLE QString format(const QString& text, const QVariantList& arguments) const;
+    // The SVG file of a drawable, by name.
+    Q_INVOKABLE QUrl drawable(const QString& name) const;
+
+    void setLocale(const QString& locale);
+
+signals:
+    void languageChanged();
+
+private:
+    void reloadTexts();
+
+    resources::Resources& m_resources;
+    QVariantMap m_texts;
+};
+
+}  // namespace tallyvane::ui
