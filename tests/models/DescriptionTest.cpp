@@ -26,6 +26,7 @@ RobotTask task(ActionIntent intent, F&& change) {
 }
 
 struct TaskCase {
+    friend void PrintTo(const TaskCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     RobotTask task;
     std::string expected;
@@ -145,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TaskCase>& info) { return std::string(info.param.name); });
 
 struct InfoCase {
+    friend void PrintTo(const InfoCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     CustomerInfo info;
     std::string expected;

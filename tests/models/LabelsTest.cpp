@@ -23,6 +23,7 @@ std::string allTexts(std::string (*text)(E, const utility::IStringTable&)) {
 }
 
 struct LabelCase {
+    friend void PrintTo(const LabelCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::function<std::string()> texts;
     std::string expected;

@@ -51,6 +51,7 @@ std::string roundTrip(std::string_view input) {
 }
 
 struct JsonCase {
+    friend void PrintTo(const JsonCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::string (*run)(std::string_view);
     std::string input;

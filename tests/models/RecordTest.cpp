@@ -319,6 +319,7 @@ struct PrintsReply {
 BOOST_DESCRIBE_STRUCT(PrintsReply, (), (auths, auth))
 
 struct TextCase {
+    friend void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::string actual;
     std::string expected;
@@ -476,6 +477,7 @@ TEST_F(RecordingRequestTest, NoCredentialsIsLogged) {
 }
 
 struct UnsafeIdCase {
+    friend void PrintTo(const UnsafeIdCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::string recordingSid;
     std::string accountSid;

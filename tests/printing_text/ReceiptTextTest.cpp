@@ -45,6 +45,7 @@ CustomerRequest request(F&& change) {
 CustomerRequestMetadata twilio(std::optional<std::string> sid) { return {TwilioMetadata{std::move(sid)}}; }
 
 struct TextCase {
+    friend void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     CustomerRequest request;
     bool showMetadata;
@@ -137,6 +138,7 @@ TEST(PrintTextTest, LookupFailureEndsWithoutText) {
 }
 
 struct NewLineCase {
+    friend void PrintTo(const NewLineCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::string input;
     std::string expected;
@@ -172,6 +174,7 @@ private:
 };
 
 struct TitleCase {
+    friend void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::optional<CustomerInfoType> kind;
     bool requiresStaff;
@@ -211,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 struct ConfigCase {
+    friend void PrintTo(const ConfigCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     std::optional<std::string> robotServiceName;
     std::optional<std::string> organizationId;

@@ -11,6 +11,7 @@ using models::TimeFormat;
 using namespace std::chrono_literals;
 
 struct LocalCase {
+    friend void PrintTo(const LocalCase& row, std::ostream* out) { *out << row.name; }
     std::string name;
     const char* zone;
     int hour;
@@ -62,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, TimeTextLocalTest, ::testing::ValuesIn(localCase
                          [](const ::testing::TestParamInfo<LocalCase>& info) { return info.param.name; });
 
 struct InstantCase {
+    friend void PrintTo(const InstantCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     const char* instant;
     const char* zone;
