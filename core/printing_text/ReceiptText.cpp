@@ -49,9 +49,14 @@ std::string entries(const std::vector<const models::CustomerRequestItem*>& items
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const models::CustomerRequestItem& item = *items[i];
-        std::string note = isFilled(item.billedTo) ? "(" + *item.billedTo + ")" : "";
-        std::string entry = "[" + models::getLabel(item.operation, strings) + "] " + std::to_string(item.quantity) +
-                            " x " + printed(item.itemName, isCustomerFacingText) + " " + note;
+        std::string entry = "[";
+        entry.append(models::getLabel(item.operation, strings))
+            .append("] ")
+            .append(std::to_string(item.quantity))
+            .append(" x ")
+            .append(printed(item.itemName, isCustomerFacingText))
+            .append(" ");
+        if (isFilled(item.billedTo)) entry.append("(").append(*item.billedTo).append(")");
         if (i) text += '\n';
         text += trimIndentFull(entry);
     }
@@ -97,12 +102,14 @@ std::string getPrintText(const models::CustomerRequest& customerRequest, bool sh
         text += strings.getString(keys::bill_split) + ": " + printed(*splitBill, isCustomerFacingText) + "\n";
     text += strings.getString(keys::summary_and_summary_data) + ": " +
             printed(customerRequest.summary, isCustomerFacingText) + "\n";
-    if (!nonOrderable.empty())
-        text += "\n" + strings.getString(keys::non_orderable_items) + "\n" +
-                entries(nonOrderable, isCustomerFacingText, strings);
-    if (!orderable.empty())
-        text += "\n\n" + strings.getString(keys::orderable_items) + "\n" +
-                entries(orderable, isCustomerFacingText, strings);
+    if (!nonOrderable.empty()) {
+        text.append("\n").append(strings.getString(keys::non_orderable_items)).append("\n");
+        text.append(entries(nonOrderable, isCustomerFacingText, strings));
+    }
+    if (!orderable.empty()) {
+        text.append("\n\n").append(strings.getString(keys::orderable_items)).append("\n");
+        text.append(entries(orderable, isCustomerFacingText, strings));
+    }
     return removeDoubleNewLines(text);
 }
 

@@ -18,9 +18,10 @@ public:
 
     std::string getString(std::string_view key, const std::vector<std::string>& args) const override {
         if (key.empty()) throw std::invalid_argument("empty key");
-        std::string text = "<" + std::string(key);
-        for (std::size_t i = 0; i < args.size(); ++i) text += (i ? "," : ":") + args[i];
-        return text + ">";
+        std::string text = "<";
+        text.append(key);
+        for (std::size_t i = 0; i < args.size(); ++i) text.append(i ? "," : ":").append(args[i]);
+        return text.append(">");
     }
 };
 
