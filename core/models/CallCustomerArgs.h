@@ -15,7 +15,8 @@ struct CallCustomerArgs {
     CustomerInfo customerInfo;
     Location seatLocation;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.robot.CallCustomerArgs";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.robot.CallCustomerArgs";
     static constexpr std::array<std::string_view, 2> kRequiredFields{"customerInfo", "seatLocation"};
 
     bool operator==(const CallCustomerArgs&) const = default;

@@ -9,7 +9,8 @@
 namespace tallyvane::models {
 
 bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 std::string getDescription(const CustomerInfo& info, const utility::IStringTable& strings) {

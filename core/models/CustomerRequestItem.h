@@ -24,7 +24,8 @@ struct CustomerRequestItem {
     std::optional<std::string> billedTo;
 
     static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.CustomerRequestItem";
-    static constexpr std::array<std::string_view, 4> kRequiredFields{"operation", "type", "itemName", "quantity"};
+    static constexpr std::array<std::string_view, 4> kRequiredFields{"operation", "type", "itemName",
+                                                                     "quantity"};
 
     bool operator==(const CustomerRequestItem&) const = default;
 };

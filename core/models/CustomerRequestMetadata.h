@@ -13,7 +13,8 @@ namespace tallyvane::models {
 struct CustomerRequestMetadata {
     std::optional<TwilioMetadata> twilio;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.ai.CustomerRequestMetadata";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.ai.CustomerRequestMetadata";
 
     bool operator==(const CustomerRequestMetadata&) const = default;
 };

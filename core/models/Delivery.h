@@ -22,7 +22,8 @@ struct Delivery {
     std::optional<std::string> customerName;
 
     static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.robot.Delivery";
-    static constexpr std::array<std::string_view, 3> kRequiredFields{"items", "trayIndex", "deliveryLocation"};
+    static constexpr std::array<std::string_view, 3> kRequiredFields{"items", "trayIndex",
+                                                                     "deliveryLocation"};
 
     bool operator==(const Delivery&) const = default;
 };

@@ -15,7 +15,9 @@ struct Text {
     std::string_view fixed = {};
 };
 
-constexpr Text fixedText(std::string_view text) { return {{}, text}; }
+constexpr Text fixedText(std::string_view text) {
+    return {{}, text};
+}
 
 std::string resolve(const Text& text, const utility::IStringTable& strings) {
     if (text.key.empty()) return std::string(text.fixed);
@@ -107,8 +109,9 @@ constexpr Text kPrinterStatusLabels[] = {{unknown}, {normal}, {cover_open}, {pap
 constexpr Text kTimeFormatLabels[] = {{_12_hour}, {_24_hour}};
 
 constexpr Text kTimeToWaitLabels[] = {
-    {_5_sec},  {_10_sec}, {_15_sec}, {_30_sec}, {_1_min},  {_2_min},  {_5_min},   {_10_min}, {_15_min}, {_20_min},
-    {_30_min}, {_1_hour}, {_2_hour}, {_3_hour}, {_4_hour}, {_5_hour}, {_10_hour}, {half_day}, {_1_day},
+    {_5_sec},  {_10_sec}, {_15_sec},  {_30_sec},  {_1_min},  {_2_min},  {_5_min},
+    {_10_min}, {_15_min}, {_20_min},  {_30_min},  {_1_hour}, {_2_hour}, {_3_hour},
+    {_4_hour}, {_5_hour}, {_10_hour}, {half_day}, {_1_day},
 };
 
 }  // namespace

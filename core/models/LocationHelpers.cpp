@@ -4,7 +4,8 @@ namespace tallyvane::models {
 
 namespace {
 RobotTask standardTask(std::string id, std::string placeName, LocationType type, ActionIntent intent) {
-    return RobotTask{.id = std::move(id), .location = Location{std::move(placeName), type}, .actionIntent = intent};
+    return RobotTask{
+        .id = std::move(id), .location = Location{std::move(placeName), type}, .actionIntent = intent};
 }
 }  // namespace
 
@@ -13,7 +14,8 @@ const LocationHelpers& LocationHelpers::instance() {
         standardTask("DEFAULT", "DEFAULT", LocationType::DEFAULT, ActionIntent::DEFAULT_LOCATION),
         standardTask("CHARGE", "CHARGE", LocationType::CHARGE, ActionIntent::STANDBY),
         standardTask("GREET_CUSTOMER", "ENTRANCE", LocationType::ENTRANCE, ActionIntent::GREET_CUSTOMER),
-        standardTask("CLEANING_LOCATION", "CLEANING", LocationType::CLEANING, ActionIntent::CLEANING_LOCATION),
+        standardTask("CLEANING_LOCATION", "CLEANING", LocationType::CLEANING,
+                     ActionIntent::CLEANING_LOCATION),
     };
     return helpers;
 }

@@ -12,8 +12,8 @@ std::string mdnsServiceKey(std::string_view name, std::string_view type) {
     return key;
 }
 
-MdnsServiceInfo MdnsServiceInfo::fromResolved(std::string name, std::string type, std::string host, std::int32_t port,
-                                              std::vector<std::string> addresses) {
+MdnsServiceInfo MdnsServiceInfo::fromResolved(std::string name, std::string type, std::string host,
+                                              std::int32_t port, std::vector<std::string> addresses) {
     std::string key = mdnsServiceKey(name, type);
     return {std::move(key), std::move(name), std::move(type), std::move(host), port, std::move(addresses)};
 }

@@ -21,11 +21,12 @@ struct MdnsServiceInfo {
     std::vector<std::string> addresses;
 
     static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.MdnsServiceInfo";
-    static constexpr std::array<std::string_view, 6> kRequiredFields{"key", "name", "type", "host", "port", "addresses"};
+    static constexpr std::array<std::string_view, 6> kRequiredFields{"key",  "name", "type",
+                                                                     "host", "port", "addresses"};
 
     // The entry of a resolved service; its TXT records are not kept.
-    static MdnsServiceInfo fromResolved(std::string name, std::string type, std::string host, std::int32_t port,
-                                        std::vector<std::string> addresses);
+    static MdnsServiceInfo fromResolved(std::string name, std::string type, std::string host,
+                                        std::int32_t port, std::vector<std::string> addresses);
 
     bool operator==(const MdnsServiceInfo&) const = default;
 };

@@ -32,6 +32,7 @@ struct PendingTask {
 
     bool operator==(const PendingTask&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PendingTask, (), (id, createdAt, robot, currentTask, customerRequest, type, acknowledged))
+BOOST_DESCRIBE_STRUCT(PendingTask, (),
+                      (id, createdAt, robot, currentTask, customerRequest, type, acknowledged))
 
 }  // namespace tallyvane::models

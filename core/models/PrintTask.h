@@ -32,7 +32,7 @@ struct PrintTask {
     bool operator==(const PrintTask&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(PrintTask, (),
-                      (id, createdAt, requestNumber, customerRequest, lastPrintedAt, robotServiceName, remotePrintId,
-                       organizationId))
+                      (id, createdAt, requestNumber, customerRequest, lastPrintedAt, robotServiceName,
+                       remotePrintId, organizationId))
 
 }  // namespace tallyvane::models

@@ -15,7 +15,8 @@ struct QuickAction {
     QuickActionType type = QuickActionType::UNKNOWN;
     bool visible = true;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.quickActions.QuickAction";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.quickActions.QuickAction";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"type"};
 
     bool operator==(const QuickAction&) const = default;

@@ -31,7 +31,8 @@ inline constexpr std::string_view kDefaultRecordingApiBase = "https://api.twilio
 
 // The recording of the request, or nothing when it has none, when no credentials are held (logged) or when
 // an identifier is not [A-Za-z0-9]+ (logged).
-std::optional<RecordingRequest> makeRecordingRequest(const CustomerRequest& request, const std::optional<TwAuth>& auth,
+std::optional<RecordingRequest> makeRecordingRequest(const CustomerRequest& request,
+                                                     const std::optional<TwAuth>& auth,
                                                      std::string_view apiBase = kDefaultRecordingApiBase);
 
 }  // namespace tallyvane::models

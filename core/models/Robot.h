@@ -74,9 +74,9 @@ struct Robot {
 BOOST_DESCRIBE_STRUCT(Robot, (),
                       (id, name, emergencyStopPressed, isCharging, battery, isBatteryLow, isBatteryNearLow,
                        androidBattery, numberOfTasks, robotConnectionStatus, lightConnectionStatus,
-                       buttonsReceiverConnectionStatus, rfidScannerConnectionStatus, speakerSensorConnectionStatus,
-                       printerConnectionStatus, printerStatus, hasNetwork, lastLocation, currentLocation,
-                       targetLocation, currentRoute, showRecalibratePositionAlert, defaultLocation,
-                       temporaryDefaultLocation))
+                       buttonsReceiverConnectionStatus, rfidScannerConnectionStatus,
+                       speakerSensorConnectionStatus, printerConnectionStatus, printerStatus, hasNetwork,
+                       lastLocation, currentLocation, targetLocation, currentRoute,
+                       showRecalibratePositionAlert, defaultLocation, temporaryDefaultLocation))
 
 }  // namespace tallyvane::models

@@ -4,6 +4,8 @@
 
 namespace tallyvane::models {
 
-std::string RobotServerConnectionConfig::toJson() const { return utility::jsonConfig.encode(*this); }
+std::string RobotServerConnectionConfig::toJson() const {
+    return utility::jsonConfig.encode(*this);
+}
 
 }  // namespace tallyvane::models

@@ -19,7 +19,8 @@ struct RobotServerConnectionConfig {
     std::optional<std::string> name;
     std::optional<std::string> organizationId;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.RobotServerConnectionConfig";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.RobotServerConnectionConfig";
     static constexpr std::array<std::string_view, 2> kSecretFields{"password", "accessCode"};
 
     // The QR connection code of this connection: its non-null fields, compact.
@@ -27,6 +28,7 @@ struct RobotServerConnectionConfig {
 
     bool operator==(const RobotServerConnectionConfig&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RobotServerConnectionConfig, (), (serviceName, password, accessCode, name, organizationId))
+BOOST_DESCRIBE_STRUCT(RobotServerConnectionConfig, (),
+                      (serviceName, password, accessCode, name, organizationId))
 
 }  // namespace tallyvane::models

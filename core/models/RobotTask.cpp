@@ -32,33 +32,39 @@ std::string secondsToHoursMinutesSeconds(std::int64_t seconds) {
     return std::to_string(s) + "s";
 }
 
-
 std::int64_t epochSeconds(utility::Instant instant) {
     return std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count();
 }
 
 std::string baseText(const RobotTask& task, const utility::IStringTable& strings) {
     switch (task.actionIntent) {
-        case ActionIntent::DEFAULT_LOCATION: return strings.getString(keys::go_to_default_location);
-        case ActionIntent::GREET_CUSTOMER: return strings.getString(keys::go_to_entrance_and_standby);
+        case ActionIntent::DEFAULT_LOCATION:
+            return strings.getString(keys::go_to_default_location);
+        case ActionIntent::GREET_CUSTOMER:
+            return strings.getString(keys::go_to_entrance_and_standby);
         case ActionIntent::PICKUP_DELIVER: {
             std::string place = task.location ? task.location->name : strings.getString(keys::unknown);
-            std::string count = task.pickupDeliverArgs ? std::to_string(task.pickupDeliverArgs->deliveries.size())
-                                                       : strings.getString(keys::unknown);
-            return strings.getString(keys::pickup_from) + " " + place + " " + strings.getString(keys::and_deliver_to) +
-                   " " + count + " " + strings.getString(keys::trays);
+            std::string count = task.pickupDeliverArgs
+                                    ? std::to_string(task.pickupDeliverArgs->deliveries.size())
+                                    : strings.getString(keys::unknown);
+            return strings.getString(keys::pickup_from) + " " + place + " " +
+                   strings.getString(keys::and_deliver_to) + " " + count + " " +
+                   strings.getString(keys::trays);
         }
         case ActionIntent::ROUTE: {
             std::string text = strings.getString(keys::follow_route) + " " +
                                (task.route ? task.route->routeName : strings.getString(keys::unknown));
             if (task.routeExtras) {
                 std::int32_t times = task.routeExtras->repeatTimes;
-                if (times == -1) text += ". " + strings.getString(keys::repeat_infinite_times);
-                else if (times >= 1) text += ". " + strings.getString(keys::repeat_more_time_s, {std::to_string(times)});
+                if (times == -1)
+                    text += ". " + strings.getString(keys::repeat_infinite_times);
+                else if (times >= 1)
+                    text += ". " + strings.getString(keys::repeat_more_time_s, {std::to_string(times)});
             }
             return text;
         }
-        default: break;
+        default:
+            break;
     }
     if (task.location) {
         std::string text = strings.getString(keys::go_to_location_name) + " " + task.location->name + " " +
@@ -80,13 +86,17 @@ std::string baseText(const RobotTask& task, const utility::IStringTable& strings
 
 }  // namespace
 
-std::string getDescription(const RobotTask& task, const utility::IStringTable& strings, utility::Instant now) {
+std::string getDescription(const RobotTask& task, const utility::IStringTable& strings,
+                           utility::Instant now) {
     std::string text = baseText(task, strings);
     if (task.standbyTimeToWait && *task.standbyTimeToWait > 0)
-        text += ". " + strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
-                ".";
+        text +=
+            ". " +
+            strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
+            ".";
     std::int64_t delay = epochSeconds(task.canStartAt) - epochSeconds(now);
-    if (delay > 0) text += ". " + strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(delay)}) + ".";
+    if (delay > 0)
+        text += ". " + strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(delay)}) + ".";
     return text;
 }
 

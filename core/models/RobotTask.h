@@ -53,8 +53,8 @@ struct RobotTask {
     bool operator==(const RobotTask&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(RobotTask, (),
-                      (id, status, createdAt, location, route, actionIntent, callCustomerArgs, pickupDeliverArgs,
-                       deliverItemArgs, routeExtras, standbyTimeToWait, staffMessage,
+                      (id, status, createdAt, location, route, actionIntent, callCustomerArgs,
+                       pickupDeliverArgs, deliverItemArgs, routeExtras, standbyTimeToWait, staffMessage,
                        disableSeatCustomerAudioInPauseView, canStartAt, context))
 
 // What the task will do, in the current language. now decides whether a delayed start is still ahead.

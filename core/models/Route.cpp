@@ -4,7 +4,9 @@
 
 namespace tallyvane::models {
 
-void Route::resetPointsList() { pointList.assign(backupPointList.begin(), backupPointList.end()); }
+void Route::resetPointsList() {
+    pointList.assign(backupPointList.begin(), backupPointList.end());
+}
 
 std::string Route::textForm() const {
     return "Route{name='" + routeName + "', pointList=" + utility::toText(pointList) + "}";

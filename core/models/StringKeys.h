@@ -24,7 +24,8 @@ inline constexpr std::string_view kiosk = "kiosk";
 inline constexpr std::string_view other_i_e_everything_else = "other_i_e_everything_else";
 inline constexpr std::string_view server_e_g_take_customer_orders = "server_e_g_take_customer_orders";
 inline constexpr std::string_view delivery_e_g_deliver_food_packages = "delivery_e_g_deliver_food_packages";
-inline constexpr std::string_view cleanup_e_g_go_to_location_to_pick_up_dishes = "cleanup_e_g_go_to_location_to_pick_up_dishes";
+inline constexpr std::string_view cleanup_e_g_go_to_location_to_pick_up_dishes =
+    "cleanup_e_g_go_to_location_to_pick_up_dishes";
 inline constexpr std::string_view default_location_type = "default_location_type";
 inline constexpr std::string_view table = "table";
 inline constexpr std::string_view entrance = "entrance";

@@ -18,7 +18,8 @@ struct TemporaryDefaultLocation {
     ActionIntent actionIntent = ActionIntent::DEFAULT_LOCATION;
     utility::Instant expiresAt;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.TemporaryDefaultLocation";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.TemporaryDefaultLocation";
     static constexpr std::array<std::string_view, 3> kRequiredFields{"location", "actionIntent", "expiresAt"};
 
     bool operator==(const TemporaryDefaultLocation&) const = default;

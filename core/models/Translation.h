@@ -15,8 +15,8 @@ struct Translation {
     std::string translateToEnglish;
 
     static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.ai.Translation";
-    static constexpr std::array<std::string_view, 3> kRequiredFields{"translateForCustomer", "translateForStaff",
-                                                                     "translateToEnglish"};
+    static constexpr std::array<std::string_view, 3> kRequiredFields{
+        "translateForCustomer", "translateForStaff", "translateToEnglish"};
 
     bool operator==(const Translation&) const = default;
 };

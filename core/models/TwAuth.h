@@ -16,7 +16,8 @@ struct TwAuth {
     std::string twKeySecret;
 
     static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.TwAuth";
-    static constexpr std::array<std::string_view, 3> kRequiredFields{"twAccountSid", "twKeySid", "twKeySecret"};
+    static constexpr std::array<std::string_view, 3> kRequiredFields{"twAccountSid", "twKeySid",
+                                                                     "twKeySecret"};
     static constexpr std::array<std::string_view, 1> kSecretFields{"twKeySecret"};
 
     bool operator==(const TwAuth&) const = default;

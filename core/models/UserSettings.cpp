@@ -4,8 +4,12 @@
 
 namespace tallyvane::models {
 
-std::string UserSettings::toJson() const { return utility::jsonConfig.encode(*this); }
+std::string UserSettings::toJson() const {
+    return utility::jsonConfig.encode(*this);
+}
 
-UserSettings JsonToUserSettings(std::string_view json) { return utility::jsonConfig.decode<UserSettings>(json); }
+UserSettings JsonToUserSettings(std::string_view json) {
+    return utility::jsonConfig.decode<UserSettings>(json);
+}
 
 }  // namespace tallyvane::models

@@ -33,8 +33,9 @@ struct UserSettings {
     bool operator==(const UserSettings&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UserSettings, (),
-                      (timeFormat, quickActions, robotServerConnectionConfigs, currentRobotServerConnectionConfig,
-                       pickupDeliverQuickItems, fullScreen, printerSettings))
+                      (timeFormat, quickActions, robotServerConnectionConfigs,
+                       currentRobotServerConnectionConfig, pickupDeliverQuickItems, fullScreen,
+                       printerSettings))
 
 // Decodes stored settings; throws utility::JsonDecodingException for text that is not settings.
 UserSettings JsonToUserSettings(std::string_view json);

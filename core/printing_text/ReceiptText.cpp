@@ -14,9 +14,13 @@ namespace {
 namespace keys = models::keys;
 using models::isBlank;
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
-bool isFilled(const std::optional<std::string>& text) { return text && !isBlank(*text); }
+bool isFilled(const std::optional<std::string>& text) {
+    return text && !isBlank(*text);
+}
 
 // Trims the whole text and the start of every line, so an entry never ends in a blank and a name that spans
 // several lines keeps no indentation.
@@ -27,7 +31,8 @@ std::string trimIndentFull(std::string_view text) {
     std::size_t pos = 0;
     while (true) {
         std::size_t end = text.find_first_of("\r\n", pos);
-        std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
         out += line;
         if (end == std::string_view::npos) break;
@@ -81,13 +86,14 @@ std::string removeDoubleNewLines(std::string_view text) {
     }
 }
 
-std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata, bool isCustomerFacingText,
-                         std::optional<std::string_view> /*langCode*/, const utility::IStringTable& strings,
-                         const TimeSettings& time) {
+std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata,
+                         bool isCustomerFacingText, std::optional<std::string_view> /*langCode*/,
+                         const utility::IStringTable& strings, const TimeSettings& time) {
     std::vector<const models::CustomerRequestItem*> nonOrderable;
     std::vector<const models::CustomerRequestItem*> orderable;
     for (const auto& item : customerRequest.requestItems.items)
-        (item.type == models::CustomerRequestItemType::NON_ORDERABLE ? nonOrderable : orderable).push_back(&item);
+        (item.type == models::CustomerRequestItemType::NON_ORDERABLE ? nonOrderable : orderable)
+            .push_back(&item);
 
     std::string text;
     if (showMetadata) {
@@ -97,7 +103,8 @@ std::string getPrintText(const models::CustomerRequest& customerRequest, bool sh
         if (metadata && metadata->twilio && !isFilled(metadata->twilio->recordingSid))
             text += strings.getString(keys::no_recording_available) + "\n";
     }
-    if (customerRequest.customerInfo) text += models::getDescription(*customerRequest.customerInfo, strings) + "\n";
+    if (customerRequest.customerInfo)
+        text += models::getDescription(*customerRequest.customerInfo, strings) + "\n";
     if (const auto& splitBill = customerRequest.requestItems.splitBill)
         text += strings.getString(keys::bill_split) + ": " + printed(*splitBill, isCustomerFacingText) + "\n";
     text += strings.getString(keys::summary_and_summary_data) + ": " +
@@ -126,24 +133,34 @@ std::string getPrintTitle(const models::PrintTask& printTask, const utility::ISt
     using models::CustomerInfoType;
     if (info) {
         switch (info->requestType) {
-            case CustomerInfoType::DineIn: return strings.getString(keys::dine_in);
-            case CustomerInfoType::PickUp: return strings.getString(keys::pick_up);
-            case CustomerInfoType::OrderTakeout: return strings.getString(keys::order_takeout);
-            case CustomerInfoType::Reservation: return strings.getString(keys::reservation);
-            case CustomerInfoType::Voicemail: return strings.getString(keys::voicemail);
-            case CustomerInfoType::SupportRequest: return strings.getString(keys::support_request);
+            case CustomerInfoType::DineIn:
+                return strings.getString(keys::dine_in);
+            case CustomerInfoType::PickUp:
+                return strings.getString(keys::pick_up);
+            case CustomerInfoType::OrderTakeout:
+                return strings.getString(keys::order_takeout);
+            case CustomerInfoType::Reservation:
+                return strings.getString(keys::reservation);
+            case CustomerInfoType::Voicemail:
+                return strings.getString(keys::voicemail);
+            case CustomerInfoType::SupportRequest:
+                return strings.getString(keys::support_request);
             case CustomerInfoType::Delivery:
-            case CustomerInfoType::Other: break;
+            case CustomerInfoType::Other:
+                break;
         }
     }
-    return strings.getString(printTask.customerRequest.requiresStaff ? keys::help_request : keys::kitchen_order);
+    return strings.getString(printTask.customerRequest.requiresStaff ? keys::help_request
+                                                                     : keys::kitchen_order);
 }
 
 std::optional<std::string> getPrintConfigName(const models::PrintTask& printTask,
                                               const models::UserSettings& settings) {
     for (const auto& config : settings.robotServerConnectionConfigs) {
-        bool byService = isFilled(printTask.robotServiceName) && config.serviceName == printTask.robotServiceName;
-        bool byOrganization = isFilled(printTask.organizationId) && config.organizationId == printTask.organizationId;
+        bool byService =
+            isFilled(printTask.robotServiceName) && config.serviceName == printTask.robotServiceName;
+        bool byOrganization =
+            isFilled(printTask.organizationId) && config.organizationId == printTask.organizationId;
         if (!byService && !byOrganization) continue;
         if (isFilled(config.name)) return config.name;
         if (isFilled(config.serviceName)) return config.serviceName;

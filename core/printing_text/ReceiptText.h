@@ -26,15 +26,16 @@ struct TimeSettings {
 // The body of the receipt. Customer-facing text prints only the English versions of the guest's texts;
 // staff text prints the staff version with the English one in parentheses when they differ. langCode has
 // no effect on the text.
-std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata, bool isCustomerFacingText,
-                         std::optional<std::string_view> langCode, const utility::IStringTable& strings,
-                         const TimeSettings& time = {});
+std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata,
+                         bool isCustomerFacingText, std::optional<std::string_view> langCode,
+                         const utility::IStringTable& strings, const TimeSettings& time = {});
 
 // The title line: a phone order (with its kind) for a cloud print, else the kind of request.
 std::string getPrintTitle(const models::PrintTask& printTask, const utility::IStringTable& strings);
 
 // The display name of the saved connection the print belongs to, matched by service name or organization.
-std::optional<std::string> getPrintConfigName(const models::PrintTask& printTask, const models::UserSettings& settings);
+std::optional<std::string> getPrintConfigName(const models::PrintTask& printTask,
+                                              const models::UserSettings& settings);
 
 // Every "\n\n\n" becomes "\n\n" in one left-to-right pass; replacements are not rescanned.
 std::string removeDoubleNewLines(std::string_view text);

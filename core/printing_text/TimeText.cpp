@@ -26,7 +26,8 @@ const date::time_zone& currentTimeZone() {
 
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format,
                                   const date::time_zone& zone) {
-    auto local = date::floor<std::chrono::minutes>(zone.to_local(std::chrono::floor<std::chrono::minutes>(instant)));
+    auto local =
+        date::floor<std::chrono::minutes>(zone.to_local(std::chrono::floor<std::chrono::minutes>(instant)));
     auto day = date::floor<date::days>(local);
     date::hh_mm_ss<std::chrono::minutes> clock{local - day};
     int hour = static_cast<int>(clock.hours().count());

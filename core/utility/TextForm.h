@@ -88,27 +88,32 @@ void appendRecord(std::string& out, const T& record) {
     out += recordName<T>();
     out += '(';
     bool first = true;
-    boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>([&](auto member) {
-        if (!first) out += ", ";
-        first = false;
-        out += member.name;
-        out += '=';
-        const auto& field = record.*member.pointer;
-        if constexpr (IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
-            if (!field) {
-                out += "null";
-                return;
+    boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(
+        [&](auto member) {
+            if (!first) out += ", ";
+            first = false;
+            out += member.name;
+            out += '=';
+            const auto& field = record.*member.pointer;
+            if constexpr (IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
+                if (!field) {
+                    out += "null";
+                    return;
+                }
             }
-        }
-        if (isSecret<T>(member.name)) out += kTextMask;
-        else appendText(out, field);
-    });
+            if (isSecret<T>(member.name))
+                out += kTextMask;
+            else
+                appendText(out, field);
+        });
     out += ')';
 }
 
 template <class T>
 void appendText(std::string& out, const T& value) {
-    if constexpr (requires { { value.textForm() } -> std::convertible_to<std::string>; }) {
+    if constexpr (requires {
+                      { value.textForm() } -> std::convertible_to<std::string>;
+                  }) {
         out += value.textForm();
     } else if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
@@ -123,8 +128,10 @@ void appendText(std::string& out, const T& value) {
     } else if constexpr (std::is_same_v<T, Instant>) {
         out += formatIso8601(value);
     } else if constexpr (IsOptional<T>::value) {
-        if (value) appendText(out, *value);
-        else out += "null";
+        if (value)
+            appendText(out, *value);
+        else
+            out += "null";
     } else if constexpr (IsVector<T>::value) {
         out += '[';
         bool first = true;

@@ -14,9 +14,13 @@ using utility::Instant;
 const testing::TestStringTable kStrings;
 const Instant kNow = *utility::parseIso8601("2024-05-01T12:00:00.200Z");
 
-Location place(const std::string& name) { return Location{name, LocationType::TABLE}; }
+Location place(const std::string& name) {
+    return Location{name, LocationType::TABLE};
+}
 
-RobotTask task(ActionIntent intent) { return RobotTask{.actionIntent = intent, .canStartAt = kNow - 5s}; }
+RobotTask task(ActionIntent intent) {
+    return RobotTask{.actionIntent = intent, .canStartAt = kNow - 5s};
+}
 
 template <class F>
 RobotTask task(ActionIntent intent, F&& change) {
@@ -38,7 +42,9 @@ TEST_P(RobotTaskDescriptionTest, SaysWhatTheTaskWillDo) {
     EXPECT_EQ(getDescription(GetParam().task, kStrings, kNow), GetParam().expected);
 }
 
-Delivery tray(std::int32_t index) { return Delivery{{"", "", ""}, index, place("T")}; }
+Delivery tray(std::int32_t index) {
+    return Delivery{{"", "", ""}, index, place("T")};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Intents, RobotTaskDescriptionTest,
@@ -48,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                  task(ActionIntent::DEFAULT_LOCATION, [](RobotTask& t) { t.location = place("T"); }),
                  "<go_to_default_location>"},
         TaskCase{"GreetCustomer", task(ActionIntent::GREET_CUSTOMER), "<go_to_entrance_and_standby>"},
-        TaskCase{"TakeOrderAtTable", task(ActionIntent::TAKE_ORDER, [](RobotTask& t) { t.location = place("T4"); }),
+        TaskCase{"TakeOrderAtTable",
+                 task(ActionIntent::TAKE_ORDER, [](RobotTask& t) { t.location = place("T4"); }),
                  "<go_to_location_name> T4 <for_action_intent> TAKE_ORDER"},
         TaskCase{"StandbyNowhere", task(ActionIntent::STANDBY), ""},
-        TaskCase{"StandbyNowhereWithWait", task(ActionIntent::STANDBY, [](RobotTask& t) { t.standbyTimeToWait = 120; }),
+        TaskCase{"StandbyNowhereWithWait",
+                 task(ActionIntent::STANDBY, [](RobotTask& t) { t.standbyTimeToWait = 120; }),
                  ". <can_start_in:2m 0s>."},
         TaskCase{"ZeroWaitAddsNothing",
                  task(ActionIntent::STANDBY,
@@ -83,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                  "<follow_route> Loop"},
         TaskCase{"RouteRepeatedBelowMinusOne",
-                 task(ActionIntent::ROUTE, [](RobotTask& t) { t.routeExtras = RouteExtras{RouteRepeatType::Repeat, -2}; }),
+                 task(ActionIntent::ROUTE,
+                      [](RobotTask& t) {
+                          t.routeExtras = RouteExtras{RouteRepeatType::Repeat, -2};
+                      }),
                  "<follow_route> <unknown>"},
         TaskCase{"PickupDeliverUnknowns", task(ActionIntent::PICKUP_DELIVER),
                  "<pickup_from> <unknown> <and_deliver_to> <unknown> <trays>"},
@@ -95,17 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                  "<pickup_from> Kitchen <and_deliver_to> 2 <trays>"},
         TaskCase{"PickupDeliverNoTrays",
-                 task(ActionIntent::PICKUP_DELIVER, [](RobotTask& t) { t.pickupDeliverArgs = PickupDeliverArgs{}; }),
+                 task(ActionIntent::PICKUP_DELIVER,
+                      [](RobotTask& t) { t.pickupDeliverArgs = PickupDeliverArgs{}; }),
                  "<pickup_from> <unknown> <and_deliver_to> 0 <trays>"},
         TaskCase{"CallCustomerAtEntrance",
                  task(ActionIntent::CALL_CUSTOMER,
                       [](RobotTask& t) {
                           t.location = Location{"Entrance", LocationType::ENTRANCE};
                           t.callCustomerArgs = CallCustomerArgs{
-                              CustomerInfo{.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
+                              CustomerInfo{
+                                  .requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
                               place("T7")};
                       }),
-                 "<go_to_location_name> Entrance <for_action_intent> CALL_CUSTOMER. <customer>: Ana <party_of> 4. "
+                 "<go_to_location_name> Entrance <for_action_intent> CALL_CUSTOMER. <customer>: Ana "
+                 "<party_of> 4. "
                  "<seat_at> T7."},
         TaskCase{"CallCustomerWithoutNameLeavesItOut",
                  task(ActionIntent::CALL_CUSTOMER,
@@ -114,14 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                           t.callCustomerArgs = CallCustomerArgs{
                               CustomerInfo{.requestType = CustomerInfoType::DineIn, .count = 2}, place("T1")};
                       }),
-                 "<go_to_location_name> Entrance <for_action_intent> CALL_CUSTOMER. <customer>: <party_of> 2. "
+                 "<go_to_location_name> Entrance <for_action_intent> CALL_CUSTOMER. <customer>: <party_of> "
+                 "2. "
                  "<seat_at> T1."},
         TaskCase{"CallCustomerOnRouteHasNoCustomerPart",
                  task(ActionIntent::CALL_CUSTOMER,
                       [](RobotTask& t) {
                           t.route = Route{.routeName = "Loop"};
                           t.callCustomerArgs = CallCustomerArgs{
-                              CustomerInfo{.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
+                              CustomerInfo{
+                                  .requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
                               place("T7")};
                       }),
                  "<follow_route_variant_2> Loop"},
@@ -161,25 +177,31 @@ TEST_P(CustomerInfoDescriptionTest, ListsTheKnownDetailsLineByLine) {
 INSTANTIATE_TEST_SUITE_P(
     Guests, CustomerInfoDescriptionTest,
     ::testing::Values(
-        InfoCase{"BlankNameNoCount", {.requestType = CustomerInfoType::PickUp, .name = "   ", .count = 2},
+        InfoCase{"BlankNameNoCount",
+                 {.requestType = CustomerInfoType::PickUp, .name = "   ", .count = 2},
                  "<request_type>: <pick_up>"},
-        InfoCase{"DineInWithNameAndCount", {.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
+        InfoCase{"DineInWithNameAndCount",
+                 {.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 4},
                  "<request_type>: <dine_in>\n<customer_name>: Ana\n<customer_count>: 4"},
-        InfoCase{"ReservationCountsGuests", {.requestType = CustomerInfoType::Reservation, .count = 6},
+        InfoCase{"ReservationCountsGuests",
+                 {.requestType = CustomerInfoType::Reservation, .count = 6},
                  "<request_type>: <reservation>\n<customer_count>: 6"},
-        InfoCase{"VoicemailDoesNotCount", {.requestType = CustomerInfoType::Voicemail, .name = "Bo", .count = 6},
+        InfoCase{"VoicemailDoesNotCount",
+                 {.requestType = CustomerInfoType::Voicemail, .name = "Bo", .count = 6},
                  "<request_type>: <voicemail>\n<customer_name>: Bo"},
-        InfoCase{"EmptyPhoneStillGivesLine", {.requestType = CustomerInfoType::Other, .phoneNumber = ""},
+        InfoCase{"EmptyPhoneStillGivesLine",
+                 {.requestType = CustomerInfoType::Other, .phoneNumber = ""},
                  "<request_type>: <other>\n<phone_number>: "},
-        InfoCase{"AllContacts",
-                 {.requestType = CustomerInfoType::Delivery,
-                  .name = "Cy",
-                  .count = 1,
-                  .phoneNumber = "555",
-                  .email = "cy@example.com",
-                  .address = "1 Main St"},
-                 "<request_type>: <delivery>\n<customer_name>: Cy\n<phone_number>: 555\n<email>: cy@example.com\n"
-                 "<address>: 1 Main St"},
+        InfoCase{
+            "AllContacts",
+            {.requestType = CustomerInfoType::Delivery,
+             .name = "Cy",
+             .count = 1,
+             .phoneNumber = "555",
+             .email = "cy@example.com",
+             .address = "1 Main St"},
+            "<request_type>: <delivery>\n<customer_name>: Cy\n<phone_number>: 555\n<email>: cy@example.com\n"
+            "<address>: 1 Main St"},
         InfoCase{"LastValueKeepsAllButOneBreak",
                  {.requestType = CustomerInfoType::Other, .address = "Flat 2\n\n"},
                  "<request_type>: <other>\n<address>: Flat 2\n\n"}),
@@ -187,9 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DescriptionFailureTest, LookupFailuresPassThrough) {
     const testing::FailingStringTable broken;
-    EXPECT_THROW(getDescription(CustomerInfo{.requestType = CustomerInfoType::DineIn}, broken), std::runtime_error);
-    EXPECT_THROW(getDescription(RobotTask{.actionIntent = ActionIntent::KIOSK, .standbyTimeToWait = 5}, broken, kNow),
+    EXPECT_THROW(getDescription(CustomerInfo{.requestType = CustomerInfoType::DineIn}, broken),
                  std::runtime_error);
+    EXPECT_THROW(
+        getDescription(RobotTask{.actionIntent = ActionIntent::KIOSK, .standbyTimeToWait = 5}, broken, kNow),
+        std::runtime_error);
 }
 
 }  // namespace

@@ -36,9 +36,13 @@ using utility::Instant;
 using utility::jsonConfig;
 using utility::toText;
 
-Instant at(std::string_view iso) { return *utility::parseIso8601(iso); }
+Instant at(std::string_view iso) {
+    return *utility::parseIso8601(iso);
+}
 
-Translation same(const std::string& text) { return {text, text, text}; }
+Translation same(const std::string& text) {
+    return {text, text, text};
+}
 
 // ---- Defaults computed at construction and at reading ----
 
@@ -46,10 +50,11 @@ TEST(RecordDefaultsTest, TaskReadFromIntentAloneGetsFreshIdAndTimes) {
     Instant before = utility::getCurrentInstant();
     RobotTask task = jsonConfig.decode<RobotTask>(R"({"actionIntent":"DELIVER"})");
     Instant after = utility::getCurrentInstant();
-    EXPECT_EQ(task.id.size(), 36u + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                        after.time_since_epoch())
-                                                        .count())
-                                        .size());
+    EXPECT_EQ(
+        task.id.size(),
+        36u + std::to_string(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(after.time_since_epoch()).count())
+                  .size());
     EXPECT_EQ(task.id[14], '4');
     EXPECT_GE(task.createdAt, before);
     EXPECT_LE(task.createdAt, after);
@@ -68,8 +73,10 @@ TEST(RecordDefaultsTest, TaskBuiltWithLocationOnlyWritesSevenKeys) {
     RobotTask task{.location = Location{"T", LocationType::TABLE}, .actionIntent = ActionIntent::TAKE_ORDER};
     std::string text = jsonConfig.encode(task);
     EXPECT_THAT(text, StartsWith(R"({"id":")" + task.id + R"(","status":"Queued","createdAt":")"));
-    EXPECT_THAT(text, HasSubstr(R"(","location":{"name":"T","type":"TABLE","buttons":""},"actionIntent":"TAKE_ORDER",)"
-                                R"("disableSeatCustomerAudioInPauseView":false,"canStartAt":")"));
+    EXPECT_THAT(
+        text,
+        HasSubstr(R"(","location":{"name":"T","type":"TABLE","buttons":""},"actionIntent":"TAKE_ORDER",)"
+                  R"("disableSeatCustomerAudioInPauseView":false,"canStartAt":")"));
     EXPECT_EQ(jsonConfig.decode<RobotTask>(text), task);
     RobotTask other{.location = task.location, .actionIntent = task.actionIntent};
     EXPECT_NE(other, task);
@@ -77,8 +84,9 @@ TEST(RecordDefaultsTest, TaskBuiltWithLocationOnlyWritesSevenKeys) {
 
 TEST(RecordDefaultsTest, PendingTaskReadWithoutIdentityGetsFreshOnesThenKeepsThem) {
     std::string robot = jsonConfig.encode(sample::getFakeRobot());
-    std::string text = R"({"robot":)" + robot +
-                       R"(,"customerRequest":{"summary":{"translateForCustomer":"a","translateForStaff":"b","translateToEnglish":"c"}},"type":"StuckAtLocation"})";
+    std::string text =
+        R"({"robot":)" + robot +
+        R"(,"customerRequest":{"summary":{"translateForCustomer":"a","translateForStaff":"b","translateToEnglish":"c"}},"type":"StuckAtLocation"})";
     Instant before = utility::getCurrentInstant();
     PendingTask task = jsonConfig.decode<PendingTask>(text);
     EXPECT_FALSE(task.id.empty());
@@ -100,7 +108,8 @@ TEST(RecordDefaultsTest, PrintTaskReadWithoutIdGetsOneAndKeepsItWhenStored) {
         R"({"requestNumber":3,"customerRequest":{"summary":{"translateForCustomer":"a","translateForStaff":"b","translateToEnglish":"c"}}})");
     EXPECT_GE(print.id, before);
     EXPECT_LT(print.id, before + 60'000);
-    EXPECT_FALSE(print.lastPrintedAt || print.robotServiceName || print.remotePrintId || print.organizationId);
+    EXPECT_FALSE(print.lastPrintedAt || print.robotServiceName || print.remotePrintId ||
+                 print.organizationId);
     std::string stored = jsonConfig.encode(print);
     EXPECT_THAT(stored, StartsWith(R"({"id":)" + std::to_string(print.id) + R"(,"createdAt":")"));
     EXPECT_THAT(stored, Not(HasSubstr("null")));
@@ -122,8 +131,8 @@ TEST(RecordDefaultsTest, RequestReadWithoutCreationTimeTakesTheReadingTime) {
 
 TEST(RecordDefaultsTest, RequestContextAndStaffDerivedAtConstructionAndKeptByCopies) {
     CustomerRequest request{
-        .requestItems = {{CustomerRequestItem{CustomerRequestItemOperation::ADD, CustomerRequestItemType::NON_ORDERABLE,
-                                              same("water"), 1}}},
+        .requestItems = {{CustomerRequestItem{CustomerRequestItemOperation::ADD,
+                                              CustomerRequestItemType::NON_ORDERABLE, same("water"), 1}}},
         .summary = {"g", "s", "T"},
     };
     EXPECT_EQ(request.context, "T");
@@ -139,11 +148,13 @@ TEST(RecordDefaultsTest, RequestContextAndStaffDerivedAtConstructionAndKeptByCop
     EXPECT_EQ(explicitValues.context, "");
     EXPECT_TRUE(explicitValues.requiresStaff);
 
-    CustomerRequest byKind{.customerInfo = CustomerInfo{.requestType = CustomerInfoType::Voicemail, .count = 1},
-                           .summary = same("v")};
+    CustomerRequest byKind{
+        .customerInfo = CustomerInfo{.requestType = CustomerInfoType::Voicemail, .count = 1},
+        .summary = same("v")};
     EXPECT_TRUE(byKind.requiresStaff);
-    CustomerRequest delivery{.customerInfo = CustomerInfo{.requestType = CustomerInfoType::Delivery, .count = 1},
-                             .summary = same("d")};
+    CustomerRequest delivery{
+        .customerInfo = CustomerInfo{.requestType = CustomerInfoType::Delivery, .count = 1},
+        .summary = same("d")};
     EXPECT_FALSE(delivery.requiresStaff);
 }
 
@@ -196,7 +207,8 @@ TEST(LocationTest, TypeTestsAreTrueOnlyForTheirType) {
     };
     for (const Row& row : rows) {
         Location l{"x", row.type};
-        std::array<bool, 6> actual{l.isDefault(), l.isTable(), l.isEntrance(), l.isFront(), l.isCleaning(), l.isCharge()};
+        std::array<bool, 6> actual{l.isDefault(), l.isTable(),    l.isEntrance(),
+                                   l.isFront(),   l.isCleaning(), l.isCharge()};
         EXPECT_EQ(actual, row.tests) << utility::enumName(row.type);
     }
 }
@@ -206,7 +218,11 @@ TEST(MdnsServiceInfoTest, KeyRemovesEveryDotFromNameAndType) {
     EXPECT_EQ(mdnsServiceKey("a.b", ".c."), "abc");
     MdnsServiceInfo info = MdnsServiceInfo::fromResolved("Venue Server", "_http._tcp.", "venue.local", 8443,
                                                          {"10.0.0.5", "fe80::1"});
-    EXPECT_EQ(info, (MdnsServiceInfo{"Venue Server_http_tcp", "Venue Server", "_http._tcp.", "venue.local", 8443,
+    EXPECT_EQ(info, (MdnsServiceInfo{"Venue Server_http_tcp",
+                                     "Venue Server",
+                                     "_http._tcp.",
+                                     "venue.local",
+                                     8443,
                                      {"10.0.0.5", "fe80::1"}}));
 }
 
@@ -261,7 +277,8 @@ TEST(RobotTaskTest, StandardPlacesAreSharedFixedTasks) {
         ActionIntent intent;
     };
     const Row rows[] = {
-        {helpers.defaultLocationTask, "DEFAULT", "DEFAULT", LocationType::DEFAULT, ActionIntent::DEFAULT_LOCATION},
+        {helpers.defaultLocationTask, "DEFAULT", "DEFAULT", LocationType::DEFAULT,
+         ActionIntent::DEFAULT_LOCATION},
         {helpers.chargeLocationTask, "CHARGE", "CHARGE", LocationType::CHARGE, ActionIntent::STANDBY},
         {helpers.entranceLocationTask, "GREET_CUSTOMER", "ENTRANCE", LocationType::ENTRANCE,
          ActionIntent::GREET_CUSTOMER},
@@ -276,7 +293,8 @@ TEST(RobotTaskTest, StandardPlacesAreSharedFixedTasks) {
         EXPECT_FALSE(row.task.route || row.task.standbyTimeToWait || row.task.context);
     }
     EXPECT_EQ(&LocationHelpers::instance(), &helpers);
-    EXPECT_EQ(LocationHelpers::instance().defaultLocationTask.createdAt, helpers.defaultLocationTask.createdAt);
+    EXPECT_EQ(LocationHelpers::instance().defaultLocationTask.createdAt,
+              helpers.defaultLocationTask.createdAt);
 }
 
 // ---- Equality ----
@@ -301,8 +319,8 @@ TEST(RecordEqualityTest, EveryFieldCounts) {
     EXPECT_NE(print, printed);
 
     Robot withoutTemporary = robot;
-    withoutTemporary.temporaryDefaultLocation =
-        TemporaryDefaultLocation{Location{"Bar", LocationType::OTHER}, ActionIntent::STANDBY, at("2024-05-01T12:00:00Z")};
+    withoutTemporary.temporaryDefaultLocation = TemporaryDefaultLocation{
+        Location{"Bar", LocationType::OTHER}, ActionIntent::STANDBY, at("2024-05-01T12:00:00Z")};
     EXPECT_THAT(jsonConfig.encode(withoutTemporary), HasSubstr("temporaryDefaultLocation"));
     withoutTemporary.temporaryDefaultLocation.reset();
     EXPECT_THAT(jsonConfig.encode(withoutTemporary), Not(HasSubstr("temporaryDefaultLocation")));
@@ -327,7 +345,9 @@ struct TextCase {
 
 class TextFormTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TextFormTest, ReadsAsNameAndFields) { EXPECT_EQ(GetParam().actual, GetParam().expected); }
+TEST_P(TextFormTest, ReadsAsNameAndFields) {
+    EXPECT_EQ(GetParam().actual, GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Records, TextFormTest,
@@ -335,22 +355,29 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Location", toText(Location{"Table 1", LocationType::TABLE, "A1"}),
                  "Location(name=Table 1, type=TABLE, buttons=A1)"},
         TextCase{"EmptyRoute", toText(Route{.routeName = "Loop"}), "Route{name='Loop', pointList=[]}"},
-        TextCase{"RouteLeavesOutBackup", toText(Route{.routeName = "R", .pointList = {{1.0, 2.5}}, .backupPointList = {{9.0}}}),
+        TextCase{"RouteLeavesOutBackup",
+                 toText(Route{.routeName = "R", .pointList = {{1.0, 2.5}}, .backupPointList = {{9.0}}}),
                  "Route{name='R', pointList=[[1.0, 2.5]]}"},
         TextCase{"TemporaryDefaultLocation",
                  toText(TemporaryDefaultLocation{Location{"Bar", LocationType::OTHER}, ActionIntent::STANDBY,
                                                  at("2024-05-01T12:00:00Z")}),
-                 "TemporaryDefaultLocation(location=Location(name=Bar, type=OTHER, buttons=), actionIntent=STANDBY, "
+                 "TemporaryDefaultLocation(location=Location(name=Bar, type=OTHER, buttons=), "
+                 "actionIntent=STANDBY, "
                  "expiresAt=2024-05-01T12:00:00Z)"},
         TextCase{"MdnsServiceInfo",
                  toText(MdnsServiceInfo{"k", "n", "_http._tcp.", "h", 8443, {"10.0.0.5", "fe80::1"}}),
-                 "MdnsServiceInfo(key=k, name=n, type=_http._tcp., host=h, port=8443, addresses=[10.0.0.5, fe80::1])"},
-        TextCase{"CustomerInfoWithNulls", toText(CustomerInfo{.requestType = CustomerInfoType::DineIn, .count = 2}),
-                 "CustomerInfo(requestType=DineIn, name=null, count=2, phoneNumber=null, email=null, address=null)"},
-        TextCase{"PrintTaskStartsWithDecimalId",
-                 toText(PrintTask{.id = 9007199254740993, .requestNumber = 1, .customerRequest = {.summary = same("x")}})
-                     .substr(0, 30),
-                 "PrintTask(id=9007199254740993,"},
+                 "MdnsServiceInfo(key=k, name=n, type=_http._tcp., host=h, port=8443, addresses=[10.0.0.5, "
+                 "fe80::1])"},
+        TextCase{"CustomerInfoWithNulls",
+                 toText(CustomerInfo{.requestType = CustomerInfoType::DineIn, .count = 2}),
+                 "CustomerInfo(requestType=DineIn, name=null, count=2, phoneNumber=null, email=null, "
+                 "address=null)"},
+        TextCase{
+            "PrintTaskStartsWithDecimalId",
+            toText(PrintTask{
+                       .id = 9007199254740993, .requestNumber = 1, .customerRequest = {.summary = same("x")}})
+                .substr(0, 30),
+            "PrintTask(id=9007199254740993,"},
         TextCase{"TwAuthMasksSecret", toText(TwAuth{"AC1", "SK1", "topsecret"}),
                  "TwAuth(twAccountSid=AC1, twKeySid=SK1, twKeySecret=****)"},
         TextCase{"ConnectionMasksPasswordAndCode",
@@ -363,13 +390,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextFormTest, SecretsStayMaskedInsideOtherRecords) {
     PrintsReply reply{{TwAuth{"AC1", "SK1", "hidden-1"}}, TwAuth{"AC2", "SK2", "hidden-2"}};
-    EXPECT_EQ(toText(reply), "PrintsReply(auths=[TwAuth(twAccountSid=AC1, twKeySid=SK1, twKeySecret=****)], "
-                             "auth=TwAuth(twAccountSid=AC2, twKeySid=SK2, twKeySecret=****))");
+    EXPECT_EQ(toText(reply),
+              "PrintsReply(auths=[TwAuth(twAccountSid=AC1, twKeySid=SK1, twKeySecret=****)], "
+              "auth=TwAuth(twAccountSid=AC2, twKeySid=SK2, twKeySecret=****))");
 
-    UserSettings settings{.robotServerConnectionConfigs = {{"s1", "pw-secret", "code-secret", "Main", "o1"}},
-                          .currentRobotServerConnectionConfig = RobotServerConnectionConfig{"s1", "pw-secret", {}, {}, {}}};
+    UserSettings settings{
+        .robotServerConnectionConfigs = {{"s1", "pw-secret", "code-secret", "Main", "o1"}},
+        .currentRobotServerConnectionConfig = RobotServerConnectionConfig{"s1", "pw-secret", {}, {}, {}}};
     std::string settingsText = toText(settings);
-    EXPECT_THAT(settingsText, StartsWith("UserSettings(timeFormat=TWELVE_HOUR, quickActions=[QuickAction(type=GO_TO_DEFAULT, visible=true)"));
+    EXPECT_THAT(settingsText, StartsWith("UserSettings(timeFormat=TWELVE_HOUR, "
+                                         "quickActions=[QuickAction(type=GO_TO_DEFAULT, visible=true)"));
     EXPECT_THAT(settingsText, Not(HasSubstr("secret")));
 }
 
@@ -377,7 +407,8 @@ TEST(TextFormTest, TaskTextBeginsWithItsId) {
     RobotTask task{.id = "t1", .actionIntent = ActionIntent::KIOSK};
     EXPECT_THAT(toText(task), StartsWith("RobotTask(id=t1, status=Queued, createdAt="));
     EXPECT_THAT(toText(CustomerRequest{.summary = same("x")}), StartsWith("CustomerRequest(createdAt="));
-    EXPECT_THAT(toText(sample::getFakeRobot()), StartsWith("Robot(id=1, name=Robot 1, emergencyStopPressed=false"));
+    EXPECT_THAT(toText(sample::getFakeRobot()),
+                StartsWith("Robot(id=1, name=Robot 1, emergencyStopPressed=false"));
 }
 
 // ---- Quick actions and settings ----
@@ -403,16 +434,17 @@ TEST(UserSettingsTest, ToJsonReadsBackEqual) {
     EXPECT_EQ(defaults.pickupDeliverQuickItems,
               (std::vector<std::string>{"Iced water", "Fork", "Spoon", "Knife", "Napkin", "Menu", "Straw"}));
 
-    UserSettings chosen{.timeFormat = TimeFormat::TWENTY_FOUR_HOUR,
-                        .currentRobotServerConnectionConfig = RobotServerConnectionConfig{"s", "p", {}, {}, {}},
-                        .fullScreen = true,
-                        .printerSettings = {true}};
+    UserSettings chosen{
+        .timeFormat = TimeFormat::TWENTY_FOUR_HOUR,
+        .currentRobotServerConnectionConfig = RobotServerConnectionConfig{"s", "p", {}, {}, {}},
+        .fullScreen = true,
+        .printerSettings = {true}};
     EXPECT_EQ(JsonToUserSettings(chosen.toJson()), chosen);
 }
 
 TEST(UserSettingsTest, MalformedTextFails) {
-    EXPECT_THAT([] { JsonToUserSettings("{"); },
-                ::testing::ThrowsMessage<utility::JsonDecodingException>(StartsWith("Unexpected JSON token at offset ")));
+    EXPECT_THAT([] { JsonToUserSettings("{"); }, ::testing::ThrowsMessage<utility::JsonDecodingException>(
+                                                     StartsWith("Unexpected JSON token at offset ")));
 }
 
 TEST(ConnectionConfigTest, QrCodeHoldsOnlyPresentFieldsAndReadsBack) {
@@ -446,7 +478,8 @@ protected:
     void TearDown() override { utility::Log::removeSink(m_sink); }
 
     static CustomerRequest withRecording(std::optional<std::string> sid) {
-        return CustomerRequest{.summary = same("x"), .metadata = CustomerRequestMetadata{TwilioMetadata{std::move(sid)}}};
+        return CustomerRequest{.summary = same("x"),
+                               .metadata = CustomerRequestMetadata{TwilioMetadata{std::move(sid)}}};
     }
 
     std::shared_ptr<RecordingLogSink> m_sink = std::make_shared<RecordingLogSink>();
@@ -457,7 +490,8 @@ TEST_F(RecordingRequestTest, AddressesTheRecordingWithBasicAuthorization) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->url, "https://api.twilio.com/2010-04-01/Accounts/AC9/Recordings/RE123");
     EXPECT_EQ(request->authorization, "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
-    auto custom = makeRecordingRequest(withRecording("RE1"), TwAuth{"AC9", "k", "s"}, "http://127.0.0.1:8080");
+    auto custom =
+        makeRecordingRequest(withRecording("RE1"), TwAuth{"AC9", "k", "s"}, "http://127.0.0.1:8080");
     ASSERT_TRUE(custom);
     EXPECT_EQ(custom->url, "http://127.0.0.1:8080/2010-04-01/Accounts/AC9/Recordings/RE1");
     EXPECT_TRUE(m_sink->lines().empty());
@@ -466,14 +500,16 @@ TEST_F(RecordingRequestTest, AddressesTheRecordingWithBasicAuthorization) {
 TEST_F(RecordingRequestTest, NoRecordingWithoutItsIdentifier) {
     TwAuth auth{"AC9", "k", "s"};
     EXPECT_FALSE(makeRecordingRequest(CustomerRequest{.summary = same("x")}, auth));
-    EXPECT_FALSE(makeRecordingRequest(CustomerRequest{.summary = same("x"), .metadata = CustomerRequestMetadata{}}, auth));
+    EXPECT_FALSE(makeRecordingRequest(
+        CustomerRequest{.summary = same("x"), .metadata = CustomerRequestMetadata{}}, auth));
     EXPECT_FALSE(makeRecordingRequest(withRecording(std::nullopt), auth));
     EXPECT_TRUE(m_sink->lines().empty());
 }
 
 TEST_F(RecordingRequestTest, NoCredentialsIsLogged) {
     EXPECT_FALSE(makeRecordingRequest(withRecording("RE1"), std::nullopt));
-    EXPECT_EQ(m_sink->lines(), std::vector<std::string>{"No recording auth available, cannot set recording URL"});
+    EXPECT_EQ(m_sink->lines(),
+              std::vector<std::string>{"No recording auth available, cannot set recording URL"});
 }
 
 struct UnsafeIdCase {
@@ -483,25 +519,30 @@ struct UnsafeIdCase {
     std::string accountSid;
 };
 
-class RecordingIdentifierTest : public RecordingRequestTest, public ::testing::WithParamInterface<UnsafeIdCase> {};
+class RecordingIdentifierTest : public RecordingRequestTest,
+                                public ::testing::WithParamInterface<UnsafeIdCase> {};
 
 TEST_P(RecordingIdentifierTest, RefusesIdentifiersThatAreNotLettersAndDigits) {
-    EXPECT_FALSE(makeRecordingRequest(withRecording(GetParam().recordingSid), TwAuth{GetParam().accountSid, "k", "s"}));
+    EXPECT_FALSE(makeRecordingRequest(withRecording(GetParam().recordingSid),
+                                      TwAuth{GetParam().accountSid, "k", "s"}));
     ASSERT_EQ(m_sink->lines().size(), 1u);
     EXPECT_THAT(m_sink->lines()[0], HasSubstr("cannot set recording URL"));
-    EXPECT_THAT(m_sink->lines()[0], Not(HasSubstr(GetParam().recordingSid.empty() ? "\x01" : GetParam().recordingSid)));
+    EXPECT_THAT(m_sink->lines()[0],
+                Not(HasSubstr(GetParam().recordingSid.empty() ? "\x01" : GetParam().recordingSid)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ids, RecordingIdentifierTest,
-    ::testing::Values(UnsafeIdCase{"EmptyRecording", "", "AC1"}, UnsafeIdCase{"BlankRecording", "  ", "AC1"},
-                      UnsafeIdCase{"PathInRecording", "../../Calls", "AC1"},
-                      UnsafeIdCase{"QueryInRecording", "RE1?x=1", "AC1"},
-                      UnsafeIdCase{"SlashInAccount", "RE1", "AC1/Recordings"},
-                      UnsafeIdCase{"EncodedInAccount", "RE1", "AC%2F1"},
-                      UnsafeIdCase{"NonAsciiInRecording", "RE\xc3\xa9", "AC1"},
-                      UnsafeIdCase{"EmptyAccount", "RE1", ""}),
-    [](const ::testing::TestParamInfo<UnsafeIdCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ids, RecordingIdentifierTest,
+                         ::testing::Values(UnsafeIdCase{"EmptyRecording", "", "AC1"},
+                                           UnsafeIdCase{"BlankRecording", "  ", "AC1"},
+                                           UnsafeIdCase{"PathInRecording", "../../Calls", "AC1"},
+                                           UnsafeIdCase{"QueryInRecording", "RE1?x=1", "AC1"},
+                                           UnsafeIdCase{"SlashInAccount", "RE1", "AC1/Recordings"},
+                                           UnsafeIdCase{"EncodedInAccount", "RE1", "AC%2F1"},
+                                           UnsafeIdCase{"NonAsciiInRecording", "RE\xc3\xa9", "AC1"},
+                                           UnsafeIdCase{"EmptyAccount", "RE1", ""}),
+                         [](const ::testing::TestParamInfo<UnsafeIdCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tallyvane::models

@@ -18,7 +18,8 @@ std::vector<std::string> names(const std::vector<Location>& locations) {
 
 TEST(SampleDataTest, LocationsListTablesThenFixedPlacesThenOthers) {
     auto locations = getFakeLocations(2, 1);
-    EXPECT_EQ(names(locations), (std::vector<std::string>{"Table 1", "Table 2", "Entrance", "FrontDesk", "Other 1"}));
+    EXPECT_EQ(names(locations),
+              (std::vector<std::string>{"Table 1", "Table 2", "Entrance", "FrontDesk", "Other 1"}));
     EXPECT_EQ(locations[0], (Location{"Table 1", LocationType::TABLE, "A1"}));
     EXPECT_EQ(locations[2], (Location{"Entrance", LocationType::ENTRANCE, ""}));
     EXPECT_EQ(locations[3], (Location{"FrontDesk", LocationType::FRONT, ""}));
@@ -79,8 +80,8 @@ TEST(SampleDataTest, PendingTasksAreThreeGuestsThenFiveHelpRequests) {
     auto first = getFakePendingTasks();
     auto second = getFakePendingTasks();
     ASSERT_EQ(first.size(), 8u);
-    const PendingTaskType fixedTypes[] = {PendingTaskType::DineInRequest, PendingTaskType::OrderTakeoutRequest,
-                                          PendingTaskType::PickUpRequest};
+    const PendingTaskType fixedTypes[] = {
+        PendingTaskType::DineInRequest, PendingTaskType::OrderTakeoutRequest, PendingTaskType::PickUpRequest};
     const char* fixedNames[] = {"Quorrel dine in", "Quorrel order take out", "Quorrel pick up"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(first[i].type, fixedTypes[i]);
@@ -91,7 +92,8 @@ TEST(SampleDataTest, PendingTasksAreThreeGuestsThenFiveHelpRequests) {
         EXPECT_TRUE(first[i].customerRequest.requiresStaff);
         EXPECT_NE(first[i].id, second[i].id);
     }
-    EXPECT_EQ(first[0].customerRequest.summary, (Translation{"Dine in request", "Dine in request", "Dine in request"}));
+    EXPECT_EQ(first[0].customerRequest.summary,
+              (Translation{"Dine in request", "Dine in request", "Dine in request"}));
     for (int n = 1; n <= 5; ++n) {
         const PendingTask& task = first[2 + n];
         EXPECT_EQ(task.id, std::to_string(n));
@@ -108,9 +110,10 @@ TEST(SampleDataTest, PendingTasksAreThreeGuestsThenFiveHelpRequests) {
         EXPECT_EQ(request.requestItems.items[1].itemName.translateForStaff, "Test item 2");
         EXPECT_EQ(request.requestItems.items[2].type, CustomerRequestItemType::ORDERABLE);
         EXPECT_EQ(request.customerInfo->name, "Customer " + std::to_string(n));
-        EXPECT_EQ(request.summary.translateToEnglish,
-                  "Help me at Table " + std::to_string(n) +
-                      ". Super duper long text here going on for a long time if you don't see it you can beat it.");
+        EXPECT_EQ(
+            request.summary.translateToEnglish,
+            "Help me at Table " + std::to_string(n) +
+                ". Super duper long text here going on for a long time if you don't see it you can beat it.");
         EXPECT_EQ(request.context, request.summary.translateToEnglish);
         EXPECT_EQ(request.locationRequestShouldBeSentTo->name, "Table " + std::to_string(n));
         EXPECT_TRUE(request.requiresStaff);

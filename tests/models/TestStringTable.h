@@ -41,8 +41,7 @@ namespace tallyvane::models {
 
 // GoogleTest prints records in their text form.
 template <class T>
-    requires boost::describe::has_describe_members<T>::value
-void PrintTo(const T& value, std::ostream* out) {
+requires boost::describe::has_describe_members<T>::value void PrintTo(const T& value, std::ostream* out) {
     *out << utility::toText(value);
 }
 

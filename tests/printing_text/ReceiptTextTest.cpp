@@ -13,26 +13,34 @@ using namespace models;
 
 const testing::TestStringTable kStrings;
 
-Translation same(const std::string& text) { return {text, text, text}; }
-Translation texts(const std::string& staff, const std::string& english) { return {"guest:" + english, staff, english}; }
+Translation same(const std::string& text) {
+    return {text, text, text};
+}
+Translation texts(const std::string& staff, const std::string& english) {
+    return {"guest:" + english, staff, english};
+}
 
-CustomerRequestItem item(CustomerRequestItemOperation operation, CustomerRequestItemType type, Translation name,
-                         std::int32_t quantity, std::optional<std::string> billedTo = std::nullopt) {
+CustomerRequestItem item(CustomerRequestItemOperation operation, CustomerRequestItemType type,
+                         Translation name, std::int32_t quantity,
+                         std::optional<std::string> billedTo = std::nullopt) {
     return {operation, type, std::move(name), quantity, std::move(billedTo)};
 }
-CustomerRequestItem orderable(Translation name, std::int32_t quantity = 1, std::optional<std::string> billedTo = {}) {
-    return item(CustomerRequestItemOperation::ADD, CustomerRequestItemType::ORDERABLE, std::move(name), quantity,
-                std::move(billedTo));
+CustomerRequestItem orderable(Translation name, std::int32_t quantity = 1,
+                              std::optional<std::string> billedTo = {}) {
+    return item(CustomerRequestItemOperation::ADD, CustomerRequestItemType::ORDERABLE, std::move(name),
+                quantity, std::move(billedTo));
 }
 CustomerRequestItem nonOrderable(Translation name) {
-    return item(CustomerRequestItemOperation::QUESTION, CustomerRequestItemType::NON_ORDERABLE, std::move(name), 1);
+    return item(CustomerRequestItemOperation::QUESTION, CustomerRequestItemType::NON_ORDERABLE,
+                std::move(name), 1);
 }
 
 // 13:05 UTC on 2025-03-14.
 const utility::Instant kCreated = *utility::parseIso8601("2025-03-14T13:05:00Z");
 
 CustomerRequest request(std::vector<CustomerRequestItem> items = {}, Translation summary = same("S")) {
-    return CustomerRequest{.createdAt = kCreated, .requestItems = {std::move(items)}, .summary = std::move(summary)};
+    return CustomerRequest{
+        .createdAt = kCreated, .requestItems = {std::move(items)}, .summary = std::move(summary)};
 }
 
 template <class F>
@@ -42,7 +50,9 @@ CustomerRequest request(F&& change) {
     return r;
 }
 
-CustomerRequestMetadata twilio(std::optional<std::string> sid) { return {TwilioMetadata{std::move(sid)}}; }
+CustomerRequestMetadata twilio(std::optional<std::string> sid) {
+    return {TwilioMetadata{std::move(sid)}};
+}
 
 struct TextCase {
     friend void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
@@ -57,8 +67,8 @@ class PrintTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(PrintTextTest, BuildsTheReceiptBody) {
     TimeSettings time{TimeFormat::TWELVE_HOUR, date::locate_zone("UTC")};
-    EXPECT_EQ(getPrintText(GetParam().request, GetParam().showMetadata, GetParam().customerFacing, std::nullopt,
-                           kStrings, time),
+    EXPECT_EQ(getPrintText(GetParam().request, GetParam().showMetadata, GetParam().customerFacing,
+                           std::nullopt, kStrings, time),
               GetParam().expected);
 }
 
@@ -69,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OrderableOnly", request({orderable(same("Fries"))}), false, false,
                  "<summary_and_summary_data>: S\n\n<orderable_items>\n[<add>] 1 x Fries"},
         TextCase{"BothKinds",
-                 request({orderable(texts("Hamburguesa", "Hamburger"), 2, "Ana"), nonOrderable(same("Napkins")),
-                          orderable(same("Cola"))}),
+                 request({orderable(texts("Hamburguesa", "Hamburger"), 2, "Ana"),
+                          nonOrderable(same("Napkins")), orderable(same("Cola"))}),
                  false, false,
                  "<summary_and_summary_data>: S\n\n<non_orderable_items>\n[<question>] 1 x Napkins\n\n"
                  "<orderable_items>\n[<add>] 2 x Hamburguesa (Hamburger) (Ana)\n[<add>] 1 x Cola"},
@@ -82,44 +92,54 @@ INSTANTIATE_TEST_SUITE_P(
                  false, false,
                  "<summary_and_summary_data>: S\n\n<orderable_items>\n[<add>] 2 x Hamburguesa (Hamburger)\n"
                  "[<add>] 2 x Hamburguesa (Hamburger)"},
-        TextCase{"LetterCaseDifferencePrintsBoth", request({orderable(texts("burger", "Burger"))}, texts("s", "s")),
-                 false, false, "<summary_and_summary_data>: s\n\n<orderable_items>\n[<add>] 1 x burger (Burger)"},
-        TextCase{"CustomerFacingPrintsEnglishOnly",
-                 request([](CustomerRequest& r) {
-                     r.requestItems = {{orderable(texts("Hamburguesa", "Hamburger"), 1, "Bo")}, texts("Mitad", "Half")};
+        TextCase{"LetterCaseDifferencePrintsBoth",
+                 request({orderable(texts("burger", "Burger"))}, texts("s", "s")), false, false,
+                 "<summary_and_summary_data>: s\n\n<orderable_items>\n[<add>] 1 x burger (Burger)"},
+        TextCase{"CustomerFacingPrintsEnglishOnly", request([](CustomerRequest& r) {
+                     r.requestItems = {{orderable(texts("Hamburguesa", "Hamburger"), 1, "Bo")},
+                                       texts("Mitad", "Half")};
                      r.summary = texts("Pedido", "Order");
                  }),
                  false, true,
-                 "<bill_split>: Half\n<summary_and_summary_data>: Order\n\n<orderable_items>\n[<add>] 1 x Hamburger (Bo)"},
+                 "<bill_split>: Half\n<summary_and_summary_data>: Order\n\n<orderable_items>\n[<add>] 1 x "
+                 "Hamburger (Bo)"},
         TextCase{"StaffSplitBill",
-                 request([](CustomerRequest& r) { r.requestItems.splitBill = texts("Mitad", "Half"); }), false, false,
-                 "<bill_split>: Mitad (Half)\n<summary_and_summary_data>: S\n"},
+                 request([](CustomerRequest& r) { r.requestItems.splitBill = texts("Mitad", "Half"); }),
+                 false, false, "<bill_split>: Mitad (Half)\n<summary_and_summary_data>: S\n"},
         TextCase{"MultiLineNameStaysInItsEntry",
-                 request({orderable(same("Pizza\n   extra cheese  \n  no olives"), 1, "Cy"), orderable(same("Tea"))}),
+                 request({orderable(same("Pizza\n   extra cheese  \n  no olives"), 1, "Cy"),
+                          orderable(same("Tea"))}),
                  false, false,
-                 "<summary_and_summary_data>: S\n\n<orderable_items>\n[<add>] 1 x Pizza\nextra cheese  \nno olives (Cy)\n"
+                 "<summary_and_summary_data>: S\n\n<orderable_items>\n[<add>] 1 x Pizza\nextra cheese  \nno "
+                 "olives (Cy)\n"
                  "[<add>] 1 x Tea"},
-        TextCase{"MetadataWithoutRecording", request([](CustomerRequest& r) { r.metadata = twilio(""); }), true, false,
+        TextCase{"MetadataWithoutRecording", request([](CustomerRequest& r) { r.metadata = twilio(""); }),
+                 true, false,
                  "1:05 PM, 2025-03-14\n<no_recording_available>\n<summary_and_summary_data>: S\n"},
-        TextCase{"MetadataWithBlankRecording", request([](CustomerRequest& r) { r.metadata = twilio(" "); }), true,
-                 false, "1:05 PM, 2025-03-14\n<no_recording_available>\n<summary_and_summary_data>: S\n"},
-        TextCase{"MetadataWithAbsentRecording", request([](CustomerRequest& r) { r.metadata = twilio(std::nullopt); }),
-                 true, false, "1:05 PM, 2025-03-14\n<no_recording_available>\n<summary_and_summary_data>: S\n"},
-        TextCase{"MetadataWithRecording", request([](CustomerRequest& r) { r.metadata = twilio("RE1"); }), true, false,
-                 "1:05 PM, 2025-03-14\n<summary_and_summary_data>: S\n"},
-        TextCase{"MetadataWithoutTwilio", request([](CustomerRequest& r) { r.metadata = CustomerRequestMetadata{}; }),
+        TextCase{"MetadataWithBlankRecording", request([](CustomerRequest& r) { r.metadata = twilio(" "); }),
+                 true, false,
+                 "1:05 PM, 2025-03-14\n<no_recording_available>\n<summary_and_summary_data>: S\n"},
+        TextCase{"MetadataWithAbsentRecording",
+                 request([](CustomerRequest& r) { r.metadata = twilio(std::nullopt); }), true, false,
+                 "1:05 PM, 2025-03-14\n<no_recording_available>\n<summary_and_summary_data>: S\n"},
+        TextCase{"MetadataWithRecording", request([](CustomerRequest& r) { r.metadata = twilio("RE1"); }),
                  true, false, "1:05 PM, 2025-03-14\n<summary_and_summary_data>: S\n"},
-        TextCase{"NoMetadataRecord", request(), true, false, "1:05 PM, 2025-03-14\n<summary_and_summary_data>: S\n"},
+        TextCase{"MetadataWithoutTwilio",
+                 request([](CustomerRequest& r) { r.metadata = CustomerRequestMetadata{}; }), true, false,
+                 "1:05 PM, 2025-03-14\n<summary_and_summary_data>: S\n"},
+        TextCase{"NoMetadataRecord", request(), true, false,
+                 "1:05 PM, 2025-03-14\n<summary_and_summary_data>: S\n"},
         TextCase{"MetadataHidden", request([](CustomerRequest& r) { r.metadata = twilio(""); }), false, false,
                  "<summary_and_summary_data>: S\n"},
-        TextCase{"CustomerDetails",
-                 request([](CustomerRequest& r) {
-                     r.customerInfo = CustomerInfo{.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 3};
+        TextCase{"CustomerDetails", request([](CustomerRequest& r) {
+                     r.customerInfo =
+                         CustomerInfo{.requestType = CustomerInfoType::DineIn, .name = "Ana", .count = 3};
                  }),
-                 false, true, "<request_type>: <dine_in>\n<customer_name>: Ana\n<customer_count>: 3\n<summary_and_summary_data>: S\n"},
-        TextCase{"SummaryEndingInBreaksIsSqueezed",
-                 request({nonOrderable(same("N"))}, same("S\n\n")), false, false,
-                 "<summary_and_summary_data>: S\n\n\n<non_orderable_items>\n[<question>] 1 x N"}),
+                 false, true,
+                 "<request_type>: <dine_in>\n<customer_name>: Ana\n<customer_count>: "
+                 "3\n<summary_and_summary_data>: S\n"},
+        TextCase{"SummaryEndingInBreaksIsSqueezed", request({nonOrderable(same("N"))}, same("S\n\n")), false,
+                 false, "<summary_and_summary_data>: S\n\n\n<non_orderable_items>\n[<question>] 1 x N"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(PrintTextTest, LanguageCodeDoesNotChangeTheText) {
@@ -151,13 +171,16 @@ TEST_P(RemoveDoubleNewLinesTest, ReplacesEachRunOfThreeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RemoveDoubleNewLinesTest,
-                         ::testing::Values(NewLineCase{"Empty", "", ""}, NewLineCase{"Two", "a\n\nb", "a\n\nb"},
+                         ::testing::Values(NewLineCase{"Empty", "", ""},
+                                           NewLineCase{"Two", "a\n\nb", "a\n\nb"},
                                            NewLineCase{"Three", "a\n\n\nb", "a\n\nb"},
                                            NewLineCase{"Four", "a\n\n\n\nb", "a\n\n\nb"},
                                            NewLineCase{"Five", "a\n\n\n\n\nb", "a\n\n\n\nb"},
                                            NewLineCase{"Six", "\n\n\n\n\n\n", "\n\n\n\n"},
                                            NewLineCase{"Separate", "\n\n\nx\n\n\n", "\n\nx\n\n"}),
-                         [](const ::testing::TestParamInfo<NewLineCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NewLineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Keys listed here read as blank text, as a translation left empty would.
 class BlankingStringTable : public utility::IStringTable {
@@ -200,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"CloudPickUp", CustomerInfoType::PickUp, true, true, {}, "<phone_order> - <pick_up>"},
         TitleCase{"CloudWithoutDetails", std::nullopt, true, true, {}, "<phone_order>"},
         TitleCase{"CloudBlankLabel", CustomerInfoType::Other, false, true, {"other"}, "<phone_order>"},
-        TitleCase{"CloudBlankPhoneOrder", CustomerInfoType::Delivery, false, true, {"phone_order"}, "<delivery>"},
+        TitleCase{
+            "CloudBlankPhoneOrder", CustomerInfoType::Delivery, false, true, {"phone_order"}, "<delivery>"},
         TitleCase{"DineIn", CustomerInfoType::DineIn, true, false, {}, "<dine_in>"},
         TitleCase{"PickUp", CustomerInfoType::PickUp, false, false, {}, "<pick_up>"},
         TitleCase{"OrderTakeout", CustomerInfoType::OrderTakeout, true, false, {}, "<order_takeout>"},

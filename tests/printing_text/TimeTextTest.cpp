@@ -23,7 +23,8 @@ struct LocalCase {
 
 // The instant at which the zone's clock shows the given time on 2025-03-14.
 utility::Instant localInstant(const date::time_zone& zone, int hour, int minute) {
-    auto local = date::local_days{date::year{2025} / 3 / 14} + std::chrono::hours{hour} + std::chrono::minutes{minute};
+    auto local =
+        date::local_days{date::year{2025} / 3 / 14} + std::chrono::hours{hour} + std::chrono::minutes{minute};
     return std::chrono::time_point_cast<std::chrono::nanoseconds>(zone.to_sys(local));
 }
 
@@ -32,7 +33,8 @@ class TimeTextLocalTest : public ::testing::TestWithParam<LocalCase> {};
 TEST_P(TimeTextLocalTest, ReadsTheLocalClock) {
     const date::time_zone& zone = *date::locate_zone(GetParam().zone);
     utility::Instant instant = localInstant(zone, GetParam().hour, GetParam().minute) + 59s + 999ms;
-    EXPECT_EQ(humanReadableTimeOnly(instant, GetParam().timeOnly, GetParam().format, zone), GetParam().expected);
+    EXPECT_EQ(humanReadableTimeOnly(instant, GetParam().timeOnly, GetParam().format, zone),
+              GetParam().expected);
 }
 
 std::vector<LocalCase> localCases() {
@@ -42,8 +44,10 @@ std::vector<LocalCase> localCases() {
         const char* name;
     };
     for (Zone zone : {Zone{"NewYork", "America/New_York"}, Zone{"Kolkata", "Asia/Kolkata"}}) {
-        auto add = [&](const char* name, int hour, int minute, TimeFormat format, bool timeOnly, std::string expected) {
-            cases.push_back({std::string(zone.label) + name, zone.name, hour, minute, format, timeOnly, std::move(expected)});
+        auto add = [&](const char* name, int hour, int minute, TimeFormat format, bool timeOnly,
+                       std::string expected) {
+            cases.push_back({std::string(zone.label) + name, zone.name, hour, minute, format, timeOnly,
+                             std::move(expected)});
         };
         add("MidnightTwelveHour", 0, 7, TimeFormat::TWELVE_HOUR, true, "12:07 AM");
         add("MidnightTwentyFour", 0, 7, TimeFormat::TWENTY_FOUR_HOUR, true, "00:07");
@@ -73,21 +77,22 @@ struct InstantCase {
 class TimeTextInstantTest : public ::testing::TestWithParam<InstantCase> {};
 
 TEST_P(TimeTextInstantTest, ConvertsTheInstantIntoTheZone) {
-    EXPECT_EQ(humanReadableTimeOnly(*utility::parseIso8601(GetParam().instant), false, TimeFormat::TWENTY_FOUR_HOUR,
-                                    *date::locate_zone(GetParam().zone)),
+    EXPECT_EQ(humanReadableTimeOnly(*utility::parseIso8601(GetParam().instant), false,
+                                    TimeFormat::TWENTY_FOUR_HOUR, *date::locate_zone(GetParam().zone)),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Instants, TimeTextInstantTest,
-    ::testing::Values(InstantCase{"NewYorkSameDay", "2025-03-14T04:37:00Z", "America/New_York", "00:37, 2025-03-14"},
-                      InstantCase{"KolkataSameInstant", "2025-03-14T04:37:00Z", "Asia/Kolkata", "10:07, 2025-03-14"},
-                      InstantCase{"KolkataNextDay", "2025-03-14T20:00:00Z", "Asia/Kolkata", "01:30, 2025-03-15"},
-                      InstantCase{"NewYorkBeforeDaylightSaving", "2025-03-09T06:59:59Z", "America/New_York",
-                                  "01:59, 2025-03-09"},
-                      InstantCase{"NewYorkAfterDaylightSaving", "2025-03-09T07:00:00Z", "America/New_York",
-                                  "03:00, 2025-03-09"},
-                      InstantCase{"Utc", "1999-12-31T23:59:59.999Z", "UTC", "23:59, 1999-12-31"}),
+    ::testing::Values(
+        InstantCase{"NewYorkSameDay", "2025-03-14T04:37:00Z", "America/New_York", "00:37, 2025-03-14"},
+        InstantCase{"KolkataSameInstant", "2025-03-14T04:37:00Z", "Asia/Kolkata", "10:07, 2025-03-14"},
+        InstantCase{"KolkataNextDay", "2025-03-14T20:00:00Z", "Asia/Kolkata", "01:30, 2025-03-15"},
+        InstantCase{"NewYorkBeforeDaylightSaving", "2025-03-09T06:59:59Z", "America/New_York",
+                    "01:59, 2025-03-09"},
+        InstantCase{"NewYorkAfterDaylightSaving", "2025-03-09T07:00:00Z", "America/New_York",
+                    "03:00, 2025-03-09"},
+        InstantCase{"Utc", "1999-12-31T23:59:59.999Z", "UTC", "23:59, 1999-12-31"}),
     [](const ::testing::TestParamInfo<InstantCase>& info) { return std::string(info.param.name); });
 
 TEST(CurrentTimeZoneTest, FollowsTheTzSettingReadAfresh) {
@@ -97,12 +102,15 @@ TEST(CurrentTimeZoneTest, FollowsTheTzSettingReadAfresh) {
     EXPECT_EQ(currentTimeZone().name(), "Asia/Kolkata");
     setenv("TZ", ":America/New_York", 1);
     EXPECT_EQ(currentTimeZone().name(), "America/New_York");
-    EXPECT_EQ(humanReadableTimeOnly(*utility::parseIso8601("2025-03-14T04:37:00Z"), true, TimeFormat::TWELVE_HOUR),
-              "12:37 AM");
+    EXPECT_EQ(
+        humanReadableTimeOnly(*utility::parseIso8601("2025-03-14T04:37:00Z"), true, TimeFormat::TWELVE_HOUR),
+        "12:37 AM");
     setenv("TZ", "Not/A_Zone", 1);
     EXPECT_FALSE(currentTimeZone().name().empty());
-    if (saved) setenv("TZ", previous.c_str(), 1);
-    else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
 }
 
 }  // namespace

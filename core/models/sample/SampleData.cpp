@@ -6,9 +6,13 @@ namespace tallyvane::models::sample {
 
 namespace {
 
-Translation sameText(const std::string& text) { return {text, text, text}; }
+Translation sameText(const std::string& text) {
+    return {text, text, text};
+}
 
-Location table(const std::string& name) { return Location{name, LocationType::TABLE}; }
+Location table(const std::string& name) {
+    return Location{name, LocationType::TABLE};
+}
 
 Robot sampleRobot(std::int32_t n) {
     return Robot{
@@ -41,7 +45,8 @@ std::vector<Location> getFakeLocations(std::int32_t numTables, std::int32_t numO
         locations.push_back({"Table " + std::to_string(n), LocationType::TABLE, "A1"});
     locations.push_back({"Entrance", LocationType::ENTRANCE});
     locations.push_back({"FrontDesk", LocationType::FRONT});
-    for (std::int32_t n = 1; n <= numOther; ++n) locations.push_back({"Other " + std::to_string(n), LocationType::OTHER});
+    for (std::int32_t n = 1; n <= numOther; ++n)
+        locations.push_back({"Other " + std::to_string(n), LocationType::OTHER});
     return locations;
 }
 
@@ -62,7 +67,8 @@ PendingTask getFakePendingTask() {
                                  .status = RobotTaskStatus::Running,
                                  .location = table("Table"),
                                  .actionIntent = ActionIntent::STANDBY},
-        .customerRequest = CustomerRequest{.summary = sameText("Help me from user app"), .requiresStaff = true},
+        .customerRequest =
+            CustomerRequest{.summary = sameText("Help me from user app"), .requiresStaff = true},
         .type = PendingTaskType::GenericRequest,
         .acknowledged = false,
     };
@@ -85,22 +91,24 @@ std::vector<PendingTask> getFakePendingTasks() {
     for (const Fixed& f : fixed) {
         tasks.push_back(PendingTask{
             .robot = getFakeRobot(),
-            .customerRequest = CustomerRequest{.customerInfo = CustomerInfo{.requestType = f.requestType,
-                                                                            .name = f.name,
-                                                                            .count = 0},
-                                               .summary = sameText(f.summary)},
+            .customerRequest =
+                CustomerRequest{
+                    .customerInfo = CustomerInfo{.requestType = f.requestType, .name = f.name, .count = 0},
+                    .summary = sameText(f.summary)},
             .type = f.type,
             .acknowledged = false,
         });
     }
     for (std::int32_t n = 1; n <= 5; ++n) {
         std::string tableName = "Table " + std::to_string(n);
-        auto item = [](const char* name, CustomerRequestItemOperation operation, CustomerRequestItemType type) {
+        auto item = [](const char* name, CustomerRequestItemOperation operation,
+                       CustomerRequestItemType type) {
             return CustomerRequestItem{operation, type, sameText(name), 1};
         };
         RequestItems items{{
             item("Test item", CustomerRequestItemOperation::QUESTION, CustomerRequestItemType::NON_ORDERABLE),
-            item("Test item 2", CustomerRequestItemOperation::QUESTION, CustomerRequestItemType::NON_ORDERABLE),
+            item("Test item 2", CustomerRequestItemOperation::QUESTION,
+                 CustomerRequestItemType::NON_ORDERABLE),
             item("Test item 3", CustomerRequestItemOperation::ADD, CustomerRequestItemType::ORDERABLE),
         }};
         tasks.push_back(PendingTask{
@@ -116,9 +124,10 @@ std::vector<PendingTask> getFakePendingTasks() {
                     .customerInfo = CustomerInfo{.requestType = CustomerInfoType::DineIn,
                                                  .name = "Customer " + std::to_string(n),
                                                  .count = 1},
-                    .summary = sameText("Help me at " + tableName +
-                                        ". Super duper long text here going on for a long time if you don't see it "
-                                        "you can beat it."),
+                    .summary =
+                        sameText("Help me at " + tableName +
+                                 ". Super duper long text here going on for a long time if you don't see it "
+                                 "you can beat it."),
                     .locationRequestShouldBeSentTo = table(tableName),
                     .requiresStaff = true,
                 },
@@ -137,7 +146,8 @@ std::vector<Robot> getFakeRobots() {
 
 std::vector<Route> getFakeRoutes(std::int32_t numItems) {
     std::vector<Route> routes;
-    for (std::int32_t n = 1; n <= numItems; ++n) routes.push_back(Route{.routeName = "Route " + std::to_string(n)});
+    for (std::int32_t n = 1; n <= numItems; ++n)
+        routes.push_back(Route{.routeName = "Route " + std::to_string(n)});
     return routes;
 }
 
@@ -161,10 +171,11 @@ std::vector<PrintTask> getFakePrintTasks() {
                                    sameText("Item " + std::to_string(i)), i});
         }
         prints.push_back(PrintTask{
-            .customerRequest = CustomerRequest{.requestItems = std::move(items),
-                                               .summary = sameText("Fake print tasks"),
-                                               .locationRequestShouldBeSentTo = table("Table " + std::to_string(n)),
-                                               .requiresStaff = n % 2 == 0},
+            .customerRequest =
+                CustomerRequest{.requestItems = std::move(items),
+                                .summary = sameText("Fake print tasks"),
+                                .locationRequestShouldBeSentTo = table("Table " + std::to_string(n)),
+                                .requiresStaff = n % 2 == 0},
             .robotServiceName = "robot-service-" + std::to_string(n),
             .remotePrintId = "remote-" + std::to_string(n),
             .organizationId = "org-" + std::to_string(n),
