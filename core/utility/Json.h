@@ -8,6 +8,10 @@
 // Reading: unknown keys are skipped, absent members keep their defaults, null or an unknown exact-form enum
 // name in a member with a default is treated as absent, and all missing required members are reported
 // together. Decoding either returns a whole value or throws JsonDecodingException.
+// A record whose defaults depend on other members (a context taken from a summary) declares
+//   void completeJsonDefaults(const utility::JsonPresence& present);
+// which is called once its object ends; present.has("name") is false for a key that was absent, null or
+// coerced, so the record can derive those members from the ones that were read.
 // Stateless; safe from any thread.
 
 #include "core/utility/EnumWithFallbackSerializer.h"
@@ -31,6 +35,21 @@
 #include <vector>
 
 namespace tallyvane::utility {
+
+// Which members of one decoded object took a value from the text.
+class JsonPresence {
+public:
+    JsonPresence(std::uint64_t bits, const std::vector<std::string_view>& names) : m_bits(bits), m_names(names) {}
+    bool has(std::string_view member) const {
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i] == member) return (m_bits >> i) & 1U;
+        return false;
+    }
+
+private:
+    std::uint64_t m_bits;
+    const std::vector<std::string_view>& m_names;
+};
 
 template <class T>
 concept JsonRecord = boost::describe::has_describe_members<T>::value && requires {
@@ -146,34 +165,53 @@ template <class T>
 }
 
 // One member of a record. hasDefault: the member may be left at its default when the input offers
-// null or an unknown exact-form enum name.
+// null or an unknown exact-form enum name. True when the member took a value from the text.
 template <class F>
-void readField(JsonReader& reader, F& field, bool hasDefault) {
+bool readField(JsonReader& reader, F& field, bool hasDefault) {
     if constexpr (IsOptional<F>::value) {
         using V = typename F::value_type;
         if (reader.consumeNull()) {
             field.reset();
-            return;
+            return false;
         }
         if constexpr (ExactJsonEnum<V>) {
-            if (auto value = readExactEnum<V>(reader, true)) field = *value;
-            return;
+            if (auto value = readExactEnum<V>(reader, true)) {
+                field = *value;
+                return true;
+            }
+            return false;
         } else {
             V value{};
             readValue(reader, value);
             field = std::move(value);
+            return true;
         }
     } else {
         if (reader.consumeNull()) {
-            if (hasDefault) return;
+            if (hasDefault) return false;
             failNull<F>(reader);
         }
         if constexpr (ExactJsonEnum<F>) {
-            if (auto value = readExactEnum<F>(reader, hasDefault)) field = *value;
+            if (auto value = readExactEnum<F>(reader, hasDefault)) {
+                field = *value;
+                return true;
+            }
+            return false;
         } else {
             readValue(reader, field);
+            return true;
         }
     }
+}
+
+template <class T>
+const std::vector<std::string_view>& memberNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        boost::mp11::mp_for_each<Members<T>>([&](auto member) { all.push_back(member.name); });
+        return all;
+    }();
+    return names;
 }
 
 inline std::string missingFieldsMessage(const std::vector<std::string_view>& missing, std::string_view serialName,
@@ -199,6 +237,7 @@ void readRecord(JsonReader& reader, T& record) {
     constexpr std::size_t memberCount = boost::mp11::mp_size<Members<T>>::value;
     static_assert(memberCount <= 64, "a record holds at most 64 members");
     std::uint64_t seen = 0;
+    std::uint64_t assigned = 0;
     reader.beginObject();
     std::string_view key;
     while (reader.nextKey(key)) {
@@ -208,7 +247,8 @@ void readRecord(JsonReader& reader, T& record) {
             if (!matched && key == member.name) {
                 matched = true;
                 reader.pushKey(member.name);
-                readField(reader, record.*member.pointer, !isRequired<T>(member.name));
+                if (readField(reader, record.*member.pointer, !isRequired<T>(member.name)))
+                    assigned |= std::uint64_t{1} << index;
                 reader.popPath();
                 seen |= std::uint64_t{1} << index;
             }
@@ -226,6 +266,8 @@ void readRecord(JsonReader& reader, T& record) {
         if (!missing.empty())
             throw JsonDecodingException(missingFieldsMessage(missing, T::kSerialName, reader.path()));
     }
+    if constexpr (requires(const JsonPresence& present) { record.completeJsonDefaults(present); })
+        record.completeJsonDefaults(JsonPresence(assigned, memberNames<T>()));
 }
 
 template <class N>

@@ -1,0 +1,35 @@
+#include "core/models/CustomerInfo.h"
+
+#include "core/models/Labels.h"
+#include "core/models/StringKeys.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tallyvane::models {
+
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+std::string getDescription(const CustomerInfo& info, const utility::IStringTable& strings) {
+    std::string text;
+    auto line = [&](std::string_view key, std::string_view value) {
+        text += strings.getString(key);
+        text += ": ";
+        text += value;
+        text += '\n';
+    };
+    line(keys::request_type, getLabel(info.requestType, strings));
+    if (info.name && !isBlank(*info.name)) line(keys::customer_name, *info.name);
+    if (info.requestType == CustomerInfoType::DineIn || info.requestType == CustomerInfoType::Reservation)
+        line(keys::customer_count, std::to_string(info.count));
+    if (info.phoneNumber) line(keys::phone_number, *info.phoneNumber);
+    if (info.email) line(keys::email, *info.email);
+    if (info.address) line(keys::address, *info.address);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace tallyvane::models
