@@ -2,8 +2,8 @@
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/CryptoErrors.h"
-#include "tests/crypto/Subprocess.h"
-#include "tests/crypto/TemporaryFolder.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/crypto/Aes.h"
 #include "core/crypto/CryptoErrors.h"
-#include "tests/crypto/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
