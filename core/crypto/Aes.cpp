@@ -25,8 +25,9 @@ struct CipherContextDeleter {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
 // One-shot AES-256-CBC with PKCS#7 padding; the number of bytes written, or nullopt on any failure.
-std::optional<std::size_t> runCipher(bool encrypt, const std::vector<unsigned char>& key, const unsigned char* iv,
-                                     const unsigned char* input, std::size_t inputSize, unsigned char* output) {
+std::optional<std::size_t> runCipher(bool encrypt, const std::vector<unsigned char>& key,
+                                     const unsigned char* iv, const unsigned char* input,
+                                     std::size_t inputSize, unsigned char* output) {
     if (key.size() != KeyStore::kKeySize) return std::nullopt;
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) return std::nullopt;
@@ -46,7 +47,8 @@ std::string encryptAES(std::string_view data, const KeyStore& keyStore) {
     const std::vector<unsigned char> key = keyStore.getOrCreateAESKey();
 
     std::vector<unsigned char> sealed(kIvSize + data.size() + kBlockSize);
-    if (RAND_bytes(sealed.data(), static_cast<int>(kIvSize)) != 1) throw CipherStateException("Encryption failed");
+    if (RAND_bytes(sealed.data(), static_cast<int>(kIvSize)) != 1)
+        throw CipherStateException("Encryption failed");
     auto written = runCipher(true, key, sealed.data(), reinterpret_cast<const unsigned char*>(data.data()),
                              data.size(), sealed.data() + kIvSize);
     if (!written) throw CipherStateException("Encryption failed");

@@ -52,7 +52,9 @@ void writeAll(int fd, const unsigned char* data, std::size_t size, const std::fi
 void makeKeyFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), error);
-    if (error) throw KeyStoreException("Cannot create the folder " + folder.parent_path().string() + ": " + error.message());
+    if (error)
+        throw KeyStoreException("Cannot create the folder " + folder.parent_path().string() + ": " +
+                                error.message());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw KeyStoreException(systemError("Cannot create the key folder", folder, errno));
 }
@@ -104,7 +106,8 @@ std::optional<std::vector<unsigned char>> KeyStore::readKey() const {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         throw KeyStoreException(systemError("Cannot read the key store", m_keyFile, errno));
-    if (!S_ISREG(info.st_mode)) throw KeyStoreException("The key store " + m_keyFile.string() + " is not a file");
+    if (!S_ISREG(info.st_mode))
+        throw KeyStoreException("The key store " + m_keyFile.string() + " is not a file");
 
     std::vector<unsigned char> key(kKeySize + 1);
     std::size_t total = 0;
@@ -130,7 +133,10 @@ bool KeyStore::storeKey(const std::vector<unsigned char>& key) const {
 
     // The key is written whole to a private temporary file and then linked into place: link() fails when
     // the name exists, so the key appears complete and only where there was none.
-    std::string pattern = (folder / ("." + m_keyFile.filename().string() + ".XXXXXX")).string();
+    std::string name = m_keyFile.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) throw KeyStoreException(systemError("Cannot create the key store in", folder, errno));
     const std::filesystem::path temporary = pattern;
@@ -139,9 +145,11 @@ bool KeyStore::storeKey(const std::vector<unsigned char>& key) const {
         ~Remover() { ::unlink(path.c_str()); }
     } remover{temporary};
 
-    if (::fchmod(fd.get(), 0600) != 0) throw KeyStoreException(systemError("Cannot protect", temporary, errno));
+    if (::fchmod(fd.get(), 0600) != 0)
+        throw KeyStoreException(systemError("Cannot protect", temporary, errno));
     writeAll(fd.get(), key.data(), key.size(), temporary);
-    if (::fsync(fd.get()) != 0) throw KeyStoreException(systemError("Cannot write the key store", temporary, errno));
+    if (::fsync(fd.get()) != 0)
+        throw KeyStoreException(systemError("Cannot write the key store", temporary, errno));
     if (::close(fd.release()) != 0)
         throw KeyStoreException(systemError("Cannot write the key store", temporary, errno));
 

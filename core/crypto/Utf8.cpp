@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -56,8 +58,10 @@ std::string repairUtf8(std::string_view bytes) {
             }
             ++taken;
         }
-        if (valid) out.append(bytes.substr(i, length));
-        else out += kReplacement;
+        if (valid)
+            out.append(bytes.substr(i, length));
+        else
+            out += kReplacement;
         i += taken;
     }
     return out;

@@ -12,7 +12,8 @@ namespace {
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw HttpException("libcurl could not be initialised");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw HttpException("libcurl could not be initialised");
     });
 }
 
@@ -39,7 +40,9 @@ void setOption(CURL* handle, CURLoption option, Value value) {
 
 Http::Http() : Http(Options{}) {}
 
-Http::Http(Options options) : m_options(std::move(options)) { initialiseCurlOnce(); }
+Http::Http(Options options) : m_options(std::move(options)) {
+    initialiseCurlOnce();
+}
 
 HttpResponse Http::get(const std::string& url, std::stop_token stop) const {
     std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());

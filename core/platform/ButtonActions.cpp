@@ -4,8 +4,8 @@
 
 #include <curl/curl.h>
 
-#include <memory>
 #include <strings.h>
+#include <memory>
 
 namespace tallyvane::platform {
 
@@ -42,7 +42,8 @@ bool isOpenableWebLink(std::string_view link) {
     return ::strcasecmp(scheme.get(), "https") == 0 || ::strcasecmp(scheme.get(), "http") == 0;
 }
 
-ButtonActions::ButtonActions(IUrlOpener& opener, Options options) : m_opener(opener), m_options(std::move(options)) {}
+ButtonActions::ButtonActions(IUrlOpener& opener, Options options)
+    : m_opener(opener), m_options(std::move(options)) {}
 
 void ButtonActions::openAppSettings() {
     if (!m_options.appSettingsUrl || m_options.appSettingsUrl->empty()) {
@@ -52,7 +53,9 @@ void ButtonActions::openAppSettings() {
     m_opener.openUrl(*m_options.appSettingsUrl);
 }
 
-void ButtonActions::openAppLanguageSettings() { openAppSettings(); }
+void ButtonActions::openAppLanguageSettings() {
+    openAppSettings();
+}
 
 void ButtonActions::openLink(const std::string& link) {
     if (!isOpenableWebLink(link) || !m_opener.canOpenUrl(link)) {
@@ -62,6 +65,8 @@ void ButtonActions::openLink(const std::string& link) {
     m_opener.openUrl(link);
 }
 
-void ButtonActions::openVPNSettings() { openLink(std::string(kVpnSettingsLink)); }
+void ButtonActions::openVPNSettings() {
+    openLink(std::string(kVpnSettingsLink));
+}
 
 }  // namespace tallyvane::platform

@@ -12,7 +12,8 @@ namespace tallyvane::platform {
 
 class ButtonActions {
 public:
-    static constexpr std::string_view kVpnSettingsLink = "App-prefs:General&path=ManagedConfigurationList/VPN";
+    static constexpr std::string_view kVpnSettingsLink =
+        "App-prefs:General&path=ManagedConfigurationList/VPN";
 
     struct Options {
         // The desktop's page of this app's settings, if the desktop has one.

@@ -23,7 +23,10 @@ void checkPlainName(std::string_view filename) {
 
 // Writes to a private temporary file beside the target, then renames it over the target.
 bool writeAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes) {
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = target.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string temporary = (target.parent_path() / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = true;
@@ -32,7 +35,8 @@ bool writeAtomically(const std::filesystem::path& target, std::span<const unsign
     while (ok && left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) ok = false;
+        if (written <= 0)
+            ok = false;
         else {
             data += written;
             left -= static_cast<std::size_t>(written);
@@ -49,8 +53,8 @@ bool writeAtomically(const std::filesystem::path& target, std::span<const unsign
 
 FileSaver::FileSaver(std::filesystem::path dataDirectory) : m_dataDirectory(std::move(dataDirectory)) {}
 
-std::optional<std::string> FileSaver::saveFile(std::span<const unsigned char> bytes, std::string_view filename,
-                                               std::string_view /*mimeType*/) {
+std::optional<std::string> FileSaver::saveFile(std::span<const unsigned char> bytes,
+                                               std::string_view filename, std::string_view /*mimeType*/) {
     std::lock_guard lock(m_mutex);
     try {
         checkPlainName(filename);

@@ -10,13 +10,15 @@ namespace {
 constexpr const char* kBuyPrinterLinkKey = "BUY_PRINTER_LINK";
 }
 
-FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens, TokenCache tokenCache,
-                             BuyPrinterLink buyPrinterLink, EpochClock now, Pause pause)
-    : FirebaseUtils(remoteConfig, pushTokens, std::move(tokenCache), std::move(buyPrinterLink), std::move(now),
-                    std::move(pause), Options{}) {}
+FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens,
+                             TokenCache tokenCache, BuyPrinterLink buyPrinterLink, EpochClock now,
+                             Pause pause)
+    : FirebaseUtils(remoteConfig, pushTokens, std::move(tokenCache), std::move(buyPrinterLink),
+                    std::move(now), std::move(pause), Options{}) {}
 
-FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens, TokenCache tokenCache,
-                             BuyPrinterLink buyPrinterLink, EpochClock now, Pause pause, Options options)
+FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens,
+                             TokenCache tokenCache, BuyPrinterLink buyPrinterLink, EpochClock now,
+                             Pause pause, Options options)
     : m_remoteConfig(remoteConfig),
       m_pushTokens(pushTokens),
       m_tokenCache(std::move(tokenCache)),
@@ -25,7 +27,9 @@ FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pu
       m_pause(std::move(pause)),
       m_options(options) {}
 
-void FirebaseUtils::initRemoteConfig() { m_remoteConfig.setDefaults(m_buyPrinterLink.defaults()); }
+void FirebaseUtils::initRemoteConfig() {
+    m_remoteConfig.setDefaults(m_buyPrinterLink.defaults());
+}
 
 void FirebaseUtils::fetchRemoteConfig() {
     try {

@@ -2,7 +2,9 @@
 
 namespace tallyvane::update {
 
-std::string toString(const AppStoreResult& result) { return "AppStoreResult(version=" + result.version + ")"; }
+std::string toString(const AppStoreResult& result) {
+    return "AppStoreResult(version=" + result.version + ")";
+}
 
 std::string toString(const AppStoreResponse& response) {
     std::string text = "AppStoreResponse(resultCount=" + std::to_string(response.resultCount) + ", results=[";

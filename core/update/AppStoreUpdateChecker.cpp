@@ -35,8 +35,8 @@ std::string encodeQueryValue(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             encoded.push_back(static_cast<char>(c));
         } else {
             encoded += {'%', kHex[c >> 4], kHex[c & 0x0F]};
@@ -50,7 +50,8 @@ std::string encodeQueryValue(std::string_view value) {
 AppStoreUpdateChecker::Options AppStoreUpdateChecker::Options::fromEnvironment(
     std::optional<std::string> currentVersionNumber) {
     Options options;
-    if (const char* url = std::getenv("TALLYVANE_UPDATE_LOOKUP_URL"); url && *url) options.lookupBaseUrl = url;
+    if (const char* url = std::getenv("TALLYVANE_UPDATE_LOOKUP_URL"); url && *url)
+        options.lookupBaseUrl = url;
     if (const char* bundle = std::getenv("TALLYVANE_BUNDLE_ID"); bundle && *bundle) options.bundleId = bundle;
     options.currentVersionNumber = std::move(currentVersionNumber);
     return options;
@@ -87,12 +88,14 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
             try {
                 response = utility::jsonConfig.decode<AppStoreResponse>(reply.body);
             } catch (const utility::JsonDecodingException&) {
-                Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(), tag);
-                throw UpdateCheckException(
-                    m_strings.getString("failed_to_parse_input_data_to_type_please_try_again", {"AppStoreResponse"}));
+                Log::e("Error occurred: " + readableMessage(std::current_exception()),
+                       std::current_exception(), tag);
+                throw UpdateCheckException(m_strings.getString(
+                    "failed_to_parse_input_data_to_type_please_try_again", {"AppStoreResponse"}));
             }
         } catch (...) {
-            Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(), tag);
+            Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(),
+                   tag);
             throw;
         }
 

@@ -7,7 +7,8 @@ namespace tallyvane::update {
 namespace {
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Compares digit strings of any length without converting them (no overflow for long segments).
@@ -22,8 +23,10 @@ std::string_view nextSegment(std::string_view& rest, bool& exhausted) {
     if (exhausted) return "0";
     auto dot = rest.find('.');
     std::string_view segment = rest.substr(0, dot);
-    if (dot == std::string_view::npos) exhausted = true;
-    else rest.remove_prefix(dot + 1);
+    if (dot == std::string_view::npos)
+        exhausted = true;
+    else
+        rest.remove_prefix(dot + 1);
     return segment;
 }
 

@@ -32,7 +32,8 @@ void LocalRemoteConfig::fetchAndActivate() {
     try {
         values = utility::jsonConfig.decode<std::map<std::string, std::string>>(text);
     } catch (const utility::JsonDecodingException& error) {
-        throw std::runtime_error("The remote configuration " + m_file.string() + " is not usable: " + error.what());
+        throw std::runtime_error("The remote configuration " + m_file.string() +
+                                 " is not usable: " + error.what());
     }
     std::lock_guard lock(m_mutex);
     m_active.clear();

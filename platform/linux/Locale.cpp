@@ -8,7 +8,8 @@ namespace tallyvane::platform::linux {
 
 namespace {
 
-std::optional<std::string> firstSet(const EnvironmentLookup& environment, std::initializer_list<const char*> names) {
+std::optional<std::string> firstSet(const EnvironmentLookup& environment,
+                                    std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (auto value = environment(name); value && !value->empty()) return value;
     return std::nullopt;

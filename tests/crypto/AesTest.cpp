@@ -85,9 +85,10 @@ TEST_F(AesTest, OpenSslCommandLineOpensWhatWeSeal) {
     std::string cipher(sealed->begin() + 16, sealed->end());
     writeFile(folder.path() / "cipher.bin", cipher);
 
-    ASSERT_EQ(runProgram({"openssl", "enc", "-d", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
-                          (folder.path() / "cipher.bin").string(), "-out", (folder.path() / "plain.txt").string()}),
-              0);
+    ASSERT_EQ(
+        runProgram({"openssl", "enc", "-d", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
+                    (folder.path() / "cipher.bin").string(), "-out", (folder.path() / "plain.txt").string()}),
+        0);
     EXPECT_EQ(readFile(folder.path() / "plain.txt"), text);
 }
 
@@ -97,9 +98,10 @@ TEST_F(AesTest, WeOpenWhatOpenSslCommandLineSeals) {
     writeFile(folder.path() / "plain.txt", text);
     const std::string iv = "0123456789abcdef";
 
-    ASSERT_EQ(runProgram({"openssl", "enc", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
-                          (folder.path() / "plain.txt").string(), "-out", (folder.path() / "cipher.bin").string()}),
-              0);
+    ASSERT_EQ(
+        runProgram({"openssl", "enc", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
+                    (folder.path() / "plain.txt").string(), "-out", (folder.path() / "cipher.bin").string()}),
+        0);
     std::string joined = iv + readFile(folder.path() / "cipher.bin");
     std::string sealed = encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end()));
     EXPECT_EQ(decryptAES(sealed, keyStore), text);
@@ -118,7 +120,8 @@ class AesMalformedInputTest : public AesTest, public ::testing::WithParamInterfa
 
 TEST_P(AesMalformedInputTest, FailsWithTheMatchingError) {
     std::string input = GetParam().input;
-    if (input.starts_with("@")) input = encodeBase64(std::vector<unsigned char>(std::stoul(input.substr(1)), 0));
+    if (input.starts_with("@"))
+        input = encodeBase64(std::vector<unsigned char>(std::stoul(input.substr(1)), 0));
     if (input.starts_with("~")) {
         // a real sealed value damaged by the edit after "~"
         std::string sealed = encryptAES("some settings", keyStore);
@@ -198,9 +201,10 @@ TEST_F(AesTest, OpenedBytesThatAreNotUtf8BecomeReplacementCharacters) {
     encryptAES("", keyStore);
     const std::string iv(16, '\x07');
     writeFile(folder.path() / "plain.bin", std::string("ok\xFF\xC3"));
-    ASSERT_EQ(runProgram({"openssl", "enc", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
-                          (folder.path() / "plain.bin").string(), "-out", (folder.path() / "cipher.bin").string()}),
-              0);
+    ASSERT_EQ(
+        runProgram({"openssl", "enc", "-aes-256-cbc", "-K", keyHex(), "-iv", toHex(iv), "-in",
+                    (folder.path() / "plain.bin").string(), "-out", (folder.path() / "cipher.bin").string()}),
+        0);
     std::string joined = iv + readFile(folder.path() / "cipher.bin");
     EXPECT_EQ(decryptAES(encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end())), keyStore),
               "ok\xEF\xBF\xBD\xEF\xBF\xBD");

@@ -26,7 +26,9 @@ using testing::readFile;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
-std::string asText(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string asText(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 class KeyStoreTest : public ::testing::Test {
 protected:
@@ -106,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"LongKey", [](const auto& path) { writeFile(path, std::string(33, 'k')); }},
         UnusableCase{"Folder", [](const auto& path) { std::filesystem::create_directory(path); }},
         UnusableCase{"Fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        UnusableCase{"DanglingSymlink",
-                     [](const auto& path) { std::filesystem::create_symlink(path.string() + ".gone", path); }},
+        UnusableCase{
+            "DanglingSymlink",
+            [](const auto& path) { std::filesystem::create_symlink(path.string() + ".gone", path); }},
         UnusableCase{"SymlinkToAKey",
                      [](const auto& path) {
                          writeFile(path.string() + ".elsewhere", std::string(32, 'k'));
@@ -217,7 +220,8 @@ TEST_F(KeyStoreTest, ProcessesRacingForTheFirstKeyEndWithOneKey) {
 }
 
 TEST(KeyStoreDefaultFileTest, FollowsTheSettingThenTheStateFolder) {
-    const char* saved[] = {std::getenv("TALLYVANE_KEY_FILE"), std::getenv("XDG_STATE_HOME"), std::getenv("HOME")};
+    const char* saved[] = {std::getenv("TALLYVANE_KEY_FILE"), std::getenv("XDG_STATE_HOME"),
+                           std::getenv("HOME")};
     std::string savedText[3];
     for (int i = 0; i < 3; ++i) savedText[i] = saved[i] ? saved[i] : "";
 
@@ -232,8 +236,10 @@ TEST(KeyStoreDefaultFileTest, FollowsTheSettingThenTheStateFolder) {
 
     const char* names[] = {"TALLYVANE_KEY_FILE", "XDG_STATE_HOME", "HOME"};
     for (int i = 0; i < 3; ++i) {
-        if (saved[i]) ::setenv(names[i], savedText[i].c_str(), 1);
-        else ::unsetenv(names[i]);
+        if (saved[i])
+            ::setenv(names[i], savedText[i].c_str(), 1);
+        else
+            ::unsetenv(names[i]);
     }
 }
 

@@ -19,7 +19,8 @@ using testing::HttpsTestServer;
 using testing::TestReply;
 
 Http trustingClient(const HttpsTestServer& server, std::chrono::milliseconds total = 10s) {
-    return Http({.connectTimeout = 5s, .totalTimeout = total, .trustedCertificates = server.certificateFile()});
+    return Http(
+        {.connectTimeout = 5s, .totalTimeout = total, .trustedCertificates = server.certificateFile()});
 }
 
 struct ReplyCase {
@@ -86,7 +87,8 @@ TEST(HttpTest, AStoppedCallEndsAsCancelled) {
     HttpsTestServer server([](const std::string&) { return TestReply{.stall = true}; });
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(trustingClient(server).get(server.baseUrl() + "/", stop.get_token()), HttpCancelledException);
+    EXPECT_THROW(trustingClient(server).get(server.baseUrl() + "/", stop.get_token()),
+                 HttpCancelledException);
 }
 
 TEST(HttpTest, SchemesOtherThanHttpAreRefused) {

@@ -32,8 +32,8 @@ struct HttpsTestServer::Impl {
         beast::flat_buffer buffer;
         for (;;) {
             beast::http::request<beast::http::string_body> request;
-            auto [readError, ignored] =
-                co_await beast::http::async_read(stream, buffer, request, asio::as_tuple(asio::use_awaitable));
+            auto [readError, ignored] = co_await beast::http::async_read(stream, buffer, request,
+                                                                         asio::as_tuple(asio::use_awaitable));
             if (readError) co_return;
             std::string target(request.target());
             {
@@ -47,7 +47,7 @@ struct HttpsTestServer::Impl {
                 co_return;
             }
             beast::http::response<beast::http::string_body> response{beast::http::int_to_status(reply.status),
-                                                                      request.version()};
+                                                                     request.version()};
             response.set(beast::http::field::content_type, "application/json");
             response.body() = reply.body;
             response.prepare_payload();

@@ -53,8 +53,8 @@ TestCertificate makeLoopbackCertificate() {
     X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     X509_set_pubkey(certificate.get(), key.get());
     addExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
@@ -64,7 +64,8 @@ TestCertificate makeLoopbackCertificate() {
     Bio certificateText(BIO_new(BIO_s_mem()));
     Bio keyText(BIO_new(BIO_s_mem()));
     check(PEM_write_bio_X509(certificateText.get(), certificate.get()) == 1, "certificate PEM");
-    check(PEM_write_bio_PrivateKey(keyText.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1, "key PEM");
+    check(PEM_write_bio_PrivateKey(keyText.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+          "key PEM");
     return {drain(certificateText.get()), drain(keyText.get())};
 }
 

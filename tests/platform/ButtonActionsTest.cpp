@@ -49,7 +49,8 @@ TEST_P(ButtonActionsLinkTest, OpensOnlyWebLinks) {
     } else {
         EXPECT_TRUE(opener.opened.empty());
         EXPECT_TRUE(opener.asked.empty()) << "a refused link reached the desktop";
-        EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("Cannot open URL: " + GetParam().link));
+        EXPECT_THAT(log.messages(LogLevel::ERROR),
+                    ::testing::ElementsAre("Cannot open URL: " + GetParam().link));
     }
 }
 
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkCase{"Https", "https://example.com/downloads?x=1#top", true},
                       LinkCase{"Http", "http://192.168.1.10:8080/", true},
                       LinkCase{"UpperCaseScheme", "HTTPS://example.com", true},
-                      LinkCase{"VpnSettingsScheme", "App-prefs:General&path=ManagedConfigurationList/VPN", false},
+                      LinkCase{"VpnSettingsScheme", "App-prefs:General&path=ManagedConfigurationList/VPN",
+                               false},
                       LinkCase{"File", "file:///etc/passwd", false},
                       LinkCase{"JavaScript", "javascript:alert(1)", false},
                       LinkCase{"Mailto", "mailto:staff@example.com", false},
@@ -76,7 +78,8 @@ TEST(ButtonActionsTest, AWebLinkTheDesktopCannotHandleIsRefused) {
     ButtonActions(opener, {}).openLink("https://example.com");
     EXPECT_EQ(opener.asked, std::vector<std::string>{"https://example.com"});
     EXPECT_TRUE(opener.opened.empty());
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("Cannot open URL: https://example.com"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("Cannot open URL: https://example.com"));
 }
 
 TEST(ButtonActionsTest, VpnSettingsGoThroughOpenLinkAndAreRefusedHere) {
@@ -84,8 +87,9 @@ TEST(ButtonActionsTest, VpnSettingsGoThroughOpenLinkAndAreRefusedHere) {
     RecordingUrlOpener opener;
     ButtonActions(opener, {}).openVPNSettings();
     EXPECT_TRUE(opener.opened.empty());
-    EXPECT_THAT(log.messages(LogLevel::ERROR),
-                ::testing::ElementsAre("Cannot open URL: App-prefs:General&path=ManagedConfigurationList/VPN"));
+    EXPECT_THAT(
+        log.messages(LogLevel::ERROR),
+        ::testing::ElementsAre("Cannot open URL: App-prefs:General&path=ManagedConfigurationList/VPN"));
 }
 
 TEST(ButtonActionsTest, BothSettingsActionsOpenTheSamePageWithoutAsking) {

@@ -24,7 +24,9 @@ using testing::RecordingLogSink;
 using testing::TemporaryFolder;
 using utility::LogLevel;
 
-std::vector<unsigned char> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<unsigned char> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 std::size_t entriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(
@@ -77,7 +79,9 @@ TEST_F(FileSaverTest, AnOverwriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
     // A write that fails part-way, as on a full disk: a file-size limit in a child process.
     pid_t pid = ::fork();
     if (pid == 0) {
-        struct rlimit limit {4, 4};
+        struct rlimit limit {
+            4, 4
+        };
         ::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &limit);
         FileSaver child(data);
@@ -85,7 +89,8 @@ TEST_F(FileSaverTest, AnOverwriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was reported as a success";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the failed write was reported as a success";
     EXPECT_EQ(readFile(data / "Downloads" / "rec.wav"), "kept");
     EXPECT_EQ(entriesIn(data / "Downloads"), 1u);
 }
@@ -115,7 +120,8 @@ class FileSaverNameTest : public FileSaverTest, public ::testing::WithParamInter
 TEST_P(FileSaverNameTest, ANameThatIsNotPlainIsRefusedAndWritesNothingOutside) {
     std::filesystem::create_directories(data / "Downloads");
     EXPECT_FALSE(saver.saveFile(bytesOf("payload"), GetParam().filename, "text/plain"));
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre(::testing::StartsWith("Error saving file: ")));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre(::testing::StartsWith("Error saving file: ")));
     EXPECT_TRUE(log.messages(LogLevel::INFO).empty());
     // nothing new anywhere under the test's folder
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
@@ -126,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FileSaverNameTest,
                          ::testing::Values(NameCase{"ParentFolder", "../escaped.txt"},
                                            NameCase{"ParentOfParent", "../../escaped.txt"},
                                            NameCase{"Subfolder", "sub/file.txt"},
-                                           NameCase{"Absolute", "/tmp/escaped.txt"},
-                                           NameCase{"DotDot", ".."}, NameCase{"Dot", "."}, NameCase{"Empty", ""},
+                                           NameCase{"Absolute", "/tmp/escaped.txt"}, NameCase{"DotDot", ".."},
+                                           NameCase{"Dot", "."}, NameCase{"Empty", ""},
                                            NameCase{"TrailingSlash", "file.txt/"},
                                            NameCase{"Nul", std::string("a\0/../b", 7)}),
                          [](const auto& info) { return info.param.name; });

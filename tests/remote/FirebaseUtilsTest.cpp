@@ -50,20 +50,24 @@ protected:
     std::vector<std::chrono::milliseconds> pauses;
     RecordingLogSink log;
 
-    FirebaseUtils utils{remoteConfig,
-                        pushTokens,
-                        {[this] { return cachedToken; }, [this](const std::string& token) { cachedToken = token; }},
-                        {[this] { return std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", buyPrinterLink}}; },
-                         [this](std::string link) { buyPrinterLink = std::move(link); }},
-                        [this] { return now; },
-                        [this](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
+    FirebaseUtils utils{
+        remoteConfig,
+        pushTokens,
+        {[this] { return cachedToken; }, [this](const std::string& token) { cachedToken = token; }},
+        {[this] {
+             return std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", buyPrinterLink}};
+         },
+         [this](std::string link) { buyPrinterLink = std::move(link); }},
+        [this] { return now; },
+        [this](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
 };
 
 TEST_F(FirebaseUtilsTest, WithoutAConfigurationFileTheDefaultStaysAndTheFailureIsLogged) {
     utils.initRemoteConfig();
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "");
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("Failed to fetch and activate remote config"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("Failed to fetch and activate remote config"));
     EXPECT_THAT(log.messages(LogLevel::INFO), ::testing::ElementsAre("BUY_PRINTER_LINK: "));
 }
 
@@ -85,7 +89,8 @@ TEST_F(FirebaseUtilsTest, ABrokenFileKeepsTheLastActivatedValue) {
     testing::writeFile(folder.path() / "remote-config.json", R"({"BUY_PRINTER_LINK":)");
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "https://first");
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("Failed to fetch and activate remote config"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("Failed to fetch and activate remote config"));
 }
 
 TEST_F(FirebaseUtilsTest, TheDefaultsCarryTheCurrentLink) {
@@ -122,17 +127,19 @@ TEST_F(FirebaseUtilsTest, EmptyAnswersAndFailuresAreRetriedWithAPauseEach) {
     EXPECT_EQ(utils.getFirebasePushNotificationToken(), "token");
     EXPECT_EQ(pushTokens.requests, 3);
     EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{1000ms, 1000ms}));
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("Failed to get Firebase push notification token"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("Failed to get Firebase push notification token"));
 }
 
 TEST_F(FirebaseUtilsTest, OnLinuxThereIsNoTokenSoTheOldOneOrNothingComesBack) {
     platform::linux::NoPushTokenProvider noTokens;
-    FirebaseUtils linuxUtils{remoteConfig,
-                             noTokens,
-                             {[this] { return cachedToken; }, [this](const std::string& token) { cachedToken = token; }},
-                             {[] { return std::vector<std::pair<std::string, std::string>>{}; }, [](std::string) {}},
-                             [this] { return now; },
-                             [this](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
+    FirebaseUtils linuxUtils{
+        remoteConfig,
+        noTokens,
+        {[this] { return cachedToken; }, [this](const std::string& token) { cachedToken = token; }},
+        {[] { return std::vector<std::pair<std::string, std::string>>{}; }, [](std::string) {}},
+        [this] { return now; },
+        [this](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
     EXPECT_EQ(linuxUtils.getFirebasePushNotificationToken(), std::nullopt);
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(10, 1000ms));
     EXPECT_EQ(cachedToken, std::nullopt);

@@ -69,9 +69,9 @@ protected:
 
 TEST_P(GrpcUtilityCodeTest, ReportsTheCodeAndReturnsTheMatchingFailure) {
     const auto [code, name] = GetParam();
-    auto result = utility.handleException(std::make_exception_ptr(GrpcStatusException(code, "details")),
-                                          "printGrpc.getPrints", [&] { ++signOutRequests; },
-                                          [&] { ++unavailableRuns; });
+    auto result = utility.handleException(
+        std::make_exception_ptr(GrpcStatusException(code, "details")), "printGrpc.getPrints",
+        [&] { ++signOutRequests; }, [&] { ++unavailableRuns; });
 
     EXPECT_EQ(messageOf(result), "gRPC printGrpc.getPrints: " + name);
     EXPECT_EQ(isUnauthenticatedException(result), code == grpc::StatusCode::UNAUTHENTICATED);
@@ -89,7 +89,8 @@ TEST_P(GrpcUtilityCodeTest, ReportsTheCodeAndReturnsTheMatchingFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, GrpcUtilityCodeTest,
-    ::testing::Values(CodeCase{grpc::StatusCode::CANCELLED, "CANCELLED"}, CodeCase{grpc::StatusCode::UNKNOWN, "UNKNOWN"},
+    ::testing::Values(CodeCase{grpc::StatusCode::CANCELLED, "CANCELLED"},
+                      CodeCase{grpc::StatusCode::UNKNOWN, "UNKNOWN"},
                       CodeCase{grpc::StatusCode::INVALID_ARGUMENT, "INVALID_ARGUMENT"},
                       CodeCase{grpc::StatusCode::DEADLINE_EXCEEDED, "DEADLINE_EXCEEDED"},
                       CodeCase{grpc::StatusCode::NOT_FOUND, "NOT_FOUND"},
@@ -97,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{grpc::StatusCode::PERMISSION_DENIED, "PERMISSION_DENIED"},
                       CodeCase{grpc::StatusCode::RESOURCE_EXHAUSTED, "RESOURCE_EXHAUSTED"},
                       CodeCase{grpc::StatusCode::FAILED_PRECONDITION, "FAILED_PRECONDITION"},
-                      CodeCase{grpc::StatusCode::ABORTED, "ABORTED"}, CodeCase{grpc::StatusCode::OUT_OF_RANGE, "OUT_OF_RANGE"},
+                      CodeCase{grpc::StatusCode::ABORTED, "ABORTED"},
+                      CodeCase{grpc::StatusCode::OUT_OF_RANGE, "OUT_OF_RANGE"},
                       CodeCase{grpc::StatusCode::UNIMPLEMENTED, "UNIMPLEMENTED"},
-                      CodeCase{grpc::StatusCode::INTERNAL, "INTERNAL"}, CodeCase{grpc::StatusCode::UNAVAILABLE, "UNAVAILABLE"},
+                      CodeCase{grpc::StatusCode::INTERNAL, "INTERNAL"},
+                      CodeCase{grpc::StatusCode::UNAVAILABLE, "UNAVAILABLE"},
                       CodeCase{grpc::StatusCode::DATA_LOSS, "DATA_LOSS"},
                       CodeCase{grpc::StatusCode::UNAUTHENTICATED, "UNAUTHENTICATED"}),
     [](const auto& info) { return info.param.name; });
@@ -109,18 +112,20 @@ TEST(GrpcUtilityTest, AFailureThatIsNotAStatusIsReturnedUnchangedAndNotReported)
     RecordingAnalytics analytics;
     int actions = 0;
     auto original = std::make_exception_ptr(std::runtime_error("socket closed"));
-    auto result = GrpcUtility(analytics).handleException(original, "authGrpc.ValidateAccessCode", [&] { ++actions; },
-                                                         [&] { ++actions; });
+    auto result = GrpcUtility(analytics).handleException(
+        original, "authGrpc.ValidateAccessCode", [&] { ++actions; }, [&] { ++actions; });
     EXPECT_EQ(result, original);
     EXPECT_TRUE(analytics.events.empty());
     EXPECT_EQ(actions, 0);
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("gRPC authGrpc.ValidateAccessCode error"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("gRPC authGrpc.ValidateAccessCode error"));
 }
 
 TEST(GrpcUtilityTest, UnauthenticatedWithoutAConnectionInUseRequestsNoSignOut) {
     RecordingAnalytics analytics;
     auto result = GrpcUtility(analytics).handleException(
-        std::make_exception_ptr(GrpcStatusException(grpc::StatusCode::UNAUTHENTICATED, "")), "contactGrpc.addMobile");
+        std::make_exception_ptr(GrpcStatusException(grpc::StatusCode::UNAUTHENTICATED, "")),
+        "contactGrpc.addMobile");
     EXPECT_FALSE(isUnauthenticatedException(result));
     EXPECT_EQ(messageOf(result), "gRPC contactGrpc.addMobile: UNAUTHENTICATED");
     EXPECT_EQ(analytics.events.size(), 1u);
@@ -129,7 +134,8 @@ TEST(GrpcUtilityTest, UnauthenticatedWithoutAConnectionInUseRequestsNoSignOut) {
 TEST(GrpcUtilityTest, UnavailableWithoutARecoveryActionStillReturnsTheFailure) {
     RecordingAnalytics analytics;
     auto result = GrpcUtility(analytics).handleException(
-        std::make_exception_ptr(GrpcStatusException(grpc::StatusCode::UNAVAILABLE, "")), "printGrpc.getPrints");
+        std::make_exception_ptr(GrpcStatusException(grpc::StatusCode::UNAVAILABLE, "")),
+        "printGrpc.getPrints");
     EXPECT_EQ(messageOf(result), "gRPC printGrpc.getPrints: UNAVAILABLE");
 }
 
@@ -155,13 +161,16 @@ class StatusService : public grpc::CallbackGenericService {
     grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
         class Reactor : public grpc::ServerGenericBidiReactor {
         public:
-            explicit Reactor(grpc::StatusCode code) { Finish(grpc::Status(code, "refused by the test server")); }
+            explicit Reactor(grpc::StatusCode code) {
+                Finish(grpc::Status(code, "refused by the test server"));
+            }
             void OnDone() override { delete this; }
         };
         std::string name = context->method().substr(context->method().rfind('/') + 1);
         grpc::StatusCode code = grpc::StatusCode::INTERNAL;
         for (int i = 1; i <= 16; ++i)
-            if (grpcStatusCodeName(static_cast<grpc::StatusCode>(i)) == name) code = static_cast<grpc::StatusCode>(i);
+            if (grpcStatusCodeName(static_cast<grpc::StatusCode>(i)) == name)
+                code = static_cast<grpc::StatusCode>(i);
         return new Reactor(code);
     }
 };
@@ -178,7 +187,8 @@ protected:
     void TearDown() override { server->Shutdown(); }
 
     grpc::Status call(const std::string& method) {
-        auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
+        auto channel =
+            grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
         grpc::GenericStub stub(channel);
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(30));
@@ -201,9 +211,9 @@ TEST_P(GrpcUtilityServerTest, ARealCallsStatusIsHandledByItsCode) {
 
     RecordingAnalytics analytics;
     int signOutRequests = 0, unavailableRuns = 0;
-    auto result = GrpcUtility(analytics).handleException(std::make_exception_ptr(GrpcStatusException(status)),
-                                                         "printGrpc.getPrints", [&] { ++signOutRequests; },
-                                                         [&] { ++unavailableRuns; });
+    auto result = GrpcUtility(analytics).handleException(
+        std::make_exception_ptr(GrpcStatusException(status)), "printGrpc.getPrints",
+        [&] { ++signOutRequests; }, [&] { ++unavailableRuns; });
     EXPECT_EQ(messageOf(result), "gRPC printGrpc.getPrints: " + GetParam().name);
     EXPECT_EQ(isUnauthenticatedException(result), GetParam().code == grpc::StatusCode::UNAUTHENTICATED);
     EXPECT_EQ(signOutRequests + unavailableRuns, 1);

@@ -40,8 +40,8 @@ private:
     struct Sink : utility::LogSink {
         std::mutex mutex;
         std::vector<LogLine> lines;
-        void performLog(utility::LogLevel level, const std::optional<std::string>& tag, std::exception_ptr error,
-                        const std::optional<std::string>& message) override {
+        void performLog(utility::LogLevel level, const std::optional<std::string>& tag,
+                        std::exception_ptr error, const std::optional<std::string>& message) override {
             std::lock_guard lock(mutex);
             lines.push_back({level, tag, error != nullptr, message.value_or("")});
         }

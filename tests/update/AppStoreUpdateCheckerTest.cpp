@@ -53,9 +53,11 @@ protected:
 TEST_P(AppStoreUpdateCheckerReplyTest, AnswersOrFailsWithTheRightText) {
     const ReplyCase& c = GetParam();
     HttpsTestServer server([&](const std::string&) { return TestReply{c.status, c.body}; });
-    http::Http http({.connectTimeout = 5s, .totalTimeout = 10s, .trustedCertificates = server.certificateFile()});
-    AppStoreUpdateChecker checker(http, strings,
-                                  {.lookupBaseUrl = server.baseUrl(), .bundleId = kBundle, .currentVersionNumber = c.installed});
+    http::Http http(
+        {.connectTimeout = 5s, .totalTimeout = 10s, .trustedCertificates = server.certificateFile()});
+    AppStoreUpdateChecker checker(
+        http, strings,
+        {.lookupBaseUrl = server.baseUrl(), .bundleId = kBundle, .currentVersionNumber = c.installed});
     const std::string url = server.baseUrl() + "/lookup?bundleId=" + kBundle;
 
     if (c.expected) {
@@ -71,8 +73,8 @@ TEST_P(AppStoreUpdateCheckerReplyTest, AnswersOrFailsWithTheRightText) {
 
     EXPECT_EQ(server.targets(), std::vector<std::string>{std::string("/lookup?bundleId=") + kBundle});
     EXPECT_THAT(log.messages(LogLevel::INFO),
-                ::testing::ElementsAre("Sending GET request to: " + url, "Status code: " + std::to_string(c.status),
-                                       "Response: " + c.body));
+                ::testing::ElementsAre("Sending GET request to: " + url,
+                                       "Status code: " + std::to_string(c.status), "Response: " + c.body));
     for (const auto& line : log.lines()) {
         if (line.level == LogLevel::INFO) {
             EXPECT_EQ(line.tag, "GET " + url);
@@ -80,7 +82,8 @@ TEST_P(AppStoreUpdateCheckerReplyTest, AnswersOrFailsWithTheRightText) {
     }
     auto errors = log.messages(LogLevel::ERROR);
     ASSERT_EQ(errors.size(), c.errorLines.size()) << ::testing::PrintToString(errors);
-    for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], ::testing::StartsWith(c.errorLines[i]));
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_THAT(errors[i], ::testing::StartsWith(c.errorLines[i]));
 }
 
 const std::string kOneEntry = R"({"resultCount":1,"results":[{"version":"2.0.0"}]})";
@@ -92,30 +95,60 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OlderInstalled", "1.9.9", 200, kOneEntry, true},
         ReplyCase{"SameInstalled", "2.0.0", 200, kOneEntry, false},
         ReplyCase{"NewerInstalled", "2.1.0", 200, kOneEntry, false},
-        ReplyCase{"NumericSegments", "1.9.0", 200, R"({"resultCount":1,"results":[{"version":"1.10.0"}]})", true},
+        ReplyCase{"NumericSegments", "1.9.0", 200, R"({"resultCount":1,"results":[{"version":"1.10.0"}]})",
+                  true},
         ReplyCase{"OnlyTheFirstEntryCounts", "1.5", 200,
                   R"({"resultCount":2,"results":[{"version":"1.5"},{"version":"9.0"}]})", false},
         ReplyCase{"ExtraKeysAtBothLevels", "1.0", 200,
                   R"({"resultCount":1,"kind":"software","results":[{"trackName":"Tallyvane","version":"1.1",)"
                   R"("price":0.0,"genres":["Business"]}]})",
                   true},
-        ReplyCase{"NoEntries", "1.0", 200, R"({"resultCount":0,"results":[]})", std::nullopt,
-                  "error_unable_to_lookup_version", {"Error checking for app update"}},
-        ReplyCase{"NotFound", "1.0", 404, "no such app", std::nullopt, "an_error_occurred_with_response_code_body|404|no such app",
+        ReplyCase{"NoEntries",
+                  "1.0",
+                  200,
+                  R"({"resultCount":0,"results":[]})",
+                  std::nullopt,
+                  "error_unable_to_lookup_version",
+                  {"Error checking for app update"}},
+        ReplyCase{"NotFound",
+                  "1.0",
+                  404,
+                  "no such app",
+                  std::nullopt,
+                  "an_error_occurred_with_response_code_body|404|no such app",
                   {"an_error_occurred_with_response_code_body|404|no such app",
                    "Error occurred: an_error_occurred_with_response_code_body|404|no such app",
                    "Error checking for app update"}},
-        ReplyCase{"ServerErrorWithJsonBody", "1.0", 500, kOneEntry, std::nullopt,
+        ReplyCase{"ServerErrorWithJsonBody",
+                  "1.0",
+                  500,
+                  kOneEntry,
+                  std::nullopt,
                   "an_error_occurred_with_response_code_body|500|" + kOneEntry,
-                  {"an_error_occurred_with_response_code_body|500|", "Error occurred: an_error_occurred_with_response_code_body|500|",
+                  {"an_error_occurred_with_response_code_body|500|",
+                   "Error occurred: an_error_occurred_with_response_code_body|500|",
                    "Error checking for app update"}},
-        ReplyCase{"NotJson", "1.0", 200, "<html>maintenance</html>", std::nullopt, kParseError,
+        ReplyCase{"NotJson",
+                  "1.0",
+                  200,
+                  "<html>maintenance</html>",
+                  std::nullopt,
+                  kParseError,
                   {"Error occurred: ", "Error occurred: " + kParseError, "Error checking for app update"}},
-        ReplyCase{"NoResultCount", "1.0", 200, R"({"results":[{"version":"2.0"}]})", std::nullopt, kParseError,
+        ReplyCase{"NoResultCount",
+                  "1.0",
+                  200,
+                  R"({"results":[{"version":"2.0"}]})",
+                  std::nullopt,
+                  kParseError,
                   {"Error occurred: Field 'resultCount' is required", "Error occurred: " + kParseError,
                    "Error checking for app update"}},
-        ReplyCase{"EntryWithoutVersion", "1.0", 200, R"({"resultCount":1,"results":[{"trackName":"x"}]})",
-                  std::nullopt, kParseError,
+        ReplyCase{"EntryWithoutVersion",
+                  "1.0",
+                  200,
+                  R"({"resultCount":1,"results":[{"trackName":"x"}]})",
+                  std::nullopt,
+                  kParseError,
                   {"Error occurred: Field 'version' is required", "Error occurred: " + kParseError,
                    "Error checking for app update"}}),
     [](const auto& info) { return info.param.name; });
@@ -135,7 +168,8 @@ TEST_P(AppStoreUpdateCheckerMissingTest, FailsWithoutARequest) {
     HttpsTestServer server([](const std::string&) { return TestReply{200, kOneEntry}; });
     http::Http http({.trustedCertificates = server.certificateFile()});
     AppStoreUpdateChecker checker(http, strings,
-                                  {.lookupBaseUrl = server.baseUrl(), .bundleId = GetParam().bundleId,
+                                  {.lookupBaseUrl = server.baseUrl(),
+                                   .bundleId = GetParam().bundleId,
                                    .currentVersionNumber = GetParam().installed});
     try {
         checker.isNewVersionAvailable();
@@ -144,7 +178,8 @@ TEST_P(AppStoreUpdateCheckerMissingTest, FailsWithoutARequest) {
         EXPECT_STREQ(error.what(), "bundleID or currentVersionNumber is null");
     }
     EXPECT_TRUE(server.targets().empty());
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre("bundleID or currentVersionNumber is null"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::ElementsAre("bundleID or currentVersionNumber is null"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AppStoreUpdateCheckerMissingTest,
@@ -158,23 +193,27 @@ TEST(AppStoreUpdateCheckerTest, AStalledLookupRunsIntoTheTimeOutAndPassesTheClie
     RecordingLogSink log;
     KeyEchoStrings strings;
     HttpsTestServer server([](const std::string&) { return TestReply{.stall = true}; });
-    http::Http http({.connectTimeout = 5s, .totalTimeout = 300ms, .trustedCertificates = server.certificateFile()});
-    AppStoreUpdateChecker checker(http, strings,
-                                  {.lookupBaseUrl = server.baseUrl(), .bundleId = kBundle, .currentVersionNumber = "1.0"});
+    http::Http http(
+        {.connectTimeout = 5s, .totalTimeout = 300ms, .trustedCertificates = server.certificateFile()});
+    AppStoreUpdateChecker checker(
+        http, strings,
+        {.lookupBaseUrl = server.baseUrl(), .bundleId = kBundle, .currentVersionNumber = "1.0"});
     EXPECT_THROW(checker.isNewVersionAvailable(), http::HttpTimeoutException);
     auto errors = log.messages(LogLevel::ERROR);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("Error occurred: "));
     EXPECT_EQ(errors[1], "Error checking for app update");
-    EXPECT_THAT(log.messages(LogLevel::INFO), ::testing::ElementsAre(::testing::StartsWith("Sending GET request to: ")));
+    EXPECT_THAT(log.messages(LogLevel::INFO),
+                ::testing::ElementsAre(::testing::StartsWith("Sending GET request to: ")));
 }
 
 TEST(AppStoreUpdateCheckerTest, TheBundleIdIsEncodedIntoTheQuery) {
     KeyEchoStrings strings;
     HttpsTestServer server([](const std::string&) { return TestReply{200, kOneEntry}; });
     http::Http http({.trustedCertificates = server.certificateFile()});
-    AppStoreUpdateChecker checker(http, strings,
-                                  {.lookupBaseUrl = server.baseUrl(), .bundleId = "a b&c=d", .currentVersionNumber = "1.0"});
+    AppStoreUpdateChecker checker(
+        http, strings,
+        {.lookupBaseUrl = server.baseUrl(), .bundleId = "a b&c=d", .currentVersionNumber = "1.0"});
     EXPECT_TRUE(checker.isNewVersionAvailable());
     EXPECT_EQ(server.targets(), std::vector<std::string>{"/lookup?bundleId=a%20b%26c%3Dd"});
 }
@@ -197,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     Versions, VersionOrderTest,
     ::testing::Values(VersionCase{"1.9.9", "2.0.0", -1}, VersionCase{"2.0.0", "2.0.0", 0},
                       VersionCase{"2.1.0", "2.0.0", 1}, VersionCase{"1.9.0", "1.10.0", -1},
-                      VersionCase{"1.2", "1.2.1", -1}, VersionCase{"2.0", "10.0", -1}, VersionCase{"1.2", "1.2.0", 0},
-                      VersionCase{"1.02", "1.2", 0}, VersionCase{"1.0.0", "1.0.0.1", -1},
+                      VersionCase{"1.2", "1.2.1", -1}, VersionCase{"2.0", "10.0", -1},
+                      VersionCase{"1.2", "1.2.0", 0}, VersionCase{"1.02", "1.2", 0},
+                      VersionCase{"1.0.0", "1.0.0.1", -1},
                       VersionCase{"99999999999999999999.0", "100000000000000000000.0", -1},
                       VersionCase{"1.0-beta", "1.0-rc", -1}, VersionCase{"1.0", "1.0-beta", -1},
                       VersionCase{"", "1.0", -1}),
@@ -212,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppStoreResponseTest, HasItsTextForm) {
     AppStoreResponse response{1, {{"2.0.0"}, {"1.0"}}};
     EXPECT_EQ(toString(response),
-              "AppStoreResponse(resultCount=1, results=[AppStoreResult(version=2.0.0), AppStoreResult(version=1.0)])");
+              "AppStoreResponse(resultCount=1, results=[AppStoreResult(version=2.0.0), "
+              "AppStoreResult(version=1.0)])");
 }
 
 }  // namespace
