@@ -4,6 +4,7 @@
 #include "core/crypto/CryptoErrors.h"
 #include "core/crypto/Utf8.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -23,6 +24,12 @@ struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+// The key's bytes, wiped from memory when the call is done with them.
+struct KeyBytes {
+    std::vector<unsigned char> bytes;
+    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
 
 // One-shot AES-256-CBC with PKCS#7 padding; the number of bytes written, or nullopt on any failure.
 std::optional<std::size_t> runCipher(bool encrypt, const std::vector<unsigned char>& key,
@@ -44,13 +51,14 @@ std::optional<std::size_t> runCipher(bool encrypt, const std::vector<unsigned ch
 }  // namespace
 
 std::string encryptAES(std::string_view data, const KeyStore& keyStore) {
-    const std::vector<unsigned char> key = keyStore.getOrCreateAESKey();
+    KeyBytes key{keyStore.getOrCreateAESKey()};
 
     std::vector<unsigned char> sealed(kIvSize + data.size() + kBlockSize);
     if (RAND_bytes(sealed.data(), static_cast<int>(kIvSize)) != 1)
         throw CipherStateException("Encryption failed");
-    auto written = runCipher(true, key, sealed.data(), reinterpret_cast<const unsigned char*>(data.data()),
-                             data.size(), sealed.data() + kIvSize);
+    auto written =
+        runCipher(true, key.bytes, sealed.data(), reinterpret_cast<const unsigned char*>(data.data()),
+                  data.size(), sealed.data() + kIvSize);
     if (!written) throw CipherStateException("Encryption failed");
     sealed.resize(kIvSize + *written);
     return encodeBase64(sealed);
@@ -64,11 +72,12 @@ std::string decryptAES(std::string_view data, const KeyStore& keyStore) {
                                 " bytes is shorter than its 16-byte initialisation vector");
     const std::size_t cipherSize = sealed->size() - kIvSize;
 
-    const std::vector<unsigned char> key = keyStore.getOrCreateAESKey();
+    KeyBytes key{keyStore.getOrCreateAESKey()};
 
     // Room for one block more than the input: the cipher may stage a whole block before it strips padding.
     std::vector<unsigned char> plain(cipherSize + kBlockSize);
-    auto written = runCipher(false, key, sealed->data(), sealed->data() + kIvSize, cipherSize, plain.data());
+    auto written =
+        runCipher(false, key.bytes, sealed->data(), sealed->data() + kIvSize, cipherSize, plain.data());
     if (!written) throw CipherStateException("Decryption failed");
     return repairUtf8(std::string_view(reinterpret_cast<const char*>(plain.data()), *written));
 }
