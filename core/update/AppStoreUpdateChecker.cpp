@@ -1,0 +1,111 @@
+#include "core/update/AppStoreUpdateChecker.h"
+
+#include "core/update/AppStoreResponse.h"
+#include "core/update/VersionOrder.h"
+#include "core/utility/Json.h"
+#include "core/utility/Log.h"
+
+#include <boost/core/demangle.hpp>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace tallyvane::update {
+
+namespace {
+
+using utility::Log;
+
+std::string readableMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::string_view message = e.what();
+        if (message.find_first_not_of(" \t\r\n\f\v") != std::string_view::npos) return std::string(message);
+        std::string type = boost::core::demangle(typeid(e).name());
+        if (auto colon = type.rfind("::"); colon != std::string::npos) type = type.substr(colon + 2);
+        return "An error occurred of type " + type;
+    } catch (...) {
+        return "An error occurred of type unknown";
+    }
+}
+
+// The bundle id goes into a query: anything beyond the unreserved characters is percent-encoded.
+std::string encodeQueryValue(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            encoded.push_back(static_cast<char>(c));
+        } else {
+            encoded += {'%', kHex[c >> 4], kHex[c & 0x0F]};
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
+
+AppStoreUpdateChecker::Options AppStoreUpdateChecker::Options::fromEnvironment(
+    std::optional<std::string> currentVersionNumber) {
+    Options options;
+    if (const char* url = std::getenv("TALLYVANE_UPDATE_LOOKUP_URL"); url && *url)
+        options.lookupBaseUrl = url;
+    if (const char* bundle = std::getenv("TALLYVANE_BUNDLE_ID"); bundle && *bundle) options.bundleId = bundle;
+    options.currentVersionNumber = std::move(currentVersionNumber);
+    return options;
+}
+
+AppStoreUpdateChecker::AppStoreUpdateChecker(const http::Http& http, const IStringResources& strings,
+                                             Options options)
+    : m_http(http), m_strings(strings), m_options(std::move(options)) {}
+
+bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
+    const auto& bundleId = m_options.bundleId;
+    const auto& currentVersionNumber = m_options.currentVersionNumber;
+    if (!bundleId || bundleId->empty() || !currentVersionNumber || currentVersionNumber->empty()) {
+        Log::e("bundleID or currentVersionNumber is null");
+        throw std::runtime_error("bundleID or currentVersionNumber is null");
+    }
+    const std::string url = m_options.lookupBaseUrl + "/lookup?bundleId=" + encodeQueryValue(*bundleId);
+
+    try {
+        const std::string tag = "GET " + url;
+        AppStoreResponse response;
+        try {
+            Log::i("Sending GET request to: " + url, nullptr, tag);
+            http::HttpResponse reply = m_http.get(url, stop);
+            Log::i("Status code: " + std::to_string(reply.statusCode), nullptr, tag);
+            Log::i("Response: " + reply.body, nullptr, tag);
+
+            if (reply.statusCode < 200 || reply.statusCode > 299) {
+                std::string text = m_strings.getString("an_error_occurred_with_response_code_body",
+                                                       {std::to_string(reply.statusCode), reply.body});
+                Log::e(text, nullptr, tag);
+                throw UpdateCheckException(text);
+            }
+            try {
+                response = utility::jsonConfig.decode<AppStoreResponse>(reply.body);
+            } catch (const utility::JsonDecodingException&) {
+                Log::e("Error occurred: " + readableMessage(std::current_exception()),
+                       std::current_exception(), tag);
+                throw UpdateCheckException(m_strings.getString(
+                    "failed_to_parse_input_data_to_type_please_try_again", {"AppStoreResponse"}));
+            }
+        } catch (...) {
+            Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(),
+                   tag);
+            throw;
+        }
+
+        if (response.results.empty())
+            throw UpdateCheckException(m_strings.getString("error_unable_to_lookup_version", {}));
+        return compareVersions(*currentVersionNumber, response.results.front().version) < 0;
+    } catch (...) {
+        Log::e("Error checking for app update", std::current_exception());
+        throw;
+    }
+}
+
+}  // namespace tallyvane::update
