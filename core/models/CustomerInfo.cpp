@@ -13,9 +13,9 @@ bool isBlank(std::string_view text) {
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
-std::string getDescription(const CustomerInfo& info, const utility::IStringTable& strings) {
+std::string getDescription(const CustomerInfo& info, const resources::IStringTable& strings) {
     std::string text;
-    auto line = [&](std::string_view key, std::string_view value) {
+    auto line = [&](const resources::StringResource& key, std::string_view value) {
         text += strings.getString(key);
         text += ": ";
         text += value;

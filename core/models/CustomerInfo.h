@@ -3,7 +3,7 @@
 // A value; safe from any thread.
 
 #include "core/models/CustomerInfoType.h"
-#include "core/utility/IStringTable.h"
+#include "core/resources/IStringTable.h"
 
 #include <boost/describe/class.hpp>
 
@@ -31,7 +31,7 @@ struct CustomerInfo {
 BOOST_DESCRIBE_STRUCT(CustomerInfo, (), (requestType, name, count, phoneNumber, email, address))
 
 // One line per known detail ("label: value"), joined by "\n", without a line break at the end.
-std::string getDescription(const CustomerInfo& info, const utility::IStringTable& strings);
+std::string getDescription(const CustomerInfo& info, const resources::IStringTable& strings);
 
 // Empty or white space only.
 bool isBlank(std::string_view text);

@@ -11,21 +11,22 @@ namespace {
 
 // Either a string-table key or a fixed text that is the same in every language.
 struct Text {
-    std::string_view key;
-    std::string_view fixed = {};
+    Text(const resources::StringResource& resource) : key(&resource) {}
+    explicit Text(std::string_view text) : fixed(text) {}
+
+    const resources::StringResource* key = nullptr;
+    std::string_view fixed;
 };
 
-constexpr Text fixedText(std::string_view text) {
-    return {{}, text};
-}
+Text fixedText(std::string_view text) { return Text(text); }
 
-std::string resolve(const Text& text, const utility::IStringTable& strings) {
-    if (text.key.empty()) return std::string(text.fixed);
-    return strings.getString(text.key);
+std::string resolve(const Text& text, const resources::IStringTable& strings) {
+    if (!text.key) return std::string(text.fixed);
+    return strings.getString(*text.key);
 }
 
 template <class E, std::size_t N>
-std::string lookup(E value, const Text (&table)[N], const utility::IStringTable& strings) {
+std::string lookup(E value, const Text (&table)[N], const resources::IStringTable& strings) {
     static_assert(N == boost::mp11::mp_size<boost::describe::describe_enumerators<E>>::value,
                   "one entry per constant");
     return resolve(table[static_cast<std::size_t>(value)], strings);
@@ -34,7 +35,7 @@ std::string lookup(E value, const Text (&table)[N], const utility::IStringTable&
 using namespace keys;
 
 // Each table lists the constants in declaration order.
-constexpr Text kActionIntentDescriptions[] = {
+const Text kActionIntentDescriptions[] = {
     {go_to_default_location},
     {go_to_location_and_standby},
     {go_to_location_and_standby},
@@ -56,18 +57,18 @@ constexpr Text kActionIntentDescriptions[] = {
     fixedText("Wait for missed delivery at pickup location"),
 };
 
-constexpr Text kRoleDescriptions[] = {
+const Text kRoleDescriptions[] = {
     {other_i_e_everything_else},
     {server_e_g_take_customer_orders},
     {delivery_e_g_deliver_food_packages},
     {cleanup_e_g_go_to_location_to_pick_up_dishes},
 };
 
-constexpr Text kLocationTypeLabels[] = {
+const Text kLocationTypeLabels[] = {
     {default_location_type}, {table}, {entrance}, fixedText("Front"), {cleanup}, {charge}, {other},
 };
 
-constexpr Text kPendingTaskTypeLabels[] = {
+const Text kPendingTaskTypeLabels[] = {
     {hardware_robot_issue},
     {hardware_button_receiver_issue},
     {hardware_light_issue},
@@ -86,29 +87,29 @@ constexpr Text kPendingTaskTypeLabels[] = {
     {generic_request},
 };
 
-constexpr Text kRobotTaskStatusLabels[] = {{queued}, {navigating}, {running}, {paused}};
+const Text kRobotTaskStatusLabels[] = {{queued}, {navigating}, {running}, {paused}};
 
-constexpr Text kCustomerInfoTypeLabels[] = {
+const Text kCustomerInfoTypeLabels[] = {
     {dine_in}, {pick_up}, {order_takeout}, {delivery}, {reservation}, {voicemail}, {support_request}, {other},
 };
 
-constexpr Text kRouteRepeatTypeLabels[] = {{none}, {repeat}, {infinite}};
+const Text kRouteRepeatTypeLabels[] = {{none}, {repeat}, {infinite}};
 
-constexpr Text kOperationLabels[] = {{add}, {modify}, {cancel}, {question}};
+const Text kOperationLabels[] = {{add}, {modify}, {cancel}, {question}};
 
-constexpr Text kRobotStatusLabels[] = {{disconnected}, {connected}};
+const Text kRobotStatusLabels[] = {{disconnected}, {connected}};
 
-constexpr Text kUsbStatusLabels[] = {{disconnected}, {connecting}, {connected}};
+const Text kUsbStatusLabels[] = {{disconnected}, {connecting}, {connected}};
 
-constexpr Text kPrinterConnectionLabels[] = {
+const Text kPrinterConnectionLabels[] = {
     {disconnected}, {connecting}, {connected}, {failed}, {connection_interrupted},
 };
 
-constexpr Text kPrinterStatusLabels[] = {{unknown}, {normal}, {cover_open}, {paper_empty}, {send_fail}};
+const Text kPrinterStatusLabels[] = {{unknown}, {normal}, {cover_open}, {paper_empty}, {send_fail}};
 
-constexpr Text kTimeFormatLabels[] = {{_12_hour}, {_24_hour}};
+const Text kTimeFormatLabels[] = {{_12_hour}, {_24_hour}};
 
-constexpr Text kTimeToWaitLabels[] = {
+const Text kTimeToWaitLabels[] = {
     {_5_sec},  {_10_sec}, {_15_sec},  {_30_sec},  {_1_min},  {_2_min},  {_5_min},
     {_10_min}, {_15_min}, {_20_min},  {_30_min},  {_1_hour}, {_2_hour}, {_3_hour},
     {_4_hour}, {_5_hour}, {_10_hour}, {half_day}, {_1_day},
@@ -116,46 +117,46 @@ constexpr Text kTimeToWaitLabels[] = {
 
 }  // namespace
 
-std::string getDescription(ActionIntent intent, const utility::IStringTable& strings) {
+std::string getDescription(ActionIntent intent, const resources::IStringTable& strings) {
     return lookup(intent, kActionIntentDescriptions, strings);
 }
-std::string getDescription(Role role, const utility::IStringTable& strings) {
+std::string getDescription(Role role, const resources::IStringTable& strings) {
     return lookup(role, kRoleDescriptions, strings);
 }
-std::string getLabel(LocationType type, const utility::IStringTable& strings) {
+std::string getLabel(LocationType type, const resources::IStringTable& strings) {
     return lookup(type, kLocationTypeLabels, strings);
 }
-std::string getLabel(PendingTaskType type, const utility::IStringTable& strings) {
+std::string getLabel(PendingTaskType type, const resources::IStringTable& strings) {
     return lookup(type, kPendingTaskTypeLabels, strings);
 }
-std::string getLabel(RobotTaskStatus status, const utility::IStringTable& strings) {
+std::string getLabel(RobotTaskStatus status, const resources::IStringTable& strings) {
     return lookup(status, kRobotTaskStatusLabels, strings);
 }
-std::string getLabel(CustomerInfoType type, const utility::IStringTable& strings) {
+std::string getLabel(CustomerInfoType type, const resources::IStringTable& strings) {
     return lookup(type, kCustomerInfoTypeLabels, strings);
 }
-std::string getLabel(RouteRepeatType type, const utility::IStringTable& strings) {
+std::string getLabel(RouteRepeatType type, const resources::IStringTable& strings) {
     return lookup(type, kRouteRepeatTypeLabels, strings);
 }
-std::string getLabel(CustomerRequestItemOperation operation, const utility::IStringTable& strings) {
+std::string getLabel(CustomerRequestItemOperation operation, const resources::IStringTable& strings) {
     return lookup(operation, kOperationLabels, strings);
 }
-std::string getLabel(RobotStatus status, const utility::IStringTable& strings) {
+std::string getLabel(RobotStatus status, const resources::IStringTable& strings) {
     return lookup(status, kRobotStatusLabels, strings);
 }
-std::string getLabel(USBConnectionStatus status, const utility::IStringTable& strings) {
+std::string getLabel(USBConnectionStatus status, const resources::IStringTable& strings) {
     return lookup(status, kUsbStatusLabels, strings);
 }
-std::string getLabel(PrinterConnectionStatus status, const utility::IStringTable& strings) {
+std::string getLabel(PrinterConnectionStatus status, const resources::IStringTable& strings) {
     return lookup(status, kPrinterConnectionLabels, strings);
 }
-std::string getLabel(PrinterStatus status, const utility::IStringTable& strings) {
+std::string getLabel(PrinterStatus status, const resources::IStringTable& strings) {
     return lookup(status, kPrinterStatusLabels, strings);
 }
-std::string getLabel(TimeFormat format, const utility::IStringTable& strings) {
+std::string getLabel(TimeFormat format, const resources::IStringTable& strings) {
     return lookup(format, kTimeFormatLabels, strings);
 }
-std::string getLabel(TimeToWait duration, const utility::IStringTable& strings) {
+std::string getLabel(TimeToWait duration, const resources::IStringTable& strings) {
     return lookup(duration, kTimeToWaitLabels, strings);
 }
 

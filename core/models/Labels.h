@@ -16,26 +16,26 @@
 #include "core/models/TimeFormat.h"
 #include "core/models/TimeToWait.h"
 #include "core/models/USBConnectionStatus.h"
-#include "core/utility/IStringTable.h"
+#include "core/resources/IStringTable.h"
 
 #include <string>
 
 namespace tallyvane::models {
 
-std::string getDescription(ActionIntent intent, const utility::IStringTable& strings);
-std::string getDescription(Role role, const utility::IStringTable& strings);
+std::string getDescription(ActionIntent intent, const resources::IStringTable& strings);
+std::string getDescription(Role role, const resources::IStringTable& strings);
 
-std::string getLabel(LocationType type, const utility::IStringTable& strings);
-std::string getLabel(PendingTaskType type, const utility::IStringTable& strings);
-std::string getLabel(RobotTaskStatus status, const utility::IStringTable& strings);
-std::string getLabel(CustomerInfoType type, const utility::IStringTable& strings);
-std::string getLabel(RouteRepeatType type, const utility::IStringTable& strings);
-std::string getLabel(CustomerRequestItemOperation operation, const utility::IStringTable& strings);
-std::string getLabel(RobotStatus status, const utility::IStringTable& strings);
-std::string getLabel(USBConnectionStatus status, const utility::IStringTable& strings);
-std::string getLabel(PrinterConnectionStatus status, const utility::IStringTable& strings);
-std::string getLabel(PrinterStatus status, const utility::IStringTable& strings);
-std::string getLabel(TimeFormat format, const utility::IStringTable& strings);
-std::string getLabel(TimeToWait duration, const utility::IStringTable& strings);
+std::string getLabel(LocationType type, const resources::IStringTable& strings);
+std::string getLabel(PendingTaskType type, const resources::IStringTable& strings);
+std::string getLabel(RobotTaskStatus status, const resources::IStringTable& strings);
+std::string getLabel(CustomerInfoType type, const resources::IStringTable& strings);
+std::string getLabel(RouteRepeatType type, const resources::IStringTable& strings);
+std::string getLabel(CustomerRequestItemOperation operation, const resources::IStringTable& strings);
+std::string getLabel(RobotStatus status, const resources::IStringTable& strings);
+std::string getLabel(USBConnectionStatus status, const resources::IStringTable& strings);
+std::string getLabel(PrinterConnectionStatus status, const resources::IStringTable& strings);
+std::string getLabel(PrinterStatus status, const resources::IStringTable& strings);
+std::string getLabel(TimeFormat format, const resources::IStringTable& strings);
+std::string getLabel(TimeToWait duration, const resources::IStringTable& strings);
 
 }  // namespace tallyvane::models

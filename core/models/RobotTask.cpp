@@ -36,7 +36,7 @@ std::int64_t epochSeconds(utility::Instant instant) {
     return std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count();
 }
 
-std::string baseText(const RobotTask& task, const utility::IStringTable& strings) {
+std::string baseText(const RobotTask& task, const resources::IStringTable& strings) {
     switch (task.actionIntent) {
         case ActionIntent::DEFAULT_LOCATION:
             return strings.getString(keys::go_to_default_location);
@@ -86,7 +86,7 @@ std::string baseText(const RobotTask& task, const utility::IStringTable& strings
 
 }  // namespace
 
-std::string getDescription(const RobotTask& task, const utility::IStringTable& strings,
+std::string getDescription(const RobotTask& task, const resources::IStringTable& strings,
                            utility::Instant now) {
     std::string text = baseText(task, strings);
     if (task.standbyTimeToWait && *task.standbyTimeToWait > 0)
@@ -100,7 +100,7 @@ std::string getDescription(const RobotTask& task, const utility::IStringTable& s
     return text;
 }
 
-std::string getDescription(const RobotTask& task, const utility::IStringTable& strings) {
+std::string getDescription(const RobotTask& task, const resources::IStringTable& strings) {
     return getDescription(task, strings, utility::getCurrentInstant());
 }
 

@@ -11,7 +11,7 @@
 #include "core/models/RobotTaskStatus.h"
 #include "core/models/Route.h"
 #include "core/models/RouteExtras.h"
-#include "core/utility/IStringTable.h"
+#include "core/resources/IStringTable.h"
 #include "core/utility/Instant.h"
 #include "core/utility/RandomId.h"
 
@@ -58,7 +58,7 @@ BOOST_DESCRIBE_STRUCT(RobotTask, (),
                        disableSeatCustomerAudioInPauseView, canStartAt, context))
 
 // What the task will do, in the current language. now decides whether a delayed start is still ahead.
-std::string getDescription(const RobotTask& task, const utility::IStringTable& strings, utility::Instant now);
-std::string getDescription(const RobotTask& task, const utility::IStringTable& strings);
+std::string getDescription(const RobotTask& task, const resources::IStringTable& strings, utility::Instant now);
+std::string getDescription(const RobotTask& task, const resources::IStringTable& strings);
 
 }  // namespace tallyvane::models

@@ -50,7 +50,7 @@ std::string printed(const models::Translation& text, bool isCustomerFacingText) 
 }
 
 std::string entries(const std::vector<const models::CustomerRequestItem*>& items, bool isCustomerFacingText,
-                    const utility::IStringTable& strings) {
+                    const resources::IStringTable& strings) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const models::CustomerRequestItem& item = *items[i];
@@ -88,7 +88,7 @@ std::string removeDoubleNewLines(std::string_view text) {
 
 std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata,
                          bool isCustomerFacingText, std::optional<std::string_view> /*langCode*/,
-                         const utility::IStringTable& strings, const TimeSettings& time) {
+                         const resources::IStringTable& strings, const TimeSettings& time) {
     std::vector<const models::CustomerRequestItem*> nonOrderable;
     std::vector<const models::CustomerRequestItem*> orderable;
     for (const auto& item : customerRequest.requestItems.items)
@@ -120,7 +120,7 @@ std::string getPrintText(const models::CustomerRequest& customerRequest, bool sh
     return removeDoubleNewLines(text);
 }
 
-std::string getPrintTitle(const models::PrintTask& printTask, const utility::IStringTable& strings) {
+std::string getPrintTitle(const models::PrintTask& printTask, const resources::IStringTable& strings) {
     const auto& info = printTask.customerRequest.customerInfo;
     if (printTask.remotePrintId) {
         std::string phoneOrder = strings.getString(keys::phone_order);

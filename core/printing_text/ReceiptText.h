@@ -7,7 +7,7 @@
 #include "core/models/PrintTask.h"
 #include "core/models/TimeFormat.h"
 #include "core/models/UserSettings.h"
-#include "core/utility/IStringTable.h"
+#include "core/resources/IStringTable.h"
 
 #include <date/tz.h>
 
@@ -28,10 +28,10 @@ struct TimeSettings {
 // no effect on the text.
 std::string getPrintText(const models::CustomerRequest& customerRequest, bool showMetadata,
                          bool isCustomerFacingText, std::optional<std::string_view> langCode,
-                         const utility::IStringTable& strings, const TimeSettings& time = {});
+                         const resources::IStringTable& strings, const TimeSettings& time = {});
 
 // The title line: a phone order (with its kind) for a cloud print, else the kind of request.
-std::string getPrintTitle(const models::PrintTask& printTask, const utility::IStringTable& strings);
+std::string getPrintTitle(const models::PrintTask& printTask, const resources::IStringTable& strings);
 
 // The display name of the saved connection the print belongs to, matched by service name or organization.
 std::optional<std::string> getPrintConfigName(const models::PrintTask& printTask,

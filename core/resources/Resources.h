@@ -18,6 +18,7 @@
 // under TALLYVANE_RESOURCES_DIR), the locale of the environment until `setLocale` changes it. A Resources
 // object may be used from any thread.
 
+#include "core/resources/IStringTable.h"
 #include "core/resources/Res.h"
 #include "core/resources/Resource.h"
 #include "core/resources/ResourceErrors.h"
@@ -33,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace tallyvane::resources {
 
@@ -51,7 +53,7 @@ std::string argumentText(const T& argument) {
     }
 }
 
-class Resources {
+class Resources : public IStringTable {
 public:
     // `locale` is a POSIX locale name or a language tag ("es_MX.UTF-8", "zh-Hant-TW", "C").
     Resources(std::filesystem::path root, std::string_view locale);
@@ -67,6 +69,9 @@ public:
 
     std::string getString(const StringResource& resource) const;
     std::string getString(const StringResource& resource, std::span<const std::string> arguments) const;
+    std::string getString(const StringResource& resource, const std::vector<std::string>& args) const override {
+        return getString(resource, std::span<const std::string>(args));
+    }
 
     template <TextArgument First, TextArgument... Rest>
     std::string getString(const StringResource& resource, const First& first, const Rest&... rest) const {

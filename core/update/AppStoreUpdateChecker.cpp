@@ -1,5 +1,6 @@
 #include "core/update/AppStoreUpdateChecker.h"
 
+#include "core/resources/Res.h"
 #include "core/update/AppStoreResponse.h"
 #include "core/update/VersionOrder.h"
 #include "core/utility/Json.h"
@@ -57,7 +58,7 @@ AppStoreUpdateChecker::Options AppStoreUpdateChecker::Options::fromEnvironment(
     return options;
 }
 
-AppStoreUpdateChecker::AppStoreUpdateChecker(const http::Http& http, const IStringResources& strings,
+AppStoreUpdateChecker::AppStoreUpdateChecker(const http::Http& http, const resources::IStringTable& strings,
                                              Options options)
     : m_http(http), m_strings(strings), m_options(std::move(options)) {}
 
@@ -80,7 +81,7 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
             Log::i("Response: " + reply.body, nullptr, tag);
 
             if (reply.statusCode < 200 || reply.statusCode > 299) {
-                std::string text = m_strings.getString("an_error_occurred_with_response_code_body",
+                std::string text = m_strings.getString(resources::Res::string::an_error_occurred_with_response_code_body,
                                                        {std::to_string(reply.statusCode), reply.body});
                 Log::e(text, nullptr, tag);
                 throw UpdateCheckException(text);
@@ -91,7 +92,7 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
                 Log::e("Error occurred: " + readableMessage(std::current_exception()),
                        std::current_exception(), tag);
                 throw UpdateCheckException(m_strings.getString(
-                    "failed_to_parse_input_data_to_type_please_try_again", {"AppStoreResponse"}));
+                    resources::Res::string::failed_to_parse_input_data_to_type_please_try_again, {"AppStoreResponse"}));
             }
         } catch (...) {
             Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(),
@@ -100,7 +101,7 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
         }
 
         if (response.results.empty())
-            throw UpdateCheckException(m_strings.getString("error_unable_to_lookup_version", {}));
+            throw UpdateCheckException(m_strings.getString(resources::Res::string::error_unable_to_lookup_version, {}));
         return compareVersions(*currentVersionNumber, response.results.front().version) < 0;
     } catch (...) {
         Log::e("Error checking for app update", std::current_exception());

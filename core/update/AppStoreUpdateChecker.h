@@ -4,7 +4,7 @@
 // runs on an I/O worker, never on the UI thread.
 
 #include "core/http/Http.h"
-#include "core/update/IStringResources.h"
+#include "core/resources/IStringTable.h"
 
 #include <optional>
 #include <stdexcept>
@@ -32,7 +32,7 @@ public:
         static Options fromEnvironment(std::optional<std::string> currentVersionNumber);
     };
 
-    AppStoreUpdateChecker(const http::Http& http, const IStringResources& strings, Options options);
+    AppStoreUpdateChecker(const http::Http& http, const resources::IStringTable& strings, Options options);
 
     // True when the store lists a version newer than the installed one. Throws UpdateCheckException with
     // the user-facing text, the client's HttpException, or std::runtime_error when the bundle id or the
@@ -41,7 +41,7 @@ public:
 
 private:
     const http::Http& m_http;
-    const IStringResources& m_strings;
+    const resources::IStringTable& m_strings;
     Options m_options;
 };
 

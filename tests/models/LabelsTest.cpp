@@ -13,7 +13,7 @@ const testing::TestStringTable kStrings;
 
 // Every constant's text in declaration order, joined by "|".
 template <class E>
-std::string allTexts(std::string (*text)(E, const utility::IStringTable&)) {
+std::string allTexts(std::string (*text)(E, const resources::IStringTable&)) {
     std::string joined;
     for (E value : utility::enumValues<E>()) {
         if (!joined.empty()) joined += '|';

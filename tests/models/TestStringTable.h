@@ -2,7 +2,7 @@
 // A string table for tests: a key reads as "<key>", a key with arguments as "<key:a,b>", so that every
 // text built from the table shows exactly which keys and arguments went into it.
 
-#include "core/utility/IStringTable.h"
+#include "core/resources/IStringTable.h"
 #include "core/utility/TextForm.h"
 
 #include <ostream>
@@ -12,26 +12,25 @@
 
 namespace tallyvane::testing {
 
-class TestStringTable : public utility::IStringTable {
+class TestStringTable : public resources::IStringTable {
 public:
-    using utility::IStringTable::getString;
+    using resources::IStringTable::getString;
 
-    std::string getString(std::string_view key, const std::vector<std::string>& args) const override {
-        if (key.empty()) throw std::invalid_argument("empty key");
+    std::string getString(const resources::StringResource& resource, const std::vector<std::string>& args) const override {
         std::string text = "<";
-        text.append(key);
+        text.append(resource.key);
         for (std::size_t i = 0; i < args.size(); ++i) text.append(i ? "," : ":").append(args[i]);
         return text.append(">");
     }
 };
 
 // A table whose every lookup fails, as a broken resource file would.
-class FailingStringTable : public utility::IStringTable {
+class FailingStringTable : public resources::IStringTable {
 public:
-    using utility::IStringTable::getString;
+    using resources::IStringTable::getString;
 
-    std::string getString(std::string_view key, const std::vector<std::string>&) const override {
-        throw std::runtime_error("Resource with ID='" + std::string(key) + "' not found");
+    std::string getString(const resources::StringResource& resource, const std::vector<std::string>&) const override {
+        throw std::runtime_error("Resource with ID='" + std::string(resource.id) + "' not found");
     }
 };
 

@@ -183,13 +183,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, RemoveDoubleNewLinesTest,
                          });
 
 // Keys listed here read as blank text, as a translation left empty would.
-class BlankingStringTable : public utility::IStringTable {
+class BlankingStringTable : public resources::IStringTable {
 public:
     explicit BlankingStringTable(std::set<std::string> blank) : m_blank(std::move(blank)) {}
-    using utility::IStringTable::getString;
-    std::string getString(std::string_view key, const std::vector<std::string>& args) const override {
-        if (m_blank.count(std::string(key))) return "  ";
-        return kStrings.getString(key, args);
+    using resources::IStringTable::getString;
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
+        if (m_blank.count(std::string(resource.key))) return "  ";
+        return kStrings.getString(resource, args);
     }
 
 private:

@@ -22,10 +22,11 @@ using testing::TestReply;
 using utility::LogLevel;
 
 // Texts as "key|argument|argument", so a test sees which resource was used and with what.
-class KeyEchoStrings : public IStringResources {
+class KeyEchoStrings : public resources::IStringTable {
 public:
-    std::string getString(std::string_view key, const std::vector<std::string>& arguments) const override {
-        std::string text(key);
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& arguments) const override {
+        std::string text(resource.key);
         for (const auto& argument : arguments) text += "|" + argument;
         return text;
     }
