@@ -6,12 +6,16 @@
 #include "core/utility/Awaitable.h"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/experimental/channel_error.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/system/system_error.hpp>
 
 #include <memory>
+#include <tuple>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -26,6 +30,8 @@ class EventStream {
     struct Collector {
         explicit Collector(Executor executor) : channel(std::move(executor), 0) {}
         Channel channel;
+        std::mutex gate;
+        bool departed = false;
     };
     struct Core {
         mutable std::mutex mutex;
@@ -44,10 +50,29 @@ public:
             collectors = m_core->collectors;
         }
         for (auto& collector : collectors) {
-            auto [ec] = co_await collector->channel.async_send(boost::system::error_code{}, event,
-                                                               asio::as_tuple(UseAwaitable{}));
-            // A collector that stopped meanwhile no longer counts.
+            // Offering the event and a departure exclude each other, so no send can slip in after the
+            // collector released its waiting emitters. The channel always posts completions, so nothing runs
+            // under the gate. (Named locals: g++ 12 mishandles temporaries in a co_await expression.)
+            auto token = asio::as_tuple(UseAwaitable{});
+            auto initiation = [&collector, &event](auto handler) {
+                std::lock_guard gate(collector->gate);
+                if (collector->departed) {
+                    auto executor = asio::get_associated_executor(handler, collector->channel.get_executor());
+                    asio::post(executor, [handler = std::move(handler)]() mutable {
+                        std::move(handler)(boost::system::error_code(asio::experimental::error::channel_closed));
+                    });
+                    return;
+                }
+                collector->channel.async_send(boost::system::error_code{}, event, std::move(handler));
+            };
+            const std::tuple<boost::system::error_code> sent =
+                co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(initiation, token);
+            const auto ec = std::get<0>(sent);
             if (!ec || ec == asio::experimental::error::channel_closed) continue;
+            // A collector that stops cancels the send it was offered; only our own cancellation ends emit().
+            auto state = co_await asio::this_coro::cancellation_state;
+            if (ec == asio::experimental::error::channel_cancelled && state.cancelled() == asio::cancellation_type::none)
+                continue;
             throw boost::system::system_error(ec);
         }
     }
@@ -86,6 +111,10 @@ private:
                 std::lock_guard lock(core->mutex);
                 std::erase(core->collectors, collector);
             }
+            // Cancel first: it releases a waiting emitter, which close() alone would leave waiting.
+            std::lock_guard gate(collector->gate);
+            collector->departed = true;
+            collector->channel.cancel();
             collector->channel.close();
         }
     };

@@ -26,15 +26,17 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
     sleeper->timer.expires_at(asio::steady_timer::time_point::max());
     // Registering and starting the wait happen under the lock, so advance() never cancels a wait that has
     // not started yet.
+    // Named, not a temporary of the co_await expression: g++ 12 destroys such temporaries twice.
     auto token = asio::as_tuple(UseAwaitable{});
-    [[maybe_unused]] auto [ec] = co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(
-        [this, sleeper, duration](auto handler) {
-            std::lock_guard lock(m_mutex);
-            sleeper->deadline = m_now + duration;
-            m_sleepers.push_back(sleeper);
-            sleeper->timer.async_wait(std::move(handler));
-        },
-        token);
+    auto initiation = [this, sleeper, duration](auto handler) {
+        std::lock_guard lock(m_mutex);
+        sleeper->deadline = m_now + duration;
+        m_sleepers.push_back(sleeper);
+        sleeper->timer.async_wait(std::move(handler));
+    };
+    std::tuple<boost::system::error_code> woken =
+        co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(initiation, token);
+    (void)woken;
     bool due = false;
     {
         std::lock_guard lock(m_mutex);
