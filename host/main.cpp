@@ -16,8 +16,10 @@ namespace {
 using namespace tallyvane::config;
 
 std::filesystem::path dataFolder() {
-    if (const char* overridden = std::getenv("TALLYVANE_DATA_DIR"); overridden && *overridden) return overridden;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tallyvane";
+    if (const char* overridden = std::getenv("TALLYVANE_DATA_DIR"); overridden && *overridden)
+        return overridden;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tallyvane";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home ? home : ".") / ".local/share/tallyvane";
 }

@@ -19,8 +19,10 @@ std::string BuildConfiguration::InvalidValue::describe() const {
     return "the value of \"" + key() + "\" in " + file().string() + " is not text";
 }
 
-BuildConfiguration::UnreadableFile::UnreadableFile(const std::filesystem::path& file, const std::string& reason)
-    : std::runtime_error("cannot read the app's information file " + file.string() + ": " + reason), m_file(file) {}
+BuildConfiguration::UnreadableFile::UnreadableFile(const std::filesystem::path& file,
+                                                   const std::string& reason)
+    : std::runtime_error("cannot read the app's information file " + file.string() + ": " + reason),
+      m_file(file) {}
 
 BuildConfiguration::BuildConfiguration(std::filesystem::path file) : m_file(std::move(file)) {}
 
@@ -72,7 +74,8 @@ std::optional<std::string> BuildConfiguration::textOrNothing(std::string_view ke
 }
 
 std::filesystem::path BuildConfiguration::defaultFile() {
-    if (const char* overridden = std::getenv("TALLYVANE_INFO_FILE"); overridden && *overridden) return overridden;
+    if (const char* overridden = std::getenv("TALLYVANE_INFO_FILE"); overridden && *overridden)
+        return overridden;
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return std::filesystem::path(kFileName);

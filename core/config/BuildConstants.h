@@ -41,11 +41,21 @@ struct DeploymentValues {
 
 // The process-wide values, computed on first use.
 const DeploymentValues& deploymentValues();
-inline const std::string& USER_SENTRY_DSN() { return deploymentValues().USER_SENTRY_DSN; }
-inline const std::string& POSTHOG_KEY() { return deploymentValues().POSTHOG_KEY; }
-inline const std::string& GRPC_HOST() { return deploymentValues().GRPC_HOST; }
-inline const std::string& AI_PHONE_LINK() { return deploymentValues().AI_PHONE_LINK; }
-inline const std::string& POSTHOG_KEY_REF() { return deploymentValues().POSTHOG_KEY_REF; }
+inline const std::string& USER_SENTRY_DSN() {
+    return deploymentValues().USER_SENTRY_DSN;
+}
+inline const std::string& POSTHOG_KEY() {
+    return deploymentValues().POSTHOG_KEY;
+}
+inline const std::string& GRPC_HOST() {
+    return deploymentValues().GRPC_HOST;
+}
+inline const std::string& AI_PHONE_LINK() {
+    return deploymentValues().AI_PHONE_LINK;
+}
+inline const std::string& POSTHOG_KEY_REF() {
+    return deploymentValues().POSTHOG_KEY_REF;
+}
 
 // "" until the remote configuration stores a link.
 std::string BUY_PRINTER_LINK();

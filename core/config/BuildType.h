@@ -16,9 +16,13 @@ inline BuildType fromValue<BuildType>(std::string_view value) {
     return value == "release" ? BuildType::RELEASE : BuildType::DEBUG;
 }
 
-constexpr std::string_view value(BuildType type) { return type == BuildType::RELEASE ? "release" : "debug"; }
+constexpr std::string_view value(BuildType type) {
+    return type == BuildType::RELEASE ? "release" : "debug";
+}
 
-constexpr std::string_view toString(BuildType type) { return type == BuildType::RELEASE ? "RELEASE" : "DEBUG"; }
+constexpr std::string_view toString(BuildType type) {
+    return type == BuildType::RELEASE ? "RELEASE" : "DEBUG";
+}
 
 constexpr BuildType currentBuildType() {
 #ifdef NDEBUG

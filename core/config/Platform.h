@@ -10,9 +10,12 @@ enum class Platform { Android, iOS, Linux };
 
 constexpr std::string_view toString(Platform platform) {
     switch (platform) {
-        case Platform::Android: return "Android";
-        case Platform::iOS: return "iOS";
-        case Platform::Linux: return "Linux";
+        case Platform::Android:
+            return "Android";
+        case Platform::iOS:
+            return "iOS";
+        case Platform::Linux:
+            return "Linux";
     }
     return "Linux";
 }

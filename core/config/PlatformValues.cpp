@@ -1,9 +1,9 @@
 #include "core/config/PlatformValues.h"
 
-#include <charconv>
-#include <fstream>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <charconv>
+#include <fstream>
 
 namespace tallyvane::config {
 
@@ -27,7 +27,8 @@ PlatformValues PlatformValues::compute(const BuildConfiguration& configuration, 
     values.environment = fromValue<Environment>(configuration.value("ENV"));
     values.buildType = buildType;
     values.versionName = configuration.textOrNothing("CFBundleShortVersionString").value_or("0.0.0");
-    values.versionCode = parseVersionCode(configuration.textOrNothing("CFBundleVersion").value_or("0"), configuration);
+    values.versionCode =
+        parseVersionCode(configuration.textOrNothing("CFBundleVersion").value_or("0"), configuration);
     values.platform = platform;
     values.iOSVersion = std::move(osVersion);
     values.isiOS18OrLater = platform == Platform::iOS && isVersion18OrLater(values.iOSVersion);
@@ -35,8 +36,8 @@ PlatformValues PlatformValues::compute(const BuildConfiguration& configuration, 
 }
 
 const PlatformValues& platformValues() {
-    static const PlatformValues values = PlatformValues::compute(BuildConfiguration::instance(), currentBuildType(),
-                                                                 Platform::Linux, operatingSystemVersion());
+    static const PlatformValues values = PlatformValues::compute(
+        BuildConfiguration::instance(), currentBuildType(), Platform::Linux, operatingSystemVersion());
     return values;
 }
 
@@ -52,7 +53,8 @@ std::string operatingSystemVersion() {
     for (std::string line; std::getline(osRelease, line);) {
         if (line.rfind("VERSION_ID=", 0) != 0) continue;
         std::string value = line.substr(11);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (!value.empty()) return value;
     }
     utsname name{};

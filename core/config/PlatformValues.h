@@ -24,8 +24,8 @@ struct PlatformValues {
     bool isiOS18OrLater = false;
 
     // Reads "ENV", "CFBundleShortVersionString" and "CFBundleVersion" from `configuration`, in that order.
-    static PlatformValues compute(const BuildConfiguration& configuration, BuildType buildType, Platform platform,
-                                  std::string osVersion);
+    static PlatformValues compute(const BuildConfiguration& configuration, BuildType buildType,
+                                  Platform platform, std::string osVersion);
 };
 
 // The process-wide values, from BuildConfiguration::instance().

@@ -11,7 +11,8 @@ bool isCancellation(const std::exception_ptr& error) noexcept {
     try {
         std::rethrow_exception(error);
     } catch (const boost::system::system_error& e) {
-        return e.code() == asio::error::operation_aborted || e.code() == asio::experimental::error::channel_cancelled;
+        return e.code() == asio::error::operation_aborted ||
+               e.code() == asio::experimental::error::channel_cancelled;
     } catch (...) {
         return false;
     }

@@ -6,21 +6,24 @@ namespace tallyvane::utility {
 
 IClock::Duration clampedMillis(std::int64_t millis) {
     using Rep = IClock::Duration::rep;
-    constexpr Rep perMilli = std::chrono::duration_cast<IClock::Duration>(std::chrono::milliseconds(1)).count();
+    constexpr Rep perMilli =
+        std::chrono::duration_cast<IClock::Duration>(std::chrono::milliseconds(1)).count();
     if (millis > std::numeric_limits<Rep>::max() / perMilli) return IClock::Duration::max();
     if (millis < std::numeric_limits<Rep>::min() / perMilli) return IClock::Duration::min();
     return IClock::Duration(millis * perMilli);
 }
 
-CancellableTimer::CancellableTimer(MainExecutor main, IClock& clock, std::int64_t delayMs, std::int64_t periodMs,
-                                   std::function<void()> onTick)
+CancellableTimer::CancellableTimer(MainExecutor main, IClock& clock, std::int64_t delayMs,
+                                   std::int64_t periodMs, std::function<void()> onTick)
     : m_state(std::make_shared<State>(clock, clampedMillis(delayMs),
-                                            // A repeating timer needs a positive period; 0.1 ms is the floor.
-                                            std::max(clampedMillis(periodMs), IClock::Duration(100'000)),
-                                            std::move(onTick))),
+                                      // A repeating timer needs a positive period; 0.1 ms is the floor.
+                                      std::max(clampedMillis(periodMs), IClock::Duration(100'000)),
+                                      std::move(onTick))),
       m_scope(std::move(main), "CancellableTimer") {}
 
-CancellableTimer::~CancellableTimer() { cancel(); }
+CancellableTimer::~CancellableTimer() {
+    cancel();
+}
 
 void CancellableTimer::start() {
     // The generation makes a pending first tick of an earlier start() stand down even when its wake-up

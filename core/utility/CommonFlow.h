@@ -27,12 +27,14 @@ public:
 
     private:
         friend class CommonFlow;
-        Closeable(Job job, std::shared_ptr<std::atomic<bool>> closed) : m_job(std::move(job)), m_closed(std::move(closed)) {}
+        Closeable(Job job, std::shared_ptr<std::atomic<bool>> closed)
+            : m_job(std::move(job)), m_closed(std::move(closed)) {}
         Job m_job;
         std::shared_ptr<std::atomic<bool>> m_closed;
     };
 
-    CommonFlow(EventStream<T>& origin, MainExecutor main) : m_origin(origin), m_scope(std::move(main), "CommonFlow") {}
+    CommonFlow(EventStream<T>& origin, MainExecutor main)
+        : m_origin(origin), m_scope(std::move(main), "CommonFlow") {}
 
     template <typename Collector>
     Awaitable<void> collect(Collector collector) {

@@ -2,11 +2,11 @@
 
 #include "core/utility/Utility.h"
 
-#include <boost/core/demangle.hpp>
 #include <fmt/format.h>
+#include <boost/core/demangle.hpp>
 
-#include <ctime>
 #include <cxxabi.h>
+#include <ctime>
 #include <iostream>
 
 namespace tallyvane::utility {
@@ -19,12 +19,18 @@ ConsoleLogSink::ConsoleLogSink(std::string defaultTag, std::ostream& out, Now no
 
 std::string ConsoleLogSink::levelLabel(LogLevel level) {
     switch (level) {
-        case LogLevel::VERBOSE: return "💜 VERBOSE";
-        case LogLevel::DEBUG: return "💚 DEBUG";
-        case LogLevel::INFO: return "💙 INFO";
-        case LogLevel::WARNING: return "💛 WARN";
-        case LogLevel::ERROR: return "❤️ ERROR";
-        case LogLevel::ASSERT: return "💞 ASSERT";
+        case LogLevel::VERBOSE:
+            return "💜 VERBOSE";
+        case LogLevel::DEBUG:
+            return "💚 DEBUG";
+        case LogLevel::INFO:
+            return "💙 INFO";
+        case LogLevel::WARNING:
+            return "💛 WARN";
+        case LogLevel::ERROR:
+            return "❤️ ERROR";
+        case LogLevel::ASSERT:
+            return "💞 ASSERT";
     }
     return "?";
 }
@@ -33,7 +39,8 @@ std::string ConsoleLogSink::formatTimestamp(std::chrono::system_clock::time_poin
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
     localtime_r(&seconds, &local);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
     if (millis < 0) millis += 1000;
     return fmt::format("{:02}-{:02} {:02}:{:02}:{:02}.{:03}", local.tm_mon + 1, local.tm_mday, local.tm_hour,
                        local.tm_min, local.tm_sec, millis);
@@ -47,7 +54,8 @@ std::string ConsoleLogSink::describeFailure(const std::exception_ptr& failure) {
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& e) {
-            text += (depth ? "\nCaused by: " : "") + boost::core::demangle(typeid(e).name()) + ": " + e.what();
+            text +=
+                (depth ? "\nCaused by: " : "") + boost::core::demangle(typeid(e).name()) + ": " + e.what();
             if (auto* nested = dynamic_cast<const std::nested_exception*>(&e)) next = nested->nested_ptr();
         } catch (...) {
             const std::type_info* type = abi::__cxa_current_exception_type();
@@ -60,8 +68,8 @@ std::string ConsoleLogSink::describeFailure(const std::exception_ptr& failure) {
 
 void ConsoleLogSink::performLog(LogLevel priority, const std::optional<std::string>& tag,
                                 std::exception_ptr throwable, const std::optional<std::string>& message) {
-    std::string line = formatTimestamp(m_now()) + " " + levelLabel(priority) + " " + tag.value_or(m_defaultTag) +
-                       " - " + message.value_or("");
+    std::string line = formatTimestamp(m_now()) + " " + levelLabel(priority) + " " +
+                       tag.value_or(m_defaultTag) + " - " + message.value_or("");
     if (throwable) line += "\n" + describeFailure(throwable);
     line += '\n';
     std::lock_guard lock(m_mutex);

@@ -44,15 +44,16 @@ Job CoroutineScope::launch(Awaitable<void> task) {
         }
         m_state->jobs.insert(job);
     }
-    asio::co_spawn(job->strand, std::move(task),
-                   asio::bind_cancellation_slot(job->signal.slot(), [scope = m_state, job](std::exception_ptr error) {
-                       job->completed = true;
-                       {
-                           std::lock_guard lock(scope->mutex);
-                           scope->jobs.erase(job);
-                       }
-                       if (error && !isCancellation(error)) Log::e("Coroutine exception in " + scope->name, error);
-                   }));
+    asio::co_spawn(
+        job->strand, std::move(task),
+        asio::bind_cancellation_slot(job->signal.slot(), [scope = m_state, job](std::exception_ptr error) {
+            job->completed = true;
+            {
+                std::lock_guard lock(scope->mutex);
+                scope->jobs.erase(job);
+            }
+            if (error && !isCancellation(error)) Log::e("Coroutine exception in " + scope->name, error);
+        }));
     return Job(job);
 }
 

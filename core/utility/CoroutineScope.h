@@ -56,8 +56,8 @@ public:
     // Starts the coroutine `factory` returns. The factory is kept inside the coroutine frame, so a lambda's
     // captures stay alive as long as the coroutine runs.
     template <typename Factory>
-        requires std::invocable<Factory&> && std::same_as<std::invoke_result_t<Factory&>, Awaitable<void>>
-    Job launch(Factory factory) {
+    requires std::invocable<Factory&> && std::same_as<std::invoke_result_t<Factory&>, Awaitable<void>> Job
+    launch(Factory factory) {
         return launch([](Factory f) -> Awaitable<void> { co_await f(); }(std::move(factory)));
     }
 

@@ -11,10 +11,13 @@ CountDownTimer::CountDownTimer(Executor executor, IClock& clock, std::int64_t in
     : m_initialMillis(initialMillis),
       m_onTick(std::move(onTick)),
       m_onFinish(std::move(onFinish)),
-      m_state(std::make_shared<State>(clock, std::max(clampedMillis(intervalMillis), IClock::Duration(100'000)))),
+      m_state(
+          std::make_shared<State>(clock, std::max(clampedMillis(intervalMillis), IClock::Duration(100'000)))),
       m_scope(std::move(executor), "CountDownTimer") {}
 
-CountDownTimer::~CountDownTimer() { cancel(); }
+CountDownTimer::~CountDownTimer() {
+    cancel();
+}
 
 void CountDownTimer::start() {
     m_endTime = m_state->clock.nowMillis() + m_initialMillis;
@@ -48,7 +51,8 @@ void CountDownTimer::onTimerFinish() {
 
 // `timer` is only touched while the generation still matches, that is while it has not been cancelled or
 // destroyed (the destructor cancels).
-Awaitable<void> CountDownTimer::run(std::shared_ptr<State> state, std::uint64_t generation, CountDownTimer* timer) {
+Awaitable<void> CountDownTimer::run(std::shared_ptr<State> state, std::uint64_t generation,
+                                    CountDownTimer* timer) {
     auto& clock = state->clock;
     auto next = clock.now();
     for (;;) {

@@ -14,7 +14,8 @@ namespace tallyvane::utility {
 
 class CountDownTimer {
 public:
-    using OnTick = std::function<void(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds)>;
+    using OnTick = std::function<void(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                                      std::int64_t seconds)>;
 
     CountDownTimer(Executor executor, IClock& clock, std::int64_t initialMillis, std::int64_t intervalMillis,
                    OnTick onTick, std::function<void()> onFinish);

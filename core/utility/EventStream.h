@@ -8,15 +8,15 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/experimental/channel_error.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/system/system_error.hpp>
 
 #include <memory>
-#include <tuple>
 #include <mutex>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -59,19 +59,22 @@ public:
                 if (collector->departed) {
                     auto executor = asio::get_associated_executor(handler, collector->channel.get_executor());
                     asio::post(executor, [handler = std::move(handler)]() mutable {
-                        std::move(handler)(boost::system::error_code(asio::experimental::error::channel_closed));
+                        std::move(handler)(
+                            boost::system::error_code(asio::experimental::error::channel_closed));
                     });
                     return;
                 }
                 collector->channel.async_send(boost::system::error_code{}, event, std::move(handler));
             };
             const std::tuple<boost::system::error_code> sent =
-                co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(initiation, token);
+                co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(initiation,
+                                                                                                token);
             const auto ec = std::get<0>(sent);
             if (!ec || ec == asio::experimental::error::channel_closed) continue;
             // A collector that stops cancels the send it was offered; only our own cancellation ends emit().
             auto state = co_await asio::this_coro::cancellation_state;
-            if (ec == asio::experimental::error::channel_cancelled && state.cancelled() == asio::cancellation_type::none)
+            if (ec == asio::experimental::error::channel_cancelled &&
+                state.cancelled() == asio::cancellation_type::none)
                 continue;
             throw boost::system::system_error(ec);
         }

@@ -9,7 +9,9 @@ IoPool::IoPool(unsigned threads) : m_context(static_cast<int>(std::max(threads, 
     for (unsigned i = 0; i < std::max(threads, 1u); ++i) m_threads.emplace_back([this] { m_context.run(); });
 }
 
-IoPool::~IoPool() { stop(); }
+IoPool::~IoPool() {
+    stop();
+}
 
 void IoPool::stop() {
     m_guard.reset();

@@ -61,7 +61,8 @@ void ManualClock::advance(Duration by) {
 
 std::size_t ManualClock::sleeperCount() const {
     std::lock_guard lock(m_mutex);
-    return static_cast<std::size_t>(std::count_if(m_sleepers.begin(), m_sleepers.end(), [](auto& s) { return !s->due; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_sleepers.begin(), m_sleepers.end(), [](auto& s) { return !s->due; }));
 }
 
 }  // namespace tallyvane::utility

@@ -2,8 +2,8 @@
 
 #include <boost/core/demangle.hpp>
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 #include <regex>
 #include <vector>
 
@@ -11,9 +11,13 @@ namespace tallyvane::utility {
 
 namespace {
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
-bool isBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), isBlankChar); }
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isBlankChar);
+}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -93,7 +97,9 @@ std::string trimIndentFull(std::string_view text) {
     return join(result);
 }
 
-std::string simpleTypeName(const std::type_info& type) { return simpleName(boost::core::demangle(type.name())); }
+std::string simpleTypeName(const std::type_info& type) {
+    return simpleName(boost::core::demangle(type.name()));
+}
 
 std::string readableMessage(const std::exception& error) {
     std::string_view message = error.what() ? error.what() : "";

@@ -20,7 +20,8 @@ std::string secondsToHoursMinutesSeconds(std::int64_t seconds);
 // white space of every line; lines are joined with "\n".
 std::string trimIndentFull(std::string_view text);
 
-// The unqualified, demangled name of a type: "MissingKey" for tallyvane::config::BuildConfiguration::MissingKey.
+// The unqualified, demangled name of a type: "MissingKey" for
+// tallyvane::config::BuildConfiguration::MissingKey.
 std::string simpleTypeName(const std::type_info& type);
 
 // The failure's message when it is not blank, else "An error occurred of type " + its simple type name.

@@ -31,14 +31,15 @@ Awaitable<std::optional<T>> wrapOptional(Awaitable<T> operation) {
 // The awaitable_operators' `||` waits for the first *success*, so an operation that fails at once would be
 // reported as a time-out once the pause ends; the group below ends at the first completion of either kind.
 template <typename T>
-Awaitable<T> withTimeout(Awaitable<T> operation, IClock::Duration timeout, IClock& clock = SystemClock::instance(),
-                         std::string message = "Timed out") {
+Awaitable<T> withTimeout(Awaitable<T> operation, IClock::Duration timeout,
+                         IClock& clock = SystemClock::instance(), std::string message = "Timed out") {
     namespace ex = asio::experimental;
     auto executor = co_await asio::this_coro::executor;
     if constexpr (std::is_void_v<T>) {
         auto [order, opError, pauseError] =
-            co_await ex::make_parallel_group(asio::co_spawn(executor, std::move(operation), asio::deferred),
-                                             asio::co_spawn(executor, clock.sleepFor(timeout), asio::deferred))
+            co_await ex::make_parallel_group(
+                asio::co_spawn(executor, std::move(operation), asio::deferred),
+                asio::co_spawn(executor, clock.sleepFor(timeout), asio::deferred))
                 .async_wait(ex::wait_for_one(), UseAwaitable{});
         if (order[0] == 0) {
             if (opError) std::rethrow_exception(opError);

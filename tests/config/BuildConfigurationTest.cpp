@@ -52,7 +52,8 @@ TEST_P(BuildConfigurationNonTextTest, NonTextValueIsInvalid) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BuildConfigurationNonTextTest,
                          ::testing::Values(NonTextCase{"Number", "3"}, NonTextCase{"Boolean", "true"},
-                                           NonTextCase{"List", R"(["prod"])"}, NonTextCase{"Object", R"({"a": "b"})"},
+                                           NonTextCase{"List", R"(["prod"])"},
+                                           NonTextCase{"Object", R"({"a": "b"})"},
                                            NonTextCase{"Null", "null"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace tallyvane::config {
 namespace {
@@ -21,7 +21,8 @@ Run runHost(const std::string& infoFile) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 512> buffer{};
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), read);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -53,14 +54,15 @@ TEST_P(HostStartupErrorTest, StopsWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostStartupErrorTest,
-    ::testing::Values(
-        BrokenCase{"MissingEnv", R"({"USER_SENTRY_DSN": "", "POSTHOG_KEY": ""})",
-                   "Configuration error: the key \"ENV\" is missing from FILE"},
-        BrokenCase{"NumericPosthogKey", R"({"ENV": "dev", "USER_SENTRY_DSN": "", "POSTHOG_KEY": 5})",
-                   "Configuration error: the value of \"POSTHOG_KEY\" in FILE is not text"},
-        BrokenCase{"NotJson", "ENV=dev",
-                   "Configuration error: cannot read the app's information file FILE: Unexpected JSON token at offset 0: "
-                   "expected an object at path: $"}),
+    ::testing::Values(BrokenCase{"MissingEnv", R"({"USER_SENTRY_DSN": "", "POSTHOG_KEY": ""})",
+                                 "Configuration error: the key \"ENV\" is missing from FILE"},
+                      BrokenCase{"NumericPosthogKey",
+                                 R"({"ENV": "dev", "USER_SENTRY_DSN": "", "POSTHOG_KEY": 5})",
+                                 "Configuration error: the value of \"POSTHOG_KEY\" in FILE is not text"},
+                      BrokenCase{"NotJson", "ENV=dev",
+                                 "Configuration error: cannot read the app's information file FILE: "
+                                 "Unexpected JSON token at offset 0: "
+                                 "expected an object at path: $"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,7 +30,8 @@ private:
 
 // A complete file with the given "ENV" and version keys.
 inline std::string completeInfo(const std::string& env, const std::string& versionKeys) {
-    return R"({"ENV": ")" + env + R"(", "USER_SENTRY_DSN": "https://sentry.invalid/1", "POSTHOG_KEY": "phc_test",
+    return R"({"ENV": ")" + env +
+           R"(", "USER_SENTRY_DSN": "https://sentry.invalid/1", "POSTHOG_KEY": "phc_test",
 "GRPC_HOST_DEV": "dev.invalid:443", "GRPC_HOST_PROD": "prod.invalid:443",
 "AI_PHONE_LINK_DEV": "https://dev.invalid/", "AI_PHONE_LINK_PROD": "https://prod.invalid/")" +
            (versionKeys.empty() ? "" : ", " + versionKeys) + "}";

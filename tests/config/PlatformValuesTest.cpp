@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Values, EnvironmentTest,
                                            EnvCase{"Capitalised", "Prod", Environment::DEV},
                                            EnvCase{"Upper", "PROD", Environment::DEV},
                                            EnvCase{"Production", "production", Environment::DEV},
-                                           EnvCase{"Dev", "dev", Environment::DEV}, EnvCase{"Empty", "", Environment::DEV}),
+                                           EnvCase{"Dev", "dev", Environment::DEV},
+                                           EnvCase{"Empty", "", Environment::DEV}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildTypeTest, OnlyExactlyReleaseIsRelease) {
@@ -57,9 +58,11 @@ TEST_P(VersionTest, ReadsNameAndCodeWithDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, VersionTest,
-    ::testing::Values(VersionCase{"Both", R"("CFBundleShortVersionString": "1.4.0", "CFBundleVersion": "57")", "1.4.0 (57)"},
+    ::testing::Values(VersionCase{"Both", R"("CFBundleShortVersionString": "1.4.0", "CFBundleVersion": "57")",
+                                  "1.4.0 (57)"},
                       VersionCase{"Neither", "", "0.0.0 (0)"},
-                      VersionCase{"NotText", R"("CFBundleShortVersionString": 1.4, "CFBundleVersion": 57)", "0.0.0 (0)"}),
+                      VersionCase{"NotText", R"("CFBundleShortVersionString": 1.4, "CFBundleVersion": 57)",
+                                  "0.0.0 (0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VersionTest, BuildNumberThatIsNoNumberIsAnInvalidValue) {
@@ -84,18 +87,21 @@ TEST_P(IsVersion18OrLaterTest, ReadsTheMajorNumber) {
     EXPECT_EQ(isVersion18OrLater(GetParam().version), GetParam().atLeast18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, IsVersion18OrLaterTest,
-                         ::testing::Values(OsVersionCase{"Seventeen", "17.6", false}, OsVersionCase{"Eighteen", "18.0", true},
-                                           OsVersionCase{"TwentySix", "26.2", true}, OsVersionCase{"NoDot", "18", true},
-                                           OsVersionCase{"NotANumber", "x.1", false}, OsVersionCase{"Empty", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, IsVersion18OrLaterTest,
+    ::testing::Values(OsVersionCase{"Seventeen", "17.6", false}, OsVersionCase{"Eighteen", "18.0", true},
+                      OsVersionCase{"TwentySix", "26.2", true}, OsVersionCase{"NoDot", "18", true},
+                      OsVersionCase{"NotANumber", "x.1", false}, OsVersionCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformValuesTest, LinuxIsNeverIos18) {
     InfoFile file(completeInfo("dev", ""));
-    auto values = PlatformValues::compute(BuildConfiguration(file.path()), BuildType::DEBUG, Platform::Linux, "26.1");
+    auto values =
+        PlatformValues::compute(BuildConfiguration(file.path()), BuildType::DEBUG, Platform::Linux, "26.1");
     EXPECT_EQ(values.platform, Platform::Linux);
     EXPECT_FALSE(values.isiOS18OrLater);
-    auto ios = PlatformValues::compute(BuildConfiguration(file.path()), BuildType::DEBUG, Platform::iOS, "18.1.1");
+    auto ios =
+        PlatformValues::compute(BuildConfiguration(file.path()), BuildType::DEBUG, Platform::iOS, "18.1.1");
     EXPECT_TRUE(ios.isiOS18OrLater);
 }
 
@@ -111,7 +117,8 @@ struct NameCase {
 class AppNamesTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(AppNamesTest, NameEnvironmentAndVersionTexts) {
-    InfoFile file(completeInfo(GetParam().env, R"("CFBundleShortVersionString": "1.4.0", "CFBundleVersion": "57")"));
+    InfoFile file(
+        completeInfo(GetParam().env, R"("CFBundleShortVersionString": "1.4.0", "CFBundleVersion": "57")"));
     const auto values = computeFrom(file, GetParam().buildType);
     EXPECT_EQ(getAppName(values), GetParam().appName);
     EXPECT_EQ(getEnvironment(values), GetParam().environment);
@@ -120,10 +127,11 @@ TEST_P(AppNamesTest, NameEnvironmentAndVersionTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, AppNamesTest,
-    ::testing::Values(NameCase{"DevDebug", "dev", BuildType::DEBUG, "Tallyvane Dev", "DEV-DEBUG", "1.4.0 (57) DEV DEBUG"},
-                      NameCase{"ProdRelease", "prod", BuildType::RELEASE, "Tallyvane", "PROD-RELEASE", "1.4.0 (57)"},
-                      NameCase{"ProdDebug", "prod", BuildType::DEBUG, "Tallyvane", "PROD-DEBUG", "1.4.0 (57) DEBUG"},
-                      NameCase{"DevRelease", "dev", BuildType::RELEASE, "Tallyvane Dev", "DEV-RELEASE", "1.4.0 (57) DEV"}),
+    ::testing::Values(
+        NameCase{"DevDebug", "dev", BuildType::DEBUG, "Tallyvane Dev", "DEV-DEBUG", "1.4.0 (57) DEV DEBUG"},
+        NameCase{"ProdRelease", "prod", BuildType::RELEASE, "Tallyvane", "PROD-RELEASE", "1.4.0 (57)"},
+        NameCase{"ProdDebug", "prod", BuildType::DEBUG, "Tallyvane", "PROD-DEBUG", "1.4.0 (57) DEBUG"},
+        NameCase{"DevRelease", "dev", BuildType::RELEASE, "Tallyvane Dev", "DEV-RELEASE", "1.4.0 (57) DEV"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentValuesTest, HostAndLinkFollowTheEnvironment) {
@@ -144,10 +152,11 @@ TEST(DeploymentValuesTest, MissingPosthogKeyFails) {
 }
 
 TEST(BuildConstantsTest, RemoteConfigurationDefaultsCarryTheCurrentLink) {
-    EXPECT_EQ(DEFAULT_RC_VALUES(), (std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", ""}}));
-    setBUY_PRINTER_LINK("https://shop.invalid/printer");
     EXPECT_EQ(DEFAULT_RC_VALUES(),
-              (std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", "https://shop.invalid/printer"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", ""}}));
+    setBUY_PRINTER_LINK("https://shop.invalid/printer");
+    EXPECT_EQ(DEFAULT_RC_VALUES(), (std::vector<std::pair<std::string, std::string>>{
+                                       {"BUY_PRINTER_LINK", "https://shop.invalid/printer"}}));
     setBUY_PRINTER_LINK("");
     EXPECT_EQ(POLLING_INTERVAL, 1000);
     EXPECT_EQ(NUMBER_OF_TRAYS, 3);

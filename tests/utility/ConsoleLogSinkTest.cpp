@@ -34,7 +34,8 @@ TEST_P(ConsoleLogSinkLabelTest, EachLevelHasItsLabel) {
     std::ostringstream out;
     ConsoleLogSink sink("app", out, localMarchSeventh);
     sink.performLog(GetParam().level, std::string("AppViewModel"), nullptr, std::string("Connected"));
-    EXPECT_EQ(out.str(), std::string("03-07 14:05:09.042 ") + GetParam().label + " AppViewModel - Connected\n");
+    EXPECT_EQ(out.str(),
+              std::string("03-07 14:05:09.042 ") + GetParam().label + " AppViewModel - Connected\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLogSinkLabelTest,
@@ -69,7 +70,8 @@ TEST(ConsoleLogSinkTest, FailureFollowsOnTheNextLinesWithItsCauses) {
     sink.performLog(LogLevel::ERROR, std::string("link"), failure, std::string("Could not send"));
     const std::string text = out.str();
     EXPECT_EQ(text.substr(0, text.find('\n')), "03-07 14:05:09.042 ❤️ ERROR link - Could not send");
-    EXPECT_NE(text.find("\nstd::_Nested_exception<std::logic_error>: send failed\nCaused by: std::runtime_error: socket closed\n"),
+    EXPECT_NE(text.find("\nstd::_Nested_exception<std::logic_error>: send failed\nCaused by: "
+                        "std::runtime_error: socket closed\n"),
               std::string::npos)
         << text;
 }

@@ -23,7 +23,8 @@ struct DrivenMain {
     }
 
     // Advances time in steps, running what each step makes ready.
-    void advance(std::chrono::milliseconds total, std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
+    void advance(std::chrono::milliseconds total,
+                 std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
         poll();
         for (auto done = std::chrono::milliseconds(0); done < total; done += step) {
             clock.advance(std::min(step, total - done));

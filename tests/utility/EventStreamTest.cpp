@@ -74,7 +74,8 @@ TEST_F(EventStreamTest, EmitWaitsUntilABusyCollectorTakesTheEvent) {
 }
 
 TEST_F(EventStreamTest, CollectorThatStopsReleasesAWaitingEmitter) {
-    auto collector = scope.launch(stream.collect([&](int) -> Awaitable<void> { co_await main.clock.sleepFor(10'000ms); }));
+    auto collector =
+        scope.launch(stream.collect([&](int) -> Awaitable<void> { co_await main.clock.sleepFor(10'000ms); }));
     main.poll();
     bool firstDone = false, secondDone = false;
     emit(1, firstDone);

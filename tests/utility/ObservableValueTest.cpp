@@ -86,9 +86,7 @@ TEST_F(ObservableValueTest, FirstWaitsForAMatchingValue) {
     ObservableValue<bool> connected(false);
     CoroutineScope scope(main.executor(), "wait");
     bool ready = false;
-    scope.launch([&]() -> Awaitable<void> {
-        ready = co_await connected.first([](bool v) { return v; });
-    });
+    scope.launch([&]() -> Awaitable<void> { ready = co_await connected.first([](bool v) { return v; }); });
     main.poll();
     EXPECT_FALSE(ready);
     connected.setValue(true);

@@ -48,7 +48,8 @@ TEST_P(RetryTest, RunsLogsAndPausesAsAsked) {
                     const auto outcome = c.outcomes[std::min<std::size_t>(runs, c.outcomes.size() - 1)];
                     ++runs;
                     if (outcome == Outcome::Fail) throw std::runtime_error("run " + std::to_string(runs));
-                    if (outcome == Outcome::Unauthenticated) throw UnauthenticatedException("gRPC GetPrints: UNAUTHENTICATED");
+                    if (outcome == Outcome::Unauthenticated)
+                        throw UnauthenticatedException("gRPC GetPrints: UNAUTHENTICATED");
                     co_return runs;
                 },
                 main.clock);
@@ -70,16 +71,31 @@ TEST_P(RetryTest, RunsLogsAndPausesAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Retry, RetryTest,
-    ::testing::Values(
-        RetryCase{"AlwaysFailingRunsThreeTimes", 3, {Outcome::Fail}, 3,
-                  {"Attempt 1 failed, retrying...", "Attempt 2 failed, retrying..."}, true, 500ms},
-        RetryCase{"UnauthenticatedIsNeverRetried", 3, {Outcome::Unauthenticated}, 1, {}, true, 0ms},
-        RetryCase{"UnauthenticatedAfterAFailureStops", 3, {Outcome::Fail, Outcome::Unauthenticated}, 2,
-                  {"Attempt 1 failed, retrying..."}, true, 250ms},
-        RetryCase{"ZeroTimesRunsOnce", 0, {Outcome::Fail}, 1, {}, true, 0ms},
-        RetryCase{"OneTimeRunsOnce", 1, {Outcome::Succeed}, 1, {}, false, 0ms},
-        RetryCase{"SecondRunSucceeds", 3, {Outcome::Fail, Outcome::Succeed}, 2, {"Attempt 1 failed, retrying..."},
-                  false, 250ms}),
+    ::testing::Values(RetryCase{"AlwaysFailingRunsThreeTimes",
+                                3,
+                                {Outcome::Fail},
+                                3,
+                                {"Attempt 1 failed, retrying...", "Attempt 2 failed, retrying..."},
+                                true,
+                                500ms},
+                      RetryCase{
+                          "UnauthenticatedIsNeverRetried", 3, {Outcome::Unauthenticated}, 1, {}, true, 0ms},
+                      RetryCase{"UnauthenticatedAfterAFailureStops",
+                                3,
+                                {Outcome::Fail, Outcome::Unauthenticated},
+                                2,
+                                {"Attempt 1 failed, retrying..."},
+                                true,
+                                250ms},
+                      RetryCase{"ZeroTimesRunsOnce", 0, {Outcome::Fail}, 1, {}, true, 0ms},
+                      RetryCase{"OneTimeRunsOnce", 1, {Outcome::Succeed}, 1, {}, false, 0ms},
+                      RetryCase{"SecondRunSucceeds",
+                                3,
+                                {Outcome::Fail, Outcome::Succeed},
+                                2,
+                                {"Attempt 1 failed, retrying..."},
+                                false,
+                                250ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RetryFailureTest, LastFailureReachesTheCallerUnchangedAndEachLogCarriesItsFailure) {

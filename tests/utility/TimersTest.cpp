@@ -22,7 +22,8 @@ protected:
 
 TEST_F(CancellableTimerTest, TicksAtOnceThenEveryPeriodUntilCancelled) {
     CancellableTimer t(main.executor(), main.clock, 0, 1000, [this] {
-        ticks.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
+        ticks.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
     });
     t.start();
     main.advance(2500ms);
@@ -55,7 +56,8 @@ TEST_F(CancellableTimerTest, CancelWhenTheFirstTickIsAlreadyDueGivesNoTick) {
 
 TEST_F(CancellableTimerTest, StartCancelStartWithinTheDelayLeavesOneTimer) {
     CancellableTimer t(main.executor(), main.clock, 500, 1000, [this] {
-        ticks.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
+        ticks.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
     });
     t.start();
     main.advance(200ms);
@@ -70,7 +72,8 @@ TEST_F(CancellableTimerTest, StartCancelStartWithinTheDelayLeavesOneTimer) {
 
 TEST_F(CancellableTimerTest, StartCancelStartWithoutTheExecutorRunningLeavesOneTimer) {
     CancellableTimer t(main.executor(), main.clock, 500, 1000, [this] {
-        ticks.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
+        ticks.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
     });
     t.start();
     t.cancel();
@@ -81,7 +84,8 @@ TEST_F(CancellableTimerTest, StartCancelStartWithoutTheExecutorRunningLeavesOneT
 
 TEST_F(CancellableTimerTest, RestartAfterTickingResumesFromAFreshDelay) {
     CancellableTimer t(main.executor(), main.clock, 300, 1000, [this] {
-        ticks.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
+        ticks.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(main.clock.now() - begin).count());
     });
     t.start();
     main.advance(1500ms);
@@ -115,8 +119,12 @@ TEST_P(CountDownTimerTest, ReportsWhatIsLeftThenFinishesOnce) {
     DrivenMain main;
     std::vector<std::array<std::int64_t, 4>> ticks;
     int finished = 0;
-    CountDownTimer timer(main.executor(), main.clock, GetParam().initialMillis, 1000,
-                         [&](auto d, auto h, auto m, auto s) { ticks.push_back({d, h, m, s}); }, [&] { ++finished; });
+    CountDownTimer timer(
+        main.executor(), main.clock, GetParam().initialMillis, 1000,
+        [&](auto d, auto h, auto m, auto s) {
+            ticks.push_back({d, h, m, s});
+        },
+        [&] { ++finished; });
     ::testing::internal::CaptureStdout();
     timer.start();
     main.advance(std::chrono::milliseconds(GetParam().ticks.size() * 1000 + 5000));
@@ -125,28 +133,33 @@ TEST_P(CountDownTimerTest, ReportsWhatIsLeftThenFinishesOnce) {
     EXPECT_EQ(finished, 1);
     const auto& first = GetParam().ticks.front();
     EXPECT_EQ(printed.substr(0, printed.find('\n')),
-              std::to_string(first[0]) + ":" + std::to_string(first[1]) + ":" + std::to_string(first[2]) + ":" +
-                  std::to_string(first[3]));
+              std::to_string(first[0]) + ":" + std::to_string(first[1]) + ":" + std::to_string(first[2]) +
+                  ":" + std::to_string(first[3]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CountDown, CountDownTimerTest,
     ::testing::Values(CountDownCase{"ThreeAndAHalfSeconds", 3500, {{0, 0, 0, 2}, {0, 0, 0, 1}, {0, 0, 0, 0}}},
                       CountDownCase{"WholeSecondsFinishOnTheLastBoundary", 2000, {{0, 0, 0, 1}}},
-                      CountDownCase{"OverAMinute", 61'500, [] {
-                          std::vector<std::array<std::int64_t, 4>> all;
-                          for (std::int64_t left = 60'500; left > 0; left -= 1000)
-                              all.push_back({0, 0, left / 60'000, (left / 1000) % 60});
-                          return all;
-                      }()}),
+                      CountDownCase{"OverAMinute", 61'500,
+                                    [] {
+                                        std::vector<std::array<std::int64_t, 4>> all;
+                                        for (std::int64_t left = 60'500; left > 0; left -= 1000)
+                                            all.push_back({0, 0, left / 60'000, (left / 1000) % 60});
+                                        return all;
+                                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountDownTimerLongTest, FirstTickOneSecondAfterStartReportsDaysHoursMinutesSeconds) {
     DrivenMain main;
     std::vector<std::array<std::int64_t, 4>> ticks;
     int finished = 0;
-    CountDownTimer timer(main.executor(), main.clock, 90'061'000, 1000,
-                         [&](auto d, auto h, auto m, auto s) { ticks.push_back({d, h, m, s}); }, [&] { ++finished; });
+    CountDownTimer timer(
+        main.executor(), main.clock, 90'061'000, 1000,
+        [&](auto d, auto h, auto m, auto s) {
+            ticks.push_back({d, h, m, s});
+        },
+        [&] { ++finished; });
     ::testing::internal::CaptureStdout();
     timer.start();
     main.advance(999ms);

@@ -19,15 +19,17 @@ struct IpCase {
 
 class IsValidIpTest : public ::testing::TestWithParam<IpCase> {};
 
-TEST_P(IsValidIpTest, AcceptsWholeIpv4AndFullIpv6Only) { EXPECT_EQ(isValidIp(GetParam().ip), GetParam().valid); }
+TEST_P(IsValidIpTest, AcceptsWholeIpv4AndFullIpv6Only) {
+    EXPECT_EQ(isValidIp(GetParam().ip), GetParam().valid);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, IsValidIpTest,
     ::testing::Values(IpCase{"PrivateIpv4", "192.168.1.10", true}, IpCase{"LeadingZero", "010.1.1.1", true},
-                      IpCase{"Broadcast", "255.255.255.255", true}, IpCase{"PartAbove255", "256.1.1.1", false},
-                      IpCase{"ThreeParts", "1.2.3", false}, IpCase{"FourDigitPart", "0001.1.1.1", false},
-                      IpCase{"TrailingText", "1.2.3.4x", false}, IpCase{"Empty", "", false},
-                      IpCase{"ShortIpv6", "fe80::1", false},
+                      IpCase{"Broadcast", "255.255.255.255", true},
+                      IpCase{"PartAbove255", "256.1.1.1", false}, IpCase{"ThreeParts", "1.2.3", false},
+                      IpCase{"FourDigitPart", "0001.1.1.1", false}, IpCase{"TrailingText", "1.2.3.4x", false},
+                      IpCase{"Empty", "", false}, IpCase{"ShortIpv6", "fe80::1", false},
                       IpCase{"FullIpv6", "2001:0db8:0000:0000:0000:ff00:0042:8329", true},
                       IpCase{"FullIpv6Short", "2001:db8:0:0:0:ff00:42:8329", true},
                       IpCase{"Ipv6SevenGroups", "2001:db8:0:0:0:ff00:42", false}),
@@ -46,8 +48,10 @@ TEST_P(SecondsToHoursMinutesSecondsTest, ShowsOnlyTheUnitsNeeded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, SecondsToHoursMinutesSecondsTest,
-                         ::testing::Values(DurationCase{"Hours", 3725, "1h 2m 5s"}, DurationCase{"OneHour", 3600, "1h 0m 0s"},
-                                           DurationCase{"Minutes", 125, "2m 5s"}, DurationCase{"OneMinute", 60, "1m 0s"},
+                         ::testing::Values(DurationCase{"Hours", 3725, "1h 2m 5s"},
+                                           DurationCase{"OneHour", 3600, "1h 0m 0s"},
+                                           DurationCase{"Minutes", 125, "2m 5s"},
+                                           DurationCase{"OneMinute", 60, "1m 0s"},
                                            DurationCase{"Seconds", 45, "45s"}, DurationCase{"Zero", 0, "0s"},
                                            DurationCase{"DayAndMore", 90061, "25h 1m 1s"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -60,17 +64,18 @@ struct TrimCase {
 
 class TrimIndentFullTest : public ::testing::TestWithParam<TrimCase> {};
 
-TEST_P(TrimIndentFullTest, LeavesNoIndentation) { EXPECT_EQ(trimIndentFull(GetParam().text), GetParam().expected); }
+TEST_P(TrimIndentFullTest, LeavesNoIndentation) {
+    EXPECT_EQ(trimIndentFull(GetParam().text), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TrimIndentFullTest,
-    ::testing::Values(TrimCase{"UnevenIndent", "\n    a\n      b\n    c\n", "a\nb\nc"},
-                      TrimCase{"InnerBlankLineStays", "\n  a\n\n  b\n  ", "a\n\nb"},
-                      TrimCase{"TrailingSpaceOfInnerLinesStays", "  a  \n  b", "a  \nb"},
-                      TrimCase{"WindowsAndOldMacBreaks", "  a\r\n  b\r  c", "a\nb\nc"},
-                      TrimCase{"OnlyBlanks", "   \n  \n", ""}, TrimCase{"Empty", "", ""},
-                      TrimCase{"Tabs", "\t\ta\n\tb", "a\nb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TrimIndentFullTest,
+                         ::testing::Values(TrimCase{"UnevenIndent", "\n    a\n      b\n    c\n", "a\nb\nc"},
+                                           TrimCase{"InnerBlankLineStays", "\n  a\n\n  b\n  ", "a\n\nb"},
+                                           TrimCase{"TrailingSpaceOfInnerLinesStays", "  a  \n  b", "a  \nb"},
+                                           TrimCase{"WindowsAndOldMacBreaks", "  a\r\n  b\r  c", "a\nb\nc"},
+                                           TrimCase{"OnlyBlanks", "   \n  \n", ""}, TrimCase{"Empty", "", ""},
+                                           TrimCase{"Tabs", "\t\ta\n\tb", "a\nb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Nameless : std::runtime_error {
     Nameless() : std::runtime_error("   \t") {}

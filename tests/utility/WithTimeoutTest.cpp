@@ -33,7 +33,8 @@ protected:
     }
 
     void run(Awaitable<int> operation, std::chrono::milliseconds timeout) {
-        scope.launch([this, op = std::make_shared<Awaitable<int>>(std::move(operation)), timeout]() -> Awaitable<void> {
+        scope.launch([this, op = std::make_shared<Awaitable<int>>(std::move(operation)),
+                      timeout]() -> Awaitable<void> {
             try {
                 result = co_await withTimeout(std::move(*op), timeout, main.clock);
             } catch (...) {
@@ -62,10 +63,12 @@ TEST_F(WithTimeoutTest, PauseThatEndsFirstThrowsTimeoutAndCancelsTheOperation) {
 }
 
 TEST_F(WithTimeoutTest, FailingOperationReportsItsOwnFailureAtOnce) {
-    run([]() -> Awaitable<int> {
-        throw std::runtime_error("refused");
-        co_return 0;
-    }(), 60'000ms);
+    run(
+        []() -> Awaitable<int> {
+            throw std::runtime_error("refused");
+            co_return 0;
+        }(),
+        60'000ms);
     main.poll();
     ASSERT_TRUE(failure);
     EXPECT_EQ(readableMessage(failure), "refused");
