@@ -40,12 +40,12 @@ void CancellableTimer::cancel() {
 
 Awaitable<void> CancellableTimer::run(std::shared_ptr<State> state, std::uint64_t generation) {
     auto& clock = state->clock;
-    auto next = clock.now() + state->delay;
+    auto next = IClock::saturatingAdd(clock.now(), state->delay);
     co_await clock.sleepFor(state->delay);
     if (state->generation != generation) co_return;
     state->onTick();
     for (;;) {
-        next += state->period;
+        next = IClock::saturatingAdd(next, state->period);
         co_await clock.sleepFor(next - clock.now());
         if (state->generation != generation) co_return;
         state->onTick();

@@ -56,7 +56,7 @@ Awaitable<void> CountDownTimer::run(std::shared_ptr<State> state, std::uint64_t 
     auto& clock = state->clock;
     auto next = clock.now();
     for (;;) {
-        next += state->interval;
+        next = IClock::saturatingAdd(next, state->interval);
         co_await clock.sleepFor(next - clock.now());
         if (state->generation != generation) co_return;
         timer->onTimerTick();

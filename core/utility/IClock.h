@@ -20,6 +20,13 @@ public:
     // turn of that executor when it is not positive). Cancelling the caller ends it with operation_aborted.
     virtual Awaitable<void> sleepFor(Duration duration) = 0;
 
+    // `from` + `by`, held at the ends of the range instead of overflowing.
+    static TimePoint saturatingAdd(TimePoint from, Duration by) {
+        if (by > Duration::zero() && from > TimePoint::max() - by) return TimePoint::max();
+        if (by < Duration::zero() && from < TimePoint::min() - by) return TimePoint::min();
+        return from + by;
+    }
+
     std::int64_t nowMillis() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
     }

@@ -30,7 +30,7 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
     auto token = asio::as_tuple(UseAwaitable{});
     auto initiation = [this, sleeper, duration](auto handler) {
         std::lock_guard lock(m_mutex);
-        sleeper->deadline = m_now + duration;
+        sleeper->deadline = saturatingAdd(m_now, duration);
         m_sleepers.push_back(sleeper);
         sleeper->timer.async_wait(std::move(handler));
     };
@@ -48,7 +48,7 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
 
 void ManualClock::advance(Duration by) {
     std::lock_guard lock(m_mutex);
-    m_now += by;
+    m_now = saturatingAdd(m_now, by);
     std::vector<std::shared_ptr<Sleeper>> due;
     for (auto& sleeper : m_sleepers)
         if (!sleeper->due && sleeper->deadline <= m_now) due.push_back(sleeper);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace tallyvane::utility {
@@ -94,6 +95,18 @@ TEST_F(CancellableTimerTest, RestartAfterTickingResumesFromAFreshDelay) {
     t.start();
     main.advance(1400ms);
     EXPECT_EQ(ticks, (std::vector<std::int64_t>{300, 1300, 2300, 3300}));
+}
+
+TEST_F(CancellableTimerTest, DelayBeyondTheRangeIsClampedNotOverflowed) {
+    CancellableTimer t(main.executor(), main.clock, std::numeric_limits<std::int64_t>::max(), 1000,
+                       [this] { ticks.push_back(0); });
+    t.start();
+    main.advance(24h, 1h);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_TRUE(t.isRunning());
+    t.cancel();
+    main.poll();
+    EXPECT_EQ(main.clock.sleeperCount(), 0u);
 }
 
 TEST_F(CancellableTimerTest, DestroyedTimerNeverTicksAgain) {
