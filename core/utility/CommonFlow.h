@@ -33,7 +33,7 @@ public:
         std::shared_ptr<std::atomic<bool>> m_closed;
     };
 
-    CommonFlow(EventStream<T>& origin, MainExecutor main)
+    CommonFlow(const EventStream<T>& origin, MainExecutor main)
         : m_origin(origin), m_scope(std::move(main), "CommonFlow") {}
 
     template <typename Collector>
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    EventStream<T>& m_origin;
+    const EventStream<T>& m_origin;
     CoroutineScope m_scope;
 };
 

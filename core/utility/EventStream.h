@@ -83,7 +83,7 @@ public:
     // Calls `onEvent` with every event emitted from now on until the calling coroutine is cancelled.
     // `onEvent` takes the event and returns nothing or an Awaitable<void>; the next event waits for it.
     template <typename OnEvent>
-    Awaitable<void> collect(OnEvent onEvent) {
+    Awaitable<void> collect(OnEvent onEvent) const {
         auto collector = std::make_shared<Collector>(co_await asio::this_coro::executor);
         {
             std::lock_guard lock(m_core->mutex);
@@ -122,7 +122,7 @@ private:
         }
     };
 
-    std::shared_ptr<Core> m_core;
+    const std::shared_ptr<Core> m_core;
 };
 
 }  // namespace tallyvane::utility

@@ -108,7 +108,7 @@ public:
     }
 
     // Calls `onValue` on `executor` with the current value, then with every later distinct value.
-    [[nodiscard]] Subscription subscribe(Executor executor, std::function<void(const T&)> onValue) {
+    [[nodiscard]] Subscription subscribe(Executor executor, std::function<void(const T&)> onValue) const {
         auto subscriber = std::make_shared<Subscriber>(
             Subscriber{asio::make_strand(std::move(executor)), std::move(onValue), true, true, std::nullopt});
         {
@@ -121,7 +121,7 @@ public:
 
     // The first value (the current one included) that satisfies `predicate`.
     template <typename Predicate>
-    Awaitable<T> first(Predicate predicate) {
+    Awaitable<T> first(Predicate predicate) const {
         auto executor = co_await asio::this_coro::executor;
         asio::experimental::channel<Executor, void(boost::system::error_code, T)> found(executor, 1);
         auto subscription = subscribe(executor, [&found, &predicate](const T& value) {
@@ -146,7 +146,7 @@ private:
         });
     }
 
-    std::shared_ptr<Core> m_core;
+    const std::shared_ptr<Core> m_core;
 };
 
 }  // namespace tallyvane::utility

@@ -1,5 +1,7 @@
 #include "core/utility/CoroutineScope.h"
 
+#include "core/utility/SystemClock.h"
+
 #include "tests/utility/CoroutineTestSupport.h"
 #include "tests/utility/RecordingLogSink.h"
 
@@ -143,6 +145,18 @@ TEST(ManualClockTest, SleepersWakeInDeadlineOrderOnlyWhenTimeComes) {
     main.clock.advance(1000ms);
     main.poll();
     EXPECT_EQ(woke, (std::vector<int>{100, 200, 300}));
+}
+
+TEST(SystemClockTest, ZeroPauseResumesOnTheNextTurn) {
+    DrivenMain main;
+    auto scope = getNewCoroutineScope(main.executor(), "clock");
+    bool resumed = false;
+    scope.launch([&]() -> Awaitable<void> {
+        co_await SystemClock::instance().sleepFor(IClock::Duration::zero());
+        resumed = true;
+    });
+    main.io.run();
+    EXPECT_TRUE(resumed);
 }
 
 }  // namespace

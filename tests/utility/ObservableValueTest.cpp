@@ -20,8 +20,9 @@ protected:
 
 TEST_F(ObservableValueTest, SubscriberGetsTheCurrentValueThenEachChange) {
     ObservableValue<int> value(1);
+    const ObservableValue<int>& readOnly = value;
     std::vector<int> seen;
-    auto subscription = value.subscribe(main.executor(), [&](const int& v) { seen.push_back(v); });
+    auto subscription = readOnly.subscribe(main.executor(), [&](const int& v) { seen.push_back(v); });
     main.poll();
     EXPECT_TRUE(value.setValue(2));
     main.poll();
