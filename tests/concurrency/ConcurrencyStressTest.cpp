@@ -55,7 +55,7 @@ TEST(ObservableValueStressTest, ConcurrentUpdatesAreNeverLostAndArriveInOrder) {
     });
     EXPECT_EQ(counter.value(), kThreads * kPerThread);
     reachedEnd.get_future().wait();
-    subscription.cancel();
+    pool.stop();  // no callback may outlive what it writes to
 
     std::lock_guard lock(seenMutex);
     ASSERT_FALSE(seen.empty());
@@ -77,7 +77,7 @@ TEST(ObservableValueStressTest, EqualValuesFromManyThreadsPublishOnce) {
             if (status.setValue("connected")) ++published;
     });
     sawConnected.get_future().wait();
-    subscription.cancel();
+    pool.stop();
     EXPECT_EQ(published, 1);
     EXPECT_LE(notifications, 2);  // "disconnected" (unless already conflated away) and "connected"
 }
@@ -98,7 +98,7 @@ TEST(ObservableValueStressTest, SubscriberNeverSeesTheSameValueTwiceInARow) {
     });
     value.setValue(7);
     sawLast.get_future().wait();
-    subscription.cancel();
+    pool.stop();
     std::lock_guard lock(seenMutex);
     for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_NE(seen[i - 1], seen[i]) << "at " << i;
 }
@@ -124,6 +124,7 @@ TEST(EventStreamStressTest, EveryCollectorTakesEveryEventFromConcurrentEmitters)
         });
     emitted.wait();
     for (auto& c : complete) c.get_future().wait();
+    pool.stop();
     for (auto& count : counts) EXPECT_EQ(count, kEmitters * kPerEmitter);
 }
 
@@ -151,6 +152,7 @@ TEST(AsyncMutexStressTest, PlainCounterGuardedAcrossSuspensionsIsExact) {
         result.set_value(counter);
     });
     EXPECT_EQ(result.get_future().get(), kWorkers * kRounds);
+    pool.stop();
 }
 
 TEST(CoroutineScopeStressTest, CancelFromAnotherThreadStopsEveryCoroutine) {
@@ -173,6 +175,7 @@ TEST(CoroutineScopeStressTest, CancelFromAnotherThreadStopsEveryCoroutine) {
     std::thread canceller([&] { scope.cancel(); });
     canceller.join();
     stopped.wait();
+    pool.stop();
     EXPECT_EQ(cancelled, kCoroutines);
 }
 
