@@ -7,6 +7,7 @@
 
 #include <boost/asio/experimental/concurrent_channel.hpp>
 
+#include <type_traits>
 #include <utility>
 
 namespace tallyvane::utility {

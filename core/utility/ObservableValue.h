@@ -119,7 +119,8 @@ public:
         return Subscription(m_core, subscriber);
     }
 
-    // The first value (the current one included) that satisfies `predicate`.
+    // The first value (the current one included) that satisfies `predicate`. The caller runs on a strand or
+    // a one-thread executor, as every coroutine launched through a CoroutineScope does.
     template <typename Predicate>
     Awaitable<T> first(Predicate predicate) const {
         auto executor = co_await asio::this_coro::executor;
