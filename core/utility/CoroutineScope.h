@@ -22,7 +22,9 @@ namespace tallyvane::utility {
 class Job {
 public:
     Job() = default;
-    // Asks the coroutine to stop; it ends at its next suspension point. Safe from any thread.
+    // Asks the coroutine to stop; it ends at its next suspension point. A wake-up that was already queued
+    // may still run one step first: code that must not act after cancel() checks a flag of its own (as
+    // CancellableTimer does). Safe from any thread.
     void cancel() const;
     bool isCompleted() const { return m_state && m_state->completed; }
     bool isActive() const { return m_state && !m_state->completed && !m_state->cancelRequested; }

@@ -10,7 +10,7 @@ IClock::TimePoint SystemClock::now() const {
 }
 
 Awaitable<void> SystemClock::sleepFor(Duration duration) {
-    DefaultOn<asio::steady_timer> timer(co_await asio::this_coro::executor);
+    DefaultOn<asio::steady_timer> timer(m_timers ? *m_timers : co_await asio::this_coro::executor);
     timer.expires_after(duration);
     co_await timer.async_wait();
 }
