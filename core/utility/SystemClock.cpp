@@ -10,7 +10,10 @@ IClock::TimePoint SystemClock::now() const {
 }
 
 Awaitable<void> SystemClock::sleepFor(Duration duration) {
-    DefaultOn<asio::steady_timer> timer(m_timers ? *m_timers : co_await asio::this_coro::executor);
+    // No co_await inside a conditional expression: g++ 12 destroys its result twice.
+    Executor executor = co_await asio::this_coro::executor;
+    if (m_timers) executor = *m_timers;
+    DefaultOn<asio::steady_timer> timer(executor);
     timer.expires_after(duration);
     co_await timer.async_wait();
 }
