@@ -12,7 +12,9 @@ if(TALLYVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TALLYVANE_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # Boost.Asio's fenced blocks use atomic_thread_fence, which g++ warns ThreadSanitizer cannot model; the
+  # handlers they guard are also ordered by the scheduler's mutex, which it does model.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 

@@ -1,0 +1,99 @@
+#include "core/utility/Utility.h"
+
+#include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/UnauthenticatedException.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace tallyvane::utility {
+namespace {
+
+struct IpCase {
+    const char* name;
+    const char* ip;
+    bool valid;
+};
+
+class IsValidIpTest : public ::testing::TestWithParam<IpCase> {};
+
+TEST_P(IsValidIpTest, AcceptsWholeIpv4AndFullIpv6Only) {
+    EXPECT_EQ(isValidIp(GetParam().ip), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, IsValidIpTest,
+    ::testing::Values(IpCase{"PrivateIpv4", "192.168.1.10", true}, IpCase{"LeadingZero", "010.1.1.1", true},
+                      IpCase{"Broadcast", "255.255.255.255", true},
+                      IpCase{"PartAbove255", "256.1.1.1", false}, IpCase{"ThreeParts", "1.2.3", false},
+                      IpCase{"FourDigitPart", "0001.1.1.1", false}, IpCase{"TrailingText", "1.2.3.4x", false},
+                      IpCase{"Empty", "", false}, IpCase{"ShortIpv6", "fe80::1", false},
+                      IpCase{"FullIpv6", "2001:0db8:0000:0000:0000:ff00:0042:8329", true},
+                      IpCase{"FullIpv6Short", "2001:db8:0:0:0:ff00:42:8329", true},
+                      IpCase{"Ipv6SevenGroups", "2001:db8:0:0:0:ff00:42", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DurationCase {
+    const char* name;
+    std::int64_t seconds;
+    const char* text;
+};
+
+class SecondsToHoursMinutesSecondsTest : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(SecondsToHoursMinutesSecondsTest, ShowsOnlyTheUnitsNeeded) {
+    EXPECT_EQ(secondsToHoursMinutesSeconds(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, SecondsToHoursMinutesSecondsTest,
+                         ::testing::Values(DurationCase{"Hours", 3725, "1h 2m 5s"},
+                                           DurationCase{"OneHour", 3600, "1h 0m 0s"},
+                                           DurationCase{"Minutes", 125, "2m 5s"},
+                                           DurationCase{"OneMinute", 60, "1m 0s"},
+                                           DurationCase{"Seconds", 45, "45s"}, DurationCase{"Zero", 0, "0s"},
+                                           DurationCase{"DayAndMore", 90061, "25h 1m 1s"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TrimCase {
+    const char* name;
+    const char* text;
+    const char* expected;
+};
+
+class TrimIndentFullTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimIndentFullTest, LeavesNoIndentation) {
+    EXPECT_EQ(trimIndentFull(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TrimIndentFullTest,
+                         ::testing::Values(TrimCase{"UnevenIndent", "\n    a\n      b\n    c\n", "a\nb\nc"},
+                                           TrimCase{"InnerBlankLineStays", "\n  a\n\n  b\n  ", "a\n\nb"},
+                                           TrimCase{"TrailingSpaceOfInnerLinesStays", "  a  \n  b", "a  \nb"},
+                                           TrimCase{"WindowsAndOldMacBreaks", "  a\r\n  b\r  c", "a\nb\nc"},
+                                           TrimCase{"OnlyBlanks", "   \n  \n", ""}, TrimCase{"Empty", "", ""},
+                                           TrimCase{"Tabs", "\t\ta\n\tb", "a\nb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Nameless : std::runtime_error {
+    Nameless() : std::runtime_error("   \t") {}
+};
+
+TEST(ReadableMessageTest, UsesTheMessageWhenItIsNotBlank) {
+    EXPECT_EQ(readableMessage(std::runtime_error("Printer offline")), "Printer offline");
+    EXPECT_EQ(readableMessage(ClientDisconnectedException()), "Client is not connected to server");
+    EXPECT_EQ(readableMessage(UnauthenticatedException("gRPC GetPrints: UNAUTHENTICATED")),
+              "gRPC GetPrints: UNAUTHENTICATED");
+}
+
+TEST(ReadableMessageTest, FallsBackToTheSimpleTypeName) {
+    EXPECT_EQ(readableMessage(Nameless()), "An error occurred of type Nameless");
+    EXPECT_EQ(readableMessage(std::make_exception_ptr(Nameless())), "An error occurred of type Nameless");
+    EXPECT_EQ(readableMessage(std::make_exception_ptr(42)), "An error occurred of type int");
+    EXPECT_EQ(readableMessage(std::exception_ptr()), "An error occurred of type null");
+}
+
+}  // namespace
+}  // namespace tallyvane::utility
