@@ -89,7 +89,7 @@ TEST(LabelsFailureTest, FixedTextsNeedNoTableAndLookupFailuresPassThrough) {
     EXPECT_EQ(getDescription(ActionIntent::WAIT_FOR_MISSED_DELIVERY_AT_PICKUP, broken),
               "Wait for missed delivery at pickup location");
     EXPECT_THAT([&] { getLabel(LocationType::CLEANING, broken); },
-                ::testing::ThrowsMessage<std::runtime_error>("Resource with ID='cleanup' not found"));
+                ::testing::ThrowsMessage<std::runtime_error>("Resource with ID='string:cleanup' not found"));
 }
 
 }  // namespace
