@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallyvane::storage {
 
@@ -22,6 +23,9 @@ struct OldPrintTaskEntity {
     std::optional<std::string> robotServiceName;
     std::optional<std::string> remotePrintId;
     std::optional<std::string> organizationId;
+
+    // Names the record in its text form.
+    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.db.oldPrintTask.OldPrintTaskEntity";
 
     bool operator==(const OldPrintTaskEntity&) const = default;
 };

@@ -37,6 +37,12 @@ std::optional<bool> PreferenceSnapshot::getBool(const std::string& key) const {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> PreferenceSnapshot::getStringSet(const std::string& key) const {
+    if (auto* value = find(key, proto::Value::kStringSet))
+        return std::vector<std::string>(value->string_set().strings().begin(), value->string_set().strings().end());
+    return std::nullopt;
+}
+
 bool PreferenceSnapshot::contains(const std::string& key) const { return m_map.preferences().contains(key); }
 
 void PreferenceSnapshot::setString(const std::string& key, const std::string& value) {
@@ -53,6 +59,12 @@ void PreferenceSnapshot::setInt(const std::string& key, std::int32_t value) {
 
 void PreferenceSnapshot::setBool(const std::string& key, bool value) {
     (*m_map.mutable_preferences())[key].set_boolean(value);
+}
+
+void PreferenceSnapshot::setStringSet(const std::string& key, const std::vector<std::string>& value) {
+    auto* strings = (*m_map.mutable_preferences())[key].mutable_string_set()->mutable_strings();
+    strings->Clear();
+    for (const auto& entry : value) strings->Add(std::string(entry));
 }
 
 void PreferenceSnapshot::remove(const std::string& key) { m_map.mutable_preferences()->erase(key); }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tallyvane::storage {
 
@@ -28,12 +29,15 @@ public:
     std::optional<std::int64_t> getLong(const std::string& key) const;
     std::optional<std::int32_t> getInt(const std::string& key) const;
     std::optional<bool> getBool(const std::string& key) const;
+    std::optional<std::vector<std::string>> getStringSet(const std::string& key) const;
     bool contains(const std::string& key) const;
 
     void setString(const std::string& key, const std::string& value);
     void setLong(const std::string& key, std::int64_t value);
     void setInt(const std::string& key, std::int32_t value);
     void setBool(const std::string& key, bool value);
+    // Stored in the given order; the caller keeps the entries distinct.
+    void setStringSet(const std::string& key, const std::vector<std::string>& value);
     void remove(const std::string& key);
 
     const proto::PreferenceMap& map() const { return m_map; }

@@ -110,6 +110,8 @@ void validateSchema(SQLite::Database& db) {
 }
 
 void writeIdentity(SQLite::Database& db) {
+    // An old file may predate the master table; the identity row needs it either way.
+    db.exec(kCreateMasterTable);
     db.exec(std::string("INSERT OR REPLACE INTO room_master_table (id,identity_hash) VALUES(42, '") +
             RoomDB::kIdentityHash + "')");
 }
@@ -124,6 +126,11 @@ void dropStaleFullTextTriggers(SQLite::Database& db) {
 
 void setBusyTimeout(SQLite::Database& db) {
     if (db.execAndGet("PRAGMA busy_timeout").getInt() < 3000) db.exec("PRAGMA busy_timeout = 3000");
+}
+
+void configureConnection(SQLite::Database& db) {
+    db.exec("PRAGMA synchronous = NORMAL");
+    setBusyTimeout(db);
 }
 
 // Runs steps in one exclusive transaction, rolled back when any of them throws.
@@ -188,29 +195,32 @@ void RoomDB::openLocked() {
     } else {
         exclusively(*db, [&] {
             validateSchema(*db);
-            db->exec(kCreateMasterTable);
             writeIdentity(*db);
         });
     }
 
-    m_reader = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READONLY);
-    setBusyTimeout(*m_reader);
+    auto reader = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READONLY);
+    configureConnection(*reader);
+    m_reader = std::move(reader);
     m_writer = std::move(db);
+}
+
+void RoomDB::ensureOpen() {
+    std::lock_guard lock(m_openMutex);
+    openLocked();
 }
 
 void RoomDB::write(const std::function<void(SQLite::Database&)>& work) {
     std::lock_guard lock(m_writeMutex);
-    openLocked();
+    ensureOpen();
     SQLite::Transaction transaction(*m_writer);
     work(*m_writer);
     transaction.commit();
 }
 
 void RoomDB::read(const std::function<void(SQLite::Database&)>& work) {
-    {
-        std::lock_guard lock(m_writeMutex);
-        openLocked();
-    }
+    // Opening is guarded on its own, so a read never waits for a write to finish.
+    ensureOpen();
     std::lock_guard lock(m_readMutex);
     work(*m_reader);
 }

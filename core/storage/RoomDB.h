@@ -66,9 +66,11 @@ public:
     void read(const std::function<void(SQLite::Database&)>& work);
 
 private:
+    void ensureOpen();
     void openLocked();
 
     std::filesystem::path m_file;
+    std::mutex m_openMutex;
     std::mutex m_writeMutex;
     std::mutex m_readMutex;
     std::unique_ptr<SQLite::Database> m_writer;

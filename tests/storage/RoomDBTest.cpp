@@ -64,27 +64,71 @@ TEST_F(RoomDBTest, FreshFileIsCreatedAtVersionThreeInWriteAheadMode) {
               RoomDB::kIdentityHash);
 }
 
-TEST_F(RoomDBTest, VersionOneAndTwoFilesMigrateKeepingTheirRows) {
-    for (int version : {1, 2}) {
-        std::filesystem::remove(file);
-        makeOldFile(version);
-        RoomDB db(file);
-        auto rows = db.oldPrintTaskDAO().getAll(std::nullopt, std::nullopt);
-        EXPECT_TRUE(rows.empty());
-        if (version == 2) {
-            rows = db.oldPrintTaskDAO().getAll("org-1", std::nullopt);
-            ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows[0].robotServiceName, std::nullopt);
-        }
-        db.oldPrintTaskDAO().upsert(row(8, 2000, 1, "org-2", "svc"));
-        EXPECT_EQ(db.oldPrintTaskDAO().getAll("org-2", std::nullopt).size(), 1u);
-        SQLite::Database check(file.string());
-        EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3) << version;
-        EXPECT_EQ(check.execAndGet("SELECT count(*) FROM OldPrintTaskEntity WHERE id = 7 AND remotePrintId IS NULL")
-                      .getInt(),
-                  1)
-            << version;
-    }
+struct MigrationCase {
+    const char* name;
+    int version;
+    std::vector<std::string> columnsAfter;  // in the file's order
+    std::optional<std::string> organizationOfOldRow;
+};
+
+class RoomDBMigrationTest : public RoomDBTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+TEST_P(RoomDBMigrationTest, OldFileOpensAtVersionThreeKeepingItsRows) {
+    makeOldFile(GetParam().version);
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(8, 2000, 1, "org-2", "svc"));
+    EXPECT_EQ(db.oldPrintTaskDAO().getAll("org-2", std::nullopt).size(), 1u);
+
+    SQLite::Database check(file.string());
+    EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3);
+    EXPECT_EQ(check.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_EQ(check.execAndGet("SELECT identity_hash FROM room_master_table WHERE id = 42").getString(),
+              RoomDB::kIdentityHash);
+    std::vector<std::string> columns;
+    SQLite::Statement info(check, "PRAGMA table_info(`OldPrintTaskEntity`)");
+    while (info.executeStep()) columns.push_back(info.getColumn("name").getString());
+    EXPECT_EQ(columns, GetParam().columnsAfter);
+
+    SQLite::Statement old(check,
+                          "SELECT json, robotServiceName IS NULL, remotePrintId IS NULL, organizationId FROM "
+                          "OldPrintTaskEntity WHERE id = 7");
+    ASSERT_TRUE(old.executeStep());
+    EXPECT_EQ(old.getColumn(0).getString(), "{\"id\":7}");
+    EXPECT_EQ(old.getColumn(1).getInt(), 1);
+    EXPECT_EQ(old.getColumn(2).getInt(), 1);
+    std::optional<std::string> organization;
+    if (!old.getColumn(3).isNull()) organization = old.getColumn(3).getString();
+    EXPECT_EQ(organization, GetParam().organizationOfOldRow);
+}
+
+const std::vector<std::string> kBaseColumns{"id", "createdAt", "updatedAt", "requestNumber", "expiration", "json"};
+
+std::vector<std::string> withColumns(std::vector<std::string> columns, const std::vector<std::string>& more) {
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RoomDBMigrationTest,
+    ::testing::Values(
+        MigrationCase{"FromOne", 1, withColumns(kBaseColumns, {"remotePrintId", "organizationId", "robotServiceName"}),
+                      std::nullopt},
+        MigrationCase{"FromTwo", 2, withColumns(kBaseColumns, {"remotePrintId", "organizationId", "robotServiceName"}),
+                      "org-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomDBTest, ReadRunsBesideAnOpenWrite) {
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));
+    // A read from inside a write transaction would deadlock if reads queued behind writes; it sees the
+    // last committed state instead.
+    std::size_t seen = 99;
+    db.write([&](SQLite::Database& writer) {
+        writer.exec("DELETE FROM OldPrintTaskEntity");
+        seen = db.oldPrintTaskDAO().getAll("A", std::nullopt).size();
+    });
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(db.oldPrintTaskDAO().getAll("A", std::nullopt).empty());
 }
 
 TEST_F(RoomDBTest, NewerFileIsRefusedAndLeftByteForByte) {
