@@ -6,10 +6,10 @@
 #include "core/utility/Json.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,8 +61,8 @@ const std::vector<models::PrintTask>& tasks() {
             task.id = 1'700'000'000'000 + i;
             task.createdAt = utility::Instant{std::chrono::milliseconds(1'700'000'000'000 + i / 4)};
             task.requestNumber = i % 500;
-            task.customerRequest.summary.translateToEnglish = "Two glasses of iced water for table " +
-                                                             std::to_string(i % 40);
+            task.customerRequest.summary.translateToEnglish =
+                "Two glasses of iced water for table " + std::to_string(i % 40);
             task.robotServiceName = "Zorv-1";
             task.organizationId = "org-1";
             made.push_back(std::move(task));
@@ -91,15 +91,21 @@ std::vector<storage::OldPrintTaskEntity> entities() {
     rows.reserve(kTasks);
     auto now = utility::Instant{std::chrono::milliseconds(1'700'000'100'000)};
     for (const auto& task : tasks())
-        rows.push_back({.id = task.id, .createdAt = task.createdAt, .updatedAt = now,
-                        .requestNumber = task.requestNumber, .expiration = now + std::chrono::hours(72),
-                        .json = utility::jsonConfig.encode(task), .robotServiceName = task.robotServiceName,
-                        .remotePrintId = task.remotePrintId, .organizationId = task.organizationId});
+        rows.push_back({.id = task.id,
+                        .createdAt = task.createdAt,
+                        .updatedAt = now,
+                        .requestNumber = task.requestNumber,
+                        .expiration = now + std::chrono::hours(72),
+                        .json = utility::jsonConfig.encode(task),
+                        .robotServiceName = task.robotServiceName,
+                        .remotePrintId = task.remotePrintId,
+                        .organizationId = task.organizationId});
     return rows;
 }
 
 void check(int code, sqlite3* db) {
-    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 std::int64_t millis(utility::Instant instant) {
@@ -107,8 +113,10 @@ std::int64_t millis(utility::Instant instant) {
 }
 
 void bindText(sqlite3_stmt* statement, int index, const std::optional<std::string>& text) {
-    if (text) sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    else sqlite3_bind_null(statement, index);
+    if (text)
+        sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_null(statement, index);
 }
 
 // A file made by RoomDB (schema, WAL) opened with the bare C API and the same connection settings.
@@ -122,7 +130,8 @@ sqlite3* openBare(const std::filesystem::path& file) {
 }
 
 // One write transaction per task, as the repository does, or all of them in one.
-void bareUpsertAll(sqlite3* db, const std::vector<storage::OldPrintTaskEntity>& rows, bool transactionPerRow) {
+void bareUpsertAll(sqlite3* db, const std::vector<storage::OldPrintTaskEntity>& rows,
+                   bool transactionPerRow) {
     sqlite3_stmt* statement = nullptr;
     check(sqlite3_prepare_v2(db, kUpsert, -1, &statement, nullptr), db);
     if (!transactionPerRow) check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
@@ -222,13 +231,17 @@ void BM_GetAllBareSqlite(benchmark::State& state) {
                 if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
                 return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
             };
-            rows.push_back({.id = sqlite3_column_int64(statement, 0),
-                            .createdAt = utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 1))},
-                            .updatedAt = utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 2))},
-                            .requestNumber = sqlite3_column_int(statement, 3),
-                            .expiration = utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 4))},
-                            .json = *text(5), .robotServiceName = text(6), .remotePrintId = text(7),
-                            .organizationId = text(8)});
+            rows.push_back(
+                {.id = sqlite3_column_int64(statement, 0),
+                 .createdAt = utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 1))},
+                 .updatedAt = utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 2))},
+                 .requestNumber = sqlite3_column_int(statement, 3),
+                 .expiration =
+                     utility::Instant{std::chrono::milliseconds(sqlite3_column_int64(statement, 4))},
+                 .json = *text(5),
+                 .robotServiceName = text(6),
+                 .remotePrintId = text(7),
+                 .organizationId = text(8)});
         }
         sqlite3_reset(statement);
         if (rows.size() != kTasks) state.SkipWithError("wrong row count");

@@ -42,8 +42,8 @@ DataStoreRepository::DataStoreRepository(PreferenceFile& dataStore, const crypto
                                          utility::Executor io)
     : m_dataStore(dataStore), m_keyStore(keyStore), m_io(std::move(io)) {}
 
-PreferenceResult<void> DataStoreRepository::edit(const std::string& failureMessage,
-                                                 const std::function<void(PreferenceSnapshot&)>& transaction) {
+PreferenceResult<void> DataStoreRepository::edit(
+    const std::string& failureMessage, const std::function<void(PreferenceSnapshot&)>& transaction) {
     try {
         m_dataStore.edit(transaction);
         return {};
@@ -66,13 +66,16 @@ PreferenceResult<T> DataStoreRepository::read(const std::string& failureMessage,
     }
 }
 
-utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setUserSettings(models::UserSettings userSettings) {
+utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setUserSettings(
+    models::UserSettings userSettings) {
     return runOnIo(m_io, [this, userSettings = std::move(userSettings)] {
         return edit("Failed setUserSettings", [&](PreferenceSnapshot& snapshot) {
             // A value that does not open (another key, a newer format) may still be recovered, so it is kept
             // rather than lost under the new one.
-            if (auto stored = snapshot.getString(kUserSettings); stored && !opensAsUserSettings(*stored, m_keyStore)) {
-                auto kept = snapshot.getStringSet(kUnreadableUserSettings).value_or(std::vector<std::string>{});
+            if (auto stored = snapshot.getString(kUserSettings);
+                stored && !opensAsUserSettings(*stored, m_keyStore)) {
+                auto kept =
+                    snapshot.getStringSet(kUnreadableUserSettings).value_or(std::vector<std::string>{});
                 if (std::find(kept.begin(), kept.end(), *stored) == kept.end()) {
                     kept.push_back(*stored);
                     snapshot.setStringSet(kUnreadableUserSettings, kept);
@@ -83,10 +86,12 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setUserSettings(
     });
 }
 
-utility::Awaitable<PreferenceResult<std::optional<models::UserSettings>>> DataStoreRepository::getUserSettings() {
+utility::Awaitable<PreferenceResult<std::optional<models::UserSettings>>>
+DataStoreRepository::getUserSettings() {
     return runOnIo(m_io, [this] {
         return read<std::optional<models::UserSettings>>(
-            "Failed getUserSettings", [&](const PreferenceSnapshot& snapshot) -> std::optional<models::UserSettings> {
+            "Failed getUserSettings",
+            [&](const PreferenceSnapshot& snapshot) -> std::optional<models::UserSettings> {
                 auto stored = snapshot.getString(kUserSettings);
                 if (!stored) return std::nullopt;
                 return models::JsonToUserSettings(crypto::decryptAES(*stored, m_keyStore));
@@ -116,38 +121,47 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setFbMobileToken
     return runOnIo(m_io, [this, token = std::move(token)] { return writeToken(token); });
 }
 
-utility::Awaitable<PreferenceResult<std::optional<std::string>>> DataStoreRepository::getFbMobileTokenSaved() {
+utility::Awaitable<PreferenceResult<std::optional<std::string>>>
+DataStoreRepository::getFbMobileTokenSaved() {
     return runOnIo(m_io, [this] { return readToken(); });
 }
 
 utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setNextRemotePrintStartId(
     std::string organizationId, std::optional<std::string> id) {
     return runOnIo(m_io, [this, organizationId = std::move(organizationId), id = std::move(id)] {
-        return edit("Failed setNextRemotePrintStartId for org " + organizationId, [&](PreferenceSnapshot& snapshot) {
-            std::string key = remotePrintStartIdKey(organizationId);
-            if (!id || models::isBlank(*id)) snapshot.remove(key);
-            else snapshot.setString(key, *id);
+        return edit("Failed setNextRemotePrintStartId for org " + organizationId,
+                    [&](PreferenceSnapshot& snapshot) {
+                        std::string key = remotePrintStartIdKey(organizationId);
+                        if (!id || models::isBlank(*id))
+                            snapshot.remove(key);
+                        else
+                            snapshot.setString(key, *id);
+                    });
+    });
+}
+
+utility::Awaitable<PreferenceResult<std::optional<std::string>>>
+DataStoreRepository::getNextRemotePrintStartId(std::string organizationId) {
+    return runOnIo(m_io, [this, organizationId = std::move(organizationId)] {
+        return read<std::optional<std::string>>(
+            "Failed getNextRemotePrintStartId for org " + organizationId,
+            [&](const PreferenceSnapshot& snapshot) {
+                return snapshot.getString(remotePrintStartIdKey(organizationId));
+            });
+    });
+}
+
+utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setPrintTaskResetDate(
+    std::int64_t epochMillis) {
+    return runOnIo(m_io, [this, epochMillis] {
+        return edit("Failed setPrintTaskResetDate", [&](PreferenceSnapshot& snapshot) {
+            snapshot.setLong(kPrintTaskResetDate, epochMillis);
         });
     });
 }
 
-utility::Awaitable<PreferenceResult<std::optional<std::string>>> DataStoreRepository::getNextRemotePrintStartId(
-    std::string organizationId) {
-    return runOnIo(m_io, [this, organizationId = std::move(organizationId)] {
-        return read<std::optional<std::string>>(
-            "Failed getNextRemotePrintStartId for org " + organizationId,
-            [&](const PreferenceSnapshot& snapshot) { return snapshot.getString(remotePrintStartIdKey(organizationId)); });
-    });
-}
-
-utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setPrintTaskResetDate(std::int64_t epochMillis) {
-    return runOnIo(m_io, [this, epochMillis] {
-        return edit("Failed setPrintTaskResetDate",
-                    [&](PreferenceSnapshot& snapshot) { snapshot.setLong(kPrintTaskResetDate, epochMillis); });
-    });
-}
-
-utility::Awaitable<PreferenceResult<std::optional<std::int64_t>>> DataStoreRepository::getPrintTaskResetDate() {
+utility::Awaitable<PreferenceResult<std::optional<std::int64_t>>>
+DataStoreRepository::getPrintTaskResetDate() {
     return runOnIo(m_io, [this] {
         return read<std::optional<std::int64_t>>(
             "Failed getPrintTaskResetDate",
@@ -162,7 +176,8 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setPrintRequestN
     });
 }
 
-utility::Awaitable<PreferenceResult<std::optional<std::int32_t>>> DataStoreRepository::getPrintRequestNumber() {
+utility::Awaitable<PreferenceResult<std::optional<std::int32_t>>>
+DataStoreRepository::getPrintRequestNumber() {
     return runOnIo(m_io, [this] {
         return read<std::optional<std::int32_t>>(
             "Failed getPrintRequestNumber",

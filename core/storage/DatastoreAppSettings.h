@@ -19,9 +19,9 @@ public:
     // The process-wide object.
     static DatastoreAppSettings& instance();
 
-    // The store; created on the first call around `producePath`, which the store calls when it first needs the
-    // file. Later calls return the same store and never call their producer. When creating the store throws,
-    // the error reaches the caller and the next call tries again.
+    // The store; created on the first call around `producePath`, which the store calls when it first needs
+    // the file. Later calls return the same store and never call their producer. When creating the store
+    // throws, the error reaches the caller and the next call tries again.
     PreferenceFile& getDataStore(PreferenceFile::PathProducer producePath);
 
 private:

@@ -21,8 +21,8 @@ public:
     virtual utility::Awaitable<int> deleteExpired() = 0;
     // The tasks of the organization or of the robot server, newest first. Blank arguments count as absent;
     // with both absent the list is empty.
-    virtual utility::Awaitable<std::vector<models::PrintTask>> getAll(std::optional<std::string> organizationId,
-                                                                      std::optional<std::string> robotServiceName) = 0;
+    virtual utility::Awaitable<std::vector<models::PrintTask>> getAll(
+        std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) = 0;
     // Stores the task, replacing the one with the same id.
     virtual utility::Awaitable<void> upsert(models::PrintTask printTask) = 0;
 };

@@ -40,7 +40,8 @@ utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAl
         std::vector<models::PrintTask> tasks;
         if (!organizationId && !robotServiceName) return tasks;
         for (const auto& row : m_oldPrintTaskDAO.getAll(organizationId, robotServiceName)) {
-            // A row that no longer decodes (an older or damaged record) is left out; it expires like any other.
+            // A row that no longer decodes (an older or damaged record) is left out; it expires like any
+            // other.
             try {
                 tasks.push_back(utility::jsonConfig.decode<models::PrintTask>(row.json));
             } catch (...) {

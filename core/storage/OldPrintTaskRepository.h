@@ -20,13 +20,13 @@ public:
 
     OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
                            const utility::IClock& clock = utility::SystemClock::instance());
-    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io, const utility::IClock& clock,
-                           Options options);
+    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+                           const utility::IClock& clock, Options options);
 
     utility::Awaitable<int> deleteAll() override;
     utility::Awaitable<int> deleteExpired() override;
-    utility::Awaitable<std::vector<models::PrintTask>> getAll(std::optional<std::string> organizationId,
-                                                              std::optional<std::string> robotServiceName) override;
+    utility::Awaitable<std::vector<models::PrintTask>> getAll(
+        std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) override;
     utility::Awaitable<void> upsert(models::PrintTask printTask) override;
 
 private:

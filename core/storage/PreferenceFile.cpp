@@ -9,7 +9,8 @@
 
 namespace tallyvane::storage {
 
-const proto::Value* PreferenceSnapshot::find(const std::string& key, proto::Value::ValueNameCase expected) const {
+const proto::Value* PreferenceSnapshot::find(const std::string& key,
+                                             proto::Value::ValueNameCase expected) const {
     auto entry = m_map.preferences().find(key);
     if (entry == m_map.preferences().end()) return nullptr;
     if (entry->second.valueName_case() != expected)
@@ -39,11 +40,14 @@ std::optional<bool> PreferenceSnapshot::getBool(const std::string& key) const {
 
 std::optional<std::vector<std::string>> PreferenceSnapshot::getStringSet(const std::string& key) const {
     if (auto* value = find(key, proto::Value::kStringSet))
-        return std::vector<std::string>(value->string_set().strings().begin(), value->string_set().strings().end());
+        return std::vector<std::string>(value->string_set().strings().begin(),
+                                        value->string_set().strings().end());
     return std::nullopt;
 }
 
-bool PreferenceSnapshot::contains(const std::string& key) const { return m_map.preferences().contains(key); }
+bool PreferenceSnapshot::contains(const std::string& key) const {
+    return m_map.preferences().contains(key);
+}
 
 void PreferenceSnapshot::setString(const std::string& key, const std::string& value) {
     (*m_map.mutable_preferences())[key].set_string(value);
@@ -67,7 +71,9 @@ void PreferenceSnapshot::setStringSet(const std::string& key, const std::vector<
     for (const auto& entry : value) strings->Add(std::string(entry));
 }
 
-void PreferenceSnapshot::remove(const std::string& key) { m_map.mutable_preferences()->erase(key); }
+void PreferenceSnapshot::remove(const std::string& key) {
+    m_map.mutable_preferences()->erase(key);
+}
 
 PreferenceFile::PreferenceFile(PathProducer producePath) : m_producePath(std::move(producePath)) {}
 
@@ -82,7 +88,8 @@ PreferenceSnapshot PreferenceFile::loadLocked() {
         return snapshot;
     }
     std::ifstream in(*m_path, std::ios::binary);
-    if (statusError || !in) throw PreferenceFileError("Cannot read " + m_path->string() + ": " + std::strerror(errno));
+    if (statusError || !in)
+        throw PreferenceFileError("Cannot read " + m_path->string() + ": " + std::strerror(errno));
     std::stringstream content;
     content << in.rdbuf();
     if (in.bad()) throw PreferenceFileError("Cannot read " + m_path->string());

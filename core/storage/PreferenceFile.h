@@ -1,8 +1,8 @@
 #pragma once
 // The app's key-value preference file: named, typed values in the protobuf preference-map format. Reads come
-// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and replaces
-// the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O pool;
-// they are safe from any thread, and edits are applied one at a time.
+// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and
+// replaces the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O
+// pool; they are safe from any thread, and edits are applied one at a time.
 
 #include "preferences.pb.h"
 
@@ -59,8 +59,8 @@ public:
     // cannot be read or decoded (it is then tried again on the next call).
     PreferenceSnapshot read();
 
-    // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or the
-    // file cannot be read or written; nothing is committed then and the file keeps its old content.
+    // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or
+    // the file cannot be read or written; nothing is committed then and the file keeps its old content.
     void edit(const std::function<void(PreferenceSnapshot&)>& transaction);
 
 private:

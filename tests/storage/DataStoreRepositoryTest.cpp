@@ -18,13 +18,13 @@
 namespace tallyvane::storage {
 namespace {
 
+using testing::awaitOn;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using testing::awaitOn;
 using testing::fileBytes;
+using ::testing::HasSubstr;
 using testing::inodeOf;
+using ::testing::Not;
 using utility::Awaitable;
 using utility::LogLevel;
 
@@ -56,7 +56,9 @@ protected:
     }
 
     // The file as another reader sees it.
-    PreferenceSnapshot onDisk() { return PreferenceFile([this] { return path; }).read(); }
+    PreferenceSnapshot onDisk() {
+        return PreferenceFile([this] { return path; }).read();
+    }
 };
 
 TEST_F(DataStoreRepositoryTest, FreshInstallationHasNothingStoredAndPrintingEnabled) {
@@ -128,7 +130,7 @@ TEST_F(DataStoreRepositoryTest, ResultComesBackOnTheCallersThread) {
     std::thread::id caller = std::this_thread::get_id();
     auto check = [&]() -> Awaitable<bool> {
         auto stored = co_await repository.setPrintRequestNumber(3);
-        co_return stored && std::this_thread::get_id() == caller;
+        co_return stored&& std::this_thread::get_id() == caller;
     };
     EXPECT_TRUE(await(check()));
 }
@@ -138,7 +140,8 @@ struct BlankCursorCase {
     std::optional<std::string> cursor;
 };
 
-class BlankCursorTest : public DataStoreRepositoryTest, public ::testing::WithParamInterface<BlankCursorCase> {};
+class BlankCursorTest : public DataStoreRepositoryTest,
+                        public ::testing::WithParamInterface<BlankCursorCase> {};
 
 TEST_P(BlankCursorTest, BlankCursorRemovesOnlyThatOrganizationsKey) {
     ASSERT_TRUE(await(repository.setNextRemotePrintStartId("A", "123")));
@@ -152,11 +155,13 @@ TEST_P(BlankCursorTest, BlankCursorRemovesOnlyThatOrganizationsKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, BlankCursorTest,
-                         ::testing::Values(BlankCursorCase{"Null", std::nullopt}, BlankCursorCase{"Empty", ""},
+                         ::testing::Values(BlankCursorCase{"Null", std::nullopt},
+                                           BlankCursorCase{"Empty", ""},
                                            BlankCursorCase{"SpacesOnly", "   "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every operation, with the message it logs on failure; `failed` runs it and tells whether it reported an error.
+// Every operation, with the message it logs on failure; `failed` runs it and tells whether it reported an
+// error.
 struct OperationCase {
     const char* name;
     const char* message;
@@ -172,16 +177,22 @@ Awaitable<bool> hasError(Awaitable<Result> operation) {
 const OperationCase kOperations[] = {
     {"SetUserSettings", "Failed setUserSettings", [](auto& r) { return hasError(r.setUserSettings({})); }},
     {"GetUserSettings", "Failed getUserSettings", [](auto& r) { return hasError(r.getUserSettings()); }},
-    {"SetFbMobileToken", "Failed setFbMobileToken", [](auto& r) { return hasError(r.setFbMobileTokenSaved("t")); }},
-    {"GetFbMobileToken", "Failed getFbMobileToken", [](auto& r) { return hasError(r.getFbMobileTokenSaved()); }},
+    {"SetFbMobileToken", "Failed setFbMobileToken",
+     [](auto& r) { return hasError(r.setFbMobileTokenSaved("t")); }},
+    {"GetFbMobileToken", "Failed getFbMobileToken",
+     [](auto& r) { return hasError(r.getFbMobileTokenSaved()); }},
     {"SetCursor", "Failed setNextRemotePrintStartId for org 42",
      [](auto& r) { return hasError(r.setNextRemotePrintStartId("42", "c")); }},
     {"GetCursor", "Failed getNextRemotePrintStartId for org 42",
      [](auto& r) { return hasError(r.getNextRemotePrintStartId("42")); }},
-    {"SetResetDate", "Failed setPrintTaskResetDate", [](auto& r) { return hasError(r.setPrintTaskResetDate(1)); }},
-    {"GetResetDate", "Failed getPrintTaskResetDate", [](auto& r) { return hasError(r.getPrintTaskResetDate()); }},
-    {"SetRequestNumber", "Failed setPrintRequestNumber", [](auto& r) { return hasError(r.setPrintRequestNumber(1)); }},
-    {"GetRequestNumber", "Failed getPrintRequestNumber", [](auto& r) { return hasError(r.getPrintRequestNumber()); }},
+    {"SetResetDate", "Failed setPrintTaskResetDate",
+     [](auto& r) { return hasError(r.setPrintTaskResetDate(1)); }},
+    {"GetResetDate", "Failed getPrintTaskResetDate",
+     [](auto& r) { return hasError(r.getPrintTaskResetDate()); }},
+    {"SetRequestNumber", "Failed setPrintRequestNumber",
+     [](auto& r) { return hasError(r.setPrintRequestNumber(1)); }},
+    {"GetRequestNumber", "Failed getPrintRequestNumber",
+     [](auto& r) { return hasError(r.getPrintRequestNumber()); }},
     {"SetPrintEnabled", "Failed setPrintEnabled", [](auto& r) { return hasError(r.setPrintEnabled(true)); }},
     {"GetPrintEnabled", "Failed getPrintEnabled", [](auto& r) { return hasError(r.getPrintEnabled()); }},
 };
@@ -206,7 +217,8 @@ TEST_P(FailingStoreTest, CorruptFileIsReportedAndLeftAsItWas) {
 }
 
 TEST_P(FailingStoreTest, UnresolvableDataFolderIsReported) {
-    PreferenceFile nowhere([]() -> std::filesystem::path { throw std::invalid_argument("Required value was null."); });
+    PreferenceFile nowhere(
+        []() -> std::filesystem::path { throw std::invalid_argument("Required value was null."); });
     DataStoreRepository subject(nowhere, keyStore, pool.executor());
     expectReportedAndLogged(subject);
 }
@@ -246,9 +258,13 @@ struct UnreadableCase {
     std::function<std::string(const crypto::KeyStore& own, const std::filesystem::path& scratch)> make;
 };
 
-std::string notBase64(const crypto::KeyStore&, const std::filesystem::path&) { return "not base64 !!"; }
+std::string notBase64(const crypto::KeyStore&, const std::filesystem::path&) {
+    return "not base64 !!";
+}
 
-std::string tooShortForItsIv(const crypto::KeyStore&, const std::filesystem::path&) { return "AAAA"; }
+std::string tooShortForItsIv(const crypto::KeyStore&, const std::filesystem::path&) {
+    return "AAAA";
+}
 
 std::string sealedUnderAnotherKey(const crypto::KeyStore&, const std::filesystem::path& scratch) {
     crypto::KeyStore other(scratch / "other-key");
@@ -260,7 +276,8 @@ std::string sealedTextThatIsNotSettings(const crypto::KeyStore& own, const std::
     return crypto::encryptAES("{\"timeFormat\":42", own);
 }
 
-class UnreadableSettingsTest : public DataStoreRepositoryTest, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableSettingsTest : public DataStoreRepositoryTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSettingsTest, IsAnErrorAndSurvivesTheNextSave) {
     std::string unreadable = GetParam().make(keyStore, folder / "scratch");
@@ -278,13 +295,13 @@ TEST_P(UnreadableSettingsTest, IsAnErrorAndSurvivesTheNextSave) {
     EXPECT_EQ(onDisk().getStringSet("USER_SETTINGS_UNREADABLE"), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blobs, UnreadableSettingsTest,
-    ::testing::Values(
-        UnreadableCase{"NotBase64", &notBase64}, UnreadableCase{"TooShortForItsIv", &tooShortForItsIv},
-        UnreadableCase{"SealedUnderAnotherKey", &sealedUnderAnotherKey},
-        UnreadableCase{"SealedTextThatIsNotSettings", &sealedTextThatIsNotSettings}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blobs, UnreadableSettingsTest,
+                         ::testing::Values(UnreadableCase{"NotBase64", &notBase64},
+                                           UnreadableCase{"TooShortForItsIv", &tooShortForItsIv},
+                                           UnreadableCase{"SealedUnderAnotherKey", &sealedUnderAnotherKey},
+                                           UnreadableCase{"SealedTextThatIsNotSettings",
+                                                          &sealedTextThatIsNotSettings}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::storage

@@ -47,7 +47,8 @@ TEST(DatastoreAppSettingsTest, ProcessStoreLivesInTheDataFolderWhichIsMadeWhenMi
     fixtures::TempFolder folder;
     std::filesystem::path data = folder / "share" / "tallyvane";
     PreferenceFile& store = createDataStore([data] { return data; });
-    EXPECT_EQ(&DatastoreAppSettings::instance().getDataStore([]() -> std::filesystem::path { throw 1; }), &store);
+    EXPECT_EQ(&DatastoreAppSettings::instance().getDataStore([]() -> std::filesystem::path { throw 1; }),
+              &store);
     EXPECT_EQ(&createDataStore([elsewhere = folder / "elsewhere"] { return elsewhere; }), &store);
 
     store.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 5); });

@@ -14,14 +14,15 @@ namespace tallyvane::storage {
 namespace {
 
 using namespace std::chrono;
-using ::testing::ElementsAre;
 using testing::awaitOn;
+using ::testing::ElementsAre;
 using utility::Awaitable;
 
 constexpr milliseconds kExpiry{259'200'000};
 
 models::PrintTask task(std::int64_t id, std::int64_t createdAtMillis, std::int32_t requestNumber,
-                       std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) {
+                       std::optional<std::string> organizationId,
+                       std::optional<std::string> robotServiceName) {
     models::PrintTask printTask;
     printTask.id = id;
     printTask.createdAt = utility::Instant{milliseconds(createdAtMillis)};
@@ -47,8 +48,8 @@ protected:
     utility::asio::io_context main;
     utility::ManualClock clock;
     std::optional<RoomDB> database{std::in_place, file};
-    std::optional<OldPrintTaskRepository> repository{std::in_place, database->oldPrintTaskDAO(), pool.executor(),
-                                                     clock};
+    std::optional<OldPrintTaskRepository> repository{std::in_place, database->oldPrintTaskDAO(),
+                                                     pool.executor(), clock};
 
     void TearDown() override { pool.stop(); }
 
@@ -67,15 +68,16 @@ protected:
             return query.getColumn(name).getString();
         };
         while (query.executeStep())
-            found.push_back({.id = query.getColumn("id").getInt64(),
-                             .createdAt = utility::Instant{milliseconds(query.getColumn("createdAt").getInt64())},
-                             .updatedAt = utility::Instant{milliseconds(query.getColumn("updatedAt").getInt64())},
-                             .requestNumber = query.getColumn("requestNumber").getInt(),
-                             .expiration = utility::Instant{milliseconds(query.getColumn("expiration").getInt64())},
-                             .json = query.getColumn("json").getString(),
-                             .robotServiceName = text("robotServiceName"),
-                             .remotePrintId = text("remotePrintId"),
-                             .organizationId = text("organizationId")});
+            found.push_back(
+                {.id = query.getColumn("id").getInt64(),
+                 .createdAt = utility::Instant{milliseconds(query.getColumn("createdAt").getInt64())},
+                 .updatedAt = utility::Instant{milliseconds(query.getColumn("updatedAt").getInt64())},
+                 .requestNumber = query.getColumn("requestNumber").getInt(),
+                 .expiration = utility::Instant{milliseconds(query.getColumn("expiration").getInt64())},
+                 .json = query.getColumn("json").getString(),
+                 .robotServiceName = text("robotServiceName"),
+                 .remotePrintId = text("remotePrintId"),
+                 .organizationId = text("organizationId")});
         return found;
     }
 };
@@ -127,7 +129,8 @@ struct ArgumentsCase {
     std::vector<std::int64_t> expectedIds;
 };
 
-class GetAllArgumentsTest : public OldPrintTaskRepositoryTest, public ::testing::WithParamInterface<ArgumentsCase> {
+class GetAllArgumentsTest : public OldPrintTaskRepositoryTest,
+                            public ::testing::WithParamInterface<ArgumentsCase> {
 protected:
     void SetUp() override {
         await(repository->upsert(task(1, 1000, 1, "A", "svc")));
@@ -202,7 +205,8 @@ TEST_F(OldPrintTaskRepositoryTest, RowWithMalformedJsonIsSkippedButStillCounted)
     {
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
         db.exec("UPDATE OldPrintTaskEntity SET json = '{\"id\": 2, \"createdAt\":' WHERE id = 2");
-        db.exec("UPDATE OldPrintTaskEntity SET json = '{\"id\": 3}' WHERE id = 3");  // required members missing
+        db.exec(
+            "UPDATE OldPrintTaskEntity SET json = '{\"id\": 3}' WHERE id = 3");  // required members missing
     }
     EXPECT_EQ(idsOf(await(repository->getAll("A", std::nullopt))), std::vector<std::int64_t>{1});
     EXPECT_EQ(await(repository->deleteAll()), 3);

@@ -24,7 +24,8 @@ namespace tallyvane::storage::testing {
 
 namespace asio = utility::asio;
 
-// Runs `operation` as a coroutine of `caller` (run by the calling thread) until it ends; rethrows its failure.
+// Runs `operation` as a coroutine of `caller` (run by the calling thread) until it ends; rethrows its
+// failure.
 template <class T>
 T awaitOn(asio::io_context& caller, utility::Awaitable<T> operation) {
     auto guard = asio::make_work_guard(caller);
