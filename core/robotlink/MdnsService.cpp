@@ -1,5 +1,8 @@
 #include "core/robotlink/MdnsService.h"
 
+#include "core/app/AppState.h"
+#include "core/robotlink/DiscoveredService.h"
+
 #include "core/utility/Log.h"
 #include "core/utility/TextForm.h"
 
@@ -203,10 +206,17 @@ private:
 
 }  // namespace
 
-MdnsService::MdnsService(IMdnsServiceStore& store) : m_store(store) {}
+namespace {
+models::MdnsServiceInfo entryOf(const DiscoveredService& service) {
+    return models::MdnsServiceInfo::fromResolved(service.name, service.type, service.host, service.port,
+                                                 service.addresses);
+}
+}  // namespace
+
+MdnsService::MdnsService(app::AppState& appState) : m_appState(appState) {}
 
 Awaitable<std::optional<std::string>> MdnsService::getServiceIpAddress(std::string serviceName) {
-    std::vector<models::MdnsServiceInfo> services = co_await m_store.getMdnsServices();
+    std::vector<models::MdnsServiceInfo> services = m_appState.getMdnsServices();
     auto found = std::find_if(services.begin(), services.end(),
                               [&](const models::MdnsServiceInfo& service) { return service.name == serviceName; });
     if (found == services.end()) {
@@ -232,17 +242,13 @@ Awaitable<void> MdnsService::startDiscovery() {
                 Log::i("discovered service: " + event.service.textForm());
                 break;
             case BrowseEvent::Kind::Resolved: {
-                auto upsert = m_store.upsertMdnsService(event.service);
-                co_await std::move(upsert);
-                auto services = co_await m_store.getMdnsServices();
-                Log::i("resolved scannedServices: " + utility::toText(services));
+                m_appState.upsertMdnsService(entryOf(event.service));
+                Log::i("resolved scannedServices: " + utility::toText(m_appState.getMdnsServices()));
                 break;
             }
             case BrowseEvent::Kind::Removed: {
-                auto remove = m_store.removeMdnsService(event.service);
-                co_await std::move(remove);
-                auto services = co_await m_store.getMdnsServices();
-                Log::i("removed scannedServices: " + utility::toText(services));
+                m_appState.removeMdnsService(entryOf(event.service));
+                Log::i("removed scannedServices: " + utility::toText(m_appState.getMdnsServices()));
                 break;
             }
             case BrowseEvent::Kind::Failed:

@@ -337,7 +337,9 @@ Awaitable<void> WebsocketClient::listenForMessages() {
                 std::string reason = hasCode ? std::string(frame.closeReason.reason.c_str()) : "null";
                 Log::w("WebSocket client closed with code: " + code + ", message: " + reason);
                 if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
-                    std::optional<models::RobotServerConnectionConfig> connected = session->config;
+                    // The connection this session belongs to, not whichever the settings now name: a server
+                    // that refuses a newly chosen connection must not sign out the one still in use.
+                    models::RobotServerConnectionConfig connected = session->config;
                     auto emitting = m_requestToSignOut.emit(std::move(connected));
                     co_await std::move(emitting);
                 }

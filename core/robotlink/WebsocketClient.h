@@ -28,7 +28,7 @@ std::filesystem::path defaultPinnedCertificatePath();
 
 class WebsocketClient : public IWebsocketClient {
 public:
-    using SignOutRequests = utility::EventStream<std::optional<models::RobotServerConnectionConfig>>;
+    using SignOutRequests = utility::EventStream<models::RobotServerConnectionConfig>;
 
     struct Options {
         std::uint16_t port = 8443;
@@ -41,7 +41,7 @@ public:
         std::function<std::string()> deviceName;  // empty: the machine's name
     };
 
-    // `requestToSignOut` receives the connection a server closed with status 1008.
+    // `requestToSignOut` (the app state's) receives the connection a server closed with status 1008.
     WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options);
     WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut);
     ~WebsocketClient() override;

@@ -4,6 +4,7 @@
 // Immutable constants; safe from any thread.
 
 #include "core/resources/IStringTable.h"
+#include "core/robotlink/ZorvClientConnectionStatusEnum.h"
 #include "core/utility/JsonEnum.h"
 
 #include <string>
@@ -55,16 +56,6 @@ BOOST_DESCRIBE_ENUM(ZorvServerMessageType, Failed, Acknowledge, RunRobotActionRe
                     Robot, PendingTasks, ContactHelp, RobotState, RobotSimRequest, Message, Prints)
 constexpr utility::JsonEnumForm<ZorvServerMessageType> jsonEnumForm(ZorvServerMessageType) {
     return {"com.velmora.userapp.shared.models.zorv.ZorvServerMessageType"};
-}
-
-enum class ZorvClientConnectionStatusEnum {
-    DISCONNECTED,
-    CONNECTING,
-    CONNECTED,
-};
-BOOST_DESCRIBE_ENUM(ZorvClientConnectionStatusEnum, DISCONNECTED, CONNECTING, CONNECTED)
-constexpr utility::JsonEnumForm<ZorvClientConnectionStatusEnum> jsonEnumForm(ZorvClientConnectionStatusEnum) {
-    return {"com.velmora.userapp.shared.models.zorv.ZorvClientConnectionStatusEnum"};
 }
 
 // The link state in the current language.

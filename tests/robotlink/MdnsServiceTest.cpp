@@ -1,4 +1,6 @@
 #include "core/robotlink/MdnsService.h"
+
+#include "core/app/AppState.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/IoPool.h"
 #include "tests/fixtures/AvahiNamespace.h"
@@ -13,7 +15,6 @@ namespace tallyvane::robotlink {
 namespace {
 
 using models::MdnsServiceInfo;
-using testing::ListMdnsServiceStore;
 using testing::runOn;
 using testing::ScopedLogSink;
 using utility::LogLevel;
@@ -36,14 +37,14 @@ class MdnsLookupTest : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(MdnsLookupTest, AnswersFromTheDiscoveredList) {
     ScopedLogSink log;
     utility::IoPool pool(1);
-    ListMdnsServiceStore store;
-    store.set(GetParam().list);
-    MdnsService service(store);
+    app::AppState appState;
+    appState.setMdnsServices(GetParam().list);
+    MdnsService service(appState);
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress(GetParam().serviceName)), GetParam().expected);
     if (GetParam().warning) {
         EXPECT_TRUE(log->has(LogLevel::WARNING, *GetParam().warning));
     }
-    EXPECT_EQ(store.list(), GetParam().list);
+    EXPECT_EQ(appState.getMdnsServices(), GetParam().list);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,17 +92,25 @@ bool hasEntry(const std::vector<MdnsServiceInfo>& list, const std::string& name)
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.name == name; });
 }
 
+// A list line of the browse that names (or no longer names) the service.
+auto listLine(std::string prefix, std::string name, bool present) {
+    return [=](const testing::LogLine& line) {
+        return line.message.rfind(prefix, 0) == 0 &&
+               (line.message.find("name=" + name + ",") != std::string::npos) == present;
+    };
+}
+
 TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     ScopedLogSink log;
     utility::IoPool pool(2);
-    ListMdnsServiceStore store;
-    MdnsService service(store);
+    app::AppState appState;
+    MdnsService service(appState);
     utility::CoroutineScope scope(pool.executor(), "discovery");
     int published = s_world->publish("Venue Server", "_http._tcp", 8443);
     scope.launch(service.startDiscovery());
 
-    ASSERT_TRUE(store.waitUntil([](const auto& list) { return hasEntry(list, "Venue Server"); }));
-    auto list = store.list();
+    ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Venue Server", true)));
+    auto list = appState.getMdnsServices();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].key, "Venue Server_http_tcp");
     EXPECT_EQ(list[0].type, "_http._tcp");
@@ -114,7 +123,8 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue")), std::nullopt);
 
     s_world->unpublish(published);
-    ASSERT_TRUE(store.waitUntil([](const auto& list) { return !hasEntry(list, "Venue Server"); }));
+    ASSERT_TRUE(log->waitFor(listLine("removed scannedServices: ", "Venue Server", false)));
+    EXPECT_FALSE(hasEntry(appState.getMdnsServices(), "Venue Server"));
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue Server")), std::nullopt);
 
     auto lines = log->messages();
@@ -128,18 +138,19 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
 }
 
 TEST_F(MdnsDiscoveryTest, CancellingTheBrowseKeepsTheList) {
+    ScopedLogSink log;
     utility::IoPool pool(2);
-    ListMdnsServiceStore store;
-    MdnsService service(store);
+    app::AppState appState;
+    MdnsService service(appState);
     s_world->publish("Kept Server", "_http._tcp", 8080);
     {
         utility::CoroutineScope scope(pool.executor(), "discovery");
         scope.launch(service.startDiscovery());
-        ASSERT_TRUE(store.waitUntil([](const auto& list) { return hasEntry(list, "Kept Server"); }));
+        ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Kept Server", true)));
         scope.cancel();
     }
     pool.stop();
-    EXPECT_TRUE(hasEntry(store.list(), "Kept Server"));
+    EXPECT_TRUE(hasEntry(appState.getMdnsServices(), "Kept Server"));
 }
 
 }  // namespace

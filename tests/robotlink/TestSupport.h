@@ -1,10 +1,8 @@
 #pragma once
 // Doubles and helpers of the robot-link tests: a log sink that keeps every line, a name lookup with fixed
-// answers, an in-memory discovered-service list, and a way to run a coroutine on a pool and wait for it.
+// answers, and a way to run a coroutine on a pool and wait for it.
 
-#include "core/models/MdnsServiceInfo.h"
 #include "core/robotlink/IMdnsService.h"
-#include "core/robotlink/IMdnsServiceStore.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/Log.h"
 
@@ -80,6 +78,15 @@ public:
         for (const auto& line : lines.values()) all.push_back(line.message);
         return all;
     }
+    // Waits until some line satisfies `condition`; false when the limit passes first.
+    bool waitFor(const std::function<bool(const LogLine&)>& condition,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+        for (std::size_t seen = 0;; ++seen) {
+            auto all = lines.values();
+            if (std::any_of(all.begin(), all.end(), condition)) return true;
+            if (!lines.waitForCount(all.size() + 1, limit)) return false;
+        }
+    }
     bool has(utility::LogLevel level, const std::string& message) const {
         auto all = lines.values();
         return std::any_of(all.begin(), all.end(),
@@ -116,63 +123,6 @@ public:
 private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_addresses;
-};
-
-// The discovered list as the app's state keeps it: replace by key at the end, remove the first by key.
-class ListMdnsServiceStore : public IMdnsServiceStore {
-public:
-    utility::Awaitable<std::vector<models::MdnsServiceInfo>> getMdnsServices() override { co_return list(); }
-    utility::Awaitable<void> upsertMdnsService(DiscoveredService service) override {
-        auto entry = models::MdnsServiceInfo::fromResolved(service.name, service.type, service.host, service.port,
-                                                           service.addresses);
-        {
-            std::lock_guard lock(m_mutex);
-            auto copy = m_list;
-            if (auto found = findKey(copy, entry.key); found != copy.end()) copy.erase(found);
-            copy.push_back(std::move(entry));
-            m_list = std::move(copy);
-        }
-        m_changes.push(1);
-        co_return;
-    }
-    utility::Awaitable<void> removeMdnsService(DiscoveredService service) override {
-        {
-            std::lock_guard lock(m_mutex);
-            auto copy = m_list;
-            if (auto found = findKey(copy, models::mdnsServiceKey(service.name, service.type)); found != copy.end())
-                copy.erase(found);
-            m_list = std::move(copy);
-        }
-        m_changes.push(0);
-        co_return;
-    }
-
-    std::vector<models::MdnsServiceInfo> list() const {
-        std::lock_guard lock(m_mutex);
-        return m_list;
-    }
-    void set(std::vector<models::MdnsServiceInfo> list) {
-        std::lock_guard lock(m_mutex);
-        m_list = std::move(list);
-    }
-    // Waits until a change leaves the list satisfying `condition`.
-    bool waitUntil(const std::function<bool(const std::vector<models::MdnsServiceInfo>&)>& condition,
-                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-        for (std::size_t seen = 0;; ++seen) {
-            if (condition(list())) return true;
-            if (!m_changes.waitForCount(seen + 1, limit)) return condition(list());
-        }
-    }
-
-private:
-    static std::vector<models::MdnsServiceInfo>::iterator findKey(std::vector<models::MdnsServiceInfo>& list,
-                                                                  const std::string& key) {
-        return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.key == key; });
-    }
-
-    mutable std::mutex m_mutex;
-    std::vector<models::MdnsServiceInfo> m_list;
-    Inbox<std::size_t> m_changes;
 };
 
 }  // namespace tallyvane::robotlink::testing

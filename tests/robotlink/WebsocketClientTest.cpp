@@ -87,7 +87,7 @@ protected:
 
     void collectSignOuts() {
         m_scope.launch(m_signOut.collect(
-            [this](std::optional<RobotServerConnectionConfig> config) { m_signOuts.push(std::move(config)); }));
+            [this](RobotServerConnectionConfig config) { m_signOuts.push(std::move(config)); }));
         while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
     }
 
@@ -103,7 +103,7 @@ protected:
     FakeRobotServer m_server;
     FakeMdnsService m_mdns;
     WebsocketClient::SignOutRequests m_signOut;
-    Inbox<std::optional<RobotServerConnectionConfig>> m_signOuts;
+    Inbox<RobotServerConnectionConfig> m_signOuts;
     utility::CoroutineScope m_scope{m_pool.executor(), "test"};
     std::unique_ptr<WebsocketClient> m_client;
 };
