@@ -73,7 +73,6 @@ class MdnsDiscoveryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_world = fixtures::AvahiNamespace::start(s_whyNot).release();
-        // The bus library reads this once per process, on first use.
         if (s_world) ::setenv("DBUS_SYSTEM_BUS_ADDRESS", s_world->busAddress().c_str(), 1);
     }
     static void TearDownTestSuite() {
@@ -151,6 +150,41 @@ TEST_F(MdnsDiscoveryTest, CancellingTheBrowseKeepsTheList) {
     }
     pool.stop();
     EXPECT_TRUE(hasEntry(appState.getMdnsServices(), "Kept Server"));
+}
+
+// Points the D-Bus system bus somewhere else for one test, and back.
+class ScopedSystemBus {
+public:
+    explicit ScopedSystemBus(const std::string& address) {
+        if (const char* old = std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) m_old = old;
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+    }
+    ~ScopedSystemBus() {
+        if (m_old)
+            ::setenv("DBUS_SYSTEM_BUS_ADDRESS", m_old->c_str(), 1);
+        else
+            ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// The bus library keeps the first bus address a process uses, so this stays after the namespace tests: run
+// alone it meets no bus at all, run after them it meets the bus they have torn down.
+TEST(MdnsUnavailableTest, NoDaemonEndsTheBrowseWithAClearErrorAndKeepsTheList) {
+    ScopedSystemBus nowhere("unix:path=/nonexistent/tallyvane-test-bus");
+    utility::IoPool pool(1);
+    app::AppState appState;
+    appState.setMdnsServices({entry("Venue", {"10.0.0.5"})});
+    MdnsService service(appState);
+    try {
+        runOn(pool.executor(), service.startDiscovery());
+        FAIL() << "browsed without a daemon";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("DNS-SD discovery is unavailable"));
+    }
+    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue")), "10.0.0.5");
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ public:
     // Waits until some line satisfies `condition`; false when the limit passes first.
     bool waitFor(const std::function<bool(const LogLine&)>& condition,
                  std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
-        for (std::size_t seen = 0;; ++seen) {
+        for (;;) {
             auto all = lines.values();
             if (std::any_of(all.begin(), all.end(), condition)) return true;
             if (!lines.waitForCount(all.size() + 1, limit)) return false;
