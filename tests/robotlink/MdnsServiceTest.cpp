@@ -1,7 +1,6 @@
 #include "core/robotlink/MdnsService.h"
 
 #include "core/app/AppState.h"
-#include "core/utility/CoroutineScope.h"
 #include "core/utility/IoPool.h"
 #include "tests/fixtures/AvahiNamespace.h"
 #include "tests/robotlink/TestSupport.h"
@@ -104,9 +103,8 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     utility::IoPool pool(2);
     app::AppState appState;
     MdnsService service(appState);
-    utility::CoroutineScope scope(pool.executor(), "discovery");
     int published = s_world->publish("Venue Server", "_http._tcp", 8443);
-    scope.launch(service.startDiscovery());
+    testing::Running discovery(pool.executor(), service.startDiscovery());
 
     ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Venue Server", true)));
     auto list = appState.getMdnsServices();
@@ -133,7 +131,7 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     EXPECT_TRUE(starts("discovered service: DiscoveredService(name=Venue Server, type=_http._tcp"));
     EXPECT_TRUE(starts("resolved scannedServices: [MdnsServiceInfo(key=Venue Server_http_tcp"));
     EXPECT_TRUE(log->has(LogLevel::INFO, "removed scannedServices: []"));
-    scope.cancel();
+    EXPECT_TRUE(discovery.cancelAndWait());
 }
 
 TEST_F(MdnsDiscoveryTest, CancellingTheBrowseKeepsTheList) {
@@ -142,13 +140,9 @@ TEST_F(MdnsDiscoveryTest, CancellingTheBrowseKeepsTheList) {
     app::AppState appState;
     MdnsService service(appState);
     s_world->publish("Kept Server", "_http._tcp", 8080);
-    {
-        utility::CoroutineScope scope(pool.executor(), "discovery");
-        scope.launch(service.startDiscovery());
-        ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Kept Server", true)));
-        scope.cancel();
-    }
-    pool.stop();
+    testing::Running discovery(pool.executor(), service.startDiscovery());
+    ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Kept Server", true)));
+    EXPECT_TRUE(discovery.cancelAndWait());
     EXPECT_TRUE(hasEntry(appState.getMdnsServices(), "Kept Server"));
 }
 

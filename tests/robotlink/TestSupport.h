@@ -6,7 +6,11 @@
 #include "core/utility/Awaitable.h"
 #include "core/utility/Log.h"
 
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_future.hpp>
 
 #include <algorithm>
@@ -28,6 +32,40 @@ T runOn(utility::Executor executor, utility::Awaitable<T> work) {
     auto future = boost::asio::co_spawn(executor, std::move(work), boost::asio::use_future);
     return future.get();
 }
+
+// A coroutine running on a strand of `executor` that the test can cancel and then wait for, so nothing it
+// touches is destroyed while it still runs.
+class Running {
+public:
+    Running(utility::Executor executor, utility::Awaitable<void> work)
+        : m_strand(boost::asio::make_strand(std::move(executor))) {
+        m_future = boost::asio::co_spawn(m_strand, std::move(work),
+                                         boost::asio::bind_cancellation_slot(m_cancel.slot(), boost::asio::use_future));
+    }
+    ~Running() {
+        if (m_future.valid()) cancelAndWait();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    // The coroutine's own end: its failure is rethrown here.
+    void wait() { m_future.get(); }
+    // Cancels and waits; false when it ended by anything other than the cancellation.
+    bool cancelAndWait() {
+        boost::asio::post(m_strand, [this] { m_cancel.emit(boost::asio::cancellation_type::terminal); });
+        try {
+            m_future.get();
+            return false;
+        } catch (...) {
+            return utility::isCancellation(std::current_exception());
+        }
+    }
+
+private:
+    boost::asio::strand<utility::Executor> m_strand;
+    boost::asio::cancellation_signal m_cancel;
+    std::future<void> m_future;
+};
 
 // Values handed over from other threads, with a bounded wait for the next ones.
 template <typename T>

@@ -376,6 +376,26 @@ TEST_F(WebsocketClientTest, ConnectingGivesUpAtItsTimeLimit) {
     EXPECT_FALSE(client().isClientConnected());
 }
 
+TEST_F(WebsocketClientTest, CancelledConnectTellsNoErrorListener) {
+    // A peer that takes the TCP connection and never answers, so the attempt is still open when cancelled.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    auto o = options();
+    o.port = silent.local_endpoint().port();
+    m_client = std::make_unique<WebsocketClient>(m_mdns, m_signOut, o);
+    Inbox<std::string> errors;
+    client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
+    testing::Running connecting(m_pool.executor(), client().connect(config()));
+    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+        return line.message.rfind("Connecting to Websocket server at", 0) == 0;
+    }));
+    EXPECT_TRUE(connecting.cancelAndWait());
+    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Error connecting to Websocket server"));
+    EXPECT_TRUE(errors.values().empty());
+    EXPECT_FALSE(client().isClientConnected());
+    EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
+}
+
 TEST_F(WebsocketClientTest, Ipv6AddressGoesInBrackets) {
     std::unique_ptr<FakeRobotServer> server;
     try {
