@@ -1,0 +1,96 @@
+#include "core/robotlink/FrameMask.h"
+
+#include "core/utility/JsonErrors.h"
+#include "core/utility/JsonReader.h"
+#include "core/utility/JsonWriter.h"
+#include "core/utility/TextForm.h"
+
+#include <array>
+
+namespace tallyvane::robotlink {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kSecretKeys{
+    "twAccountSid", "twKeySid", "twKeySecret", "password", "accessCode", "firebasePushNotificationToken",
+    "pushToken"};
+
+void appendString(std::string& out, std::string_view text) {
+    utility::JsonWriter writer;
+    writer.writeString(text);
+    out += writer.text();
+}
+
+// Copies one value from the reader to `out` in compact form, masking as it goes. The reader's own depth
+// limit bounds the recursion.
+void copyValue(utility::JsonReader& reader, std::string& out) {
+    switch (reader.peekKind()) {
+        case utility::JsonReader::Kind::Object: {
+            reader.beginObject();
+            out += '{';
+            bool first = true;
+            std::string_view key;
+            while (reader.nextKey(key)) {
+                if (!first) out += ',';
+                first = false;
+                std::string name(key);
+                appendString(out, name);
+                out += ':';
+                if (isSecretFrameKey(name) && reader.consumeNull()) {
+                    out += "null";
+                } else if (isSecretFrameKey(name)) {
+                    reader.skipValue();
+                    appendString(out, utility::kTextMask);
+                } else {
+                    copyValue(reader, out);
+                }
+            }
+            out += '}';
+            return;
+        }
+        case utility::JsonReader::Kind::Array: {
+            reader.beginArray();
+            out += '[';
+            bool first = true;
+            while (reader.nextElement()) {
+                if (!first) out += ',';
+                first = false;
+                copyValue(reader, out);
+            }
+            out += ']';
+            return;
+        }
+        case utility::JsonReader::Kind::String:
+            appendString(out, reader.readText());
+            return;
+        case utility::JsonReader::Kind::Token:
+            out += reader.readText();
+            return;
+        case utility::JsonReader::Kind::End:
+            break;
+    }
+    reader.fail("Unexpected end of the input");
+}
+
+}  // namespace
+
+bool isSecretFrameKey(std::string_view key) {
+    for (std::string_view secret : kSecretKeys)
+        if (key == secret) return true;
+    return false;
+}
+
+std::string maskedFrameText(std::string_view frame) {
+    try {
+        utility::JsonReader reader(frame);
+        std::string out;
+        out.reserve(frame.size());
+        copyValue(reader, out);
+        reader.expectEnd();
+        return out;
+    } catch (const std::exception&) {
+        return "(a frame of " + std::to_string(frame.size()) + " bytes that is not JSON)";
+    }
+}
+
+}  // namespace tallyvane::robotlink

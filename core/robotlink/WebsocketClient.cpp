@@ -1,0 +1,404 @@
+#include "core/robotlink/WebsocketClient.h"
+
+#include "core/config/PlatformValues.h"
+#include "core/resources/ResourceRoot.h"
+#include "core/robotlink/CertificatePin.h"
+#include "core/robotlink/FrameMask.h"
+#include "core/utility/AsyncMutex.h"
+#include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/Log.h"
+#include "core/utility/RandomId.h"
+#include "core/utility/TimeoutException.h"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tallyvane::robotlink {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using utility::Awaitable;
+using utility::Executor;
+using utility::Log;
+using utility::UseAwaitable;
+
+std::filesystem::path defaultPinnedCertificatePath() {
+    if (const char* setting = std::getenv(kPinnedCertificateSetting); setting && *setting) return setting;
+    return resources::locateResourceRoot() / "key.cer";
+}
+
+struct WebsocketClient::Session {
+    using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+    Session(Executor executor, std::filesystem::path pinnedCertificatePath, std::string host,
+            models::RobotServerConnectionConfig connected)
+        : strand(asio::make_strand(std::move(executor))),
+          pin(std::move(pinnedCertificatePath), std::move(host)),
+          tls(makeTls(pin)),
+          ws(strand, tls),
+          config(std::move(connected)) {}
+
+    static asio::ssl::context makeTls(CertificatePin& pin) {
+        asio::ssl::context context(asio::ssl::context::tls_client);
+        pin.install(context.native_handle());
+        return context;
+    }
+
+    asio::strand<Executor> strand;
+    CertificatePin pin;
+    asio::ssl::context tls;
+    Stream ws;
+    utility::AsyncMutex writeLock;
+    std::atomic<bool> open{false};
+    // The connection this session was opened for; a 1008 close signs out exactly this one.
+    const models::RobotServerConnectionConfig config;
+};
+
+namespace {
+
+bool hasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+bool isIpv6Literal(const std::string& address) { return address.find(':') != std::string::npos; }
+
+std::string hostForUrl(const std::string& address) {
+    return isIpv6Literal(address) ? "[" + address + "]" : address;
+}
+
+// The ways a connection ends without a failure of ours: the peer went away or stopped answering.
+bool isEndOfConnection(const beast::error_code& ec) {
+    return ec == asio::error::eof || ec == asio::error::connection_reset || ec == asio::error::connection_aborted ||
+           ec == asio::error::broken_pipe || ec == asio::error::not_connected ||
+           ec == asio::error::bad_descriptor || ec == asio::error::operation_aborted ||
+           ec == asio::ssl::error::stream_truncated || ec == beast::error::timeout;
+}
+
+struct Frame {
+    beast::error_code error;
+    bool text = false;
+    std::string payload;
+    websocket::close_reason closeReason;
+};
+
+}  // namespace
+
+void WebsocketClient::abandon(const std::shared_ptr<Session>& session) {
+    if (!session) return;
+    session->open = false;
+    asio::post(session->strand, [session] {
+        beast::error_code ignored;
+        beast::get_lowest_layer(session->ws).socket().close(ignored);
+    });
+}
+
+WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options)
+    : m_mdnsService(mdnsService), m_requestToSignOut(requestToSignOut), m_options(std::move(options)) {}
+
+WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut)
+    : WebsocketClient(mdnsService, requestToSignOut, Options{}) {}
+
+WebsocketClient::~WebsocketClient() { abandon(takeSession()); }
+
+std::string WebsocketClient::makeClientId(const std::string& deviceName) {
+    std::string name;
+    for (char c : deviceName) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'))
+            name += c;
+        else if ((byte & 0xC0) != 0x80)  // one "_" per character, not per byte of its UTF-8 form
+            name += '_';
+    }
+    return "velmora-user-" + name + "-" + utility::generateRandomId().substr(0, 5);
+}
+
+void WebsocketClient::addErrorListener(ErrorListener listener) {
+    std::lock_guard lock(m_mutex);
+    m_errorListeners.push_back(std::move(listener));
+}
+
+void WebsocketClient::addMessageListener(MessageListener listener) {
+    std::lock_guard lock(m_mutex);
+    m_messageListeners.push_back(std::move(listener));
+}
+
+void WebsocketClient::removeErrorListener(const ErrorListener& listener) {
+    std::lock_guard lock(m_mutex);
+    auto found = std::find(m_errorListeners.begin(), m_errorListeners.end(), listener);
+    if (found != m_errorListeners.end()) m_errorListeners.erase(found);
+}
+
+void WebsocketClient::removeMessageListener(const MessageListener& listener) {
+    std::lock_guard lock(m_mutex);
+    auto found = std::find(m_messageListeners.begin(), m_messageListeners.end(), listener);
+    if (found != m_messageListeners.end()) m_messageListeners.erase(found);
+}
+
+std::string WebsocketClient::getClientId() const {
+    std::lock_guard lock(m_mutex);
+    return m_clientId;
+}
+
+std::optional<std::string> WebsocketClient::getCurrentlyConnectedIp() const {
+    std::lock_guard lock(m_mutex);
+    return m_currentlyConnectedIp;
+}
+
+bool WebsocketClient::isClientConnected() const {
+    auto session = currentSession();
+    return session && session->open;
+}
+
+std::shared_ptr<WebsocketClient::Session> WebsocketClient::currentSession() const {
+    std::lock_guard lock(m_mutex);
+    return m_session;
+}
+
+std::shared_ptr<WebsocketClient::Session> WebsocketClient::takeSession() {
+    std::lock_guard lock(m_mutex);
+    m_clientId.clear();
+    m_currentlyConnectedIp.reset();
+    return std::exchange(m_session, nullptr);
+}
+
+void WebsocketClient::notifyErrorListeners(const std::exception_ptr& error) {
+    if (utility::isCancellation(error)) return;
+    std::vector<ErrorListener> listeners;
+    {
+        std::lock_guard lock(m_mutex);
+        listeners = m_errorListeners;
+    }
+    for (const auto& listener : listeners) (*listener)(error);
+}
+
+Awaitable<void> WebsocketClient::disconnect() {
+    auto session = takeSession();
+    if (!session) co_return;
+    auto state = co_await asio::this_coro::cancellation_state;
+    if (state.cancelled() != asio::cancellation_type::none) {
+        abandon(session);
+        co_return;
+    }
+    try {
+        auto work = [session]() -> Awaitable<void> {
+            auto guard = co_await session->writeLock.scopedLock();
+            auto token = asio::as_tuple(UseAwaitable{});
+            websocket::close_reason normal(websocket::close_code::normal);
+            co_await session->ws.async_close(normal, token);
+        };
+        // Every operation of the stream starts on its strand. (Named awaitables: g++ 12 may destroy the
+        // temporaries of a co_await expression twice.)
+        auto closing = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        co_await std::move(closing);
+    } catch (const std::exception&) {
+        // Closing never fails: whatever went wrong, the session is gone.
+    }
+    abandon(session);
+}
+
+Awaitable<void> WebsocketClient::connect(models::RobotServerConnectionConfig robotServerConnectionConfig) {
+    co_await disconnect();
+    std::string deviceName = m_options.deviceName ? m_options.deviceName() : config::getDeviceName();
+    std::string clientId = makeClientId(deviceName);
+    {
+        std::lock_guard lock(m_mutex);
+        m_clientId = clientId;
+    }
+    if (!robotServerConnectionConfig.serviceName)
+        throw std::invalid_argument("Service name is required for Websocket connection");
+    const std::string serviceName = *robotServerConnectionConfig.serviceName;
+    // Either would end up in a request line or header, where a line break starts a header of its own.
+    if (hasControlCharacter(serviceName))
+        throw std::invalid_argument("Service name must not contain control characters");
+    if (robotServerConnectionConfig.password && hasControlCharacter(*robotServerConnectionConfig.password))
+        throw std::invalid_argument("Password must not contain control characters");
+
+    auto lookup = m_mdnsService.getServiceIpAddress(serviceName);
+    std::optional<std::string> address = co_await std::move(lookup);
+    if (!address) throw std::runtime_error("No IP found for service name: " + serviceName);
+    {
+        std::lock_guard lock(m_mutex);
+        m_currentlyConnectedIp = *address;
+    }
+    Log::i("Connecting to Websocket server at wss://" + hostForUrl(*address) + ":" + std::to_string(m_options.port));
+
+    std::exception_ptr failure;
+    std::shared_ptr<Session> session;
+    try {
+        auto opening = open(*address, clientId, robotServerConnectionConfig);
+        session = co_await std::move(opening);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        Log::e("Error connecting to Websocket server", failure);
+        notifyErrorListeners(failure);
+        auto state = co_await asio::this_coro::cancellation_state;
+        if (state.cancelled() != asio::cancellation_type::none)
+            abandon(takeSession());
+        else
+            co_await disconnect();
+        std::rethrow_exception(failure);
+    }
+    std::lock_guard lock(m_mutex);
+    m_session = std::move(session);
+}
+
+Awaitable<std::shared_ptr<WebsocketClient::Session>> WebsocketClient::open(
+    const std::string& address, std::string clientId, const models::RobotServerConnectionConfig& config) {
+    auto executor = co_await asio::this_coro::executor;
+    auto session = std::make_shared<Session>(executor, m_options.pinnedCertificatePath, address, config);
+    const Options& options = m_options;
+    std::string hostHeader = hostForUrl(address) + ":" + std::to_string(options.port);
+    std::optional<std::string> password = config.password;
+    try {
+        auto work = [session, &options, address, hostHeader, clientId, password]() -> Awaitable<void> {
+            auto& socket = beast::get_lowest_layer(session->ws);
+            // One deadline for TCP, TLS and the upgrade; Beast checks it on every read and write below.
+            socket.expires_after(options.connectTimeout);
+            tcp::resolver resolver(session->strand);
+            std::string port = std::to_string(options.port);
+            auto endpoints = co_await resolver.async_resolve(address, port, UseAwaitable{});
+            co_await socket.async_connect(endpoints, UseAwaitable{});
+            boost::system::error_code notAnAddress;
+            asio::ip::make_address(address, notAnAddress);
+            if (notAnAddress)  // names get SNI; literal addresses must not
+                SSL_set_tlsext_host_name(session->ws.next_layer().native_handle(), address.c_str());
+            co_await session->ws.next_layer().async_handshake(asio::ssl::stream_base::client, UseAwaitable{});
+            session->ws.set_option(websocket::stream_base::decorator([clientId, password](websocket::request_type& request) {
+                request.set("UserId", clientId);
+                if (password) request.set("Password", *password);
+            }));
+            co_await session->ws.async_handshake(hostHeader, "/", UseAwaitable{});
+            socket.expires_never();
+            websocket::stream_base::timeout timeouts;
+            timeouts.handshake_timeout = options.closeTimeout;
+            // Beast pings once half the idle time has passed without a frame from the server.
+            timeouts.idle_timeout = options.pingInterval * 2;
+            timeouts.keep_alive_pings = true;
+            session->ws.set_option(timeouts);
+            session->open = true;
+        };
+        auto opening = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        co_await std::move(opening);
+    } catch (const boost::system::system_error& error) {
+        if (error.code() == beast::error::timeout)
+            throw utility::TimeoutException("Timed out connecting to Websocket server at " + hostHeader);
+        throw;
+    }
+    co_return session;
+}
+
+Awaitable<void> WebsocketClient::listenForMessages() {
+    auto session = currentSession();
+    if (!session) throw std::runtime_error("Session is null. Please connect first.");
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            auto work = [session]() -> Awaitable<Frame> {
+                beast::flat_buffer buffer;
+                auto token = asio::as_tuple(UseAwaitable{});
+                auto [error, size] = co_await session->ws.async_read(buffer, token);
+                (void)size;
+                Frame read{error, session->ws.got_text(), beast::buffers_to_string(buffer.data()), {}};
+                if (error) {
+                    session->open = false;
+                    read.closeReason = session->ws.reason();
+                }
+                co_return read;
+            };
+            auto reading = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+            Frame frame = co_await std::move(reading);
+            auto state = co_await asio::this_coro::cancellation_state;
+            if (state.cancelled() != asio::cancellation_type::none)
+                throw boost::system::system_error(asio::error::operation_aborted);
+            if (frame.error == websocket::error::closed) {
+                bool hasCode = frame.closeReason.code != websocket::close_code::none;
+                std::string code = hasCode ? std::to_string(frame.closeReason.code) : "null";
+                std::string reason = hasCode ? std::string(frame.closeReason.reason.c_str()) : "null";
+                Log::w("WebSocket client closed with code: " + code + ", message: " + reason);
+                if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
+                    // The connection this session belongs to, not whichever the settings now name: a server
+                    // that refuses a newly chosen connection must not sign out the one still in use.
+                    models::RobotServerConnectionConfig connected = session->config;
+                    auto emitting = m_requestToSignOut.emit(std::move(connected));
+                    co_await std::move(emitting);
+                }
+                break;
+            }
+            if (frame.error) {
+                if (isEndOfConnection(frame.error)) break;
+                throw boost::system::system_error(frame.error);
+            }
+            if (!frame.text) continue;
+            Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
+            std::vector<MessageListener> listeners;
+            {
+                std::lock_guard lock(m_mutex);
+                listeners = m_messageListeners;
+            }
+            for (const auto& listener : listeners) (*listener)(frame.payload);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        Log::e("Error while listening for messages", failure);
+        auto state = co_await asio::this_coro::cancellation_state;
+        if (state.cancelled() != asio::cancellation_type::none)
+            abandon(takeSession());
+        else
+            co_await disconnect();
+        std::rethrow_exception(failure);
+    }
+    co_await disconnect();
+}
+
+Awaitable<void> WebsocketClient::publishMessage(std::string message) {
+    auto session = currentSession();
+    // Returning quietly would tell the caller a request went out when it did not.
+    if (!session) throw utility::ClientDisconnectedException();
+    std::exception_ptr failure;
+    try {
+        auto work = [session, message = std::move(message)]() -> Awaitable<void> {
+            auto guard = co_await session->writeLock.scopedLock();
+            session->ws.text(true);
+            auto token = asio::as_tuple(UseAwaitable{});
+            auto [error, size] = co_await session->ws.async_write(asio::buffer(message), token);
+            (void)size;
+            if (error) {
+                if (error != asio::error::operation_aborted) session->open = false;
+                throw boost::system::system_error(error);
+            }
+        };
+        auto writing = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        notifyErrorListeners(failure);
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace tallyvane::robotlink

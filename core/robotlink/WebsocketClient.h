@@ -1,0 +1,88 @@
+#pragma once
+// The WebSocket link to the robot server over TLS (Boost.Beast on OpenSSL), trusting the server only by the
+// pinned certificate. Its operations run on the caller's coroutine; the socket's own work runs on a strand
+// of the caller's executor, so connect, listen and publish may come from different threads. The fields are
+// guarded by a plain mutex that is never held across a suspension.
+
+#include "core/models/RobotServerConnectionConfig.h"
+#include "core/robotlink/IMdnsService.h"
+#include "core/robotlink/IWebsocketClient.h"
+#include "core/utility/EventStream.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tallyvane::robotlink {
+
+// Where the pinned certificate (DER) lies: the TALLYVANE_PINNED_CERTIFICATE setting, else "key.cer" in the
+// resource folder.
+inline constexpr const char* kPinnedCertificateSetting = "TALLYVANE_PINNED_CERTIFICATE";
+std::filesystem::path defaultPinnedCertificatePath();
+
+class WebsocketClient : public IWebsocketClient {
+public:
+    using SignOutRequests = utility::EventStream<models::RobotServerConnectionConfig>;
+
+    struct Options {
+        std::uint16_t port = 8443;
+        std::chrono::milliseconds pingInterval{20000};
+        // TCP, TLS and the upgrade together.
+        std::chrono::milliseconds connectTimeout{10000};
+        // The closing handshake of disconnect.
+        std::chrono::milliseconds closeTimeout{5000};
+        std::filesystem::path pinnedCertificatePath = defaultPinnedCertificatePath();
+        std::function<std::string()> deviceName;  // empty: the machine's name
+    };
+
+    // `requestToSignOut` (the app state's) receives the connection a server closed with status 1008.
+    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options);
+    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut);
+    ~WebsocketClient() override;
+
+    void addErrorListener(ErrorListener listener) override;
+    void addMessageListener(MessageListener listener) override;
+    utility::Awaitable<void> connect(models::RobotServerConnectionConfig robotServerConnectionConfig) override;
+    utility::Awaitable<void> disconnect() override;
+    std::string getClientId() const override;
+    std::optional<std::string> getCurrentlyConnectedIp() const override;
+    bool isClientConnected() const override;
+    utility::Awaitable<void> listenForMessages() override;
+    utility::Awaitable<void> publishMessage(std::string message) override;
+    void removeErrorListener(const ErrorListener& listener) override;
+    void removeMessageListener(const MessageListener& listener) override;
+
+    // "velmora-user-" + the device name with every character outside [a-zA-Z0-9] as "_" + "-" + 5 random
+    // hexadecimal digits.
+    static std::string makeClientId(const std::string& deviceName);
+
+private:
+    struct Session;
+
+    // Ends the session at once, without a closing handshake; for paths that may no longer wait.
+    static void abandon(const std::shared_ptr<Session>& session);
+    std::shared_ptr<Session> takeSession();
+    std::shared_ptr<Session> currentSession() const;
+    void notifyErrorListeners(const std::exception_ptr& error);
+    utility::Awaitable<std::shared_ptr<Session>> open(const std::string& address, std::string clientId,
+                                                     const models::RobotServerConnectionConfig& config);
+
+    IMdnsService& m_mdnsService;
+    SignOutRequests& m_requestToSignOut;
+    const Options m_options;
+
+    mutable std::mutex m_mutex;
+    std::vector<ErrorListener> m_errorListeners;
+    std::vector<MessageListener> m_messageListeners;
+    std::shared_ptr<Session> m_session;
+    std::string m_clientId;
+    std::optional<std::string> m_currentlyConnectedIp;
+};
+
+}  // namespace tallyvane::robotlink
