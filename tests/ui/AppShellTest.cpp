@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QSet>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -23,8 +24,6 @@ namespace {
 
 class AppShellTest : public ::testing::Test {
 protected:
-    AppShellTest() { guiApp(); }
-
     static std::shared_ptr<views::ViewModelWithLifecycle> makeViewModel(const views::Route& route) {
         if (std::holds_alternative<views::OnboardingView>(route))
             return std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
@@ -32,13 +31,15 @@ protected:
     }
 
     // A text item of the window showing exactly `text`.
-    bool shows(const QString& text) const {
-        const auto items = shell.window()->contentItem()->findChildren<QQuickItem*>();
-        for (QQuickItem* item : items)
-            if (item->isVisible() && item->property("text").toString() == text) return true;
-        return false;
+    bool shows(const QString& text) const { return shows(shell.window()->contentItem(), text); }
+    static bool shows(QQuickItem* item, const QString& text) {
+        if (!item->isVisible()) return false;
+        if (item->property("text").toString() == text) return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return shows(child, text); });
     }
 
+    QGuiApplication& app = guiApp();
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
     views::Navigator navigator{&makeViewModel, nullptr};
     AppShell shell{navigator, resources};
@@ -83,10 +84,15 @@ TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     EXPECT_TRUE(std::holds_alternative<views::RobotsView>(navigator.currentBackStackEntry()->route));
     ASSERT_TRUE(processUntil([&] { return shell.navigation().pages().size() == 2; }));
     EXPECT_TRUE(shell.navigation().tabs()[1].toMap().value("selected").toBool());
+    EXPECT_EQ(shell.navigation().currentTab(), 1);
+    ASSERT_TRUE(processUntil([&] { return shows("Robots"); }));
+    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
+        shell.window()->grabWindow().save(QString::fromStdString((std::filesystem::path(keep) / "tabs.png").string()));
 
     navigator.navigateToScreen(views::SettingsView{});
     ASSERT_TRUE(processUntil([&] { return shows("Settings"); }));
     EXPECT_EQ(shell.navigation().pages().size(), 3);
+    EXPECT_EQ(shell.navigation().currentTab(), -1);
 }
 
 }  // namespace

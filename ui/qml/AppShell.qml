@@ -36,6 +36,11 @@ ApplicationWindow {
             stack.show(keep, push)
         }
 
+        // A tap moves the bar's own selection; the navigator's answer sets it back to the shown screen's tab.
+        function onTabsChanged() {
+            tabBar.currentIndex = Navigation.currentTab
+        }
+
         target: Navigation
     }
 
@@ -46,7 +51,10 @@ ApplicationWindow {
     }
 
     footer: TabBar {
+        id: tabBar
+
         visible: Navigation.tabs.length > 0
+        currentIndex: Navigation.currentTab
 
         Repeater {
             model: Navigation.tabs
@@ -56,7 +64,6 @@ ApplicationWindow {
                 required property int index
 
                 text: Strings.texts[modelData.titleKey] ?? ""
-                checked: modelData.selected
                 onClicked: Navigation.selectTab(index)
             }
         }

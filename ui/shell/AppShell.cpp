@@ -2,6 +2,7 @@
 
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
+#include "ui/bridge/ViewModelAdapter.h"
 #include "ui/shell/NavigationHost.h"
 
 #include <QQmlPropertyMap>

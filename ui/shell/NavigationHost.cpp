@@ -66,6 +66,13 @@ QVariantList NavigationHost::tabs() const {
     return tabs;
 }
 
+int NavigationHost::currentTab() const {
+    std::optional<views::BackStackEntry> current = m_navigator.currentBackStackEntry();
+    for (std::size_t i = 0; current && i < m_tabs.size(); ++i)
+        if (current->route.index() == m_tabs[i]) return static_cast<int>(i);
+    return -1;
+}
+
 void NavigationHost::setTabs(std::vector<std::size_t> destinations) {
     m_tabs = std::move(destinations);
     emit tabsChanged();

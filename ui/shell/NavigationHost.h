@@ -26,12 +26,15 @@ class NavigationHost : public QObject {
     Q_OBJECT
     // Each tab: {titleKey, selected}.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    // The tab of the shown screen, or -1 when the shown screen is no tab's.
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
 
 public:
     explicit NavigationHost(views::Navigator& navigator, QObject* parent = nullptr);
     ~NavigationHost() override;
 
     QVariantList tabs() const;
+    int currentTab() const;
     // The destinations (route alternative indexes) of the available tabs, in order.
     void setTabs(std::vector<std::size_t> destinations);
 
