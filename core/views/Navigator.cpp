@@ -15,13 +15,16 @@ std::string routeOf(const std::optional<BackStackEntry>& entry) {
 }
 }  // namespace
 
-std::chrono::nanoseconds Navigator::steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
+std::chrono::nanoseconds Navigator::steadyNow() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
 
-Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now, Route start)
+Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now,
+                     Route start)
     : Navigator(std::move(factory), analytics, std::move(now), std::move(start), Options{}) {}
 
-Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now, Route start,
-                     Options options)
+Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now,
+                     Route start, Options options)
     : m_factory(std::move(factory)), m_analytics(analytics), m_now(std::move(now)), m_options(options) {
     std::vector<Entry> first;
     first.push_back(makeEntry(start));
@@ -92,9 +95,11 @@ void Navigator::navigateToScreen(const Route& route, const std::function<void(Na
 
 void Navigator::selectTab(const Route& tab) {
     startDebounceClock();
-    std::string current = m_stack.empty() ? std::string("null") : destinationRoute(m_stack.back().entry.route);
+    std::string current =
+        m_stack.empty() ? std::string("null") : destinationRoute(m_stack.back().entry.route);
     Log::i("Navigating from: " + current + " to: " + routeText(tab));
-    auto own = std::find_if(m_stack.rbegin(), m_stack.rend(), [&](const Entry& e) { return e.entry.route == tab; });
+    auto own =
+        std::find_if(m_stack.rbegin(), m_stack.rend(), [&](const Entry& e) { return e.entry.route == tab; });
     if (own != m_stack.rend()) {
         std::vector<Entry> next(m_stack.begin(), own.base());
         if (next.size() != m_stack.size()) commit(std::move(next));
@@ -166,7 +171,8 @@ void Navigator::commit(std::vector<Entry> next) {
     // poller never stop each other's.
     if (oldTop != newTop && !m_stack.empty()) pause(m_stack.back());
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
-        bool kept = std::any_of(next.begin(), next.end(), [&](const Entry& e) { return e.entry.id == it->entry.id; });
+        bool kept =
+            std::any_of(next.begin(), next.end(), [&](const Entry& e) { return e.entry.id == it->entry.id; });
         if (!kept && it->entry.viewModel) it->entry.viewModel->clear();
     }
     // Entries copied into `next` carry the state they had before the pause above.

@@ -81,8 +81,9 @@ std::string screenNameOfRoute(std::string_view text) {
 }
 
 bool isHomeTab(const Route& route) {
-    return std::holds_alternative<PendingTasksView>(route) || std::holds_alternative<QuickActionsView>(route) ||
-           std::holds_alternative<RobotsView>(route) || std::holds_alternative<PrintTasksView>(route);
+    return std::holds_alternative<PendingTasksView>(route) ||
+           std::holds_alternative<QuickActionsView>(route) || std::holds_alternative<RobotsView>(route) ||
+           std::holds_alternative<PrintTasksView>(route);
 }
 
 }  // namespace tallyvane::views

@@ -12,19 +12,22 @@
 namespace tallyvane::views {
 
 struct OnboardingView {
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.views.home.onboarding.OnboardingView";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.views.home.onboarding.OnboardingView";
     bool operator==(const OnboardingView&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(OnboardingView, (), ())
 
 struct PendingTasksView {
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.views.home.pendingTasks.PendingTasksView";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.views.home.pendingTasks.PendingTasksView";
     bool operator==(const PendingTasksView&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(PendingTasksView, (), ())
 
 struct QuickActionsView {
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.views.home.quickActions.QuickActionsView";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.views.home.quickActions.QuickActionsView";
     std::optional<std::string> pendingTaskId;
     bool operator==(const QuickActionsView&) const = default;
 };
@@ -37,7 +40,8 @@ struct RobotsView {
 BOOST_DESCRIBE_STRUCT(RobotsView, (), ())
 
 struct PrintTasksView {
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.views.home.printTasks.PrintTasksView";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.views.home.printTasks.PrintTasksView";
     bool operator==(const PrintTasksView&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(PrintTasksView, (), ())
@@ -70,7 +74,8 @@ struct PendingTaskView {
 BOOST_DESCRIBE_STRUCT(PendingTaskView, (), (pendingTaskId))
 
 struct RobotTasksView {
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView";
     std::string robotId;
     bool operator==(const RobotTasksView&) const = default;
 };
@@ -113,7 +118,9 @@ std::string_view simpleName(const Route& route);
 std::string screenNameOfRoute(std::string_view routeText);
 
 // Both routes lead to the same destination, whatever their arguments.
-inline bool sameDestination(const Route& a, const Route& b) { return a.index() == b.index(); }
+inline bool sameDestination(const Route& a, const Route& b) {
+    return a.index() == b.index();
+}
 
 // The four screens of the bottom tabs.
 bool isHomeTab(const Route& route);

@@ -17,8 +17,10 @@ std::string lastComponent(const std::string& name) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
-        if (c == '<' || c == '(') ++depth;
-        else if (c == '>' || c == ')') --depth;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
         else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
             start = i + 2;
             ++i;
@@ -52,10 +54,18 @@ void ViewModelWithLifecycle::logHook(const char* suffix) const {
     utility::Log::i(logTag().value_or("null") + suffix);
 }
 
-void ViewModelWithLifecycle::onCreate() { logHook(": onCreate"); }
-void ViewModelWithLifecycle::onDestroy() { logHook(": onDestroy"); }
-void ViewModelWithLifecycle::onPause() { logHook(": onPause"); }
-void ViewModelWithLifecycle::onResume() { logHook(": onResume"); }
+void ViewModelWithLifecycle::onCreate() {
+    logHook(": onCreate");
+}
+void ViewModelWithLifecycle::onDestroy() {
+    logHook(": onDestroy");
+}
+void ViewModelWithLifecycle::onPause() {
+    logHook(": onPause");
+}
+void ViewModelWithLifecycle::onResume() {
+    logHook(": onResume");
+}
 
 void ViewModelWithLifecycle::clear() {
     if (m_cleared) return;

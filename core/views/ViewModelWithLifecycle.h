@@ -20,8 +20,8 @@ public:
     ViewModelWithLifecycle(const ViewModelWithLifecycle&) = delete;
     ViewModelWithLifecycle& operator=(const ViewModelWithLifecycle&) = delete;
 
-    // Overrides call the base hook first, so the log line comes before their own work. The concrete class calls
-    // onCreate() once, at the end of its constructor.
+    // Overrides call the base hook first, so the log line comes before their own work. The concrete class
+    // calls onCreate() once, at the end of its constructor.
     void onCreate() override;
     void onDestroy() override;
     void onPause() override;

@@ -36,7 +36,8 @@ protected:
         if (!item->isVisible()) return false;
         if (item->property("text").toString() == text) return true;
         const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return shows(child, text); });
+        return std::any_of(children.begin(), children.end(),
+                           [&](QQuickItem* child) { return shows(child, text); });
     }
 
     QGuiApplication& app = guiApp();
@@ -53,7 +54,8 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     ASSERT_FALSE(picture.isNull());
     testing::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "start.png";
-    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR")) file = std::filesystem::path(keep) / "start.png";
+    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
+        file = std::filesystem::path(keep) / "start.png";
     ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
 
     QImage reread(QString::fromStdString(file.string()));
@@ -76,7 +78,8 @@ TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
 
 TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(shell.load());
-    shell.navigation().setTabs({views::Route(views::PendingTasksView{}).index(), views::Route(views::RobotsView{}).index()});
+    shell.navigation().setTabs(
+        {views::Route(views::PendingTasksView{}).index(), views::Route(views::RobotsView{}).index()});
     ASSERT_EQ(shell.navigation().tabs().size(), 2);
     EXPECT_EQ(shell.navigation().tabs()[1].toMap().value("titleKey"), QVariant(QString("robots")));
 
@@ -87,7 +90,8 @@ TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     EXPECT_EQ(shell.navigation().currentTab(), 1);
     ASSERT_TRUE(processUntil([&] { return shows("Robots"); }));
     if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
-        shell.window()->grabWindow().save(QString::fromStdString((std::filesystem::path(keep) / "tabs.png").string()));
+        shell.window()->grabWindow().save(
+            QString::fromStdString((std::filesystem::path(keep) / "tabs.png").string()));
 
     navigator.navigateToScreen(views::SettingsView{});
     ASSERT_TRUE(processUntil([&] { return shows("Settings"); }));

@@ -5,8 +5,8 @@
 #include "ui/bridge/StateBinding.h"
 #include "ui/bridge/VariantConversion.h"
 
-#include <boost/describe.hpp>
 #include <gtest/gtest.h>
+#include <boost/describe.hpp>
 
 #include <QEventLoop>
 #include <QThread>

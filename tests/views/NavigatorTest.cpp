@@ -3,8 +3,8 @@
 #include "core/utility/ManualClock.h"
 #include "tests/support/RecordingLogSink.h"
 
-#include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
+#include <boost/asio/io_context.hpp>
 
 #include <functional>
 #include <memory>
@@ -53,7 +53,9 @@ protected:
         };
     }
     Navigator::SteadyNow steady() {
-        return [this] { return std::chrono::duration_cast<std::chrono::nanoseconds>(clock.now().time_since_epoch()); };
+        return [this] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(clock.now().time_since_epoch());
+        };
     }
     std::unique_ptr<Navigator> make(Route start = OnboardingView{}) {
         auto navigator = std::make_unique<Navigator>(factory(), &analytics, steady(), start);
@@ -117,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Navigate, NavigatorNavigateTest,
     ::testing::Values(
         NavigateCase{"PushesAnotherScreen", {}, SettingsView{}, {}, {kOnboarding, kSettings}, false},
-        NavigateCase{"SkipsTheShownRouteObject", {SettingsView{}}, SettingsView{}, {}, {kOnboarding, kSettings}, true},
+        NavigateCase{
+            "SkipsTheShownRouteObject", {SettingsView{}}, SettingsView{}, {}, {kOnboarding, kSettings}, true},
         NavigateCase{"KeepsOneCopyOfAnEqualRecord",
                      {PendingTasksView{}, PendingTaskView{"1"}},
                      PendingTaskView{"1"},
@@ -146,13 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
         NavigateCase{"PopUpToTheRootClearsTheStack",
                      {SettingsView{}},
                      PrintTasksView{},
-                     [](NavOptions& o) { o.popUpTo = NavOptions::PopUpTo{std::nullopt, true}; },
+                     [](NavOptions& o) {
+                         o.popUpTo = NavOptions::PopUpTo{std::nullopt, true};
+                     },
                      {kPrintTasks},
                      false},
         NavigateCase{"PopUpToADestinationKeepsIt",
                      {PendingTasksView{}, PendingTaskView{"1"}, QuickActionsView{"1"}},
                      PendingTasksView{},
-                     [](NavOptions& o) { o.popUpTo = NavOptions::PopUpTo{Route(PendingTasksView{}).index(), false}; },
+                     [](NavOptions& o) {
+                         o.popUpTo = NavOptions::PopUpTo{Route(PendingTasksView{}).index(), false};
+                     },
                      {kOnboarding, kPendingTasks},
                      false}),
     [](const auto& info) { return info.param.name; });
@@ -163,9 +170,11 @@ TEST_F(NavigatorTest, NavigatingLogsFromAndTo) {
     navigator->navigateToScreen(PendingTaskView{"9"});
     navigator->navigateToScreen(PendingTaskView{"9"});
     auto info = log.messages(LogLevel::INFO);
-    std::string from = "Navigating from: " + std::string(kOnboarding) + " to: PendingTaskView(pendingTaskId=9)";
+    std::string from =
+        "Navigating from: " + std::string(kOnboarding) + " to: PendingTaskView(pendingTaskId=9)";
     std::string again =
-        "Navigating from: com.velmora.userapp.views.home.pendingTasks.pendingTask.PendingTaskView/{pendingTaskId}"
+        "Navigating from: "
+        "com.velmora.userapp.views.home.pendingTasks.pendingTask.PendingTaskView/{pendingTaskId}"
         " to: PendingTaskView(pendingTaskId=9)";
     EXPECT_EQ(info, (std::vector<std::string>{from, "Navigated to screen: PendingTaskView", again}));
 }
@@ -202,15 +211,16 @@ TEST_P(NavigatorDebounceTest, RefusesABackMoveWithin600Ms) {
               std::vector<std::string>(refusals, "Backstack operation too quick, ignoring."));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Debounce, NavigatorDebounceTest,
-    ::testing::Values(DebounceCase{"Apart599", {{0, true}, {599, true}}, {true, false}},
-                      DebounceCase{"Apart600", {{0, true}, {600, true}}, {true, true}},
-                      DebounceCase{"RefusedTapDoesNotMoveTheTime", {{0, true}, {300, true}, {600, true}},
-                                   {true, false, true}},
-                      DebounceCase{"UndebouncedPopsAndRecordsItsTime", {{0, true}, {1, false}, {500, true}},
-                                   {true, true, false}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Debounce, NavigatorDebounceTest,
+                         ::testing::Values(DebounceCase{"Apart599", {{0, true}, {599, true}}, {true, false}},
+                                           DebounceCase{"Apart600", {{0, true}, {600, true}}, {true, true}},
+                                           DebounceCase{"RefusedTapDoesNotMoveTheTime",
+                                                        {{0, true}, {300, true}, {600, true}},
+                                                        {true, false, true}},
+                                           DebounceCase{"UndebouncedPopsAndRecordsItsTime",
+                                                        {{0, true}, {1, false}, {500, true}},
+                                                        {true, true, false}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(NavigatorTest, TheFirstDebouncedBackMoveIsRefused) {
     auto navigator = make();
@@ -224,8 +234,9 @@ TEST_F(NavigatorTest, BackWithNothingUnderneathLogsBothRoutesAndKeepsTheTime) {
     auto navigator = make();
     testing::RecordingLogSink log;
     EXPECT_FALSE(navigator->tryPopBackStack(true));
-    EXPECT_EQ(log.messages(LogLevel::INFO), (std::vector<std::string>{"currentDestinationRoute: " + std::string(kOnboarding),
-                                                                      "previousBackStackEntryRoute: null"}));
+    EXPECT_EQ(log.messages(LogLevel::INFO),
+              (std::vector<std::string>{"currentDestinationRoute: " + std::string(kOnboarding),
+                                        "previousBackStackEntryRoute: null"}));
     EXPECT_TRUE(log.messages(LogLevel::WARNING).empty());
 }
 
@@ -235,11 +246,13 @@ TEST_F(NavigatorTest, LifecycleOrderOnPushAndPop) {
     navigator->navigateToScreen(SettingsView{});
     std::string onboarding = kOnboarding;
     std::string settings = kSettings;
-    EXPECT_EQ(events, (std::vector<std::string>{settings + " onCreate", onboarding + " onPause", settings + " onResume"}));
+    EXPECT_EQ(events, (std::vector<std::string>{settings + " onCreate", onboarding + " onPause",
+                                                settings + " onResume"}));
     events.clear();
     clock.advance(1s);
     ASSERT_TRUE(navigator->tryPopBackStack(true));
-    EXPECT_EQ(events, (std::vector<std::string>{settings + " onPause", settings + " onDestroy", onboarding + " onResume"}));
+    EXPECT_EQ(events, (std::vector<std::string>{settings + " onPause", settings + " onDestroy",
+                                                onboarding + " onResume"}));
 }
 
 TEST_F(NavigatorTest, TheViewModelGoesWithItsEntry) {
@@ -308,11 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
                  tab(RobotsView{}), tab(PrintTasksView{}), tab(RobotsView{})},
                 {kOnboarding, kPendingTasks, kRobots}},
         TabCase{"BackToTheTabRootDropsItsDetails",
-                {go(PendingTasksView{}), go(PendingTaskView{"1"}), go(QuickActionsView{"1"}), tab(PendingTasksView{})},
+                {go(PendingTasksView{}), go(PendingTaskView{"1"}), go(QuickActionsView{"1"}),
+                 tab(PendingTasksView{})},
                 {kOnboarding, kPendingTasks}},
         TabCase{"TheShownTabStays", {go(RobotsView{}), tab(RobotsView{})}, {kOnboarding, kRobots}},
         TabCase{"ATabWithOtherArgumentsIsReplaced",
-                {go(PendingTasksView{}), go(PendingTaskView{"1"}), go(QuickActionsView{"1"}), tab(QuickActionsView{})},
+                {go(PendingTasksView{}), go(PendingTaskView{"1"}), go(QuickActionsView{"1"}),
+                 tab(QuickActionsView{})},
                 {kOnboarding, kPendingTasks, "QuickActionsView(pendingTaskId=null)"}},
         TabCase{"FromAMenuScreenAboveTheTabs",
                 {go(PendingTasksView{}), tab(RobotsView{}), go(SettingsView{}), tab(PrintTasksView{})},
@@ -327,7 +342,8 @@ TEST_F(NavigatorTest, TabSwitchPausesTheOldTabBeforeTheNewResumes) {
     navigator->selectTab(PendingTasksView{});
     std::string pending = kPendingTasks;
     std::string robots = kRobots;
-    EXPECT_EQ(events, (std::vector<std::string>{robots + " onPause", robots + " onDestroy", pending + " onResume"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{robots + " onPause", robots + " onDestroy", pending + " onResume"}));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
              "?pendingTaskId={pendingTaskId}",
              "CreatePickupView(pendingTaskId=a/b)", "CreatePickupView"},
         Case{"RobotTasks", RobotTasksView{"r1"},
-             "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView/{robotId}", "RobotTasksView(robotId=r1)",
-             "RobotTasksView"}),
+             "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView/{robotId}",
+             "RobotTasksView(robotId=r1)", "RobotTasksView"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScreenNameOfRouteTest, CutsInTheOrderQueryBracePathThenLastDot) {

@@ -26,7 +26,8 @@ TEST(ThemeTest, DimensionsAndIconSizes) {
     EXPECT_EQ(strokeWidth(IconSize::MEDIUM_LARGE), 3.0F);
     EXPECT_EQ(size(IconSize::LARGE), 80.0F);
     EXPECT_EQ(strokeWidth(IconSize::LARGE), 4.0F);
-    for (std::size_t i = 0; i < kIconSizes.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(kIconSizes[i].constant), i);
+    for (std::size_t i = 0; i < kIconSizes.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(kIconSizes[i].constant), i);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "core/utility/ManualClock.h"
 #include "tests/support/RecordingLogSink.h"
 
-#include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
+#include <boost/asio/io_context.hpp>
 
 #include <functional>
 #include <string>
@@ -17,7 +17,9 @@ using utility::LogLevel;
 
 class ProbeViewModel : public ViewModelWithLifecycle {
 public:
-    explicit ProbeViewModel(utility::MainExecutor main) : ViewModelWithLifecycle(std::move(main)) { onCreate(); }
+    explicit ProbeViewModel(utility::MainExecutor main) : ViewModelWithLifecycle(std::move(main)) {
+        onCreate();
+    }
     void onDestroy() override {
         ViewModelWithLifecycle::onDestroy();
         utility::Log::i("ProbeViewModel released");
@@ -46,11 +48,12 @@ TEST_P(ViewModelWithLifecycleHookTest, LogsTheClassNameAndTheHook) {
     EXPECT_FALSE(lines.back().hasError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hooks, ViewModelWithLifecycleHookTest,
-                         ::testing::Values(Case{"Create", [](auto&) {}, "ProbeViewModel: onCreate"},
-                                           Case{"Resume", [](auto& vm) { vm.onResume(); }, "ProbeViewModel: onResume"},
-                                           Case{"Pause", [](auto& vm) { vm.onPause(); }, "ProbeViewModel: onPause"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, ViewModelWithLifecycleHookTest,
+    ::testing::Values(Case{"Create", [](auto&) {}, "ProbeViewModel: onCreate"},
+                      Case{"Resume", [](auto& vm) { vm.onResume(); }, "ProbeViewModel: onResume"},
+                      Case{"Pause", [](auto& vm) { vm.onPause(); }, "ProbeViewModel: onPause"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ViewModelWithLifecycleTest, ClearCancelsTheScopeThenRunsTheOverriddenDestroyOnce) {
     boost::asio::io_context io;

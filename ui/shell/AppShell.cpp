@@ -11,7 +11,9 @@
 
 namespace tallyvane::ui {
 
-void AppShell::prepareProcess() { QQuickStyle::setStyle("Material"); }
+void AppShell::prepareProcess() {
+    QQuickStyle::setStyle("Material");
+}
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
     : m_strings(std::make_unique<StringsBridge>(resources)),

@@ -85,11 +85,14 @@ void NavigationHost::selectTab(int index) {
     views::Route route;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((I == destination ? (route = views::Route(std::in_place_index<I>), 0) : 0), ...);
-    }(std::make_index_sequence<std::variant_size_v<views::Route>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<views::Route>>{});
     m_navigator.selectTab(route);
 }
 
-bool NavigationHost::back() { return m_navigator.tryPopBackStack(true); }
+bool NavigationHost::back() {
+    return m_navigator.tryPopBackStack(true);
+}
 
 void NavigationHost::release(qulonglong entryId) {
     if (QPointer<ViewModelAdapter> adapter = m_adapters.take(entryId)) adapter->deleteLater();

@@ -4,8 +4,8 @@
 // action to the navigator, and maps the window's visibility to the navigator's lifecycle (hidden or
 // minimised pauses; losing the focus does not). Lives on the GUI thread, which is the main executor's.
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QWindow>

@@ -43,15 +43,32 @@ inline constexpr std::uint32_t DarkYellow = 0xFFFFC000;
 
 // In declaration order.
 inline constexpr std::array<NamedColor, 26> kColors{{
-    {"Purple80", Purple80},     {"PurpleGrey80", PurpleGrey80}, {"Pink80", Pink80},
-    {"Purple40", Purple40},     {"PurpleGrey40", PurpleGrey40}, {"Pink40", Pink40},
-    {"DarkBlue", DarkBlue},     {"DarkGreen", DarkGreen},       {"LightRed", LightRed},
-    {"Red", Red},               {"Pink", Pink},                 {"Magenta", Magenta},
-    {"Orange", Orange},         {"Yellow", Yellow},             {"Purple", Purple},
-    {"SwampGreen", SwampGreen}, {"SwampBlue", SwampBlue},       {"SkyBlue", SkyBlue},
-    {"LightBlack", LightBlack}, {"Gray", Gray},                 {"LightGray", LightGray},
-    {"DarkGray", DarkGray},     {"BluePurple", BluePurple},     {"DarkBrown", DarkBrown},
-    {"LightBrown", LightBrown}, {"DarkYellow", DarkYellow},
+    {"Purple80", Purple80},
+    {"PurpleGrey80", PurpleGrey80},
+    {"Pink80", Pink80},
+    {"Purple40", Purple40},
+    {"PurpleGrey40", PurpleGrey40},
+    {"Pink40", Pink40},
+    {"DarkBlue", DarkBlue},
+    {"DarkGreen", DarkGreen},
+    {"LightRed", LightRed},
+    {"Red", Red},
+    {"Pink", Pink},
+    {"Magenta", Magenta},
+    {"Orange", Orange},
+    {"Yellow", Yellow},
+    {"Purple", Purple},
+    {"SwampGreen", SwampGreen},
+    {"SwampBlue", SwampBlue},
+    {"SkyBlue", SkyBlue},
+    {"LightBlack", LightBlack},
+    {"Gray", Gray},
+    {"LightGray", LightGray},
+    {"DarkGray", DarkGray},
+    {"BluePurple", BluePurple},
+    {"DarkBrown", DarkBrown},
+    {"LightBrown", LightBrown},
+    {"DarkYellow", DarkYellow},
 }};
 
 struct NamedDimension {
@@ -92,7 +109,11 @@ inline constexpr std::array<IconSizeValues, 5> kIconSizes{{
     {IconSize::LARGE, "LARGE", 80.0F, 4.0F},
 }};
 
-constexpr float size(IconSize icon) { return kIconSizes[static_cast<std::size_t>(icon)].size; }
-constexpr float strokeWidth(IconSize icon) { return kIconSizes[static_cast<std::size_t>(icon)].strokeWidth; }
+constexpr float size(IconSize icon) {
+    return kIconSizes[static_cast<std::size_t>(icon)].size;
+}
+constexpr float strokeWidth(IconSize icon) {
+    return kIconSizes[static_cast<std::size_t>(icon)].strokeWidth;
+}
 
 }  // namespace tallyvane::views::theme
