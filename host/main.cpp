@@ -1,6 +1,6 @@
 // The process entry point: reports what this build is and where it keeps its data, then opens the app's
-// window on the navigator's start screen. A broken information file is reported by key and file, and the
-// program stops with status 2.
+// window on the navigator's start screen (with --print-configuration it stops after the report). A broken
+// information file is reported by key and file, and the program stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         std::cerr << "Configuration error: " << error.what() << "\n";
         return kConfigurationError;
     }
+
+    if (argc > 1 && std::string_view(argv[1]) == "--print-configuration") return EXIT_SUCCESS;
 
     utility::Log::addSink(std::make_shared<utility::ConsoleLogSink>());
     ui::AppShell::prepareProcess();

@@ -97,6 +97,12 @@ TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(processUntil([&] { return shows("Settings"); }));
     EXPECT_EQ(shell.navigation().pages().size(), 3);
     EXPECT_EQ(shell.navigation().currentTab(), -1);
+
+    // The settings page above the robots tab gives way to the pending-tasks tab: the view replaces its top.
+    shell.navigation().selectTab(0);
+    ASSERT_TRUE(processUntil([&] { return shows("Pending tasks") && !shows("Settings"); }));
+    EXPECT_EQ(shell.navigation().pages().size(), 3);
+    EXPECT_EQ(shell.navigation().currentTab(), 0);
 }
 
 }  // namespace

@@ -23,9 +23,11 @@ inline QGuiApplication& guiApp() {
     return *app;
 }
 
-// Runs queued events until `done` holds; a bounded number of rounds, not a time.
+// Runs Qt's loop until `done` holds, waiting for each next event (a delivery, an animation's tick); a
+// bounded number of rounds, not a time.
 inline bool processUntil(const std::function<bool()>& done, int rounds = 10000) {
-    for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < rounds && !done(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
