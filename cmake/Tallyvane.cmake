@@ -1,7 +1,8 @@
 # Shared build settings for every target of ours.
 
 # Designated initialisers that leave members at their defaults are how records are built here.
-set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
+set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
 
 # Every target is threaded; one flag everywhere also keeps the shared precompiled header usable.
 add_compile_options(-pthread)

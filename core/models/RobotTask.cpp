@@ -1,5 +1,7 @@
 #include "core/models/RobotTask.h"
 
+#include "core/utility/Utility.h"
+
 #include "core/models/StringKeys.h"
 
 #include <chrono>
@@ -21,16 +23,6 @@ RobotTask RobotTask::duplicate() const {
 }
 
 namespace {
-
-// "1h 2m 5s", "2m 5s" or "45s".
-std::string secondsToHoursMinutesSeconds(std::int64_t seconds) {
-    std::int64_t h = seconds / 3600;
-    std::int64_t m = (seconds % 3600) / 60;
-    std::int64_t s = seconds % 60;
-    if (seconds >= 3600) return std::to_string(h) + "h " + std::to_string(m) + "m " + std::to_string(s) + "s";
-    if (seconds >= 60) return std::to_string(m) + "m " + std::to_string(s) + "s";
-    return std::to_string(s) + "s";
-}
 
 std::int64_t epochSeconds(utility::Instant instant) {
     return std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count();
@@ -92,11 +84,11 @@ std::string getDescription(const RobotTask& task, const resources::IStringTable&
     if (task.standbyTimeToWait && *task.standbyTimeToWait > 0)
         text +=
             ". " +
-            strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
+            strings.getString(keys::can_start_in, {utility::secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
             ".";
     std::int64_t delay = epochSeconds(task.canStartAt) - epochSeconds(now);
     if (delay > 0)
-        text += ". " + strings.getString(keys::can_start_in, {secondsToHoursMinutesSeconds(delay)}) + ".";
+        text += ". " + strings.getString(keys::can_start_in, {utility::secondsToHoursMinutesSeconds(delay)}) + ".";
     return text;
 }
 

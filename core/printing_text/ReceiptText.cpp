@@ -1,5 +1,7 @@
 #include "core/printing_text/ReceiptText.h"
 
+#include "core/utility/Utility.h"
+
 #include "core/models/Labels.h"
 #include "core/models/StringKeys.h"
 #include "core/printing_text/TimeText.h"
@@ -14,33 +16,8 @@ namespace {
 namespace keys = models::keys;
 using models::isBlank;
 
-bool isSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 bool isFilled(const std::optional<std::string>& text) {
     return text && !isBlank(*text);
-}
-
-// Trims the whole text and the start of every line, so an entry never ends in a blank and a name that spans
-// several lines keeps no indentation.
-std::string trimIndentFull(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
-        out += line;
-        if (end == std::string_view::npos) break;
-        out += '\n';
-        pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    return out;
 }
 
 std::string printed(const models::Translation& text, bool isCustomerFacingText) {
@@ -63,7 +40,7 @@ std::string entries(const std::vector<const models::CustomerRequestItem*>& items
             .append(" ");
         if (isFilled(item.billedTo)) entry.append("(").append(*item.billedTo).append(")");
         if (i) text += '\n';
-        text += trimIndentFull(entry);
+        text += utility::trimIndentFull(entry);
     }
     return text;
 }

@@ -1,11 +1,11 @@
 #include "core/storage/AtomicFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace tallyvane::storage {
 
@@ -39,7 +39,11 @@ private:
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view content, int mode) {
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended piecewise: g++ 12 misreads a chain of string additions here as an overlapping copy in -O3.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0) fail("cannot create a temporary file for", path);
     bool written = ::fchmod(file.get(), static_cast<mode_t>(mode)) == 0;

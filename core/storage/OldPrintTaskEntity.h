@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallyvane::storage {
 
@@ -23,11 +24,15 @@ struct OldPrintTaskEntity {
     std::optional<std::string> remotePrintId;
     std::optional<std::string> organizationId;
 
+    // Names the record in its text form.
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.db.oldPrintTask.OldPrintTaskEntity";
+
     bool operator==(const OldPrintTaskEntity&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(OldPrintTaskEntity, (),
-                      (id, createdAt, updatedAt, requestNumber, expiration, json, robotServiceName, remotePrintId,
-                       organizationId))
+                      (id, createdAt, updatedAt, requestNumber, expiration, json, robotServiceName,
+                       remotePrintId, organizationId))
 
 // Instants are stored as whole epoch milliseconds.
 struct RoomTypeConverters {

@@ -9,7 +9,8 @@
 
 namespace tallyvane::storage {
 
-const proto::Value* PreferenceSnapshot::find(const std::string& key, proto::Value::ValueNameCase expected) const {
+const proto::Value* PreferenceSnapshot::find(const std::string& key,
+                                             proto::Value::ValueNameCase expected) const {
     auto entry = m_map.preferences().find(key);
     if (entry == m_map.preferences().end()) return nullptr;
     if (entry->second.valueName_case() != expected)
@@ -37,7 +38,16 @@ std::optional<bool> PreferenceSnapshot::getBool(const std::string& key) const {
     return std::nullopt;
 }
 
-bool PreferenceSnapshot::contains(const std::string& key) const { return m_map.preferences().contains(key); }
+std::optional<std::vector<std::string>> PreferenceSnapshot::getStringSet(const std::string& key) const {
+    if (auto* value = find(key, proto::Value::kStringSet))
+        return std::vector<std::string>(value->string_set().strings().begin(),
+                                        value->string_set().strings().end());
+    return std::nullopt;
+}
+
+bool PreferenceSnapshot::contains(const std::string& key) const {
+    return m_map.preferences().contains(key);
+}
 
 void PreferenceSnapshot::setString(const std::string& key, const std::string& value) {
     (*m_map.mutable_preferences())[key].set_string(value);
@@ -55,7 +65,15 @@ void PreferenceSnapshot::setBool(const std::string& key, bool value) {
     (*m_map.mutable_preferences())[key].set_boolean(value);
 }
 
-void PreferenceSnapshot::remove(const std::string& key) { m_map.mutable_preferences()->erase(key); }
+void PreferenceSnapshot::setStringSet(const std::string& key, const std::vector<std::string>& value) {
+    auto* strings = (*m_map.mutable_preferences())[key].mutable_string_set()->mutable_strings();
+    strings->Clear();
+    for (const auto& entry : value) strings->Add(std::string(entry));
+}
+
+void PreferenceSnapshot::remove(const std::string& key) {
+    m_map.mutable_preferences()->erase(key);
+}
 
 PreferenceFile::PreferenceFile(PathProducer producePath) : m_producePath(std::move(producePath)) {}
 
@@ -70,7 +88,8 @@ PreferenceSnapshot PreferenceFile::loadLocked() {
         return snapshot;
     }
     std::ifstream in(*m_path, std::ios::binary);
-    if (statusError || !in) throw PreferenceFileError("Cannot read " + m_path->string() + ": " + std::strerror(errno));
+    if (statusError || !in)
+        throw PreferenceFileError("Cannot read " + m_path->string() + ": " + std::strerror(errno));
     std::stringstream content;
     content << in.rdbuf();
     if (in.bad()) throw PreferenceFileError("Cannot read " + m_path->string());

@@ -1,8 +1,8 @@
 #pragma once
 // The app's key-value preference file: named, typed values in the protobuf preference-map format. Reads come
-// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and replaces
-// the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O pool;
-// they are safe from any thread, and edits are applied one at a time.
+// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and
+// replaces the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O
+// pool; they are safe from any thread, and edits are applied one at a time.
 
 #include "preferences.pb.h"
 
@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tallyvane::storage {
 
@@ -28,12 +29,15 @@ public:
     std::optional<std::int64_t> getLong(const std::string& key) const;
     std::optional<std::int32_t> getInt(const std::string& key) const;
     std::optional<bool> getBool(const std::string& key) const;
+    std::optional<std::vector<std::string>> getStringSet(const std::string& key) const;
     bool contains(const std::string& key) const;
 
     void setString(const std::string& key, const std::string& value);
     void setLong(const std::string& key, std::int64_t value);
     void setInt(const std::string& key, std::int32_t value);
     void setBool(const std::string& key, bool value);
+    // Stored in the given order; the caller keeps the entries distinct.
+    void setStringSet(const std::string& key, const std::vector<std::string>& value);
     void remove(const std::string& key);
 
     const proto::PreferenceMap& map() const { return m_map; }
@@ -55,8 +59,8 @@ public:
     // cannot be read or decoded (it is then tried again on the next call).
     PreferenceSnapshot read();
 
-    // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or the
-    // file cannot be read or written; nothing is committed then and the file keeps its old content.
+    // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or
+    // the file cannot be read or written; nothing is committed then and the file keeps its old content.
     void edit(const std::function<void(PreferenceSnapshot&)>& transaction);
 
 private:

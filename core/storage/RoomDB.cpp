@@ -11,8 +11,10 @@ namespace {
 
 constexpr const char* kCreateEntityTable =
     "CREATE TABLE IF NOT EXISTS `OldPrintTaskEntity` (`id` INTEGER NOT NULL, `createdAt` INTEGER NOT NULL, "
-    "`updatedAt` INTEGER NOT NULL, `requestNumber` INTEGER NOT NULL DEFAULT 0, `expiration` INTEGER NOT NULL, "
-    "`json` TEXT NOT NULL, `robotServiceName` TEXT, `remotePrintId` TEXT, `organizationId` TEXT, PRIMARY KEY(`id`))";
+    "`updatedAt` INTEGER NOT NULL, `requestNumber` INTEGER NOT NULL DEFAULT 0, `expiration` INTEGER NOT "
+    "NULL, "
+    "`json` TEXT NOT NULL, `robotServiceName` TEXT, `remotePrintId` TEXT, `organizationId` TEXT, PRIMARY "
+    "KEY(`id`))";
 constexpr const char* kCreateMasterTable =
     "CREATE TABLE IF NOT EXISTS room_master_table (id INTEGER PRIMARY KEY,identity_hash TEXT)";
 
@@ -32,8 +34,8 @@ struct ColumnInfo {
 
     std::string describe(const std::string& name) const {
         return "Column{name='" + name + "', type='" + type + "', notNull=" + (notNull ? "true" : "false") +
-               ", primaryKeyPosition=" + std::to_string(primaryKeyPosition) +
-               ", defaultValue='" + defaultValue.value_or("undefined") + "'}";
+               ", primaryKeyPosition=" + std::to_string(primaryKeyPosition) + ", defaultValue='" +
+               defaultValue.value_or("undefined") + "'}";
     }
 };
 
@@ -49,7 +51,8 @@ struct TableInfo {
             text += (first ? "" : ", ") + column.describe(name);
             first = false;
         }
-        return text + "}, foreignKeys=" + std::to_string(foreignKeys) + ", indices=" + std::to_string(indices) + "}";
+        return text + "}, foreignKeys=" + std::to_string(foreignKeys) +
+               ", indices=" + std::to_string(indices) + "}";
     }
 };
 
@@ -73,7 +76,8 @@ TableInfo foundTable(SQLite::Database& db) {
     while (columns.executeStep()) {
         ColumnInfo column{columns.getColumn("type").getString(), columns.getColumn("notnull").getInt() != 0,
                           columns.getColumn("pk").getInt(), std::nullopt};
-        if (!columns.getColumn("dflt_value").isNull()) column.defaultValue = columns.getColumn("dflt_value").getString();
+        if (!columns.getColumn("dflt_value").isNull())
+            column.defaultValue = columns.getColumn("dflt_value").getString();
         found.columns.emplace(columns.getColumn("name").getString(), column);
     }
     SQLite::Statement keys(db, "PRAGMA foreign_key_list(`OldPrintTaskEntity`)");
@@ -92,7 +96,8 @@ bool matches(const TableInfo& expected, const TableInfo& found) {
         auto other = found.columns.find(name);
         if (other == found.columns.end()) return false;
         const ColumnInfo& f = other->second;
-        if (column.type != f.type || column.notNull != f.notNull || column.primaryKeyPosition != f.primaryKeyPosition)
+        if (column.type != f.type || column.notNull != f.notNull ||
+            column.primaryKeyPosition != f.primaryKeyPosition)
             return false;
         if (column.defaultValue && column.defaultValue != f.defaultValue) return false;
     }
@@ -110,6 +115,8 @@ void validateSchema(SQLite::Database& db) {
 }
 
 void writeIdentity(SQLite::Database& db) {
+    // An old file may predate the master table; the identity row needs it either way.
+    db.exec(kCreateMasterTable);
     db.exec(std::string("INSERT OR REPLACE INTO room_master_table (id,identity_hash) VALUES(42, '") +
             RoomDB::kIdentityHash + "')");
 }
@@ -124,6 +131,11 @@ void dropStaleFullTextTriggers(SQLite::Database& db) {
 
 void setBusyTimeout(SQLite::Database& db) {
     if (db.execAndGet("PRAGMA busy_timeout").getInt() < 3000) db.exec("PRAGMA busy_timeout = 3000");
+}
+
+void configureConnection(SQLite::Database& db) {
+    db.exec("PRAGMA synchronous = NORMAL");
+    setBusyTimeout(db);
 }
 
 // Runs steps in one exclusive transaction, rolled back when any of them throws.
@@ -147,20 +159,23 @@ RoomDB::~RoomDB() = default;
 
 void RoomDB::openLocked() {
     if (m_writer) return;
-    auto db = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    auto db =
+        std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     setBusyTimeout(*db);
     // The version is read before anything is written, so a file this schema cannot reach stays byte for byte.
     int version = db->execAndGet("PRAGMA user_version").getInt();
     if (version < 0 || version > kVersion)
-        throw DatabaseOpenError("A migration from " + std::to_string(version) + " to " + std::to_string(kVersion) +
-                                " was required but not found. Refusing to open " + m_file.string());
+        throw DatabaseOpenError("A migration from " + std::to_string(version) + " to " +
+                                std::to_string(kVersion) + " was required but not found. Refusing to open " +
+                                m_file.string());
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL");
 
     if (version != kVersion) {
         exclusively(*db, [&] {
             if (version == 0) {
-                bool hadTables = db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table'").getInt() > 0;
+                bool hadTables =
+                    db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table'").getInt() > 0;
                 db->exec(kCreateEntityTable);
                 db->exec(kCreateMasterTable);
                 writeIdentity(*db);
@@ -168,7 +183,8 @@ void RoomDB::openLocked() {
             } else {
                 dropStaleFullTextTriggers(*db);
                 for (int step = version; step < kVersion; ++step)
-                    for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) db->exec(statement);
+                    for (const char* statement : kMigrations[static_cast<std::size_t>(step)])
+                        db->exec(statement);
                 validateSchema(*db);
                 writeIdentity(*db);
             }
@@ -176,41 +192,48 @@ void RoomDB::openLocked() {
         });
     }
 
-    bool hasMaster = db->execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                    "'room_master_table'")
+    bool hasMaster = db->execAndGet(
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                           "'room_master_table'")
                          .getInt() > 0;
     if (hasMaster) {
         SQLite::Statement identity(*db, "SELECT identity_hash FROM room_master_table WHERE id = 42 LIMIT 1");
-        std::string found = identity.executeStep() && !identity.getColumn(0).isNull() ? identity.getColumn(0).getString() : "";
+        std::string found = identity.executeStep() && !identity.getColumn(0).isNull()
+                                ? identity.getColumn(0).getString()
+                                : "";
         if (found != kIdentityHash && found != kLegacyIdentityHash)
-            throw DatabaseOpenError(std::string("Room cannot verify the data integrity. Expected identity hash: ") +
-                                    kIdentityHash + ", found: " + found);
+            throw DatabaseOpenError(
+                std::string("Room cannot verify the data integrity. Expected identity hash: ") +
+                kIdentityHash + ", found: " + found);
     } else {
         exclusively(*db, [&] {
             validateSchema(*db);
-            db->exec(kCreateMasterTable);
             writeIdentity(*db);
         });
     }
 
-    m_reader = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READONLY);
-    setBusyTimeout(*m_reader);
+    auto reader = std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READONLY);
+    configureConnection(*reader);
+    m_reader = std::move(reader);
     m_writer = std::move(db);
+}
+
+void RoomDB::ensureOpen() {
+    std::lock_guard lock(m_openMutex);
+    openLocked();
 }
 
 void RoomDB::write(const std::function<void(SQLite::Database&)>& work) {
     std::lock_guard lock(m_writeMutex);
-    openLocked();
+    ensureOpen();
     SQLite::Transaction transaction(*m_writer);
     work(*m_writer);
     transaction.commit();
 }
 
 void RoomDB::read(const std::function<void(SQLite::Database&)>& work) {
-    {
-        std::lock_guard lock(m_writeMutex);
-        openLocked();
-    }
+    // Opening is guarded on its own, so a read never waits for a write to finish.
+    ensureOpen();
     std::lock_guard lock(m_readMutex);
     work(*m_reader);
 }
@@ -228,8 +251,10 @@ int OldPrintTaskDAO::deleteExpired(std::optional<utility::Instant> date) {
     int deleted = 0;
     m_db.write([&](SQLite::Database& db) {
         SQLite::Statement statement(db, "DELETE FROM OldPrintTaskEntity WHERE expiration <= ?");
-        if (auto millis = RoomTypeConverters::fromDate(date)) statement.bind(1, *millis);
-        else statement.bind(1);
+        if (auto millis = RoomTypeConverters::fromDate(date))
+            statement.bind(1, *millis);
+        else
+            statement.bind(1);
         statement.exec();
         deleted = db.execAndGet("SELECT changes()").getInt();
     });
@@ -239,8 +264,10 @@ int OldPrintTaskDAO::deleteExpired(std::optional<utility::Instant> date) {
 namespace {
 
 void bindText(SQLite::Statement& statement, int index, const std::optional<std::string>& value) {
-    if (value) statement.bind(index, *value);
-    else statement.bind(index);
+    if (value)
+        statement.bind(index, *value);
+    else
+        statement.bind(index);
 }
 
 utility::Instant instantColumn(SQLite::Statement& row, const char* name) {
@@ -291,9 +318,11 @@ void OldPrintTaskDAO::upsert(const OldPrintTaskEntity& row) {
     m_db.write([&](SQLite::Database& db) {
         SQLite::Statement statement(
             db,
-            "INSERT INTO `OldPrintTaskEntity` (`id`,`createdAt`,`updatedAt`,`requestNumber`,`expiration`,`json`,"
+            "INSERT INTO `OldPrintTaskEntity` "
+            "(`id`,`createdAt`,`updatedAt`,`requestNumber`,`expiration`,`json`,"
             "`robotServiceName`,`remotePrintId`,`organizationId`) VALUES (?,?,?,?,?,?,?,?,?) "
-            "ON CONFLICT(`id`) DO UPDATE SET `createdAt` = excluded.`createdAt`, `updatedAt` = excluded.`updatedAt`, "
+            "ON CONFLICT(`id`) DO UPDATE SET `createdAt` = excluded.`createdAt`, `updatedAt` = "
+            "excluded.`updatedAt`, "
             "`requestNumber` = excluded.`requestNumber`, `expiration` = excluded.`expiration`, `json` = "
             "excluded.`json`, `robotServiceName` = excluded.`robotServiceName`, `remotePrintId` = "
             "excluded.`remotePrintId`, `organizationId` = excluded.`organizationId`");

@@ -1,9 +1,9 @@
 #pragma once
-// The print-history database "DB.db": schema version 3 with one table, OldPrintTaskEntity. The file is opened,
-// created or migrated (1 to 2 to 3) on the first statement, inside one exclusive transaction that is rolled
-// back on any failure; a file of an unknown version is refused and left untouched. Writes go through one
-// connection under a lock, reads through a second one, so a read may run beside a write (write-ahead log).
-// Calls block on SQLite; run them on the I/O pool. Safe from any thread.
+// The print-history database "DB.db": schema version 3 with one table, OldPrintTaskEntity. The file is
+// opened, created or migrated (1 to 2 to 3) on the first statement, inside one exclusive transaction that is
+// rolled back on any failure; a file of an unknown version is refused and left untouched. Writes go through
+// one connection under a lock, reads through a second one, so a read may run beside a write (write-ahead
+// log). Calls block on SQLite; run them on the I/O pool. Safe from any thread.
 
 #include "core/storage/OldPrintTaskEntity.h"
 
@@ -66,9 +66,11 @@ public:
     void read(const std::function<void(SQLite::Database&)>& work);
 
 private:
+    void ensureOpen();
     void openLocked();
 
     std::filesystem::path m_file;
+    std::mutex m_openMutex;
     std::mutex m_writeMutex;
     std::mutex m_readMutex;
     std::unique_ptr<SQLite::Database> m_writer;

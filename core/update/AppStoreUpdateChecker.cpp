@@ -5,31 +5,17 @@
 #include "core/update/VersionOrder.h"
 #include "core/utility/Json.h"
 #include "core/utility/Log.h"
+#include "core/utility/Utility.h"
 
-#include <boost/core/demangle.hpp>
 
 #include <cstdlib>
-#include <typeinfo>
 
 namespace tallyvane::update {
 
 namespace {
 
 using utility::Log;
-
-std::string readableMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::string_view message = e.what();
-        if (message.find_first_not_of(" \t\r\n\f\v") != std::string_view::npos) return std::string(message);
-        std::string type = boost::core::demangle(typeid(e).name());
-        if (auto colon = type.rfind("::"); colon != std::string::npos) type = type.substr(colon + 2);
-        return "An error occurred of type " + type;
-    } catch (...) {
-        return "An error occurred of type unknown";
-    }
-}
+using utility::readableMessage;
 
 // The bundle id goes into a query: anything beyond the unreserved characters is percent-encoded.
 std::string encodeQueryValue(std::string_view value) {

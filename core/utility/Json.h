@@ -143,6 +143,8 @@ void writeValue(JsonWriter& writer, const T& value) {
 
 template <class T>
 void readValue(JsonReader& reader, T& out);
+template <class T>
+void readFresh(JsonReader& reader, T& fresh);
 
 // Reads an exact-form constant; an unknown name gives nullopt where coercion may replace it, else fails.
 template <ExactJsonEnum E>
@@ -181,9 +183,7 @@ bool readField(JsonReader& reader, F& field, bool hasDefault) {
             }
             return false;
         } else {
-            V value{};
-            readValue(reader, value);
-            field = std::move(value);
+            readFresh(reader, field.emplace());
             return true;
         }
     } else {
@@ -232,10 +232,26 @@ inline std::string missingFieldsMessage(const std::vector<std::string_view>& mis
     return message + " at path: " + path;
 }
 
+// Bit i set: the i-th member is required. Computed once per record type.
+template <JsonRecord T>
+std::uint64_t requiredMask() {
+    static const std::uint64_t mask = [] {
+        std::uint64_t bits = 0;
+        std::size_t index = 0;
+        boost::mp11::mp_for_each<Members<T>>([&](auto member) {
+            if (isRequired<T>(member.name)) bits |= std::uint64_t{1} << index;
+            ++index;
+        });
+        return bits;
+    }();
+    return mask;
+}
+
 template <JsonRecord T>
 void readRecord(JsonReader& reader, T& record) {
     constexpr std::size_t memberCount = boost::mp11::mp_size<Members<T>>::value;
     static_assert(memberCount <= 64, "a record holds at most 64 members");
+    const std::uint64_t required = requiredMask<T>();
     std::uint64_t seen = 0;
     std::uint64_t assigned = 0;
     reader.beginObject();
@@ -247,7 +263,7 @@ void readRecord(JsonReader& reader, T& record) {
             if (!matched && key == member.name) {
                 matched = true;
                 reader.pushKey(member.name);
-                if (readField(reader, record.*member.pointer, !isRequired<T>(member.name)))
+                if (readField(reader, record.*member.pointer, !(required & (std::uint64_t{1} << index))))
                     assigned |= std::uint64_t{1} << index;
                 reader.popPath();
                 seen |= std::uint64_t{1} << index;
@@ -260,7 +276,7 @@ void readRecord(JsonReader& reader, T& record) {
         std::vector<std::string_view> missing;
         std::size_t index = 0;
         boost::mp11::mp_for_each<Members<T>>([&](auto member) {
-            if (isRequired<T>(member.name) && !(seen & (std::uint64_t{1} << index))) missing.push_back(member.name);
+            if ((required & ~seen) & (std::uint64_t{1} << index)) missing.push_back(member.name);
             ++index;
         });
         if (!missing.empty())
@@ -283,6 +299,13 @@ void readNumber(JsonReader& reader, N& out, const char* typeName) {
     if constexpr (std::is_floating_point_v<N>) {
         if (!std::isfinite(out)) reader.failAt(at, "Unexpected special floating-point value " + std::string(text));
     }
+}
+
+// Reads into a value that was just default-constructed, so a record needs no second blank copy.
+template <class T>
+void readFresh(JsonReader& reader, T& fresh) {
+    if constexpr (JsonRecord<T>) readRecord(reader, fresh);
+    else readValue(reader, fresh);
 }
 
 template <class T>
@@ -314,21 +337,21 @@ void readValue(JsonReader& reader, T& out) {
         if (reader.consumeNull()) {
             out.reset();
         } else {
-            typename T::value_type value{};
-            readValue(reader, value);
-            out = std::move(value);
+            readFresh(reader, out.emplace());
         }
     } else if constexpr (IsVector<T>::value) {
         T list;
+        // Large elements are placed once rather than moved through every growth step; the reservation is
+        // capped so that a long run of empty objects cannot make it allocate far more than its own size.
+        if constexpr (sizeof(typename T::value_type) >= 256)
+            list.reserve(std::min<std::size_t>(reader.peekArraySize(), 1024));
         reader.beginArray();
         for (std::size_t index = 0; reader.nextElement(); ++index) {
             reader.pushIndex(index);
-            typename T::value_type element{};
             if constexpr (!IsOptional<typename T::value_type>::value) {
                 if (reader.consumeNull()) failNull<typename T::value_type>(reader);
             }
-            readValue(reader, element);
-            list.push_back(std::move(element));
+            readFresh(reader, list.emplace_back());
             reader.popPath();
         }
         out = std::move(list);
@@ -373,7 +396,7 @@ public:
         if constexpr (!json_detail::IsOptional<T>::value) {
             if (reader.consumeNull()) json_detail::failNull<T>(reader);
         }
-        json_detail::readValue(reader, value);
+        json_detail::readFresh(reader, value);
         reader.expectEnd();
         return value;
     }

@@ -3,7 +3,7 @@
 #include "core/crypto/Base64.h"
 #include "core/crypto/CryptoErrors.h"
 #include "tests/support/Subprocess.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 namespace tallyvane::crypto {
 namespace {
 
-using testing::readFile;
+using fixtures::readFile;
 using testing::runProgram;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using fixtures::TempFolder;
+using fixtures::writeFile;
 
 std::string toHex(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -32,7 +32,7 @@ std::string toHex(const std::string& bytes) {
 
 class AesTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    TempFolder folder;
     KeyStore keyStore{folder.path() / "keys" / "secret_encryption_key"};
 
     std::string keyHex() const { return toHex(readFile(keyStore.keyFile())); }
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AesTest, AValueSealedUnderAnotherKeyDoesNotOpenToItsText) {
-    TemporaryFolder otherFolder;
+    TempFolder otherFolder;
     KeyStore otherKeys(otherFolder.path() / "secret_encryption_key");
     // Padding checks out by chance for about one wrong key in 256; over several values at least one fails
     // outright and none opens to its text.

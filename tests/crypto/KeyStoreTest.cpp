@@ -2,7 +2,7 @@
 
 #include "core/crypto/Aes.h"
 #include "core/crypto/CryptoErrors.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 namespace tallyvane::crypto {
 namespace {
 
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using fixtures::readFile;
+using fixtures::TempFolder;
+using fixtures::writeFile;
 
 std::string asText(const std::vector<unsigned char>& bytes) {
     return {bytes.begin(), bytes.end()};
@@ -32,7 +32,7 @@ std::string asText(const std::vector<unsigned char>& bytes) {
 
 class KeyStoreTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    TempFolder folder;
     std::filesystem::path keyFile = folder.path() / "state" / "tallyvane" / "keys" / "secret_encryption_key";
     KeyStore keyStore{keyFile};
 };

@@ -1,6 +1,6 @@
 #include "core/http/Http.h"
 
-#include "tests/http/HttpsTestServer.h"
+#include "tests/fixtures/HttpsTestServer.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -15,8 +15,8 @@ namespace tallyvane::http {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HttpsTestServer;
-using testing::TestReply;
+using fixtures::HttpsTestServer;
+using fixtures::TestReply;
 
 Http trustingClient(const HttpsTestServer& server, std::chrono::milliseconds total = 10s) {
     return Http(

@@ -1,7 +1,7 @@
 #include "core/platform/FileSaver.h"
 
 #include "tests/support/RecordingLogSink.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 namespace tallyvane::platform {
 namespace {
 
-using testing::readFile;
+using fixtures::readFile;
 using testing::RecordingLogSink;
-using testing::TemporaryFolder;
+using fixtures::TempFolder;
 using utility::LogLevel;
 
 std::vector<unsigned char> bytesOf(std::string_view text) {
@@ -35,7 +35,7 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
 
 class FileSaverTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    TempFolder folder;
     std::filesystem::path data = folder.path() / "data";
     FileSaver saver{data};
     RecordingLogSink log;
@@ -104,7 +104,7 @@ TEST_F(FileSaverTest, AWriteThatFailsReturnsNoPathAndLogsNoSuccess) {
 
 TEST_F(FileSaverTest, ADataFolderThatCannotHoldDownloadsGivesNoPath) {
     std::filesystem::create_directories(data);
-    testing::writeFile(data / "Downloads", "a file where the folder should be");
+    fixtures::writeFile(data / "Downloads", "a file where the folder should be");
     EXPECT_FALSE(saver.saveFile(bytesOf("x"), "rec.wav", "audio/wav"));
     EXPECT_TRUE(log.messages(LogLevel::INFO).empty());
 }

@@ -3,7 +3,7 @@
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
 #include "tests/support/RecordingLogSink.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::RecordingLogSink;
-using testing::TemporaryFolder;
+using fixtures::TempFolder;
 using utility::LogLevel;
 
 // Answers from a script: a token, nothing, or a failure ("!" + message); nothing once the script ends.
@@ -41,7 +41,7 @@ public:
 // The push-token helper with a manual clock, recorded pauses and a plain cached token.
 class FirebaseUtilsTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    TempFolder folder;
     platform::linux::LocalRemoteConfig remoteConfig{folder.path() / "remote-config.json"};
     ScriptedPushTokens pushTokens;
     std::optional<std::string> cachedToken;
@@ -72,7 +72,7 @@ TEST_F(FirebaseUtilsTest, WithoutAConfigurationFileTheDefaultStaysAndTheFailureI
 }
 
 TEST_F(FirebaseUtilsTest, AFetchedLinkIsActivatedAndKept) {
-    testing::writeFile(folder.path() / "remote-config.json",
+    fixtures::writeFile(folder.path() / "remote-config.json",
                        R"({"BUY_PRINTER_LINK":"https://shop.example.com/printers","OTHER":"x"})");
     utils.initRemoteConfig();
     utils.fetchRemoteConfig();
@@ -83,10 +83,10 @@ TEST_F(FirebaseUtilsTest, AFetchedLinkIsActivatedAndKept) {
 }
 
 TEST_F(FirebaseUtilsTest, ABrokenFileKeepsTheLastActivatedValue) {
-    testing::writeFile(folder.path() / "remote-config.json", R"({"BUY_PRINTER_LINK":"https://first"})");
+    fixtures::writeFile(folder.path() / "remote-config.json", R"({"BUY_PRINTER_LINK":"https://first"})");
     utils.initRemoteConfig();
     utils.fetchRemoteConfig();
-    testing::writeFile(folder.path() / "remote-config.json", R"({"BUY_PRINTER_LINK":)");
+    fixtures::writeFile(folder.path() / "remote-config.json", R"({"BUY_PRINTER_LINK":)");
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "https://first");
     EXPECT_THAT(log.messages(LogLevel::ERROR),

@@ -1,7 +1,7 @@
 // The build-time generator run on small tables of our own: what it writes, and the broken tables it refuses.
 
 #include "core/resources/Base64.h"
-#include "tests/resources/TempFolder.h"
+#include "tests/fixtures/TempFolder.h"
 #include "tests/resources/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace tallyvane::resources {
 namespace {
 
 using testing::readWholeFile;
-using testing::TempFolder;
+using fixtures::TempFolder;
 
 struct GeneratorRun {
     int exitCode = -1;

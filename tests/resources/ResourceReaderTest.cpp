@@ -4,7 +4,7 @@
 #include "core/resources/ResourceReader.h"
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
-#include "tests/resources/TempFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace tallyvane::resources {
 namespace {
 
-using testing::TempFolder;
+using fixtures::TempFolder;
 
 std::string errorOf(const auto& action) {
     try {

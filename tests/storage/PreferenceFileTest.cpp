@@ -1,22 +1,16 @@
 #include "core/storage/PreferenceFile.h"
 
 #include "tests/fixtures/TempFolder.h"
+#include "tests/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace tallyvane::storage {
 namespace {
 
-std::string fileContent(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using testing::fileBytes;
 
 class PreferenceFileTest : public ::testing::Test {
 protected:
@@ -49,31 +43,22 @@ TEST_F(PreferenceFileTest, ValueOfAnotherTypeIsAnErrorNotADefault) {
 
 TEST_F(PreferenceFileTest, CorruptFileFailsReadsAndEditsAndStaysAsItWas) {
     std::ofstream(path, std::ios::binary) << "\xff\xff\xff garbage";
-    std::string before = fileContent(path);
+    std::string before = fileBytes(path);
     EXPECT_THROW(file.read(), PreferenceFileError);
-    EXPECT_THROW(file.edit([](PreferenceSnapshot& s) { s.setBool("PRINT_ENABLED", true); }), PreferenceFileError);
-    EXPECT_EQ(fileContent(path), before);
+    EXPECT_THROW(file.edit([](PreferenceSnapshot& s) { s.setBool("PRINT_ENABLED", true); }),
+                 PreferenceFileError);
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(PreferenceFileTest, FailedWriteKeepsTheOldFileAndTheOldSnapshot) {
     file.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 1); });
-    std::string before = fileContent(path);
-    // Root ignores folder permissions, so the folder is made immutable instead where the file system allows it.
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    std::string immutable = "chattr +i '" + folder.path().string() + "' 2>/dev/null";
-    bool madeImmutable = ::access(folder.path().c_str(), W_OK) == 0 && std::system(immutable.c_str()) == 0;
-    struct Restore {
-        bool active;
-        std::string folder;
-        ~Restore() {
-            if (active) std::system(("chattr -i '" + folder + "'").c_str());
-        }
-    } restore{madeImmutable, folder.path().string()};
-    if (::access(folder.path().c_str(), W_OK) == 0 && !madeImmutable)
-        GTEST_SKIP() << "cannot make the folder unwritable here";
-    EXPECT_THROW(file.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 2); }), std::system_error);
+    std::string before = fileBytes(path);
+    testing::UnwritableFolder unwritable(folder.path());
+    if (!unwritable.usable()) GTEST_SKIP() << "cannot make the folder unwritable here";
+    EXPECT_THROW(file.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 2); }),
+                 std::system_error);
     EXPECT_EQ(file.read().getInt("PRINT_REQUEST_NUMBER"), 1);
-    EXPECT_EQ(fileContent(path), before);
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(PreferenceFileTest, ThrowingTransactionCommitsNothing) {

@@ -15,13 +15,21 @@ namespace {
 using namespace std::chrono;
 using ::testing::HasSubstr;
 
-utility::Instant at(std::int64_t millis) { return utility::Instant{milliseconds(millis)}; }
+utility::Instant at(std::int64_t millis) {
+    return utility::Instant{milliseconds(millis)};
+}
 
 OldPrintTaskEntity row(std::int64_t id, std::int64_t createdAt, std::int32_t requestNumber,
-                       std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) {
-    return {.id = id, .createdAt = at(createdAt), .updatedAt = at(createdAt + 1), .requestNumber = requestNumber,
-            .expiration = at(createdAt + 1000), .json = "{\"id\":" + std::to_string(id) + "}",
-            .robotServiceName = std::move(robotServiceName), .remotePrintId = std::nullopt,
+                       std::optional<std::string> organizationId,
+                       std::optional<std::string> robotServiceName) {
+    return {.id = id,
+            .createdAt = at(createdAt),
+            .updatedAt = at(createdAt + 1),
+            .requestNumber = requestNumber,
+            .expiration = at(createdAt + 1000),
+            .json = "{\"id\":" + std::to_string(id) + "}",
+            .robotServiceName = std::move(robotServiceName),
+            .remotePrintId = std::nullopt,
             .organizationId = std::move(organizationId)};
 }
 
@@ -41,14 +49,17 @@ protected:
     void makeOldFile(int version) {
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         std::string columns =
-            "`id` INTEGER NOT NULL, `createdAt` INTEGER NOT NULL, `updatedAt` INTEGER NOT NULL, `requestNumber` "
+            "`id` INTEGER NOT NULL, `createdAt` INTEGER NOT NULL, `updatedAt` INTEGER NOT NULL, "
+            "`requestNumber` "
             "INTEGER NOT NULL DEFAULT 0, `expiration` INTEGER NOT NULL, `json` TEXT NOT NULL";
         if (version >= 2) columns += ", `remotePrintId` TEXT, `organizationId` TEXT";
         db.exec("CREATE TABLE `OldPrintTaskEntity` (" + columns + ", PRIMARY KEY(`id`))");
         db.exec("CREATE TABLE room_master_table (id INTEGER PRIMARY KEY,identity_hash TEXT)");
         db.exec("INSERT INTO room_master_table VALUES(42, 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa')");
-        db.exec("INSERT INTO OldPrintTaskEntity (id, createdAt, updatedAt, requestNumber, expiration, json) VALUES "
-                "(7, 1000, 1000, 3, 999999999999999, '{\"id\":7}')");
+        db.exec(
+            "INSERT INTO OldPrintTaskEntity (id, createdAt, updatedAt, requestNumber, expiration, json) "
+            "VALUES "
+            "(7, 1000, 1000, 3, 999999999999999, '{\"id\":7}')");
         if (version >= 2) db.exec("UPDATE OldPrintTaskEntity SET organizationId = 'org-1'");
         db.exec("PRAGMA user_version = " + std::to_string(version));
     }
@@ -64,27 +75,74 @@ TEST_F(RoomDBTest, FreshFileIsCreatedAtVersionThreeInWriteAheadMode) {
               RoomDB::kIdentityHash);
 }
 
-TEST_F(RoomDBTest, VersionOneAndTwoFilesMigrateKeepingTheirRows) {
-    for (int version : {1, 2}) {
-        std::filesystem::remove(file);
-        makeOldFile(version);
-        RoomDB db(file);
-        auto rows = db.oldPrintTaskDAO().getAll(std::nullopt, std::nullopt);
-        EXPECT_TRUE(rows.empty());
-        if (version == 2) {
-            rows = db.oldPrintTaskDAO().getAll("org-1", std::nullopt);
-            ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows[0].robotServiceName, std::nullopt);
-        }
-        db.oldPrintTaskDAO().upsert(row(8, 2000, 1, "org-2", "svc"));
-        EXPECT_EQ(db.oldPrintTaskDAO().getAll("org-2", std::nullopt).size(), 1u);
-        SQLite::Database check(file.string());
-        EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3) << version;
-        EXPECT_EQ(check.execAndGet("SELECT count(*) FROM OldPrintTaskEntity WHERE id = 7 AND remotePrintId IS NULL")
-                      .getInt(),
-                  1)
-            << version;
-    }
+struct MigrationCase {
+    const char* name;
+    int version;
+    std::vector<std::string> columnsAfter;  // in the file's order
+    std::optional<std::string> organizationOfOldRow;
+};
+
+class RoomDBMigrationTest : public RoomDBTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+TEST_P(RoomDBMigrationTest, OldFileOpensAtVersionThreeKeepingItsRows) {
+    makeOldFile(GetParam().version);
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(8, 2000, 1, "org-2", "svc"));
+    EXPECT_EQ(db.oldPrintTaskDAO().getAll("org-2", std::nullopt).size(), 1u);
+
+    SQLite::Database check(file.string());
+    EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 3);
+    EXPECT_EQ(check.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_EQ(check.execAndGet("SELECT identity_hash FROM room_master_table WHERE id = 42").getString(),
+              RoomDB::kIdentityHash);
+    std::vector<std::string> columns;
+    SQLite::Statement info(check, "PRAGMA table_info(`OldPrintTaskEntity`)");
+    while (info.executeStep()) columns.push_back(info.getColumn("name").getString());
+    EXPECT_EQ(columns, GetParam().columnsAfter);
+
+    SQLite::Statement old(check,
+                          "SELECT json, robotServiceName IS NULL, remotePrintId IS NULL, organizationId FROM "
+                          "OldPrintTaskEntity WHERE id = 7");
+    ASSERT_TRUE(old.executeStep());
+    EXPECT_EQ(old.getColumn(0).getString(), "{\"id\":7}");
+    EXPECT_EQ(old.getColumn(1).getInt(), 1);
+    EXPECT_EQ(old.getColumn(2).getInt(), 1);
+    std::optional<std::string> organization;
+    if (!old.getColumn(3).isNull()) organization = old.getColumn(3).getString();
+    EXPECT_EQ(organization, GetParam().organizationOfOldRow);
+}
+
+const std::vector<std::string> kBaseColumns{"id",         "createdAt", "updatedAt", "requestNumber",
+                                            "expiration", "json"};
+
+std::vector<std::string> withColumns(std::vector<std::string> columns, const std::vector<std::string>& more) {
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RoomDBMigrationTest,
+    ::testing::Values(
+        MigrationCase{"FromOne", 1,
+                      withColumns(kBaseColumns, {"remotePrintId", "organizationId", "robotServiceName"}),
+                      std::nullopt},
+        MigrationCase{"FromTwo", 2,
+                      withColumns(kBaseColumns, {"remotePrintId", "organizationId", "robotServiceName"}),
+                      "org-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomDBTest, ReadRunsBesideAnOpenWrite) {
+    RoomDB db(file);
+    db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));
+    // A read from inside a write transaction would deadlock if reads queued behind writes; it sees the
+    // last committed state instead.
+    std::size_t seen = 99;
+    db.write([&](SQLite::Database& writer) {
+        writer.exec("DELETE FROM OldPrintTaskEntity");
+        seen = db.oldPrintTaskDAO().getAll("A", std::nullopt).size();
+    });
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(db.oldPrintTaskDAO().getAll("A", std::nullopt).empty());
 }
 
 TEST_F(RoomDBTest, NewerFileIsRefusedAndLeftByteForByte) {
@@ -100,15 +158,42 @@ TEST_F(RoomDBTest, NewerFileIsRefusedAndLeftByteForByte) {
     EXPECT_EQ(fileBytes(file), before);
 }
 
-TEST_F(RoomDBTest, ForeignIdentityIsRefused) {
-    RoomDB(file).oldPrintTaskDAO().deleteAll();
+struct IdentityCase {
+    const char* name;
+    std::optional<std::string> storedIdentity;  // absent: the master table is dropped
+    bool opens;
+};
+
+class RoomDBIdentityTest : public RoomDBTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(RoomDBIdentityTest, OpensOnlyWithAKnownIdentity) {
+    RoomDB(file).oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));
     {
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
-        db.exec("UPDATE room_master_table SET identity_hash = 'ffffffffffffffffffffffffffffffff'");
+        if (GetParam().storedIdentity)
+            db.exec("UPDATE room_master_table SET identity_hash = '" + *GetParam().storedIdentity + "'");
+        else
+            db.exec("DROP TABLE room_master_table");
     }
     RoomDB reopened(file);
-    EXPECT_THROW(reopened.oldPrintTaskDAO().deleteAll(), DatabaseOpenError);
+    if (!GetParam().opens) {
+        EXPECT_THAT([&] { reopened.oldPrintTaskDAO().deleteAll(); },
+                    ::testing::ThrowsMessage<DatabaseOpenError>(HasSubstr(RoomDB::kIdentityHash)));
+        return;
+    }
+    EXPECT_EQ(reopened.oldPrintTaskDAO().getAll("A", std::nullopt).size(), 1u);
+    SQLite::Database check(file.string());
+    std::string expected = GetParam().storedIdentity.value_or(RoomDB::kIdentityHash);
+    EXPECT_EQ(check.execAndGet("SELECT identity_hash FROM room_master_table WHERE id = 42").getString(),
+              expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Identities, RoomDBIdentityTest,
+                         ::testing::Values(IdentityCase{"Current", RoomDB::kIdentityHash, true},
+                                           IdentityCase{"Legacy", RoomDB::kLegacyIdentityHash, true},
+                                           IdentityCase{"Foreign", "ffffffffffffffffffffffffffffffff", false},
+                                           IdentityCase{"MissingMasterTableIsWritten", std::nullopt, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoomDBTest, UnversionedFileWithAForeignTableIsRolledBack) {
     {
@@ -120,7 +205,8 @@ TEST_F(RoomDBTest, UnversionedFileWithAForeignTableIsRolledBack) {
                 ::testing::ThrowsMessage<DatabaseOpenError>(HasSubstr("Expected:\n")));
     SQLite::Database check(file.string());
     EXPECT_EQ(check.execAndGet("PRAGMA user_version").getInt(), 0);
-    EXPECT_EQ(check.execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'room_master_table'").getInt(), 0);
+    EXPECT_EQ(
+        check.execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'room_master_table'").getInt(), 0);
 }
 
 TEST_F(RoomDBTest, UpsertTwiceKeepsOneRowWithTheSecondValues) {
@@ -147,7 +233,8 @@ TEST_P(RoomDBSelectionTest, SelectsByOrganizationOrServerNewestFirst) {
     db.oldPrintTaskDAO().upsert(row(3, 3000, 5, "B", "svc"));
     db.oldPrintTaskDAO().upsert(row(4, 2000, 1, "B", "Svc"));
     std::vector<std::int64_t> ids;
-    for (const auto& found : db.oldPrintTaskDAO().getAll(GetParam().organizationId, GetParam().robotServiceName))
+    for (const auto& found :
+         db.oldPrintTaskDAO().getAll(GetParam().organizationId, GetParam().robotServiceName))
         ids.push_back(found.id);
     EXPECT_EQ(ids, GetParam().expectedIds);
 }
@@ -178,7 +265,8 @@ TEST(RoomTypeConvertersTest, MillisecondsRoundDownAndNullStaysNull) {
     EXPECT_EQ(RoomTypeConverters::fromDate(utility::Instant{} + 999999ns), 0);
     EXPECT_EQ(RoomTypeConverters::fromDate(std::nullopt), std::nullopt);
     EXPECT_EQ(RoomTypeConverters::toDate(std::nullopt), std::nullopt);
-    EXPECT_EQ(RoomTypeConverters::toDate(999999999999999), utility::Instant::max());  // beyond the range: held
+    EXPECT_EQ(RoomTypeConverters::toDate(999999999999999),
+              utility::Instant::max());  // beyond the range: held
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/update/AppStoreResponse.h"
 #include "core/update/VersionOrder.h"
-#include "tests/http/HttpsTestServer.h"
+#include "tests/fixtures/HttpsTestServer.h"
 #include "tests/support/RecordingLogSink.h"
 
 #include <gmock/gmock.h>
@@ -16,9 +16,9 @@ namespace tallyvane::update {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HttpsTestServer;
+using fixtures::HttpsTestServer;
 using testing::RecordingLogSink;
-using testing::TestReply;
+using fixtures::TestReply;
 using utility::LogLevel;
 
 // Texts as "key|argument|argument", so a test sees which resource was used and with what.

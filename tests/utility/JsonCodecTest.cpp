@@ -200,6 +200,16 @@ TEST(JsonCodecTest, NonFiniteDoubleIsNotWritten) {
     EXPECT_THROW(jsonConfig.encode(sample), JsonEncodingException);
 }
 
+TEST(JsonReaderTest, PeekArraySizeCountsTopLevelElementsOnly) {
+    struct Case {
+        const char* text;
+        std::size_t expected;
+    };
+    for (const Case& c : {Case{"[]", 0}, Case{" [ ] ", 0}, Case{"[1]", 1}, Case{R"(["a\"],", {"b":[1,2]}, [3,[4]]])", 3},
+                          Case{"{}", 0}, Case{"[1,2", 0}, Case{"[[[[", 0}})
+        EXPECT_EQ(JsonReader(c.text).peekArraySize(), c.expected) << c.text;
+}
+
 TEST(EnumWithFallbackSerializerTest, EmptyValuesAreRefused) {
     EXPECT_THROW((EnumWithFallbackSerializer<Shade>({}, Shade::OTHER)), std::invalid_argument);
 }

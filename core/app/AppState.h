@@ -1,0 +1,121 @@
+#pragma once
+// The process-wide state store: what several parts of the running app must see at once. Observable values
+// notify their subscribers of every change (an equal value notifies nobody); `requestToSignOut` is an event
+// stream without replay; the plain values are read on demand and replaced whole, under a short lock, so a
+// reader sees the old or the new list and no read-change-store loses another's change. The location list,
+// the route list and the print queue have asynchronous locks of their own. Safe from any thread; one
+// instance, owned by the composition root.
+
+#include "core/app/NetworkConnection.h"
+#include "core/config/Platform.h"
+#include "core/models/Location.h"
+#include "core/models/MdnsServiceInfo.h"
+#include "core/models/PendingTask.h"
+#include "core/models/PrintTask.h"
+#include "core/models/PrinterConnectionStatus.h"
+#include "core/models/Robot.h"
+#include "core/models/RobotServerConnectionConfig.h"
+#include "core/models/RobotTask.h"
+#include "core/models/Route.h"
+#include "core/models/TwAuth.h"
+#include "core/models/UserSettings.h"
+#include "core/robotlink/ZorvClientConnectionStatusEnum.h"
+#include "core/utility/AsyncMutex.h"
+#include "core/utility/Awaitable.h"
+#include "core/utility/EventStream.h"
+#include "core/utility/ObservableValue.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tallyvane::app {
+
+class AppState {
+public:
+    using NotificationPayload = std::map<std::string, std::string>;
+
+    // The platform decides whether the full-screen setting is offered: Android and Linux offer it.
+    explicit AppState(config::Platform platform = config::Platform::Linux);
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Observable values.
+    utility::ObservableValue<NetworkConnection> networkConnection{NetworkConnection::WIFI};
+    utility::ObservableValue<models::UserSettings> userSettingsState;
+    utility::ObservableValue<bool> fullScreen{false};
+    utility::ObservableValue<std::vector<models::PendingTask>> pendingTasks;
+    utility::ObservableValue<robotlink::ZorvClientConnectionStatusEnum> serverConnectionState{
+        robotlink::ZorvClientConnectionStatusEnum::DISCONNECTED};
+    utility::ObservableValue<models::PrinterConnectionStatus> printerConnectionStatus{
+        models::PrinterConnectionStatus::DISCONNECTED};
+    utility::ObservableValue<bool> localNetworkPermissionGrantedFromSettingsView{false};
+    // Changed only under the print-task lock, through the operations below.
+    utility::ObservableValue<std::vector<models::PrintTask>> printTasks;
+    utility::ObservableValue<std::optional<NotificationPayload>> pendingNotificationClick;
+    utility::ObservableValue<bool> checkedShowOnboardingAlertStateOnce{false};
+
+    // The connection whose organization is to be signed out.
+    utility::EventStream<models::RobotServerConnectionConfig> requestToSignOut;
+
+    // User settings: the plain value and its observable copy move together.
+    models::UserSettings userSettings() const;
+    void setUserSettings(const models::UserSettings& settings);
+
+    std::optional<std::string> firebasePushNotificationToken() const;
+    void setFirebasePushNotificationToken(std::optional<std::string> token);
+
+    // Pending tasks, each change one atomic step on the observable list.
+    void addPendingTask(const models::PendingTask& pendingTask);
+    void updatePendingTask(const models::PendingTask& task);
+    void deletePendingTask(const std::string& pendingTaskId);
+
+    // Robots.
+    void setRobots(std::vector<models::Robot> robots, const std::string& source);
+    std::vector<models::Robot> getRobots() const;
+    void updateRobot(const models::Robot& robot);
+
+    std::vector<models::RobotTask> robotTasks() const;
+    void setRobotTasks(std::vector<models::RobotTask> tasks);
+
+    // Locations and routes: absent until first fetched.
+    utility::Awaitable<std::optional<std::vector<models::Location>>> getLocations();
+    utility::Awaitable<void> setLocations(std::vector<models::Location> locations);
+    utility::Awaitable<std::optional<std::vector<models::Route>>> getRobotRoutes();
+    utility::Awaitable<void> setRobotRoutes(std::vector<models::Route> routes);
+
+    // Discovered DNS-SD services, keyed by name and type without full stops; an upserted one moves last.
+    std::vector<models::MdnsServiceInfo> getMdnsServices() const;
+    void setMdnsServices(std::vector<models::MdnsServiceInfo> services);
+    void upsertMdnsService(const models::MdnsServiceInfo& service);
+    void removeMdnsService(const models::MdnsServiceInfo& service);
+
+    // The print queue.
+    utility::Awaitable<std::vector<models::PrintTask>> getPrintTasks();  // stable-sorted by request number
+    utility::Awaitable<bool> addPrintTask(models::PrintTask task);       // only to a connected printer, once
+    utility::Awaitable<void> removePrintTask(models::PrintTask task);
+    utility::Awaitable<void> setPrintTasks(std::vector<models::PrintTask> tasks);
+
+    std::optional<models::TwAuth> twAuth() const;
+    void setTwAuth(std::optional<models::TwAuth> auth);
+
+private:
+    const config::Platform m_platform;
+    mutable std::mutex m_plainMutex;  // held only for a copy or a swap, never across a suspension
+    models::UserSettings m_userSettings;
+    std::optional<std::string> m_pushToken;
+    std::vector<models::Robot> m_robots;
+    std::vector<models::RobotTask> m_robotTasks;
+    std::vector<models::MdnsServiceInfo> m_mdnsServices;
+    std::optional<models::TwAuth> m_twAuth;
+
+    utility::AsyncMutex m_locationsLock;
+    std::optional<std::vector<models::Location>> m_locations;
+    utility::AsyncMutex m_routesLock;
+    std::optional<std::vector<models::Route>> m_routes;
+    utility::AsyncMutex m_printTasksLock;
+};
+
+}  // namespace tallyvane::app

@@ -1,0 +1,70 @@
+#include "core/storage/OldPrintTaskRepository.h"
+
+#include "core/models/CustomerInfo.h"
+#include "core/storage/RunOnIo.h"
+#include "core/utility/Json.h"
+
+#include <utility>
+
+namespace tallyvane::storage {
+
+namespace {
+
+std::optional<std::string> presentOrNull(std::optional<std::string> text) {
+    if (text && models::isBlank(*text)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+OldPrintTaskRepository::OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+                                               const utility::IClock& clock)
+    : OldPrintTaskRepository(oldPrintTaskDAO, std::move(io), clock, Options{}) {}
+
+OldPrintTaskRepository::OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+                                               const utility::IClock& clock, Options options)
+    : m_oldPrintTaskDAO(oldPrintTaskDAO), m_io(std::move(io)), m_clock(clock), m_options(options) {}
+
+utility::Awaitable<int> OldPrintTaskRepository::deleteAll() {
+    return runOnIo(m_io, [this] { return m_oldPrintTaskDAO.deleteAll(); });
+}
+
+utility::Awaitable<int> OldPrintTaskRepository::deleteExpired() {
+    return runOnIo(m_io, [this] { return m_oldPrintTaskDAO.deleteExpired(m_clock.now()); });
+}
+
+utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAll(
+    std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) {
+    return runOnIo(m_io, [this, organizationId = presentOrNull(std::move(organizationId)),
+                          robotServiceName = presentOrNull(std::move(robotServiceName))] {
+        std::vector<models::PrintTask> tasks;
+        if (!organizationId && !robotServiceName) return tasks;
+        for (const auto& row : m_oldPrintTaskDAO.getAll(organizationId, robotServiceName)) {
+            // A row that no longer decodes (an older or damaged record) is left out; it expires like any
+            // other.
+            try {
+                tasks.push_back(utility::jsonConfig.decode<models::PrintTask>(row.json));
+            } catch (...) {
+            }
+        }
+        return tasks;
+    });
+}
+
+utility::Awaitable<void> OldPrintTaskRepository::upsert(models::PrintTask printTask) {
+    return runOnIo(m_io, [this, printTask = std::move(printTask)] {
+        std::string json = utility::jsonConfig.encode(printTask);
+        utility::Instant expiration = utility::IClock::saturatingAdd(m_clock.now(), m_options.expiry);
+        m_oldPrintTaskDAO.upsert({.id = printTask.id,
+                                  .createdAt = printTask.createdAt,
+                                  .updatedAt = m_clock.now(),
+                                  .requestNumber = printTask.requestNumber,
+                                  .expiration = expiration,
+                                  .json = std::move(json),
+                                  .robotServiceName = presentOrNull(printTask.robotServiceName),
+                                  .remotePrintId = printTask.remotePrintId,
+                                  .organizationId = printTask.organizationId});
+    });
+}
+
+}  // namespace tallyvane::storage

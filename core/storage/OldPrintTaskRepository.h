@@ -1,0 +1,39 @@
+#pragma once
+// The print history over the database: a stored task expires a fixed time after it was last stored. The
+// SQLite work runs on the I/O pool and the caller resumes on its own executor; time comes from the clock.
+
+#include "core/storage/IOldPrintTaskRepository.h"
+#include "core/storage/RoomDB.h"
+#include "core/utility/IClock.h"
+#include "core/utility/SystemClock.h"
+
+#include <chrono>
+
+namespace tallyvane::storage {
+
+class OldPrintTaskRepository final : public IOldPrintTaskRepository {
+public:
+    struct Options {
+        // How long a stored task is kept after its last upsert.
+        std::chrono::milliseconds expiry = std::chrono::hours(72);
+    };
+
+    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+                           const utility::IClock& clock = utility::SystemClock::instance());
+    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+                           const utility::IClock& clock, Options options);
+
+    utility::Awaitable<int> deleteAll() override;
+    utility::Awaitable<int> deleteExpired() override;
+    utility::Awaitable<std::vector<models::PrintTask>> getAll(
+        std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) override;
+    utility::Awaitable<void> upsert(models::PrintTask printTask) override;
+
+private:
+    OldPrintTaskDAO& m_oldPrintTaskDAO;
+    utility::Executor m_io;
+    const utility::IClock& m_clock;
+    Options m_options;
+};
+
+}  // namespace tallyvane::storage

@@ -1,0 +1,224 @@
+#include "core/storage/OldPrintTaskRepository.h"
+
+#include "core/utility/IoPool.h"
+#include "core/utility/Json.h"
+#include "core/utility/ManualClock.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/storage/StorageTestSupport.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tallyvane::storage {
+namespace {
+
+using namespace std::chrono;
+using testing::awaitOn;
+using ::testing::ElementsAre;
+using utility::Awaitable;
+
+constexpr milliseconds kExpiry{259'200'000};
+
+models::PrintTask task(std::int64_t id, std::int64_t createdAtMillis, std::int32_t requestNumber,
+                       std::optional<std::string> organizationId,
+                       std::optional<std::string> robotServiceName) {
+    models::PrintTask printTask;
+    printTask.id = id;
+    printTask.createdAt = utility::Instant{milliseconds(createdAtMillis)};
+    printTask.requestNumber = requestNumber;
+    printTask.customerRequest.createdAt = printTask.createdAt;
+    printTask.customerRequest.summary.translateToEnglish = "Table " + std::to_string(id);
+    printTask.organizationId = std::move(organizationId);
+    printTask.robotServiceName = std::move(robotServiceName);
+    return printTask;
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<models::PrintTask>& tasks) {
+    std::vector<std::int64_t> ids;
+    for (const auto& t : tasks) ids.push_back(t.id);
+    return ids;
+}
+
+class OldPrintTaskRepositoryTest : public ::testing::Test {
+protected:
+    fixtures::TempFolder folder;
+    std::filesystem::path file = folder / "DB.db";
+    utility::IoPool pool{2};
+    utility::asio::io_context main;
+    utility::ManualClock clock;
+    std::optional<RoomDB> database{std::in_place, file};
+    std::optional<OldPrintTaskRepository> repository{std::in_place, database->oldPrintTaskDAO(),
+                                                     pool.executor(), clock};
+
+    void TearDown() override { pool.stop(); }
+
+    template <class T>
+    T await(Awaitable<T> operation) {
+        return awaitOn(main, std::move(operation));
+    }
+
+    // The stored rows as SQLite sees them.
+    std::vector<OldPrintTaskEntity> rows() {
+        std::vector<OldPrintTaskEntity> found;
+        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, "SELECT * FROM OldPrintTaskEntity ORDER BY id");
+        auto text = [&](const char* name) -> std::optional<std::string> {
+            if (query.getColumn(name).isNull()) return std::nullopt;
+            return query.getColumn(name).getString();
+        };
+        while (query.executeStep())
+            found.push_back(
+                {.id = query.getColumn("id").getInt64(),
+                 .createdAt = utility::Instant{milliseconds(query.getColumn("createdAt").getInt64())},
+                 .updatedAt = utility::Instant{milliseconds(query.getColumn("updatedAt").getInt64())},
+                 .requestNumber = query.getColumn("requestNumber").getInt(),
+                 .expiration = utility::Instant{milliseconds(query.getColumn("expiration").getInt64())},
+                 .json = query.getColumn("json").getString(),
+                 .robotServiceName = text("robotServiceName"),
+                 .remotePrintId = text("remotePrintId"),
+                 .organizationId = text("organizationId")});
+        return found;
+    }
+};
+
+TEST_F(OldPrintTaskRepositoryTest, UpsertStoresTheWholeTaskAndReadsItBack) {
+    models::PrintTask stored = task(9'007'199'254'740'993, 1'700'000'000'123, 4, "org", "Zorv-1");
+    stored.remotePrintId = "remote-1";
+    stored.lastPrintedAt = utility::Instant{milliseconds(1'700'000'000'999)};
+    await(repository->upsert(stored));
+
+    EXPECT_THAT(await(repository->getAll("org", std::nullopt)), ElementsAre(stored));
+    auto found = rows();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].createdAt, stored.createdAt);
+    EXPECT_EQ(found[0].updatedAt, clock.now());
+    EXPECT_EQ(found[0].expiration, clock.now() + kExpiry);
+    EXPECT_EQ(found[0].json, utility::jsonConfig.encode(stored));
+    EXPECT_EQ(found[0].remotePrintId, "remote-1");
+}
+
+TEST_F(OldPrintTaskRepositoryTest, UpsertingTheSameIdTwiceLeavesOneRowWithTheSecondValues) {
+    await(repository->upsert(task(7, 1000, 1, "org", std::nullopt)));
+    clock.advance(5s);
+    models::PrintTask second = task(7, 2000, 2, "org", "Zorv-1");
+    await(repository->upsert(second));
+
+    auto found = rows();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].requestNumber, 2);
+    EXPECT_EQ(found[0].robotServiceName, "Zorv-1");
+    EXPECT_EQ(found[0].updatedAt, clock.now());
+    EXPECT_EQ(found[0].expiration, clock.now() + kExpiry);
+    EXPECT_THAT(await(repository->getAll("org", std::nullopt)), ElementsAre(second));
+}
+
+TEST_F(OldPrintTaskRepositoryTest, BlankServerNameIsStoredAsNullAndBlankOrganizationAsItIs) {
+    await(repository->upsert(task(1, 1000, 1, "  ", "   ")));
+    auto found = rows();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].robotServiceName, std::nullopt);
+    EXPECT_EQ(found[0].organizationId, "  ");
+    EXPECT_TRUE(await(repository->getAll("  ", std::nullopt)).empty());
+}
+
+struct ArgumentsCase {
+    const char* name;
+    std::optional<std::string> organizationId;
+    std::optional<std::string> robotServiceName;
+    std::vector<std::int64_t> expectedIds;
+};
+
+class GetAllArgumentsTest : public OldPrintTaskRepositoryTest,
+                            public ::testing::WithParamInterface<ArgumentsCase> {
+protected:
+    void SetUp() override {
+        await(repository->upsert(task(1, 1000, 1, "A", "svc")));
+        await(repository->upsert(task(2, 3000, 1, "A", std::nullopt)));
+        await(repository->upsert(task(3, 3000, 5, "B", "svc")));
+        await(repository->upsert(task(4, 2000, 1, "B", "Svc")));
+    }
+};
+
+TEST_P(GetAllArgumentsTest, SelectsByOrganizationOrServerNewestFirst) {
+    EXPECT_EQ(idsOf(await(repository->getAll(GetParam().organizationId, GetParam().robotServiceName))),
+              GetParam().expectedIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, GetAllArgumentsTest,
+    ::testing::Values(ArgumentsCase{"BothNull", std::nullopt, std::nullopt, {}},
+                      ArgumentsCase{"EmptyAndSpaces", "", "   ", {}},
+                      ArgumentsCase{"SpacesAndNull", " \t", std::nullopt, {}},
+                      ArgumentsCase{"OrganizationOnly", "A", std::nullopt, {2, 1}},
+                      ArgumentsCase{"OrganizationWithBlankServer", "A", "  ", {2, 1}},
+                      ArgumentsCase{"ServerOnly", std::nullopt, "svc", {3, 1}},
+                      ArgumentsCase{"ServerWithEmptyOrganization", "", "svc", {3, 1}},
+                      ArgumentsCase{"ServerOfOtherCaseMatchesNothing", std::nullopt, "SVC", {}},
+                      ArgumentsCase{"EitherMatchesEachOnce", "A", "svc", {3, 2, 1}},
+                      ArgumentsCase{"EqualTimesHigherNumberFirst", "B", std::nullopt, {3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OldPrintTaskRepositoryTest, BlankArgumentsNeverTouchTheDatabase) {
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA user_version = 4");
+    }
+    for (auto [organizationId, robotServiceName] :
+         std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>{
+             {std::nullopt, std::nullopt}, {"", " "}, {"\t", std::nullopt}})
+        EXPECT_TRUE(await(repository->getAll(organizationId, robotServiceName)).empty());
+    EXPECT_THROW(await(repository->getAll("A", std::nullopt)), DatabaseOpenError);
+}
+
+TEST_F(OldPrintTaskRepositoryTest, DatabaseErrorsReachTheCaller) {
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA user_version = 4");
+    }
+    EXPECT_THROW(await(repository->upsert(task(1, 1000, 1, "A", std::nullopt))), DatabaseOpenError);
+    EXPECT_THROW(await(repository->deleteExpired()), DatabaseOpenError);
+    EXPECT_THROW(await(repository->deleteAll()), DatabaseOpenError);
+}
+
+TEST_F(OldPrintTaskRepositoryTest, RowExpiresAtItsExactMillisecondAndAFreshUpsertRenewsIt) {
+    await(repository->upsert(task(1, 1000, 1, "A", std::nullopt)));
+    await(repository->upsert(task(2, 1000, 2, "A", std::nullopt)));
+    clock.advance(kExpiry - 1ms);
+    await(repository->upsert(task(2, 1000, 2, "A", std::nullopt)));
+    EXPECT_EQ(await(repository->deleteExpired()), 0);
+
+    clock.advance(1ms);
+    EXPECT_EQ(await(repository->deleteExpired()), 1);
+    EXPECT_EQ(idsOf(await(repository->getAll("A", std::nullopt))), std::vector<std::int64_t>{2});
+
+    clock.advance(kExpiry - 2ms);
+    EXPECT_EQ(await(repository->deleteExpired()), 0);
+    clock.advance(1ms);
+    EXPECT_EQ(await(repository->deleteExpired()), 1);
+}
+
+TEST_F(OldPrintTaskRepositoryTest, RowWithMalformedJsonIsSkippedButStillCounted) {
+    await(repository->upsert(task(1, 1000, 1, "A", std::nullopt)));
+    await(repository->upsert(task(2, 2000, 1, "A", std::nullopt)));
+    await(repository->upsert(task(3, 3000, 1, "A", std::nullopt)));
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE OldPrintTaskEntity SET json = '{\"id\": 2, \"createdAt\":' WHERE id = 2");
+        db.exec(
+            "UPDATE OldPrintTaskEntity SET json = '{\"id\": 3}' WHERE id = 3");  // required members missing
+    }
+    EXPECT_EQ(idsOf(await(repository->getAll("A", std::nullopt))), std::vector<std::int64_t>{1});
+    EXPECT_EQ(await(repository->deleteAll()), 3);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(OldPrintTaskRepositoryTest, ExpiryIsAnOption) {
+    OldPrintTaskRepository shortLived(database->oldPrintTaskDAO(), pool.executor(), clock, {.expiry = 10ms});
+    await(shortLived.upsert(task(1, 1000, 1, "A", std::nullopt)));
+    clock.advance(10ms);
+    EXPECT_EQ(await(shortLived.deleteExpired()), 1);
+}
+
+}  // namespace
+}  // namespace tallyvane::storage
