@@ -4,7 +4,7 @@
 #include "core/resources/Resources.h"
 #include "core/views/Navigator.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/fixtures/TempFolder.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/NavigationHost.h"
@@ -52,7 +52,7 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
 
     QImage picture = shell.window()->grabWindow();
     ASSERT_FALSE(picture.isNull());
-    testing::TemporaryFolder folder;
+    fixtures::TempFolder folder;
     std::filesystem::path file = folder.path() / "start.png";
     if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
         file = std::filesystem::path(keep) / "start.png";
