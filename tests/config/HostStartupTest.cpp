@@ -15,9 +15,11 @@ struct Run {
     std::string output;
 };
 
-// Runs the program with the given information file, standard error folded into the output.
+// Runs the program with the given information file, reporting only (no window), standard error folded into
+// the output.
 Run runHost(const std::string& infoFile) {
-    const std::string command = "TALLYVANE_INFO_FILE='" + infoFile + "' '" TALLYVANE_HOST_PROGRAM "' 2>&1";
+    const std::string command =
+        "TALLYVANE_INFO_FILE='" + infoFile + "' '" TALLYVANE_HOST_PROGRAM "' --print-configuration 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 512> buffer{};

@@ -1,0 +1,109 @@
+#include "ui/shell/AppShell.h"
+
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "core/views/onboarding/OnboardingViewModel.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/shell/NavigationHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QSet>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace tallyvane::ui {
+namespace {
+
+class AppShellTest : public ::testing::Test {
+protected:
+    static std::shared_ptr<views::ViewModelWithLifecycle> makeViewModel(const views::Route& route) {
+        if (std::holds_alternative<views::OnboardingView>(route))
+            return std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+        return nullptr;
+    }
+
+    // A text item of the window showing exactly `text`.
+    bool shows(const QString& text) const { return shows(shell.window()->contentItem(), text); }
+    static bool shows(QQuickItem* item, const QString& text) {
+        if (!item->isVisible()) return false;
+        if (item->property("text").toString() == text) return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [&](QQuickItem* child) { return shows(child, text); });
+    }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{&makeViewModel, nullptr};
+    AppShell shell{navigator, resources};
+};
+
+TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
+    ASSERT_TRUE(shell.load());
+    ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
+
+    QImage picture = shell.window()->grabWindow();
+    ASSERT_FALSE(picture.isNull());
+    fixtures::TempFolder folder;
+    std::filesystem::path file = folder.path() / "start.png";
+    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
+        file = std::filesystem::path(keep) / "start.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+
+    QImage reread(QString::fromStdString(file.string()));
+    ASSERT_EQ(reread.size(), picture.size());
+    QSet<QRgb> colours;
+    for (int y = 0; y < reread.height(); y += 4)
+        for (int x = 0; x < reread.width(); x += 4) colours.insert(reread.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+}
+
+TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
+    ASSERT_TRUE(shell.load());
+    auto top = navigator.currentBackStackEntry()->id;
+    ASSERT_TRUE(processUntil([&] { return navigator.isResumed(top); }));
+    shell.window()->hide();
+    EXPECT_FALSE(navigator.isResumed(top));
+    shell.window()->show();
+    EXPECT_TRUE(navigator.isResumed(top));
+}
+
+TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
+    ASSERT_TRUE(shell.load());
+    shell.navigation().setTabs(
+        {views::Route(views::PendingTasksView{}).index(), views::Route(views::RobotsView{}).index()});
+    ASSERT_EQ(shell.navigation().tabs().size(), 2);
+    EXPECT_EQ(shell.navigation().tabs()[1].toMap().value("titleKey"), QVariant(QString("robots")));
+
+    shell.navigation().selectTab(1);
+    EXPECT_TRUE(std::holds_alternative<views::RobotsView>(navigator.currentBackStackEntry()->route));
+    ASSERT_TRUE(processUntil([&] { return shell.navigation().pages().size() == 2; }));
+    EXPECT_TRUE(shell.navigation().tabs()[1].toMap().value("selected").toBool());
+    EXPECT_EQ(shell.navigation().currentTab(), 1);
+    ASSERT_TRUE(processUntil([&] { return shows("Robots"); }));
+    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
+        shell.window()->grabWindow().save(
+            QString::fromStdString((std::filesystem::path(keep) / "tabs.png").string()));
+
+    navigator.navigateToScreen(views::SettingsView{});
+    ASSERT_TRUE(processUntil([&] { return shows("Settings"); }));
+    EXPECT_EQ(shell.navigation().pages().size(), 3);
+    EXPECT_EQ(shell.navigation().currentTab(), -1);
+
+    // The settings page above the robots tab gives way to the pending-tasks tab: the view replaces its top.
+    shell.navigation().selectTab(0);
+    ASSERT_TRUE(processUntil([&] { return shows("Pending tasks") && !shows("Settings"); }));
+    EXPECT_EQ(shell.navigation().pages().size(), 3);
+    EXPECT_EQ(shell.navigation().currentTab(), 0);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,16 @@
+#include "ui/bridge/OnboardingAdapter.h"
+
+#include "core/views/onboarding/OnboardingViewModel.h"
+#include "ui/bridge/StateBinding.h"
+
+namespace tallyvane::ui {
+
+OnboardingAdapter::OnboardingAdapter(std::shared_ptr<views::onboarding::OnboardingViewModel> viewModel,
+                                     QObject* parent)
+    : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
+    bindState(*this, m_viewModel->state());
+}
+
+OnboardingAdapter::~OnboardingAdapter() = default;
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,45 @@
+#include "ui/shell/AppShell.h"
+
+#include "ui/bridge/StringsBridge.h"
+#include "ui/bridge/Theme.h"
+#include "ui/bridge/ViewModelAdapter.h"
+#include "ui/shell/NavigationHost.h"
+
+#include <QQmlPropertyMap>
+#include <QQuickStyle>
+#include <QtQml>
+
+namespace tallyvane::ui {
+
+void AppShell::prepareProcess() {
+    QQuickStyle::setStyle("Material");
+}
+
+AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
+    : m_strings(std::make_unique<StringsBridge>(resources)),
+      m_theme(makeTheme()),
+      m_navigation(std::make_unique<NavigationHost>(navigator)),
+      m_engine(std::make_unique<QQmlApplicationEngine>()) {
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
+    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
+                                                 "The navigator hands adapters to the screens");
+}
+
+AppShell::~AppShell() = default;
+
+bool AppShell::load() {
+    m_engine->load(QUrl("qrc:/tallyvane/qml/AppShell.qml"));
+    QQuickWindow* shown = window();
+    if (!shown) return false;
+    m_navigation->attachWindow(shown);
+    return true;
+}
+
+QQuickWindow* AppShell::window() const {
+    const auto roots = m_engine->rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+}  // namespace tallyvane::ui

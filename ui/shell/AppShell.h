@@ -1,0 +1,49 @@
+#pragma once
+// The Qt Quick app: the Material-styled window with the navigator's pages, the bottom tabs and the QML
+// singletons (`Strings`, `Theme`, `Navigation`). Build and use on the GUI thread, after the application
+// object.
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <memory>
+
+class QQmlPropertyMap;
+
+namespace tallyvane::resources {
+class Resources;
+}
+namespace tallyvane::views {
+class Navigator;
+}
+
+namespace tallyvane::ui {
+
+class NavigationHost;
+class StringsBridge;
+
+class AppShell {
+public:
+    // Call before the application object is created: the Material style and the software renderer's
+    // defaults apply to every window.
+    static void prepareProcess();
+
+    AppShell(views::Navigator& navigator, resources::Resources& resources);
+    ~AppShell();
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
+
+    // Loads and shows the window; false when the QML could not be loaded (the engine has logged why).
+    bool load();
+    QQuickWindow* window() const;
+    NavigationHost& navigation() { return *m_navigation; }
+
+private:
+    std::unique_ptr<StringsBridge> m_strings;
+    std::unique_ptr<QQmlPropertyMap> m_theme;
+    std::unique_ptr<NavigationHost> m_navigation;
+    // Last, so it goes first: its bindings read the objects above.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,67 @@
+#pragma once
+// Shows the navigator's back stack to QML's StackView: after each change it tells the view how many of its
+// pages stay and which pages to push, each with its adapter. It also carries the bottom tabs and the back
+// action to the navigator, and maps the window's visibility to the navigator's lifecycle (hidden or
+// minimised pauses; losing the focus does not). Lives on the GUI thread, which is the main executor's.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QWindow>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tallyvane::views {
+class Navigator;
+}
+
+namespace tallyvane::ui {
+
+class ViewModelAdapter;
+
+class NavigationHost : public QObject {
+    Q_OBJECT
+    // Each tab: {titleKey, selected}.
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    // The tab of the shown screen, or -1 when the shown screen is no tab's.
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
+
+public:
+    explicit NavigationHost(views::Navigator& navigator, QObject* parent = nullptr);
+    ~NavigationHost() override;
+
+    QVariantList tabs() const;
+    int currentTab() const;
+    // The destinations (route alternative indexes) of the available tabs, in order.
+    void setTabs(std::vector<std::size_t> destinations);
+
+    // Hooks the window's visibility to the navigator's lifecycle.
+    void attachWindow(QWindow* window);
+
+    // The pages the view should hold, bottom first: {entryId, page, properties: {vm, ...}}.
+    Q_INVOKABLE QVariantList pages() const { return m_pages; }
+    Q_INVOKABLE void selectTab(int index);
+    Q_INVOKABLE bool back();
+    // The view has removed the entry's page; its adapter may go.
+    Q_INVOKABLE void release(qulonglong entryId);
+
+signals:
+    void tabsChanged();
+    // The view keeps its first `keep` pages and pushes `push` on top of them.
+    void stackChanged(int keep, const QVariantList& push);
+
+private:
+    void onBackStack();
+    void onVisibility(QWindow::Visibility visibility);
+
+    views::Navigator& m_navigator;
+    std::shared_ptr<void> m_subscription;
+    QVariantList m_pages;
+    std::vector<std::size_t> m_tabs;
+    QHash<qulonglong, QPointer<ViewModelAdapter>> m_adapters;
+};
+
+}  // namespace tallyvane::ui
