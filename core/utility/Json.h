@@ -20,6 +20,7 @@
 #include "core/utility/JsonErrors.h"
 #include "core/utility/JsonReader.h"
 #include "core/utility/JsonWriter.h"
+#include "core/utility/TypeTraits.h"
 
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -58,18 +59,9 @@ concept JsonRecord = boost::describe::has_describe_members<T>::value && requires
 
 namespace json_detail {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsStringMap : std::false_type {};
-template <class V, class C, class A>
-struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+using utility::IsOptional;
+using utility::IsStringMap;
+using utility::IsVector;
 
 template <class E>
 concept ExactJsonEnum = JsonEnum<E> && !FallbackJsonEnum<E>;

@@ -8,6 +8,7 @@
 
 #include "core/utility/Instant.h"
 #include "core/utility/JsonEnum.h"
+#include "core/utility/TypeTraits.h"
 
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -27,18 +28,9 @@ inline constexpr std::string_view kTextMask = "****";
 
 namespace text_detail {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+using utility::IsMap;
+using utility::IsOptional;
+using utility::IsVector;
 
 template <class T>
 concept DescribedRecord = boost::describe::has_describe_members<T>::value;

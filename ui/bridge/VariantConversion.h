@@ -4,6 +4,7 @@
 // JavaScript number cannot hold every one), instants ISO-8601 text. Pure functions; any thread.
 
 #include "core/utility/Instant.h"
+#include "core/utility/TypeTraits.h"
 
 #include <boost/describe/enum.hpp>
 #include <boost/describe/enum_to_string.hpp>
@@ -25,18 +26,9 @@
 namespace tallyvane::ui {
 
 namespace variant_detail {
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsStringMap : std::false_type {};
-template <class V, class C, class A>
-struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+using utility::IsOptional;
+using utility::IsStringMap;
+using utility::IsVector;
 }  // namespace variant_detail
 
 template <class T>
