@@ -48,17 +48,20 @@ public:
         co_return;
     }
     utility::Awaitable<void> setRobotServerConnectionConfig(models::RobotServerConnectionConfig config) override {
-        co_await updateUserSettings([config](models::UserSettings current) {
+        // Named locals: g++ 12 destroys temporaries of a co_await expression twice.
+        auto updating = updateUserSettings([config](models::UserSettings current) {
             current.currentRobotServerConnectionConfig = config;
             return current;
         });
+        co_await std::move(updating);
     }
     utility::Awaitable<void> clearRobotServerConnectionConfigs() override {
-        co_await updateUserSettings([](models::UserSettings current) {
+        auto updating = updateUserSettings([](models::UserSettings current) {
             current.robotServerConnectionConfigs.clear();
             current.currentRobotServerConnectionConfig.reset();
             return current;
         });
+        co_await std::move(updating);
     }
     utility::Awaitable<void> signOutOrganization(std::optional<models::RobotServerConnectionConfig> config) override {
         locked([&] { signedOut.push_back(std::move(config)); return 0; });
