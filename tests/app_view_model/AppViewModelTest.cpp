@@ -262,6 +262,20 @@ TEST_F(AppViewModelTest, ATapBeforeAnySettingsIsDroppedAfterTheWaitAndLaterTapsS
     EXPECT_EQ(appState.userSettings().currentRobotServerConnectionConfig, kSavedFirst);
 }
 
+TEST_F(AppViewModelTest, ATapThatArrivesWhileAnotherIsHandledIsNotLost) {
+    create();
+    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-x"}});
+    settle();
+    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-b"}});
+    settle();
+    haveSettings(settingsWith(kCurrent, {kCurrent, kSavedFirst}));
+    settle();
+    EXPECT_EQ(log.messages(LogLevel::WARNING),
+              std::vector<std::string>{"No saved organization config found for organizationId=org-x"});
+    EXPECT_EQ(appState.userSettings().currentRobotServerConnectionConfig, kSavedFirst);
+    EXPECT_EQ(appState.pendingNotificationClick.value(), std::nullopt);
+}
+
 TEST_F(AppViewModelTest, ASwitchedOrganizationReconnectsThroughTheSettings) {
     const auto other = robotConfig("Zorv-B", "org-b");
     haveSettings(settingsWith(kCurrent, {kCurrent, other}));
