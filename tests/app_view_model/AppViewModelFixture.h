@@ -78,6 +78,28 @@ private:
     tallyvane::app::AppState& m_appState;
 };
 
+// The robot-server client fake, able to refuse a disconnect.
+class RobotClient : public fakes::FakeMultiRobotComsClient {
+public:
+    utility::Awaitable<void> disconnectFromServer() override {
+        if (failDisconnect) throw std::runtime_error("disconnect refused");
+        auto disconnecting = FakeMultiRobotComsClient::disconnectFromServer();
+        co_await std::move(disconnecting);
+    }
+    std::atomic<bool> failDisconnect = false;
+};
+
+// The print service fake, able to fail a refresh.
+class PrinterService : public fakes::FakePrinterService {
+public:
+    utility::Awaitable<void> refreshPrints() override {
+        auto refreshing = FakePrinterService::refreshPrints();
+        co_await std::move(refreshing);
+        if (failRefresh) throw std::runtime_error("refresh failed");
+    }
+    std::atomic<bool> failRefresh = false;
+};
+
 class FakeMdnsService : public robotlink::IMdnsService {
 public:
     utility::Awaitable<std::optional<std::string>> getServiceIpAddress(std::string serviceName) override {
@@ -145,7 +167,7 @@ public:
     utility::ManualClock clock;
     tallyvane::app::AppState appState;
     PublishingUtilityService utilityService{appState};
-    fakes::FakeMultiRobotComsClient client;
+    RobotClient client;
     FakeNetworkMonitor networkMonitor;
     FakeMdnsService mdns;
     fakes::FakeContactGrpcService contact;
@@ -169,7 +191,7 @@ public:
          }},
         [this] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()); },
         [](std::chrono::milliseconds) {}};
-    fakes::FakePrinterService printer;
+    PrinterService printer;
     AppViewModelFlags flags;
     config::Platform platform = config::Platform::Linux;
     AppViewModelOptions options;

@@ -318,6 +318,18 @@ INSTANTIATE_TEST_SUITE_P(SignOut, SignOutTest,
                                            SignOutCase{"ServiceFails", true, {true, true, false, true}}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(AppViewModelTest, AFailedSignOutDisconnectDoesNotEndTheHandlingOfLaterRequests) {
+    haveSettings(settingsWith(robotConfig("Zorv-A")));
+    create();
+    client.failDisconnect = true;
+    emit(appState.requestToSignOut, robotConfig("Zorv-A"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("disconnect refused"));
+    client.failDisconnect = false;
+    emit(appState.requestToSignOut, robotConfig("Zorv-A"));
+    EXPECT_EQ(utilityService.signedOut.size(), 2U);
+    EXPECT_EQ(viewModel->state().value(), (AppViewModelState{false, false, true, true}));
+}
+
 struct OnboardingCase {
     std::string name;
     std::optional<RobotServerConnectionConfig> current;
@@ -609,6 +621,18 @@ TEST_F(AppViewModelTest, LinkStatusAndReachabilityAreMirroredAndEachConnectRefre
     client.emitStatus(ZorvClientConnectionStatusEnum::CONNECTED);
     settle();
     EXPECT_EQ(printer.refreshCount, 2);
+    printer.failRefresh = true;
+    client.emitStatus(ZorvClientConnectionStatusEnum::DISCONNECTED);
+    settle();
+    client.emitStatus(ZorvClientConnectionStatusEnum::CONNECTED);
+    settle();
+    EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("refresh failed"));
+    printer.failRefresh = false;
+    client.emitStatus(ZorvClientConnectionStatusEnum::DISCONNECTED);
+    settle();
+    client.emitStatus(ZorvClientConnectionStatusEnum::CONNECTED);
+    settle();
+    EXPECT_EQ(printer.refreshCount, 4);
 
     networkMonitor.current.setValue(tallyvane::app::NetworkConnection::NONE);
     settle();

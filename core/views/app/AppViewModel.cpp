@@ -228,8 +228,9 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     }
 
     Awaitable<void> collectSignOutRequests() {
+        // One request that cannot be carried out must not end the handling of later ones.
         auto collecting = appState.requestToSignOut.collect([this](RobotServerConnectionConfig config) {
-            return handleSignOut(std::move(config));
+            return logFailure(handleSignOut(std::move(config)));
         });
         co_await std::move(collecting);
     }
@@ -237,8 +238,10 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     Awaitable<void> collectServerConnectionState() {
         auto collecting = collectValues(appState.serverConnectionState,
                                         [this](const ZorvClientConnectionStatusEnum& status) -> Awaitable<void> {
-                                            if (status == ZorvClientConnectionStatusEnum::CONNECTED)
-                                                co_await printerService.refreshPrints();
+                                            if (status == ZorvClientConnectionStatusEnum::CONNECTED) {
+                                                auto refreshing = logFailure(printerService.refreshPrints());
+                                                co_await std::move(refreshing);
+                                            }
                                         });
         co_await std::move(collecting);
     }
@@ -458,6 +461,13 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
         co_await authGrpcService.shutdownChannel();
         co_await contactGrpcService.shutdownChannel();
         co_await printGrpcService.shutdownChannel();
+    }
+
+    // Awaits `operation`; a failure other than the running coroutine's own cancellation is logged with its
+    // readable text and goes no further.
+    static Awaitable<void> logFailure(Awaitable<void> operation) {
+        auto failure = co_await guarded(operation);
+        if (failure) Log::e(utility::readableMessage(failure), failure);
     }
 
     // Awaits `operation` (a named local of the caller: g++ 12 mishandles temporaries in a co_await
