@@ -16,7 +16,8 @@ public:
     // Calls `onConnection` on the calling coroutine's executor with the current kind, then with every kind
     // that differs from the one before, until the calling coroutine is cancelled. Throws when the platform
     // cannot be watched.
-    virtual utility::Awaitable<void> watchConnection(std::function<void(app::NetworkConnection)> onConnection) = 0;
+    virtual utility::Awaitable<void> watchConnection(
+        std::function<void(app::NetworkConnection)> onConnection) = 0;
 };
 
 }  // namespace tallyvane::network

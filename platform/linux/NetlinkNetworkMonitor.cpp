@@ -53,12 +53,15 @@ Protocol::endpoint netlinkEndpoint(std::uint32_t groups) {
 void readLink(const nlmsghdr* header, Tables& tables) {
     const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
     Link link;
-    link.usable = (info->ifi_flags & IFF_UP) && (info->ifi_flags & IFF_RUNNING) && !(info->ifi_flags & IFF_LOOPBACK);
+    link.usable =
+        (info->ifi_flags & IFF_UP) && (info->ifi_flags & IFF_RUNNING) && !(info->ifi_flags & IFF_LOOPBACK);
     int length = static_cast<int>(IFLA_PAYLOAD(header));
-    for (const rtattr* attribute = IFLA_RTA(info); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length))
+    for (const rtattr* attribute = IFLA_RTA(info); RTA_OK(attribute, length);
+         attribute = RTA_NEXT(attribute, length))
         if (attribute->rta_type == IFLA_IFNAME)
-            link.name.assign(static_cast<const char*>(RTA_DATA(attribute)),
-                             ::strnlen(static_cast<const char*>(RTA_DATA(attribute)), RTA_PAYLOAD(attribute)));
+            link.name.assign(
+                static_cast<const char*>(RTA_DATA(attribute)),
+                ::strnlen(static_cast<const char*>(RTA_DATA(attribute)), RTA_PAYLOAD(attribute)));
     tables.links[info->ifi_index] = std::move(link);
 }
 
@@ -67,7 +70,8 @@ void readRoute(const nlmsghdr* header, Tables& tables) {
     if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST) return;
     if (route->rtm_family != AF_INET && route->rtm_family != AF_INET6) return;
     int length = static_cast<int>(RTM_PAYLOAD(header));
-    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, length);
+         attribute = RTA_NEXT(attribute, length)) {
         if (attribute->rta_type == RTA_OIF) {
             int index = 0;
             std::memcpy(&index, RTA_DATA(attribute), sizeof index);
@@ -85,7 +89,8 @@ void readRoute(const nlmsghdr* header, Tables& tables) {
 }
 
 // Asks for a whole table and reads it; false when the kernel reports that the table changed meanwhile.
-utility::Awaitable<bool> dumpTable(Socket& socket, std::uint16_t type, std::uint32_t sequence, Tables& tables) {
+utility::Awaitable<bool> dumpTable(Socket& socket, std::uint16_t type, std::uint32_t sequence,
+                                   Tables& tables) {
     struct {
         nlmsghdr header;
         rtgenmsg body;
@@ -142,7 +147,8 @@ NetlinkNetworkMonitor::NetlinkNetworkMonitor() : NetlinkNetworkMonitor(Options{}
 
 NetlinkNetworkMonitor::NetlinkNetworkMonitor(Options options) : m_options(std::move(options)) {}
 
-utility::Awaitable<void> NetlinkNetworkMonitor::watchConnection(std::function<void(NetworkConnection)> onConnection) {
+utility::Awaitable<void> NetlinkNetworkMonitor::watchConnection(
+    std::function<void(NetworkConnection)> onConnection) {
     auto executor = co_await asio::this_coro::executor;
     // Subscribed before the first read, so no change between reading and listening goes unseen.
     Socket changes(executor, routeProtocol());

@@ -20,7 +20,8 @@ public:
     NetlinkNetworkMonitor();
     explicit NetlinkNetworkMonitor(Options options);
 
-    utility::Awaitable<void> watchConnection(std::function<void(tallyvane::app::NetworkConnection)> onConnection) override;
+    utility::Awaitable<void> watchConnection(
+        std::function<void(tallyvane::app::NetworkConnection)> onConnection) override;
 
 private:
     Options m_options;

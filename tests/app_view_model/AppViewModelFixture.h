@@ -63,7 +63,8 @@ public:
         m_appState.setUserSettings(settings);
         co_return settings;
     }
-    utility::Awaitable<void> signOutOrganization(std::optional<models::RobotServerConnectionConfig> config) override {
+    utility::Awaitable<void> signOutOrganization(
+        std::optional<models::RobotServerConnectionConfig> config) override {
         auto recording = FakeUtilityService::signOutOrganization(config);
         co_await std::move(recording);
         if (failSignOut) throw std::runtime_error("sign-out refused");
@@ -123,13 +124,15 @@ public:
 
 class FakeNetworkMonitor : public network::INetworkMonitor {
 public:
-    utility::Awaitable<void> watchConnection(std::function<void(tallyvane::app::NetworkConnection)> onConnection) override {
+    utility::Awaitable<void> watchConnection(
+        std::function<void(tallyvane::app::NetworkConnection)> onConnection) override {
         auto executor = co_await asio::this_coro::executor;
         auto subscription = current.subscribe(executor, std::move(onConnection));
         co_await untilCancelled();
     }
 
-    utility::ObservableValue<tallyvane::app::NetworkConnection> current{tallyvane::app::NetworkConnection::WIFI};
+    utility::ObservableValue<tallyvane::app::NetworkConnection> current{
+        tallyvane::app::NetworkConnection::WIFI};
 };
 
 class FakeRemoteConfig : public remote::IRemoteConfig {
@@ -147,7 +150,8 @@ public:
     std::optional<std::string> token = "push-token-1";
 };
 
-inline models::RobotServerConnectionConfig robotConfig(std::string serviceName, std::string organizationId = "org-robot",
+inline models::RobotServerConnectionConfig robotConfig(std::string serviceName,
+                                                       std::string organizationId = "org-robot",
                                                        std::optional<std::string> accessCode = std::nullopt) {
     return {.serviceName = std::move(serviceName),
             .password = "secret",
@@ -156,8 +160,10 @@ inline models::RobotServerConnectionConfig robotConfig(std::string serviceName, 
             .organizationId = std::move(organizationId)};
 }
 
-inline models::RobotServerConnectionConfig accessCodeConfig(std::string organizationId, std::string accessCode = "AC-1") {
-    return {.accessCode = std::move(accessCode), .name = "Cloud", .organizationId = std::move(organizationId)};
+inline models::RobotServerConnectionConfig accessCodeConfig(std::string organizationId,
+                                                            std::string accessCode = "AC-1") {
+    return {
+        .accessCode = std::move(accessCode), .name = "Cloud", .organizationId = std::move(organizationId)};
 }
 
 class AppViewModelFixture {
@@ -189,7 +195,9 @@ public:
          [this](std::string) {
              if (failLinkStore) throw std::runtime_error("link not stored");
          }},
-        [this] { return std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()); },
+        [this] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch());
+        },
         [](std::chrono::milliseconds) {}};
     PrinterService printer;
     AppViewModelFlags flags;
@@ -216,15 +224,15 @@ public:
     // A discovered robot server and the address discovery hands out for it.
     void discover(const std::string& name, std::vector<std::string> addresses) {
         mdns.addresses[name] = addresses.empty() ? std::string() : addresses.front();
-        appState.upsertMdnsService(
-            models::MdnsServiceInfo::fromResolved(name, "_http._tcp.", name + ".local", 8443, std::move(addresses)));
+        appState.upsertMdnsService(models::MdnsServiceInfo::fromResolved(name, "_http._tcp.", name + ".local",
+                                                                         8443, std::move(addresses)));
     }
 
     void create() {
-        viewModel = std::make_unique<AppViewModel>(utilityService, client, networkMonitor, mdns, contact, auth, print,
-                                                   dataStore, printer, appState, firebase, flags,
-                                                   utility::CoroutineContextProvider{io.get_executor(), io.get_executor()},
-                                                   clock, platform, options);
+        viewModel = std::make_unique<AppViewModel>(
+            utilityService, client, networkMonitor, mdns, contact, auth, print, dataStore, printer, appState,
+            firebase, flags, utility::CoroutineContextProvider{io.get_executor(), io.get_executor()}, clock,
+            platform, options);
         settle();
     }
 

@@ -23,7 +23,8 @@ UserSettings settingsWith(std::optional<RobotServerConnectionConfig> current,
                           std::vector<RobotServerConnectionConfig> saved = {}) {
     UserSettings settings;
     settings.robotServerConnectionConfigs = std::move(saved);
-    if (current && settings.robotServerConnectionConfigs.empty()) settings.robotServerConnectionConfigs = {*current};
+    if (current && settings.robotServerConnectionConfigs.empty())
+        settings.robotServerConnectionConfigs = {*current};
     settings.currentRobotServerConnectionConfig = std::move(current);
     return settings;
 }
@@ -120,7 +121,8 @@ TEST_P(ConfigurationChangeTest, DisconnectsConnectsAndRegistersAsTheChangeNeeds)
     ASSERT_EQ(client.disconnectCount(), 0);
     ASSERT_EQ(connects(), 0U);
     ASSERT_EQ(tokensSent(), 0U);
-    if (param.before && isRobotServerConfig(*param.before)) client.emitStatus(ZorvClientConnectionStatusEnum::CONNECTED);
+    if (param.before && isRobotServerConfig(*param.before))
+        client.emitStatus(ZorvClientConnectionStatusEnum::CONNECTED);
     settle();
 
     auto changed = settingsWith(param.after);
@@ -141,21 +143,21 @@ TEST_P(ConfigurationChangeTest, DisconnectsConnectsAndRegistersAsTheChangeNeeds)
 
 INSTANTIATE_TEST_SUITE_P(
     Matrix, ConfigurationChangeTest,
-    ::testing::Values(
-        ChangeCase{"RobotToRobot", robotConfig("Zorv-A"), robotConfig("Zorv-B", "org-b", "AC-B"), true, 1, 1, 1,
-                   ZorvClientConnectionStatusEnum::CONNECTED},
-        ChangeCase{"RobotToNone", robotConfig("Zorv-A"), std::nullopt, true, 2, 0, 0,
-                   ZorvClientConnectionStatusEnum::DISCONNECTED},
-        ChangeCase{"RobotToAccessCodeOnly", robotConfig("Zorv-A"), accessCodeConfig("org-c"), true, 2, 0, 1,
-                   ZorvClientConnectionStatusEnum::DISCONNECTED},
-        ChangeCase{"NoneToRobot", std::nullopt, robotConfig("Zorv-A"), true, 0, 1, 0,
-                   ZorvClientConnectionStatusEnum::CONNECTED},
-        ChangeCase{"SameValueTwice", robotConfig("Zorv-A"), robotConfig("Zorv-A"), true, 0, 0, 0,
-                   ZorvClientConnectionStatusEnum::CONNECTED},
-        ChangeCase{"UndiscoveredRobot", robotConfig("Zorv-A"), robotConfig("Zorv-Z", "org-z"), true, 1, 0, 0,
-                   ZorvClientConnectionStatusEnum::DISCONNECTED},
-        ChangeCase{"ReconnectsNotAllowed", robotConfig("Zorv-A"), robotConfig("Zorv-B", "org-b", "AC-B"), false, 0,
-                   0, 1, std::nullopt}),
+    ::testing::Values(ChangeCase{"RobotToRobot", robotConfig("Zorv-A"),
+                                 robotConfig("Zorv-B", "org-b", "AC-B"), true, 1, 1, 1,
+                                 ZorvClientConnectionStatusEnum::CONNECTED},
+                      ChangeCase{"RobotToNone", robotConfig("Zorv-A"), std::nullopt, true, 2, 0, 0,
+                                 ZorvClientConnectionStatusEnum::DISCONNECTED},
+                      ChangeCase{"RobotToAccessCodeOnly", robotConfig("Zorv-A"), accessCodeConfig("org-c"),
+                                 true, 2, 0, 1, ZorvClientConnectionStatusEnum::DISCONNECTED},
+                      ChangeCase{"NoneToRobot", std::nullopt, robotConfig("Zorv-A"), true, 0, 1, 0,
+                                 ZorvClientConnectionStatusEnum::CONNECTED},
+                      ChangeCase{"SameValueTwice", robotConfig("Zorv-A"), robotConfig("Zorv-A"), true, 0, 0,
+                                 0, ZorvClientConnectionStatusEnum::CONNECTED},
+                      ChangeCase{"UndiscoveredRobot", robotConfig("Zorv-A"), robotConfig("Zorv-Z", "org-z"),
+                                 true, 1, 0, 0, ZorvClientConnectionStatusEnum::DISCONNECTED},
+                      ChangeCase{"ReconnectsNotAllowed", robotConfig("Zorv-A"),
+                                 robotConfig("Zorv-B", "org-b", "AC-B"), false, 0, 0, 1, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AppViewModelTest, AFailedConnectIsLoggedAndTheTokenStillRegistered) {
@@ -168,20 +170,25 @@ TEST_F(AppViewModelTest, AFailedConnectIsLoggedAndTheTokenStillRegistered) {
     create();
     changeSettings(settingsWith(robotConfig("Zorv-A", "org-a", "AC-A")));
     settle();
-    EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("Error connecting to robot server after config change"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                Contains("Error connecting to robot server after config change"));
     EXPECT_EQ(tokensSent(), 1U);
 }
 
 TEST_F(AppViewModelTest, AConnectThatHangsIsGivenUpAfterItsTimeLimit) {
     haveSettings(settingsWith(std::nullopt));
     discover("Zorv-A", {"10.77.0.1"});
-    client.onConnect = [](RobotServerConnectionConfig) -> utility::Awaitable<void> { co_await untilCancelled(); };
+    client.onConnect = [](RobotServerConnectionConfig) -> utility::Awaitable<void> {
+        co_await untilCancelled();
+    };
     create();
     changeSettings(settingsWith(robotConfig("Zorv-A")));
     advance(4900ms);
-    EXPECT_THAT(log.messages(LogLevel::ERROR), Not(Contains("Error connecting to robot server after config change")));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                Not(Contains("Error connecting to robot server after config change")));
     advance(200ms);
-    EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("Error connecting to robot server after config change"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                Contains("Error connecting to robot server after config change"));
     EXPECT_EQ(appState.serverConnectionState.value(), ZorvClientConnectionStatusEnum::DISCONNECTED);
 }
 
@@ -236,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"No saved organization config found for organizationId=org-x"},
                 {},
                 false},
-        TapCase{"KnownOrganizationFirstInList", {{"organizationId", "org-b"}}, false, kSavedFirst, {}, {}, true},
+        TapCase{
+            "KnownOrganizationFirstInList", {{"organizationId", "org-b"}}, false, kSavedFirst, {}, {}, true},
         TapCase{"SaveFails",
                 {{"organizationId", "org-b"}},
                 true,
@@ -248,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppViewModelTest, ATapBeforeAnySettingsIsDroppedAfterTheWaitAndLaterTapsStillWork) {
     create();
-    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-b"}});
+    appState.pendingNotificationClick.setValue(
+        std::map<std::string, std::string>{{"organizationId", "org-b"}});
     advance(4900ms);
     EXPECT_TRUE(log.messages(LogLevel::WARNING).empty());
     advance(200ms);
@@ -257,16 +266,19 @@ TEST_F(AppViewModelTest, ATapBeforeAnySettingsIsDroppedAfterTheWaitAndLaterTapsS
     EXPECT_EQ(appState.pendingNotificationClick.value(), std::nullopt);
 
     haveSettings(settingsWith(kCurrent, {kCurrent, kSavedFirst}));
-    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-b"}});
+    appState.pendingNotificationClick.setValue(
+        std::map<std::string, std::string>{{"organizationId", "org-b"}});
     settle();
     EXPECT_EQ(appState.userSettings().currentRobotServerConnectionConfig, kSavedFirst);
 }
 
 TEST_F(AppViewModelTest, ATapThatArrivesWhileAnotherIsHandledIsNotLost) {
     create();
-    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-x"}});
+    appState.pendingNotificationClick.setValue(
+        std::map<std::string, std::string>{{"organizationId", "org-x"}});
     settle();
-    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-b"}});
+    appState.pendingNotificationClick.setValue(
+        std::map<std::string, std::string>{{"organizationId", "org-b"}});
     settle();
     haveSettings(settingsWith(kCurrent, {kCurrent, kSavedFirst}));
     settle();
@@ -281,7 +293,8 @@ TEST_F(AppViewModelTest, ASwitchedOrganizationReconnectsThroughTheSettings) {
     haveSettings(settingsWith(kCurrent, {kCurrent, other}));
     discover("Zorv-B", {"10.77.0.2"});
     create();
-    appState.pendingNotificationClick.setValue(std::map<std::string, std::string>{{"organizationId", "org-b"}});
+    appState.pendingNotificationClick.setValue(
+        std::map<std::string, std::string>{{"organizationId", "org-b"}});
     settle();
     ASSERT_EQ(connects(), 1U);
     EXPECT_EQ(client.connectedConfigs().back(), other);
@@ -348,21 +361,24 @@ TEST_P(OnboardingDecisionTest, ShowsTheOnboardingOnlyWithoutAUsableConfiguration
     EXPECT_TRUE(appState.checkedShowOnboardingAlertStateOnce.value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decisions, OnboardingDecisionTest,
-    ::testing::Values(OnboardingCase{"NoConfiguration", std::nullopt, true},
-                      OnboardingCase{"RobotServer", robotConfig("Zorv-A"), false},
-                      OnboardingCase{"AccessCodeOnly", accessCodeConfig("org-c"), false},
-                      OnboardingCase{"ServiceNameWithBlankPassword",
-                                     RobotServerConnectionConfig{.serviceName = "Zorv-A", .password = " "}, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Decisions, OnboardingDecisionTest,
+                         ::testing::Values(OnboardingCase{"NoConfiguration", std::nullopt, true},
+                                           OnboardingCase{"RobotServer", robotConfig("Zorv-A"), false},
+                                           OnboardingCase{"AccessCodeOnly", accessCodeConfig("org-c"), false},
+                                           OnboardingCase{"ServiceNameWithBlankPassword",
+                                                          RobotServerConnectionConfig{.serviceName = "Zorv-A",
+                                                                                      .password = " "},
+                                                          true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(AppViewModelTest, OnIosTheRobotServerCaseAsksForNoLocalNetworkPermissionAfterASecond) {
     platform = config::Platform::iOS;
     haveSettings(settingsWith(robotConfig("Zorv-A")));
     create();
     std::vector<bool> requests;
-    asio::co_spawn(io, viewModel->requestedLocalNetworkPermission().collect([&requests](bool r) { requests.push_back(r); }),
+    asio::co_spawn(io, viewModel->requestedLocalNetworkPermission().collect([&requests](bool r) {
+        requests.push_back(r);
+    }),
                    asio::detached);
     settle();
     resume();
@@ -507,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, SupervisionAddressTest,
     ::testing::Values(
         AddressCase{"SameIpv4", {"10.77.0.1"}, "10.77.0.1", "10.77.0.1", false},
-        AddressCase{"ConnectedOverIpv6OfADualStackService", {"10.77.0.1", "fd00::1"}, "10.77.0.1", "fd00::1", false},
+        AddressCase{
+            "ConnectedOverIpv6OfADualStackService", {"10.77.0.1", "fd00::1"}, "10.77.0.1", "fd00::1", false},
         AddressCase{"OtherSpellingOfIpv6", {"fd00:0:0::1"}, "fd00::1", "[FD00::1]", false},
         AddressCase{"Ipv4InsideIpv6", {"10.77.0.1"}, "10.77.0.1", "::ffff:10.77.0.1", false},
         AddressCase{"ZoneSuffix", {"fe80::1"}, "fe80::1", "fe80::1%v0", false},
@@ -582,25 +599,28 @@ TEST_P(ServerMessageTest, HandlesOnlyMessagesWithTheirPayload) {
     auto notifications = utilityService.locked([&] { return utilityService.notifications; });
     EXPECT_EQ(notifications.size(), GetParam().notifications);
     if (!notifications.empty()) {
-        EXPECT_EQ(notifications.front(), (std::pair<std::string, std::string>{"Kitchen", "Table 4 is waiting"}));
+        EXPECT_EQ(notifications.front(),
+                  (std::pair<std::string, std::string>{"Kitchen", "Table 4 is waiting"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ServerMessageTest,
-    ::testing::Values(MessageCase{"ContactHelp", serverMessage(robotlink::ZorvServerMessageType::ContactHelp, true), 1, 0},
-                      MessageCase{"ContactHelpWithoutPayload",
-                                  serverMessage(robotlink::ZorvServerMessageType::ContactHelp, false), 0, 0},
-                      MessageCase{"Message", serverMessage(robotlink::ZorvServerMessageType::Message, true), 0, 1},
-                      MessageCase{"MessageWithoutPayload",
-                                  serverMessage(robotlink::ZorvServerMessageType::Message, false), 0, 0},
-                      MessageCase{"OtherType", serverMessage(robotlink::ZorvServerMessageType::Robots, true), 0, 0}),
+    ::testing::Values(
+        MessageCase{"ContactHelp", serverMessage(robotlink::ZorvServerMessageType::ContactHelp, true), 1, 0},
+        MessageCase{"ContactHelpWithoutPayload",
+                    serverMessage(robotlink::ZorvServerMessageType::ContactHelp, false), 0, 0},
+        MessageCase{"Message", serverMessage(robotlink::ZorvServerMessageType::Message, true), 0, 1},
+        MessageCase{"MessageWithoutPayload", serverMessage(robotlink::ZorvServerMessageType::Message, false),
+                    0, 0},
+        MessageCase{"OtherType", serverMessage(robotlink::ZorvServerMessageType::Robots, true), 0, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AppViewModelTest, ClientErrorsReachTheSnackbarAsReadableTexts) {
     create();
     std::vector<std::string> texts;
-    asio::co_spawn(io, viewModel->snackbarError().collect([&texts](std::string text) { texts.push_back(text); }),
+    asio::co_spawn(io,
+                   viewModel->snackbarError().collect([&texts](std::string text) { texts.push_back(text); }),
                    asio::detached);
     settle();
     client.emitError(std::make_exception_ptr(std::runtime_error("Socket closed")));

@@ -17,17 +17,16 @@ TEST_P(NormalisedAddressTest, GivesOneSpellingPerAddress) {
     EXPECT_EQ(normalisedAddress(GetParam().text), GetParam().normalised);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spellings, NormalisedAddressTest,
-    ::testing::Values(SpellingCase{"Ipv4", "10.77.0.1", "10.77.0.1"},
-                      SpellingCase{"Ipv4WithSpaces", " 10.77.0.1\n", "10.77.0.1"},
-                      SpellingCase{"Ipv6UpperCase", "FD00:0:0:0:0:0:0:1", "fd00::1"},
-                      SpellingCase{"Ipv6Brackets", "[fd00::1]", "fd00::1"},
-                      SpellingCase{"Ipv6Zone", "fe80::1%eth0", "fe80::1"},
-                      SpellingCase{"MappedIpv4", "::ffff:10.77.0.1", "10.77.0.1"},
-                      SpellingCase{"HostName", "Zorv.Local", "zorv.local"},
-                      SpellingCase{"Empty", "", ""}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Spellings, NormalisedAddressTest,
+                         ::testing::Values(SpellingCase{"Ipv4", "10.77.0.1", "10.77.0.1"},
+                                           SpellingCase{"Ipv4WithSpaces", " 10.77.0.1\n", "10.77.0.1"},
+                                           SpellingCase{"Ipv6UpperCase", "FD00:0:0:0:0:0:0:1", "fd00::1"},
+                                           SpellingCase{"Ipv6Brackets", "[fd00::1]", "fd00::1"},
+                                           SpellingCase{"Ipv6Zone", "fe80::1%eth0", "fe80::1"},
+                                           SpellingCase{"MappedIpv4", "::ffff:10.77.0.1", "10.77.0.1"},
+                                           SpellingCase{"HostName", "Zorv.Local", "zorv.local"},
+                                           SpellingCase{"Empty", "", ""}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(AnnouncedAddressesTest, JoinsEveryAnnouncedAddressAndTheLookedUpOne) {
     auto service = models::MdnsServiceInfo::fromResolved("Zorv", "_http._tcp.", "zorv.local", 8443,

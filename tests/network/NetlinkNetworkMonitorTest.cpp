@@ -80,7 +80,8 @@ private:
 
 class MonitorRun {
 public:
-    MonitorRun(const NetworkNamespace& ns, NetlinkNetworkMonitor::Options options) : m_monitor(std::move(options)) {
+    MonitorRun(const NetworkNamespace& ns, NetlinkNetworkMonitor::Options options)
+        : m_monitor(std::move(options)) {
         InsideNamespace inside(ns);
         m_entered = inside.entered();
         if (!m_entered) return;
@@ -142,7 +143,8 @@ TEST_P(NetlinkNetworkMonitorKindTest, ReportsTheKindOfTheDefaultRoutesLink) {
     if (!ns) GTEST_SKIP() << whyNot;
     for (const auto& command : GetParam().setup) ASSERT_TRUE(ns->ip(command)) << command.front();
     fixtures::TempFolder sys;
-    for (const auto& modem : GetParam().modems) sys.write(modem + "/uevent", "DEVTYPE=wwan\nINTERFACE=" + modem + "\n");
+    for (const auto& modem : GetParam().modems)
+        sys.write(modem + "/uevent", "DEVTYPE=wwan\nINTERFACE=" + modem + "\n");
 
     MonitorRun run(*ns, {.sysClassNet = sys.path()});
     ASSERT_TRUE(run.entered());
@@ -151,31 +153,38 @@ TEST_P(NetlinkNetworkMonitorKindTest, ReportsTheKindOfTheDefaultRoutesLink) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NetlinkNetworkMonitorKindTest,
-    ::testing::Values(
-        Case{"LoopbackOnly", {{"link", "set", "lo", "up"}}, {}, NetworkConnection::NONE},
-        Case{"LinkWithoutDefaultRoute", kVethUp, {}, NetworkConnection::NONE},
-        Case{"WiredIpv4DefaultRoute", with(kVethUp, {{"route", "add", "default", "via", "10.77.0.2"}}), {},
-             NetworkConnection::WIFI},
-        Case{"WiredIpv6DefaultRouteOnly", with(kVethUp, {{"-6", "route", "add", "default", "dev", "v0"}}), {},
-             NetworkConnection::WIFI},
-        Case{"DefaultRouteOverALinkWithoutCarrier",
-             {{"link", "add", "v0", "type", "veth", "peer", "name", "v1"},
-              {"link", "set", "v0", "up"},
-              {"route", "add", "default", "dev", "v0"}},
-             {},
-             NetworkConnection::NONE},
-        Case{"BlackholeDefaultRoute", {{"route", "add", "blackhole", "default"}}, {}, NetworkConnection::NONE},
-        Case{"ModemOnly", with(kVethUp, {{"route", "add", "default", "dev", "v0"}}), {"v0"},
-             NetworkConnection::CELLULAR},
-        Case{"ModemAndWired",
-             with(kVethUp,
-                  {{"route", "add", "default", "dev", "v0", "metric", "10"},
-                   {"link", "add", "w0", "type", "veth", "peer", "name", "w1"},
-                   {"link", "set", "w0", "up"},
-                   {"link", "set", "w1", "up"},
-                   {"route", "add", "default", "dev", "w0", "metric", "20"}}),
-             {"v0"},
-             NetworkConnection::WIFI}),
+    ::testing::Values(Case{"LoopbackOnly", {{"link", "set", "lo", "up"}}, {}, NetworkConnection::NONE},
+                      Case{"LinkWithoutDefaultRoute", kVethUp, {}, NetworkConnection::NONE},
+                      Case{"WiredIpv4DefaultRoute",
+                           with(kVethUp, {{"route", "add", "default", "via", "10.77.0.2"}}),
+                           {},
+                           NetworkConnection::WIFI},
+                      Case{"WiredIpv6DefaultRouteOnly",
+                           with(kVethUp, {{"-6", "route", "add", "default", "dev", "v0"}}),
+                           {},
+                           NetworkConnection::WIFI},
+                      Case{"DefaultRouteOverALinkWithoutCarrier",
+                           {{"link", "add", "v0", "type", "veth", "peer", "name", "v1"},
+                            {"link", "set", "v0", "up"},
+                            {"route", "add", "default", "dev", "v0"}},
+                           {},
+                           NetworkConnection::NONE},
+                      Case{"BlackholeDefaultRoute",
+                           {{"route", "add", "blackhole", "default"}},
+                           {},
+                           NetworkConnection::NONE},
+                      Case{"ModemOnly",
+                           with(kVethUp, {{"route", "add", "default", "dev", "v0"}}),
+                           {"v0"},
+                           NetworkConnection::CELLULAR},
+                      Case{"ModemAndWired",
+                           with(kVethUp, {{"route", "add", "default", "dev", "v0", "metric", "10"},
+                                          {"link", "add", "w0", "type", "veth", "peer", "name", "w1"},
+                                          {"link", "set", "w0", "up"},
+                                          {"link", "set", "w1", "up"},
+                                          {"route", "add", "default", "dev", "w0", "metric", "20"}}),
+                           {"v0"},
+                           NetworkConnection::WIFI}),
     [](const auto& info) { return info.param.name; });
 
 TEST(NetlinkNetworkMonitorTest, FollowsRouteAndLinkChanges) {

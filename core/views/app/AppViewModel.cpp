@@ -32,8 +32,8 @@ using utility::Log;
 namespace {
 
 bool isNotBlank(const std::optional<std::string>& text) {
-    return text && std::any_of(text->begin(), text->end(),
-                               [](unsigned char c) { return std::isspace(c) == 0; });
+    return text &&
+           std::any_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) == 0; });
 }
 
 bool showsRobotTabs(const std::optional<RobotServerConnectionConfig>& config) {
@@ -95,9 +95,10 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
          network::INetworkMonitor& networkMonitor, robotlink::IMdnsService& mdnsService,
          cloud::IContactGrpcService& contactGrpcService, cloud::IAuthGrpcService& authGrpcService,
          cloud::IPrintGrpcService& printGrpcService, storage::DataStoreRepository& dataStoreRepository,
-         printing::IPrinterService& printerService, tallyvane::app::AppState& appState, remote::FirebaseUtils& firebaseUtils,
-         Companion& companion, utility::CoroutineContextProvider contexts, utility::IClock& clock,
-         config::Platform platform, Options options)
+         printing::IPrinterService& printerService, tallyvane::app::AppState& appState,
+         remote::FirebaseUtils& firebaseUtils, Companion& companion,
+         utility::CoroutineContextProvider contexts, utility::IClock& clock, config::Platform platform,
+         Options options)
         : utilityService(utilityService),
           multiRobotComsClient(multiRobotComsClient),
           networkMonitor(networkMonitor),
@@ -152,7 +153,9 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     void launch(Body body) {
         if (!owner) return;
         owner->viewModelScope().launch(
-            [self = shared_from_this(), body = std::move(body)]() -> Awaitable<void> { co_await body(*self); });
+            [self = shared_from_this(), body = std::move(body)]() -> Awaitable<void> {
+                co_await body(*self);
+            });
     }
 
     // Runs `body` on the main thread, from whichever thread the robot-server client reports on.
@@ -166,7 +169,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     void startMdnsDiscovery() {
         // Assigning a new scope cancels the one it replaces, and with it the previous browse.
         mdnsDiscoveryScope = utility::getNewCoroutineScope(contexts.main, "mdnsDiscoveryScope");
-        mdnsDiscoveryScope.launch([&service = mdnsService]() -> Awaitable<void> { co_await service.startDiscovery(); });
+        mdnsDiscoveryScope.launch(
+            [&service = mdnsService]() -> Awaitable<void> { co_await service.startDiscovery(); });
     }
 
     void setTabFlags() {
@@ -198,7 +202,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     Awaitable<void> collectNotificationClicks() {
         auto collecting = collectValues(
             appState.pendingNotificationClick,
-            [this](const std::optional<tallyvane::app::AppState::NotificationPayload>& click) -> Awaitable<void> {
+            [this](const std::optional<tallyvane::app::AppState::NotificationPayload>& click)
+                -> Awaitable<void> {
                 if (!click) co_return;
                 auto handling = handleNotificationClick(*click);
                 std::exception_ptr failure;
@@ -207,7 +212,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                // Clears only the tap just handled: one that came in meanwhile stays pending for the next pass.
+                // Clears only the tap just handled: one that came in meanwhile stays pending for the next
+                // pass.
                 appState.pendingNotificationClick.update(
                     [&click](const std::optional<tallyvane::app::AppState::NotificationPayload>& current) {
                         return current == click ? std::nullopt : current;
@@ -223,7 +229,9 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
 
     Awaitable<void> collectNetworkConnection() {
         auto watching = networkMonitor.watchConnection(
-            [&appState = appState](tallyvane::app::NetworkConnection connection) { appState.networkConnection.setValue(connection); });
+            [&appState = appState](tallyvane::app::NetworkConnection connection) {
+                appState.networkConnection.setValue(connection);
+            });
         co_await std::move(watching);
     }
 
@@ -236,13 +244,14 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     }
 
     Awaitable<void> collectServerConnectionState() {
-        auto collecting = collectValues(appState.serverConnectionState,
-                                        [this](const ZorvClientConnectionStatusEnum& status) -> Awaitable<void> {
-                                            if (status == ZorvClientConnectionStatusEnum::CONNECTED) {
-                                                auto refreshing = logFailure(printerService.refreshPrints());
-                                                co_await std::move(refreshing);
-                                            }
-                                        });
+        auto collecting =
+            collectValues(appState.serverConnectionState,
+                          [this](const ZorvClientConnectionStatusEnum& status) -> Awaitable<void> {
+                              if (status == ZorvClientConnectionStatusEnum::CONNECTED) {
+                                  auto refreshing = logFailure(printerService.refreshPrints());
+                                  co_await std::move(refreshing);
+                              }
+                          });
         co_await std::move(collecting);
     }
 
@@ -251,7 +260,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
         if (message.type == Type::ContactHelp && message.contactHelp) {
             appState.addPendingTask(message.contactHelp->pendingTask);
         } else if (message.type == Type::Message && message.message) {
-            auto notifying = utilityService.sendPushNotification(message.message->title, message.message->message);
+            auto notifying =
+                utilityService.sendPushNotification(message.message->title, message.message->message);
             co_await std::move(notifying);
         }
     }
@@ -350,15 +360,17 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
         const auto config = appState.userSettings().currentRobotServerConnectionConfig;
         if (!config || !isRobotServerConfig(*config)) co_return;
         const auto services = appState.getMdnsServices();
-        const auto service = std::find_if(services.begin(), services.end(),
-                                          [&config](const auto& s) { return s.name == *config->serviceName; });
+        const auto service = std::find_if(services.begin(), services.end(), [&config](const auto& s) {
+            return s.name == *config->serviceName;
+        });
         if (service == services.end()) co_return;
         auto lookup = mdnsService.getServiceIpAddress(service->name);
         const auto ip = co_await std::move(lookup);
         if (!isNotBlank(ip)) co_return;
         Log::i("Connecting to server...");
-        auto connecting = utility::withTimeout(multiRobotComsClient.connectToServer(*config), options.connectTimeout,
-                                               clock, "Connecting to the robot server timed out");
+        auto connecting =
+            utility::withTimeout(multiRobotComsClient.connectToServer(*config), options.connectTimeout, clock,
+                                 "Connecting to the robot server timed out");
         co_await std::move(connecting);
     }
 
@@ -366,8 +378,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
         const auto settings = co_await utilityService.getUserSettings();
         const auto& current = settings.currentRobotServerConnectionConfig;
         if (!current || !hasAccessCode(*current)) co_return;
-        auto fetching = storage::runOnIo(contexts.io,
-                                         [&utils = firebaseUtils]() { return utils.getFirebasePushNotificationToken(); });
+        auto fetching = storage::runOnIo(
+            contexts.io, [&utils = firebaseUtils]() { return utils.getFirebasePushNotificationToken(); });
         const auto token = co_await std::move(fetching);
         if (!token) co_return;
 
@@ -390,7 +402,8 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     }
 
     Awaitable<void> refreshRemoteConfig() {
-        auto fetching = storage::runOnIo(contexts.io, [&utils = firebaseUtils]() { utils.fetchRemoteConfig(); });
+        auto fetching =
+            storage::runOnIo(contexts.io, [&utils = firebaseUtils]() { utils.fetchRemoteConfig(); });
         auto failure = co_await guarded(fetching);
         if (failure) Log::e("Failed to refresh remote config", failure);
     }
@@ -419,8 +432,10 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     Awaitable<void> discoveryLoop() {
         for (;;) {
             const auto current = state.value();
-            const bool onboardingPast = !current.showingOnboarding && current.checkedShowOnboardingAlertStateOnce;
-            if (onboardingPast || appState.localNetworkPermissionGrantedFromSettingsView.value()) startMdnsDiscovery();
+            const bool onboardingPast =
+                !current.showingOnboarding && current.checkedShowOnboardingAlertStateOnce;
+            if (onboardingPast || appState.localNetworkPermissionGrantedFromSettingsView.value())
+                startMdnsDiscovery();
             co_await clock.sleepFor(options.discoveryPeriod);
         }
     }
@@ -431,8 +446,9 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
             std::set<std::string> expected;
             if (config && config->serviceName) {
                 const auto services = appState.getMdnsServices();
-                const auto service = std::find_if(services.begin(), services.end(),
-                                                  [&config](const auto& s) { return s.name == *config->serviceName; });
+                const auto service = std::find_if(services.begin(), services.end(), [&config](const auto& s) {
+                    return s.name == *config->serviceName;
+                });
                 if (service != services.end()) {
                     auto lookup = mdnsService.getServiceIpAddress(service->name);
                     const auto lookedUp = co_await std::move(lookup);
@@ -442,8 +458,9 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
             // A service announced on several addresses is reached at any of them: only an address outside
             // that set means the link points at the wrong place.
             const auto connectedIp = multiRobotComsClient.getCurrentlyConnectedIp();
-            const bool sameIp = expected.empty() ? !connectedIp.has_value()
-                                                 : connectedIp && expected.count(normalisedAddress(*connectedIp)) > 0;
+            const bool sameIp = expected.empty()
+                                    ? !connectedIp.has_value()
+                                    : connectedIp && expected.count(normalisedAddress(*connectedIp)) > 0;
             const bool connected =
                 multiRobotComsClient.getClientConnectionStatus() == ZorvClientConnectionStatusEnum::CONNECTED;
             if (!(connected && sameIp)) {
@@ -493,22 +510,21 @@ struct AppViewModel::Core : std::enable_shared_from_this<Core> {
     }
 };
 
-AppViewModel::AppViewModel(services::IUtilityService& utilityService,
-                           robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                           network::INetworkMonitor& networkMonitor, robotlink::IMdnsService& mdnsService,
-                           cloud::IContactGrpcService& contactGrpcService, cloud::IAuthGrpcService& authGrpcService,
-                           cloud::IPrintGrpcService& printGrpcService,
-                           storage::DataStoreRepository& dataStoreRepository,
-                           printing::IPrinterService& printerService, tallyvane::app::AppState& appState,
-                           remote::FirebaseUtils& firebaseUtils, Companion& companion,
-                           utility::CoroutineContextProvider contexts, utility::IClock& clock,
-                           config::Platform platform, Options options)
+AppViewModel::AppViewModel(
+    services::IUtilityService& utilityService, robotlink::IMultiRobotComsClient& multiRobotComsClient,
+    network::INetworkMonitor& networkMonitor, robotlink::IMdnsService& mdnsService,
+    cloud::IContactGrpcService& contactGrpcService, cloud::IAuthGrpcService& authGrpcService,
+    cloud::IPrintGrpcService& printGrpcService, storage::DataStoreRepository& dataStoreRepository,
+    printing::IPrinterService& printerService, tallyvane::app::AppState& appState,
+    remote::FirebaseUtils& firebaseUtils, Companion& companion, utility::CoroutineContextProvider contexts,
+    utility::IClock& clock, config::Platform platform, Options options)
     : ViewModelWithLifecycle(contexts.main),
       m_core(std::make_shared<Core>(utilityService, multiRobotComsClient, networkMonitor, mdnsService,
-                                    contactGrpcService, authGrpcService, printGrpcService, dataStoreRepository,
-                                    printerService, appState, firebaseUtils, companion, contexts, clock, platform,
-                                    options)),
-      m_checkRestartConnectionsScope(utility::getNewCoroutineScope(contexts.main, "checkRestartConnectionsScope")),
+                                    contactGrpcService, authGrpcService, printGrpcService,
+                                    dataStoreRepository, printerService, appState, firebaseUtils, companion,
+                                    contexts, clock, platform, options)),
+      m_checkRestartConnectionsScope(
+          utility::getNewCoroutineScope(contexts.main, "checkRestartConnectionsScope")),
       m_mdnsDiscoveryTimerScope(utility::getNewCoroutineScope(contexts.main, "mdnsDiscoveryTimerScope")) {
     m_core->owner = this;
     m_core->lastConnectionConfig = appState.userSettings().currentRobotServerConnectionConfig;
@@ -522,12 +538,13 @@ AppViewModel::AppViewModel(services::IUtilityService& utilityService,
 
     const std::weak_ptr<Core> weak = m_core;
     const auto main = contexts.main;
-    m_serverMessageListener = std::make_shared<const std::function<void(const robotlink::ZorvServerMessage&)>>(
-        [weak, main](const robotlink::ZorvServerMessage& message) {
-            Core::onMain(weak, main, [message](Core& core) {
-                core.launch([message](Core& c) { return c.handleServerMessage(message); });
+    m_serverMessageListener =
+        std::make_shared<const std::function<void(const robotlink::ZorvServerMessage&)>>(
+            [weak, main](const robotlink::ZorvServerMessage& message) {
+                Core::onMain(weak, main, [message](Core& core) {
+                    core.launch([message](Core& c) { return c.handleServerMessage(message); });
+                });
             });
-        });
     m_errorListener = std::make_shared<const std::function<void(const std::exception_ptr&)>>(
         [weak, main](const std::exception_ptr& error) {
             Core::onMain(weak, main, [error](Core& core) {
@@ -535,7 +552,9 @@ AppViewModel::AppViewModel(services::IUtilityService& utilityService,
             });
         });
     m_connectionStatusListener = std::make_shared<const std::function<void(ZorvClientConnectionStatusEnum)>>(
-        [&appState](ZorvClientConnectionStatusEnum status) { appState.serverConnectionState.setValue(status); });
+        [&appState](ZorvClientConnectionStatusEnum status) {
+            appState.serverConnectionState.setValue(status);
+        });
     multiRobotComsClient.addServerMessageListener(m_serverMessageListener);
     multiRobotComsClient.addClientErrorListener(m_errorListener);
     multiRobotComsClient.addClientConnectionStatusListener(m_connectionStatusListener);
@@ -584,7 +603,8 @@ void AppViewModel::onDestroy() {
     removeListeners();
     // The view model's own scope is already cancelled when the owner clears it, so the print service is
     // taken down in a scope of its own; the task keeps that scope alive until the service is done.
-    m_core->teardownScope.launch([core = m_core]() -> Awaitable<void> { co_await core->printerService.destroy(); });
+    m_core->teardownScope.launch(
+        [core = m_core]() -> Awaitable<void> { co_await core->printerService.destroy(); });
 }
 
 void AppViewModel::onPause() {
@@ -615,16 +635,19 @@ void AppViewModel::stopMdnsDiscoveryTimer() {
 
 void AppViewModel::startMdnsDiscoveryTimer() {
     stopMdnsDiscoveryTimer();
-    m_mdnsDiscoveryTimerScope.launch([core = m_core]() -> Awaitable<void> { co_await core->discoveryLoop(); });
+    m_mdnsDiscoveryTimerScope.launch(
+        [core = m_core]() -> Awaitable<void> { co_await core->discoveryLoop(); });
 }
 
 void AppViewModel::stopCheckRestartConnectionsTimer() {
-    m_checkRestartConnectionsScope = utility::getNewCoroutineScope(mainExecutor(), "checkRestartConnectionsScope");
+    m_checkRestartConnectionsScope =
+        utility::getNewCoroutineScope(mainExecutor(), "checkRestartConnectionsScope");
 }
 
 void AppViewModel::startCheckRestartConnectionsTimer() {
     stopCheckRestartConnectionsTimer();
-    m_checkRestartConnectionsScope.launch([core = m_core]() -> Awaitable<void> { co_await core->supervisionLoop(); });
+    m_checkRestartConnectionsScope.launch(
+        [core = m_core]() -> Awaitable<void> { co_await core->supervisionLoop(); });
 }
 
 void AppViewModel::startMiscellaneousTimer() {

@@ -62,13 +62,14 @@ public:
 
     // Wires everything and returns without waiting for any task. The collaborators, the state store and the
     // flags must outlive the main executor's last turn, as the container's singletons do.
-    AppViewModel(services::IUtilityService& utilityService, robotlink::IMultiRobotComsClient& multiRobotComsClient,
+    AppViewModel(services::IUtilityService& utilityService,
+                 robotlink::IMultiRobotComsClient& multiRobotComsClient,
                  network::INetworkMonitor& networkMonitor, robotlink::IMdnsService& mdnsService,
                  cloud::IContactGrpcService& contactGrpcService, cloud::IAuthGrpcService& authGrpcService,
-                 cloud::IPrintGrpcService& printGrpcService, storage::DataStoreRepository& dataStoreRepository,
-                 printing::IPrinterService& printerService, tallyvane::app::AppState& appState,
-                 remote::FirebaseUtils& firebaseUtils, Companion& companion,
-                 utility::CoroutineContextProvider contexts, utility::IClock& clock,
+                 cloud::IPrintGrpcService& printGrpcService,
+                 storage::DataStoreRepository& dataStoreRepository, printing::IPrinterService& printerService,
+                 tallyvane::app::AppState& appState, remote::FirebaseUtils& firebaseUtils,
+                 Companion& companion, utility::CoroutineContextProvider contexts, utility::IClock& clock,
                  config::Platform platform = config::Platform::Linux, Options options = {});
     ~AppViewModel() override;
 
