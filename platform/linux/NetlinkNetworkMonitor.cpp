@@ -143,18 +143,19 @@ NetworkConnection classify(const Tables& tables, const std::filesystem::path& sy
 
 }  // namespace
 
-NetlinkNetworkMonitor::NetlinkNetworkMonitor() : NetlinkNetworkMonitor(Options{}) {}
+NetlinkNetworkMonitor::NetlinkNetworkMonitor(utility::Executor io)
+    : NetlinkNetworkMonitor(std::move(io), Options{}) {}
 
-NetlinkNetworkMonitor::NetlinkNetworkMonitor(Options options) : m_options(std::move(options)) {}
+NetlinkNetworkMonitor::NetlinkNetworkMonitor(utility::Executor io, Options options)
+    : m_io(std::move(io)), m_options(std::move(options)) {}
 
 utility::Awaitable<void> NetlinkNetworkMonitor::watchConnection(
     std::function<void(NetworkConnection)> onConnection) {
-    auto executor = co_await asio::this_coro::executor;
     // Subscribed before the first read, so no change between reading and listening goes unseen.
-    Socket changes(executor, routeProtocol());
+    Socket changes(m_io, routeProtocol());
     changes.bind(netlinkEndpoint(RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE));
     changes.non_blocking(true);
-    Socket queries(executor, routeProtocol());
+    Socket queries(m_io, routeProtocol());
     queries.bind(netlinkEndpoint(0));
 
     std::uint32_t sequence = 0;

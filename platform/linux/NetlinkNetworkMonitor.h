@@ -2,7 +2,8 @@
 // Network reachability on Linux, from the kernel's own tables over rtnetlink: the device is connected when a
 // default route (IPv4 or IPv6) leaves through a link that is up and running. A wired or wireless link counts
 // as Wi-Fi, a mobile-broadband modem (sysfs DEVTYPE "wwan") as cellular. Every link or route change reported
-// by the kernel reads both tables again. Its sockets live on the watching coroutine's executor.
+// by the kernel reads both tables again. Its sockets live on the I/O pool; reports are made on the watching
+// coroutine's executor.
 
 #include "core/network/INetworkMonitor.h"
 
@@ -17,13 +18,15 @@ public:
         std::filesystem::path sysClassNet = "/sys/class/net";
     };
 
-    NetlinkNetworkMonitor();
-    explicit NetlinkNetworkMonitor(Options options);
+    // `io` runs the sockets (it needs a reactor, which the main loop's executor lacks).
+    explicit NetlinkNetworkMonitor(utility::Executor io);
+    NetlinkNetworkMonitor(utility::Executor io, Options options);
 
     utility::Awaitable<void> watchConnection(
         std::function<void(tallyvane::app::NetworkConnection)> onConnection) override;
 
 private:
+    utility::Executor m_io;
     Options m_options;
 };
 

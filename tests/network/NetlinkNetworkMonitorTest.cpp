@@ -78,10 +78,12 @@ private:
     bool m_entered = false;
 };
 
+// The monitor as the app runs it: the watching coroutine on one executor (the main loop's stand-in), the
+// sockets on another (the I/O pool's), both driven by the test's thread.
 class MonitorRun {
 public:
     MonitorRun(const NetworkNamespace& ns, NetlinkNetworkMonitor::Options options)
-        : m_monitor(std::move(options)) {
+        : m_monitor(m_io.get_executor(), std::move(options)) {
         InsideNamespace inside(ns);
         m_entered = inside.entered();
         if (!m_entered) return;
@@ -90,31 +92,37 @@ public:
     }
     ~MonitorRun() {
         m_scope.cancel();
-        m_io.restart();
-        m_io.poll();
+        drain();
     }
 
     // Runs the monitor until it has reported `count` kinds in all; the bound only keeps a broken kernel
     // feed from hanging the test.
     void waitForReports(std::size_t count) {
-        for (int turn = 0; turn < 10'000 && seen.size() < count; ++turn) {
+        for (int turn = 0; turn < 10'000; ++turn) {
+            m_main.restart();
+            m_main.poll();
+            if (seen.size() >= count) return;
             m_io.restart();
-            if (m_io.run_one_for(std::chrono::seconds(5)) == 0) break;
+            if (m_io.run_one_for(std::chrono::seconds(5)) == 0) return;
         }
     }
     // Lets the monitor read everything the kernel has sent so far.
     void drain() {
-        m_io.restart();
-        m_io.poll();
+        for (int turn = 0; turn < 100; ++turn) {
+            m_main.restart();
+            m_io.restart();
+            if (m_main.poll() + m_io.poll() == 0) return;
+        }
     }
 
     bool entered() const { return m_entered; }
     std::vector<NetworkConnection> seen;
 
 private:
+    boost::asio::io_context m_main;
     boost::asio::io_context m_io;
     NetlinkNetworkMonitor m_monitor;
-    utility::CoroutineScope m_scope{m_io.get_executor(), "NetlinkNetworkMonitorTest"};
+    utility::CoroutineScope m_scope{m_main.get_executor(), "NetlinkNetworkMonitorTest"};
     bool m_entered = false;
 };
 
