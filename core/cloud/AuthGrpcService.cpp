@@ -49,7 +49,8 @@ Awaitable<models::OrganizationInfo> AuthGrpcService::validate(std::string access
                                .request = {},
                                .accessCode = std::move(accessCode),
                                .connection = std::nullopt};
-    co_await m_frame.call(std::move(call), accept);
+    auto calling = m_frame.call(std::move(call), accept);
+    co_await std::move(calling);
     co_return organization;
 }
 

@@ -36,7 +36,8 @@ Awaitable<void> ContactGrpcGrpcService::add(std::string firebasePushNotification
         if (!response.ParseFromString(bytes))
             throw std::runtime_error("Protocol message ContactOkResponse is malformed");
     };
-    co_await m_frame.call(std::move(call), accept);
+    auto calling = m_frame.call(std::move(call), accept);
+    co_await std::move(calling);
 }
 
 Awaitable<std::string> ContactGrpcGrpcService::getAuthMetadata() {

@@ -128,7 +128,8 @@ Awaitable<std::string> GrpcClientFrame::storedAccessCode(services::IUtilityServi
 
 Awaitable<void> GrpcClientFrame::call(Call call, std::function<void(const std::string&)> accept) {
     auto block = [this, &call, &accept] { return attempt(call, accept); };
-    co_await utility::retry(m_options.attempts, m_options.retryDelay.count(), block, m_clock);
+    auto attempts = utility::retry(m_options.attempts, m_options.retryDelay.count(), block, m_clock);
+    co_await std::move(attempts);
 }
 
 Awaitable<std::string> GrpcClientFrame::attempt(const Call& call,
@@ -142,7 +143,8 @@ Awaitable<std::string> GrpcClientFrame::attempt(const Call& call,
         pending->request = grpc::ByteBuffer(&slice, 1);
         pending->context.AddMetadata("accesscode", call.accessCode);
         pending->context.set_deadline(std::chrono::system_clock::now() + m_options.deadline);
-        std::string response = co_await unaryCall(*stub, pending);
+        auto calling = unaryCall(*stub, std::move(pending));
+        std::string response = co_await std::move(calling);
         accept(response);
         m_analytics.logEvent("grpc_response", {{"method", call.label}, {"code", std::string("OK")}, {"success", true}});
         co_return response;

@@ -78,7 +78,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
 
     std::optional<std::string> startId;
     if (organizationId) {
-        auto stored = co_await m_dataStoreRepository.getNextRemotePrintStartId(*organizationId);
+        auto reading = m_dataStoreRepository.getNextRemotePrintStartId(*organizationId);
+        auto stored = co_await std::move(reading);
         // An unreadable cursor (already logged by the store) starts from the beginning.
         if (stored) startId = *stored;
     }
@@ -98,7 +99,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
                                .connection = std::move(connection)};
     // A repeated `auth` must replace the earlier one, which the generated parser would merge into it.
     auto accept = [&response](const std::string& bytes) { response = parseGetPrintsResponse(bytes); };
-    co_await m_frame.call(std::move(call), accept);
+    auto calling = m_frame.call(std::move(call), accept);
+    co_await std::move(calling);
     Log::i("gRPC getPrints response: " + toText(response));
 
     if (response.has_auth()) {
@@ -114,7 +116,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
     const std::optional<models::RobotServerConnectionConfig> current =
         m_appState.userSettings().currentRobotServerConnectionConfig;
     const std::optional<std::string> serviceName = current ? current->serviceName : std::nullopt;
-    std::vector<models::PrintTask> history = co_await m_oldPrintTaskRepository.getAll(organizationId, serviceName);
+    auto loading = m_oldPrintTaskRepository.getAll(organizationId, serviceName);
+    std::vector<models::PrintTask> history = co_await std::move(loading);
     Log::i("Stored prints count for organization " + orNull(organizationId) + ": " +
            std::to_string(history.size()));
     std::erase_if(history, [](const models::PrintTask& task) { return !task.remotePrintId; });
@@ -147,7 +150,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
                                    .robotServiceName = serviceName,
                                    .remotePrintId = remotePrint.id,
                                    .organizationId = remotePrint.organizationId};
-            co_await m_appStateUtilityService.addPrintTask(task);
+            auto recording = m_appStateUtilityService.addPrintTask(task);
+            co_await std::move(recording);
             printTasks.push_back(std::move(task));
         } catch (...) {
             std::exception_ptr failure = std::current_exception();
@@ -161,7 +165,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
     std::optional<std::string> nextStartId;
     if (response.has_next_start_id()) nextStartId = response.next_start_id();
     if (nextStartId && organizationId) {
-        auto stored = co_await m_dataStoreRepository.setNextRemotePrintStartId(*organizationId, *nextStartId);
+        auto storing = m_dataStoreRepository.setNextRemotePrintStartId(*organizationId, *nextStartId);
+        auto stored = co_await std::move(storing);
         if (stored)
             Log::i("Persisted nextStartId " + *nextStartId + " for organization " + *organizationId);
         else
