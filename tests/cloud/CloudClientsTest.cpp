@@ -201,6 +201,8 @@ TEST_F(CloudClientsTest, TwoConcurrentFirstCallsShareOneChannel) {
     EXPECT_EQ(server.connectionCount(), 1);
 }
 
+// The deadline bounds the whole call, connecting included: on a busy machine an attempt may end before the
+// server saw it, so the server's count is an upper bound only.
 TEST_F(CloudClientsTest, AStalledServerRunsIntoTheDeadlineOnEveryAttempt) {
     server.onValidateAccessCode([](const FakeCloudServer::Call&) {
         ValidateReply reply;
@@ -208,11 +210,13 @@ TEST_F(CloudClientsTest, AStalledServerRunsIntoTheDeadlineOnEveryAttempt) {
         return reply;
     });
     auto options = testing::optionsFor(server);
-    options.deadline = 150ms;
+    options.deadline = 200ms;
     auto client = auth(options);
     std::exception_ptr failure = Started(pool.executor(), client->validateAccessCode("AC-77")).failure();
     EXPECT_EQ(messageOf(failure), "gRPC authGrpc.ValidateAccessCode: DEADLINE_EXCEEDED");
-    EXPECT_EQ(server.calls().size(), 2u);
+    EXPECT_THAT(analytics.events(), ElementsAre(grpcResponse(kValidate, "DEADLINE_EXCEEDED", false),
+                                                grpcResponse(kValidate, "DEADLINE_EXCEEDED", false)));
+    EXPECT_LE(server.calls().size(), 2u);
 }
 
 TEST_F(CloudClientsTest, CancellingTheCallerCancelsTheCall) {

@@ -31,14 +31,15 @@ namespace tallyvane::cloud::testing {
 
 namespace asio = utility::asio;
 
-// Generous deadline: the cases that want one to pass set their own.
+// A deadline no answered call comes near, even on a loaded machine: the cases that want one to pass set
+// their own.
 inline GrpcClientFrame::Options optionsFor(const fixtures::FakeCloudServer& server) {
     GrpcClientFrame::Options options;
     options.host = "127.0.0.1";
     options.port = server.port();
     options.rootCertificatesPem = server.certificate().certificatePem;
     options.targetNameOverride = "localhost";
-    options.deadline = std::chrono::seconds(20);
+    options.deadline = std::chrono::seconds(60);
     options.networkWait = std::chrono::milliseconds(40);
     options.networkPoll = std::chrono::milliseconds(10);
     options.retryDelay = std::chrono::milliseconds(1);

@@ -296,22 +296,23 @@ TEST_F(PrintGrpcServiceTest, RecordingCredentialsComeFromTheLastAuthAndStayWhenA
 }
 
 TEST_F(PrintGrpcServiceTest, AStalledServerRunsIntoTheDeadlineAndFreesTheFetchMutex) {
-    std::atomic<int> calls = 0;
     server.onGetPrints([&](const FakeCloudServer::Call&, const print::GetPrintsRequest&) {
         PrintsReply reply = page({item("A")}, "c1");
-        reply.stall = ++calls <= 2;
+        reply.stall = true;
         return reply;
     });
     auto options = testing::optionsFor(server);
-    options.deadline = 150ms;
+    options.deadline = 200ms;
     service = make(options);
     std::exception_ptr failure = Started(pool.executor(), service->getPrints()).failure();
     EXPECT_EQ(messageOf(failure), "gRPC printGrpc.getPrints: DEADLINE_EXCEEDED");
     EXPECT_EQ(storedCursor("org-1"), std::nullopt);
     EXPECT_THAT(recorded(), IsEmpty());
 
-    server.onGetPrints([](const FakeCloudServer::Call&, const print::GetPrintsRequest&) { return page({item("A")}); });
-    EXPECT_THAT(remoteIdsOf(getPrints()), ElementsAre("A"));
+    // The next fetch takes the mutex and gets as far as its own failure, without the network.
+    select(connection("org-1", std::nullopt));
+    EXPECT_EQ(messageOf(Started(pool.executor(), service->getPrints()).failure()),
+              "Access code is not set in RobotServerConnectionConfig");
 }
 
 TEST_F(PrintGrpcServiceTest, UnauthenticatedAsksOnceToSignOutAndIsNotRetried) {
