@@ -4,6 +4,7 @@
 #include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tallyvane::cloud {
@@ -91,6 +92,33 @@ bool messagesEqual(const pb::Message& a, const pb::Message& b) {
     ra->GetUnknownFields(a).SerializeToString(&unknownA);
     rb->GetUnknownFields(b).SerializeToString(&unknownB);
     return unknownA == unknownB;
+}
+
+std::size_t messageHash(const pb::Message& message) {
+    const pb::Descriptor* descriptor = message.GetDescriptor();
+    const pb::Reflection* reflection = message.GetReflection();
+    std::size_t hash = 0;
+    auto mix = [&hash](std::size_t value) { hash = hash * 31 + value; };
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const pb::FieldDescriptor* field = descriptor->field(i);
+        if (field->is_repeated()) {
+            std::size_t list = 1;
+            for (int j = 0; j < reflection->FieldSize(message, field); ++j) {
+                list = list * 31 + (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE
+                                        ? messageHash(reflection->GetRepeatedMessage(message, field, j))
+                                        : std::hash<std::string>{}(reflection->GetRepeatedString(message, field, j)));
+            }
+            mix(list);
+        } else if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
+            mix(messageHash(reflection->GetMessage(message, field)));
+        } else {
+            mix(std::hash<std::string>{}(reflection->GetString(message, field)));
+        }
+    }
+    std::string unknown;
+    reflection->GetUnknownFields(message).SerializeToString(&unknown);
+    mix(std::hash<std::string>{}(unknown));
+    return hash;
 }
 
 namespace {

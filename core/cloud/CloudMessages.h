@@ -8,6 +8,7 @@
 #include "contact.pb.h"
 #include "print.pb.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ print::GetPrintsResponse parseGetPrintsResponse(std::string_view bytes);
 
 // Field by field, unknown fields included; whether an optional field was set takes no part.
 bool messagesEqual(const google::protobuf::Message& a, const google::protobuf::Message& b);
+// Agrees with messagesEqual: equal messages hash alike.
+std::size_t messageHash(const google::protobuf::Message& message);
 
 // "PrintItem{id=7, created_at=, ..., unknownFields=[]}"; a RecordingAuth leaves tw_key_secret out entirely.
 std::string toText(const google::protobuf::Message& message);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tallyvane::cloud {
 namespace {
 
@@ -93,6 +95,46 @@ TEST(CloudMessagesTest, TextFormNeverShowsTheRecordingSecret) {
     EXPECT_THAT(text, Not(HasSubstr("tw_key_secret")));
 }
 
+TEST(CloudMessagesTest, PresenceTakesNoPartInEqualityOrHash) {
+    print::GetPrintsRequest unset;
+    print::GetPrintsRequest empty = getPrintsRequest(std::nullopt);
+    EXPECT_TRUE(unset == empty);
+    EXPECT_EQ(messageHash(unset), messageHash(empty));
+    print::GetPrintsResponse withoutCursor, withEmptyCursor;
+    withEmptyCursor.set_next_start_id("");
+    EXPECT_TRUE(withoutCursor == withEmptyCursor);
+    EXPECT_EQ(messageHash(withoutCursor), messageHash(withEmptyCursor));
+    EXPECT_FALSE(unset == getPrintsRequest("c9"));
+}
+
+struct EmptyCase {
+    std::string name;
+    std::shared_ptr<google::protobuf::Message> message;
+};
+
+class EmptyMessageTest : public ::testing::TestWithParam<EmptyCase> {};
+
+// Empty texts and no unknown fields: nothing on the wire, and nothing on the wire reads back as all empty.
+TEST_P(EmptyMessageTest, EmptyFieldsAreZeroBytesAndZeroBytesAreEmptyFields) {
+    const google::protobuf::Message& message = *GetParam().message;
+    EXPECT_EQ(message.SerializeAsString(), "");
+    std::unique_ptr<google::protobuf::Message> decoded(message.New());
+    ASSERT_TRUE(decoded->ParseFromString(""));
+    EXPECT_TRUE(messagesEqual(*decoded, message));
+    EXPECT_EQ(messageHash(*decoded), messageHash(message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EmptyMessageTest,
+    ::testing::Values(EmptyCase{"ValidateAccessCodeResponse", std::make_shared<auth::ValidateAccessCodeResponse>()},
+                      EmptyCase{"AddMobileRequest", std::make_shared<contact::AddMobileRequest>()},
+                      EmptyCase{"ContactOkResponse", std::make_shared<contact::ContactOkResponse>()},
+                      EmptyCase{"GetPrintsRequest", std::make_shared<print::GetPrintsRequest>()},
+                      EmptyCase{"GetPrintsResponse", std::make_shared<print::GetPrintsResponse>()},
+                      EmptyCase{"PrintItem", std::make_shared<print::PrintItem>()},
+                      EmptyCase{"RecordingAuth", std::make_shared<print::RecordingAuth>()}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(CloudMessagesTest, EqualityComparesUnknownFields) {
     print::PrintItem a, b;
     ASSERT_TRUE(a.ParseFromString(bytes({0x0A, 0x01, 'x', 0x48, 0x05})));
@@ -100,6 +142,7 @@ TEST(CloudMessagesTest, EqualityComparesUnknownFields) {
     EXPECT_FALSE(a == b);
     b.ParseFromString(bytes({0x0A, 0x01, 'x', 0x48, 0x05}));
     EXPECT_TRUE(a == b);
+    EXPECT_EQ(messageHash(a), messageHash(b));
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// What the three cloud clients share: one lazily built TLS channel with its stub, the wait for a network, the
+// access code as call metadata, the bounded retry, the analytics event of an answered call and the mapping of
+// failures. Calls run on the caller's coroutine (the clients move it to a strand of the I/O pool); the channel
+// fields are guarded by a plain mutex that is never held across a suspension.
+
+#include "core/app/AppState.h"
+#include "core/config/BuildConstants.h"
+#include "core/models/RobotServerConnectionConfig.h"
+#include "core/remote/GrpcUtility.h"
+#include "core/remote/IAnalyticsEventSink.h"
+#include "core/resources/IStringTable.h"
+#include "core/services/IUtilityService.h"
+#include "core/utility/Awaitable.h"
+#include "core/utility/IClock.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <grpcpp/channel.h>
+#include <grpcpp/generic/generic_stub.h>
+#include <boost/asio/strand.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace tallyvane::cloud {
+
+class GrpcClientFrame {
+public:
+    struct Options {
+        // The cloud API host; none: the deployment's host of the current environment (GRPC_HOST).
+        std::optional<std::string> host;
+        int port = 443;
+        // PEM roots to trust; none: the system's roots.
+        std::optional<std::string> rootCertificatesPem;
+        // The name the server certificate must carry, when it is not the host's (tests on 127.0.0.1).
+        std::optional<std::string> targetNameOverride;
+        // Bounds every call, so a half-open connection cannot hold a caller (and its locks) for ever.
+        std::chrono::milliseconds deadline = config::GRPC_DEADLINE;
+        std::chrono::milliseconds networkWait{15000};
+        std::chrono::milliseconds networkPoll{250};
+        std::int32_t attempts = 2;
+        std::chrono::milliseconds retryDelay{2000};
+    };
+
+    struct Call {
+        std::string method;   // "/auth.Auth/ValidateAccessCode"
+        std::string label;    // "authGrpc.ValidateAccessCode", in the analytics event and the failure texts
+        std::string request;  // the serialized request
+        std::string accessCode;
+        // The connection the call is made for: an UNAUTHENTICATED answer asks to sign it out.
+        std::optional<models::RobotServerConnectionConfig> connection;
+    };
+
+    // `shutdownFailureText` is logged when closing the channel fails.
+    GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState, remote::IAnalyticsEventSink& analytics,
+                    const resources::IStringTable& strings, utility::Executor io, utility::IClock& clock,
+                    Options options);
+    ~GrpcClientFrame();
+    GrpcClientFrame(const GrpcClientFrame&) = delete;
+    GrpcClientFrame& operator=(const GrpcClientFrame&) = delete;
+
+    // Runs `work` on a strand of its own on the I/O pool and resumes the caller on its executor; cancelling the
+    // caller cancels the work.
+    template <class T>
+    utility::Awaitable<T> onIo(utility::Awaitable<T> work) {
+        auto strand = utility::asio::make_strand(m_io);
+        auto running = utility::asio::co_spawn(strand, std::move(work), utility::UseAwaitable{});
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(running);
+        } else {
+            co_return co_await std::move(running);
+        }
+    }
+
+    // Throws std::runtime_error with the localized `network_unavailable` text when no network came in time.
+    utility::Awaitable<void> waitForNetwork();
+
+    // Issues the call with retry. `accept` decodes and checks the answer; what it throws fails the attempt as a
+    // failed call would. A call that `accept` takes is reported to analytics as a success.
+    utility::Awaitable<void> call(Call call, std::function<void(const std::string&)> accept);
+
+    // Drops the channel; calls under way keep it until they end, the next call builds a new one. Never throws.
+    void shutdownChannel();
+
+    // The access code travels as a header value, which allows printable ASCII only.
+    static void checkAccessCode(std::string_view accessCode);
+    // The access code of the current connection in the stored settings (not the state store's copy); throws
+    // std::logic_error when there is none. An empty code is accepted.
+    static utility::Awaitable<std::string> storedAccessCode(services::IUtilityService& utilityService);
+
+private:
+    using Stub = grpc::GenericStub;
+
+    utility::Awaitable<std::string> attempt(const Call& call, const std::function<void(const std::string&)>& accept);
+    std::shared_ptr<Stub> stub();
+
+    const std::string m_shutdownFailureText;
+    app::AppState& m_appState;
+    remote::IAnalyticsEventSink& m_analytics;
+    remote::GrpcUtility m_grpcUtility;
+    const resources::IStringTable& m_strings;
+    utility::Executor m_io;
+    utility::IClock& m_clock;
+    const Options m_options;
+
+    std::mutex m_channelLock;
+    std::shared_ptr<grpc::Channel> m_channel;
+    std::shared_ptr<Stub> m_stub;
+};
+
+}  // namespace tallyvane::cloud
