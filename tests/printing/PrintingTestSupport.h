@@ -37,10 +37,11 @@ public:
     explicit StateKeepingUtilityService(app::AppState& appState) : m_appState(appState) {}
 
     utility::Awaitable<void> setRobotServerConnectionConfig(models::RobotServerConnectionConfig config) override {
-        auto stored = co_await updateUserSettings([config](models::UserSettings current) {
+        std::function<models::UserSettings(models::UserSettings)> change = [config](models::UserSettings current) {
             current.currentRobotServerConnectionConfig = config;
             return current;
-        });
+        };
+        auto stored = co_await updateUserSettings(std::move(change));
         m_appState.setUserSettings(stored);
     }
 
