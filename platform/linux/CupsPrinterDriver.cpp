@@ -157,7 +157,10 @@ Awaitable<Result> CupsPrinterDriver::onWorker(Work work, std::function<void(Resu
 
 Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
     if (!m_options.queueName) co_return PrinterConnectionStatus::DISCONNECTED;
-    auto status = co_await onWorker<PrinterConnectionStatus>([this] { return queryStatus(); });
+    // Named locals only: g++ 12 may destroy a temporary of a co_await expression twice.
+    auto query = [this] { return queryStatus(); };
+    auto querying = onWorker<PrinterConnectionStatus>(std::move(query));
+    auto status = co_await std::move(querying);
     co_return status;
 }
 
@@ -171,13 +174,17 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
                                              m_options.layout);
     std::string jobName = "Receipt #" + std::to_string(requestNumber);
 
-    auto takeBack = [this](int jobId) { asio::post(m_worker, [this, jobId] { cancelJob(jobId); }); };
-    int jobId = co_await onWorker<int>([this, text, jobName] { return submitJob(text, jobName); }, takeBack);
+    std::function<void(int)> takeBack = [this](int jobId) { asio::post(m_worker, [this, jobId] { cancelJob(jobId); }); };
+    auto submit = [this, text, jobName] { return submitJob(text, jobName); };
+    auto submitting = onWorker<int>(std::move(submit), takeBack);
+    int jobId = co_await std::move(submitting);
 
     std::exception_ptr failure;
     try {
         for (;;) {
-            int state = co_await onWorker<int>([this, jobId] { return jobState(jobId); });
+            auto ask = [this, jobId] { return jobState(jobId); };
+            auto asking = onWorker<int>(std::move(ask));
+            int state = co_await std::move(asking);
             if (state == IPP_JSTATE_COMPLETED) co_return;
             if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
                 throw std::runtime_error("The printer queue " + m_connection->queue + " did not print the receipt: " +
@@ -233,7 +240,8 @@ int CupsPrinterDriver::submitJob(const std::string& text, const std::string& job
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "text/plain");
     const char* resource = m_connection->resource.c_str();
-    http_status_t sent = cupsSendRequest(http, request, resource, text.size());
+    // The length covers the request itself and the document after it.
+    http_status_t sent = cupsSendRequest(http, request, resource, ippLength(request) + text.size());
     if (sent == HTTP_STATUS_CONTINUE) sent = cupsWriteRequestData(http, text.data(), text.size());
     ipp_t* response = sent == HTTP_STATUS_CONTINUE ? cupsGetResponse(http, resource) : nullptr;
     ippDelete(request);
