@@ -180,8 +180,10 @@ Awaitable<void> PrinterService::printQueueLoop(std::uint64_t generation) {
         if (!isCurrent(generation)) co_return;
         std::vector<PrintTask> queue = co_await m_appState.getPrintTasks();
         if (!isCurrent(generation)) co_return;
-        if (queue.empty() || getConnectionStatus() != PrinterConnectionStatus::CONNECTED ||
-            !co_await isPrintEnabled()) {
+        bool ready = !queue.empty() && getConnectionStatus() == PrinterConnectionStatus::CONNECTED;
+        // Awaited as a statement of its own: g++ 12 mishandles co_await inside a short-circuit expression.
+        if (ready) ready = co_await isPrintEnabled();
+        if (!ready) {
             co_await m_clock.sleepFor(m_options.queuePollPeriod);
             continue;
         }
@@ -196,8 +198,10 @@ Awaitable<void> PrinterService::printQueueLoop(std::uint64_t generation) {
             Log::i("Attempting to print text...");
             auto print = m_printerBinderService.printText(task.requestNumber, std::move(title),
                                                           std::move(configName), task.customerRequest);
-            co_await utility::withTimeout(std::move(print), m_options.printTimeout, m_clock,
-                                          "Printing did not finish in time");
+            std::string timeoutMessage = "Printing did not finish in time";
+            auto printing = utility::withTimeout(std::move(print), m_options.printTimeout, m_clock,
+                                                 std::move(timeoutMessage));
+            co_await std::move(printing);
             // Marked before anything else can fail, so that no later failure can bring it to paper twice.
             printed = task;
             printed->lastPrintedAt = m_clock.now();

@@ -121,6 +121,7 @@ TEST_F(CupsPrinterDriverTest, PrintsOneReceiptAsPlainTextIntoTheQueue) {
 
 struct StatusCase {
     const char* name;
+    friend void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
     std::optional<std::string> queue;
     bool serverRunning;
     PrinterConnectionStatus expected;

@@ -36,6 +36,7 @@ protected:
 // The three places after one fetch, for each state of the history and of the server's copy.
 struct ReconcileCase {
     const char* name;
+    friend void PrintTo(const ReconcileCase& c, std::ostream* out) { *out << c.name; }
     std::optional<std::optional<utility::Instant>> history;  // outer empty: the history lacks the print
     std::optional<utility::Instant> atServer;
     bool queuedBefore;
@@ -160,6 +161,7 @@ TEST_F(PrintFetchingTest, AFailedSaveOfTheDetectedOrganizationIsLoggedAndTheFetc
 
 struct BadReplyCase {
     const char* name;
+    friend void PrintTo(const BadReplyCase& c, std::ostream* out) { *out << c.name; }
     std::optional<robotlink::ZorvServerMessage> reply;
     const char* message;
 };
@@ -216,6 +218,7 @@ TEST_F(PrintFetchingTest, TheRecordingCredentialsAreReplacedEvenByAnEmptyReply) 
 
 struct SourceCase {
     const char* name;
+    friend void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
     std::optional<models::RobotServerConnectionConfig> config;
     bool serverConnected;
     bool asksRobotServer;

@@ -66,6 +66,7 @@ TEST_F(PrinterServiceTest, PrintsTheFirstQueuedTaskAndRecordsTheSameTimeInTheHis
 
 struct NotReadyCase {
     const char* name;
+    friend void PrintTo(const NotReadyCase& c, std::ostream* out) { *out << c.name; }
     PrinterConnectionStatus status;
     bool printEnabled;
 };
@@ -171,6 +172,7 @@ TEST_F(PrinterServiceTest, APrintWhoseHistoryWriteFailsIsPrintedOnceAndRecordedL
 
 struct InterruptionCase {
     const char* name;
+    friend void PrintTo(const InterruptionCase& c, std::ostream* out) { *out << c.name; }
     bool restart;  // startMainTask again instead of destroy
 };
 

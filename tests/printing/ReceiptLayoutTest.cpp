@@ -12,6 +12,7 @@ using ::testing::ElementsAre;
 
 struct WrapCase {
     const char* name;
+    friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
     std::string line;
     int columns;
     std::vector<std::string> expected;
