@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
     di::CompositionRoot& root =
         entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
 
+    // Linux asks no local-network permission: the probe answers "granted" to every request at once.
+    auto localNetworkProbe = entry::checkLocalNetworkPermission().subscribe(
+        ui::guiExecutor(), [](const std::optional<int>& request) {
+            if (request) entry::onLocalNetworkPermissionGranted(true);
+        });
+
     int status = EXIT_SUCCESS;
     {
         views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
             status = QGuiApplication::exec();
         }
     }
+    localNetworkProbe.cancel();
     // The services stay for the life of the process; their I/O work stops here, before the process's
     // static objects go.
     entry::processServices().io.stop();

@@ -72,6 +72,22 @@ di::CompositionRoot& compositionRoot() {
     return *state.root;
 }
 
+void setCheckLocalNetworkPermission() {
+    processServices().localNetworkPermission.setCheckLocalNetworkPermission();
+}
+
+const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission() {
+    return processServices().localNetworkPermission.checkLocalNetworkPermission();
+}
+
+void onLocalNetworkPermissionGranted(bool granted) {
+    processServices().localNetworkPermission.onLocalNetworkPermissionGranted(granted);
+}
+
+const utility::EventStream<bool>& localNetworkPermissionAnswers() {
+    return processServices().localNetworkPermission.localNetworkPermissionAnswers();
+}
+
 void onVPNStatusChanged(bool enabled) {
     g_vpnEnabled = enabled;
 }

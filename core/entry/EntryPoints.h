@@ -9,6 +9,8 @@
 #include "core/models/TimeToWait.h"
 #include "core/models/UserSettings.h"
 #include "core/startup/PushNotificationBridge.h"
+#include "core/utility/EventStream.h"
+#include "core/utility/ObservableValue.h"
 
 #include <functional>
 #include <optional>
@@ -51,6 +53,12 @@ using config::POSTHOG_KEY_REF;
 using models::defaultQuickActions;
 using models::JsonToUserSettings;
 using models::shortTimeOptions;
+
+// The local-network probe: the core asks, the host (watching the request value) answers.
+void setCheckLocalNetworkPermission();
+const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission();
+void onLocalNetworkPermissionGranted(bool granted);
+const utility::EventStream<bool>& localNetworkPermissionAnswers();
 
 // The host's report, on every activation, of whether a VPN is active; false until the first report. Never
 // stored on disk.

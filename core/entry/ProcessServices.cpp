@@ -37,7 +37,8 @@ ProcessServices::ProcessServices()
       startup(appState, crashReporter, crashLog, pushBridge, firebaseUtils, io.executor(),
               std::make_shared<utility::ConsoleLogSink>("app"),
               {[] { return config::platformValues(); }, [] { return config::USER_SENTRY_DSN(); }},
-              {.fatalDumpFile = reportsFolder / kFatalDumpFile}) {}
+              {.fatalDumpFile = reportsFolder / kFatalDumpFile}),
+      localNetworkPermission(io.executor()) {}
 
 ProcessServices& processServices() {
     // Never destroyed: the I/O threads and the log sinks may still be at work while the process ends.

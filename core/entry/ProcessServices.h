@@ -1,11 +1,12 @@
 #pragma once
 // The objects that live for the whole process and exist before the composition root: the I/O dispatcher,
 // the state store, the local crash reporting, crash log, analytics and push bridge, the remote
-// configuration, and the start-up that sets them going. Built together on first use, never released.
+// configuration, the local-network probe, and the start-up that sets them going. Built together on first use, never released.
 
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/analytics/LocalAnalyticsRecorder.h"
 #include "core/app/AppState.h"
+#include "core/entry/LocalNetworkPermissionHelper.h"
 #include "core/logging/LocalCrashLog.h"
 #include "core/logging/LocalCrashReporter.h"
 #include "core/remote/FirebaseUtils.h"
@@ -38,6 +39,7 @@ struct ProcessServices {
     analytics::LocalAnalyticsRecorder analyticsRecorder;
     analytics::FirebaseAnalyticsTracker analyticsTracker;
     startup::Startup startup;
+    LocalNetworkPermissionHelper localNetworkPermission;
 };
 
 // The process's one instance.

@@ -1,4 +1,5 @@
 #include "core/entry/EntryPoints.h"
+#include "core/entry/LocalNetworkPermissionHelper.h"
 #include "core/entry/ProcessServices.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -62,6 +63,42 @@ TEST(EntryPointsTest, VpnStateFollowsTheLastReport) {
 TEST(EntryPointsTest, DomainValuesAreReachable) {
     EXPECT_EQ(shortTimeOptions.size(), 10u);
     EXPECT_FALSE(defaultQuickActions().empty());
+}
+
+}  // namespace
+}  // namespace tallyvane::entry
+
+namespace tallyvane::entry {
+namespace {
+
+TEST(LocalNetworkPermissionHelperTest, EveryRequestIsANewNumber) {
+    boost::asio::io_context io;
+    LocalNetworkPermissionHelper helper(io.get_executor());
+    EXPECT_FALSE(helper.checkLocalNetworkPermission().value().has_value());
+    helper.setCheckLocalNetworkPermission();
+    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 1);
+    helper.setCheckLocalNetworkPermission();
+    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 2);
+}
+
+TEST(LocalNetworkPermissionHelperTest, AnAnswerReachesTheWaitingCollectorAndIsLostWithoutOne) {
+    boost::asio::io_context io;
+    LocalNetworkPermissionHelper helper(io.get_executor());
+    helper.onLocalNetworkPermissionGranted(false);
+    io.poll();
+
+    std::vector<bool> answers;
+    utility::CoroutineScope collecting(io.get_executor(), "test");
+    collecting.launch(helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
+    io.restart();
+    io.poll();
+    helper.onLocalNetworkPermissionGranted(true);
+    io.restart();
+    io.poll();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    collecting.cancel();
+    io.restart();
+    io.poll();
 }
 
 }  // namespace

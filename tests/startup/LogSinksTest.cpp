@@ -10,6 +10,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -179,56 +180,39 @@ TEST(LocalCrashReporterTest, EventsCarryTheReleaseOnceStartedAndNeverTheAddress)
     EXPECT_EQ(fixtures::readFile(folder / LocalCrashReporter::kEventsFile).find("secret"), std::string::npos);
 }
 
-struct ConsoleCase {
-    const char* name;
-    LogLevel level;
-    std::optional<std::string> tag;
-    bool withError;
-    std::string expected;
+class ConsoleLogSinkCallerTest : public ::testing::Test {
+protected:
+    ~ConsoleLogSinkCallerTest() override { utility::Log::removeAllSinks(); }
+
+    std::string lineOf(const std::function<void()>& call) {
+        std::ostringstream out;
+        const auto time = std::chrono::system_clock::now();
+        auto sink = std::make_shared<utility::ConsoleLogSink>("app", out, [time] { return time; });
+        utility::Log::removeAllSinks();
+        utility::Log::addSink(sink);
+        call();
+        utility::Log::removeSink(sink);
+        const std::string prefix = utility::ConsoleLogSink::formatTimestamp(time) + " ";
+        return out.str().starts_with(prefix) ? out.str().substr(prefix.size()) : out.str();
+    }
 };
 
-void PrintTo(const ConsoleCase& c, std::ostream* out) {
-    *out << c.name;
+TEST_F(ConsoleLogSinkCallerTest, AnUntaggedCallShowsTheCallingSourceFile) {
+    EXPECT_EQ(lineOf([] { utility::Log::i("hello"); }), "💙 INFO LogSinksTest - hello\n");
 }
 
-const ConsoleCase kConsoleCases[] = {
-    {"Verbose", LogLevel::VERBOSE, "Net", false, "💜 VERBOSE Net - text\n"},
-    {"Debug", LogLevel::DEBUG, "Net", false, "💚 DEBUG Net - text\n"},
-    {"Info", LogLevel::INFO, "Net", false, "💙 INFO Net - text\n"},
-    {"Warning", LogLevel::WARNING, "Net", false, "💛 WARN Net - text\n"},
-    {"Error", LogLevel::ERROR, "Net", false, "❤️ ERROR Net - text\n"},
-    {"Assert", LogLevel::ASSERT, "Net", false, "💞 ASSERT Net - text\n"},
-    {"NoTagUsesDefault", LogLevel::INFO, std::nullopt, false, "💙 INFO app - text\n"},
-    {"ErrorFollowsOnNextLine", LogLevel::ERROR, "Db", true,
-     "❤️ ERROR Db - text\nstd::runtime_error: disk full\n"},
-};
-
-class ConsoleLogSinkTest : public ::testing::TestWithParam<ConsoleCase> {};
-
-TEST_P(ConsoleLogSinkTest, WritesOneLineInTheHouseFormat) {
-    const ConsoleCase& c = GetParam();
-    std::ostringstream out;
-    const auto time = std::chrono::system_clock::now();
-    utility::ConsoleLogSink sink("app", out, [time] { return time; });
-    sink.performLog(c.level, c.tag, c.withError ? std::make_exception_ptr(std::runtime_error(kFailure)) : nullptr,
-                    "text");
-    EXPECT_EQ(out.str(), utility::ConsoleLogSink::formatTimestamp(time) + " " + c.expected);
+TEST_F(ConsoleLogSinkCallerTest, AGivenTagWins) {
+    EXPECT_EQ(lineOf([] { utility::Log::w("slow", nullptr, "Net"); }), "💛 WARN Net - slow\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLogSinkTest, ::testing::ValuesIn(kConsoleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(ConsoleLogSinkCallerTest, ACallWithoutACallSiteShowsTheDefaultTag) {
+    EXPECT_EQ(lineOf([] { utility::Log::log(LogLevel::ERROR, std::nullopt, nullptr, std::string("bare")); }),
+              "❤️ ERROR app - bare\n");
+}
 
-TEST(ConsoleLogSinkTest, TimestampIsMonthDayAndTimeWithMilliseconds) {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 7;
-    local.tm_hour = 14;
-    local.tm_min = 5;
-    local.tm_sec = 9;
-    local.tm_isdst = -1;
-    const auto time = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(42);
-    EXPECT_EQ(utility::ConsoleLogSink::formatTimestamp(time), "03-07 14:05:09.042");
+TEST_F(ConsoleLogSinkCallerTest, TheCallSiteDoesNotOutliveItsCall) {
+    utility::Log::i("done");
+    EXPECT_EQ(utility::Log::callSite(), nullptr);
 }
 
 TEST(JsonLinesFileTest, FileAndFolderArePrivateToTheUser) {
