@@ -29,6 +29,8 @@ constexpr std::size_t kMaxFrames = 64;
 char g_dumpPath[kMaxPath];
 char g_mapsPath[kMaxPath];
 char g_signalPath[kMaxPath];
+// A stack of its own for the handler, so that a stack overflow of the installing thread is still recorded.
+alignas(16) char g_handlerStack[64 * 1024];
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
     std::filesystem::path result = file;
@@ -156,10 +158,20 @@ void FatalSignalHandler::install(const std::filesystem::path& dumpFile) {
     copyPath(g_mapsPath, withSuffix(dumpFile, ".maps"));
     copyPath(g_signalPath, withSuffix(dumpFile, ".signal"));
 
+    // A stack the thread already has (a sanitizer's, say) is kept: its owner may release it later.
+    stack_t current{};
+    bool ownStack = ::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
+    if (!ownStack) {
+        stack_t handlerStack{};
+        handlerStack.ss_sp = g_handlerStack;
+        handlerStack.ss_size = sizeof g_handlerStack;
+        ownStack = ::sigaltstack(&handlerStack, nullptr) == 0;
+    }
+
     struct sigaction action {};
     action.sa_handler = &onFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | (ownStack ? SA_ONSTACK : 0);
     for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 [[gnu::noinline]] void crashHere(int signal) {
     ::raise(signal);
+    // Work after the call keeps this frame on the stack (no tail call) in optimised builds.
+    asm volatile("" ::: "memory");
 }
 
 // Runs a child that installs the handler and dies of `signal`; returns how it ended.

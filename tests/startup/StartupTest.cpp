@@ -277,6 +277,8 @@ TEST(LocalPushBridgeTest, RefusesAListenerBeforeItIsInitialised) {
 
 [[gnu::noinline]] void crashBeforeRestart() {
     ::raise(SIGSEGV);
+    // Work after the call keeps this frame on the stack (no tail call) in optimised builds.
+    asm volatile("" ::: "memory");
 }
 
 TEST_F(StartupTest, AFatalSignalOfThePreviousRunIsReportedAtTheNextLaunch) {
