@@ -1,20 +1,22 @@
-// The process entry point: reports what this build is and where it keeps its data, then opens the app's
-// window on the navigator's start screen (with --print-configuration it stops after the report). A broken
-// information file is reported by key and file, and the program stops with status 2.
+// The process entry point: reports what this build is and where it keeps its data (with
+// --print-configuration it stops after the report), runs the core's start-up, starts the composition root
+// and opens the app's window on the navigator's start screen. A broken information file is reported by key
+// and file, and the program stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
-#include "core/resources/Resources.h"
-#include "core/utility/ConsoleLogSink.h"
-#include "core/utility/Log.h"
+#include "core/entry/EntryPoints.h"
+#include "core/entry/ProcessServices.h"
 #include "core/views/Navigator.h"
-#include "core/views/onboarding/OnboardingViewModel.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/AppShell.h"
 
 #include <QGuiApplication>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,12 +41,23 @@ std::filesystem::path dataFolder() {
 
 constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
+constexpr int kStartupError = 4;
 
-// The view models that exist so far; the other screens have none yet.
-std::shared_ptr<views::ViewModelWithLifecycle> makeViewModel(const views::Route& route) {
-    if (std::holds_alternative<views::OnboardingView>(route))
-        return std::make_shared<views::onboarding::OnboardingViewModel>(ui::guiExecutor());
-    return nullptr;
+// A write to a closed socket must never end the process. Only async-signal-safe calls here: the number is
+// written by hand, with one write(2).
+void onBrokenPipe(int signal) {
+    char line[] = "SIGPIPE received: 00\n";
+    line[18] = static_cast<char>('0' + signal / 10 % 10);
+    line[19] = static_cast<char>('0' + signal % 10);
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof line - 1);
+}
+
+void installBrokenPipeHandler() {
+    struct sigaction action {};
+    action.sa_handler = &onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace
@@ -72,16 +85,46 @@ int main(int argc, char** argv) {
 
     if (argc > 1 && std::string_view(argv[1]) == "--print-configuration") return EXIT_SUCCESS;
 
-    utility::Log::addSink(std::make_shared<utility::ConsoleLogSink>());
+    std::clog << "AppDelegate launched" << std::endl;
+    installBrokenPipeHandler();
+    try {
+        entry::setup();
+    } catch (const BuildConfiguration::BuildConfigurationError& error) {
+        std::cerr << "Configuration error: " << error.describe() << "\n";
+        return kConfigurationError;
+    } catch (const std::exception& error) {
+        std::cerr << "Start-up failed: " << error.what() << "\n";
+        return kStartupError;
+    }
+
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
 
-    views::Navigator navigator(&makeViewModel, nullptr);
-    ui::AppShell shell(navigator, resources::Resources::current());
-    if (!shell.load()) {
-        std::cerr << "The window could not be opened.\n";
-        return kWindowError;
+    di::CompositionRoot& root =
+        entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
+
+    // Linux asks no local-network permission: the probe answers "granted" to every request at once.
+    auto localNetworkProbe = entry::checkLocalNetworkPermission().subscribe(
+        ui::guiExecutor(), [](const std::optional<int>& request) {
+            if (request) entry::onLocalNetworkPermissionGranted(true);
+        });
+
+    int status = EXIT_SUCCESS;
+    {
+        views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
+                                   &entry::processServices().analyticsTracker);
+        ui::AppShell shell(navigator, root.resources());
+        if (!shell.load()) {
+            std::cerr << "The window could not be opened.\n";
+            status = kWindowError;
+        } else {
+            status = QGuiApplication::exec();
+        }
     }
-    return QGuiApplication::exec();
+    localNetworkProbe.cancel();
+    // The services stay for the life of the process; their I/O work stops here, before the process's
+    // static objects go.
+    entry::processServices().io.stop();
+    return status;
 }

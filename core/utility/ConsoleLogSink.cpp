@@ -7,6 +7,7 @@
 
 #include <cxxabi.h>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 namespace tallyvane::utility {
@@ -66,10 +67,18 @@ std::string ConsoleLogSink::describeFailure(const std::exception_ptr& failure) {
     return text;
 }
 
+std::optional<std::string> ConsoleLogSink::callerTag() {
+    const std::source_location* where = Log::callSite();
+    if (!where || !where->file_name() || !*where->file_name()) return std::nullopt;
+    std::string stem = std::filesystem::path(where->file_name()).stem().string();
+    if (stem.empty()) return std::nullopt;
+    return stem;
+}
+
 void ConsoleLogSink::performLog(LogLevel priority, const std::optional<std::string>& tag,
                                 std::exception_ptr throwable, const std::optional<std::string>& message) {
     std::string line = formatTimestamp(m_now()) + " " + levelLabel(priority) + " " +
-                       tag.value_or(m_defaultTag) + " - " + message.value_or("");
+                       (tag ? *tag : callerTag().value_or(m_defaultTag)) + " - " + message.value_or("");
     if (throwable) line += "\n" + describeFailure(throwable);
     line += '\n';
     std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 // The console sink of the logging facade: one line per call, "MM-dd HH:mm:ss.SSS <level> <tag> - <message>",
-// followed by the attached failure on the next lines. Writes are serialized, so any thread may log.
+// followed by the attached failure on the next lines. A call without a tag shows the name of the source file
+// it was made from, or the default tag when that is unknown. Writes are serialized, so any thread may log.
 
 #include "core/utility/Log.h"
 
@@ -28,6 +29,9 @@ public:
     static std::string formatTimestamp(std::chrono::system_clock::time_point time);
     // The failure's type and message, then each nested cause as "Caused by: ..." on its own line.
     static std::string describeFailure(const std::exception_ptr& failure);
+    // The calling code's file name without folder and extension ("WebsocketClient"), while a call made
+    // through the facade's level functions is being handed out on this thread.
+    static std::optional<std::string> callerTag();
 
 private:
     std::string m_defaultTag;

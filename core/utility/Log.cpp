@@ -22,7 +22,31 @@ std::vector<std::shared_ptr<LogSink>> snapshot() {
     return sinks().list;
 }
 
+thread_local const std::source_location* t_callSite = nullptr;
+
+// Marks the call site for the sinks while one call is handed out; a sink that logs in turn nests its own.
+class CallSiteScope {
+public:
+    explicit CallSiteScope(const std::source_location& where) : m_outer(t_callSite) { t_callSite = &where; }
+    ~CallSiteScope() { t_callSite = m_outer; }
+    CallSiteScope(const CallSiteScope&) = delete;
+    CallSiteScope& operator=(const CallSiteScope&) = delete;
+
+private:
+    const std::source_location* m_outer;
+};
+
+void dispatch(LogLevel level, const std::optional<std::string>& tag, std::exception_ptr throwable,
+              std::string_view message, const std::source_location& where) {
+    CallSiteScope scope(where);
+    Log::log(level, tag, std::move(throwable), std::string(message));
+}
+
 }  // namespace
+
+const std::source_location* Log::callSite() {
+    return t_callSite;
+}
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(sinks().mutex);
@@ -46,23 +70,29 @@ void Log::log(LogLevel level, const std::optional<std::string>& tag, std::except
         if (sink->isEnable(level, tag)) sink->performLog(level, tag, throwable, message);
 }
 
-void Log::v(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::VERBOSE, tag, error, std::string(message));
+void Log::v(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+            std::source_location where) {
+    dispatch(LogLevel::VERBOSE, tag, error, message, where);
 }
-void Log::d(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::DEBUG, tag, error, std::string(message));
+void Log::d(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+            std::source_location where) {
+    dispatch(LogLevel::DEBUG, tag, error, message, where);
 }
-void Log::i(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::INFO, tag, error, std::string(message));
+void Log::i(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+            std::source_location where) {
+    dispatch(LogLevel::INFO, tag, error, message, where);
 }
-void Log::w(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::WARNING, tag, error, std::string(message));
+void Log::w(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+            std::source_location where) {
+    dispatch(LogLevel::WARNING, tag, error, message, where);
 }
-void Log::e(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::ERROR, tag, error, std::string(message));
+void Log::e(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+            std::source_location where) {
+    dispatch(LogLevel::ERROR, tag, error, message, where);
 }
-void Log::wtf(std::string_view message, std::exception_ptr error, std::optional<std::string> tag) {
-    log(LogLevel::ASSERT, tag, error, std::string(message));
+void Log::wtf(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
+              std::source_location where) {
+    dispatch(LogLevel::ASSERT, tag, error, message, where);
 }
 
 }  // namespace tallyvane::utility

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,22 @@ public:
     static void log(LogLevel level, const std::optional<std::string>& tag, std::exception_ptr throwable,
                     const std::optional<std::string>& message);
 
-    static void v(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
-    static void d(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
-    static void i(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
-    static void w(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
-    static void e(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
-    static void wtf(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {});
+    static void v(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                  std::source_location where = std::source_location::current());
+    static void d(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                  std::source_location where = std::source_location::current());
+    static void i(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                  std::source_location where = std::source_location::current());
+    static void w(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                  std::source_location where = std::source_location::current());
+    static void e(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                  std::source_location where = std::source_location::current());
+    static void wtf(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+                    std::source_location where = std::source_location::current());
+
+    // Where the call being handed to the sinks on this thread was made, when it came through v() to wtf();
+    // a sink may read it during performLog.
+    static const std::source_location* callSite();
 };
 
 }  // namespace tallyvane::utility

@@ -1,0 +1,103 @@
+#include "core/entry/EntryPoints.h"
+
+#include "core/entry/ProcessServices.h"
+#include "platform/linux/AppDirectories.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace tallyvane::entry {
+
+namespace {
+
+struct Container {
+    std::mutex mutex;
+    // Never destroyed, like the services it holds.
+    di::CompositionRoot* root = nullptr;
+};
+
+Container& container() {
+    static Container instance;
+    return instance;
+}
+
+std::atomic<bool> g_vpnEnabled{false};
+
+}  // namespace
+
+void setup() {
+    processServices().startup.setup();
+}
+
+void platformSpecificSetup() {
+    processServices().startup.platformSpecificSetup();
+}
+
+void handleNotificationToken(const std::string& token) {
+    processServices().startup.handleNotificationToken(token);
+}
+
+void handleNotificationClick(const startup::PushPayload& data) {
+    processServices().startup.handleNotificationClick(data);
+}
+
+void handleNotificationPayload(const startup::PushPayload& data) {
+    processServices().startup.handleNotificationPayload(data);
+}
+
+void handlePushNotification(const std::optional<std::string>& title, const std::optional<std::string>& body) {
+    processServices().startup.handlePushNotification(title, body);
+}
+
+di::CompositionRoot& initKoin(const KoinConfig& koinConfig) {
+    auto& state = container();
+    std::lock_guard lock(state.mutex);
+    if (state.root) throw AlreadyStarted();
+    ProcessServices& process = processServices();
+    // No main executor of its own: the host gives the one its event loop runs.
+    di::CompositionRoot::Settings settings{.io = process.io.executor(),
+                                           .appState = &process.appState,
+                                           .analytics = &process.analyticsTracker,
+                                           .dataFolder = &platform::linux::dataDirectory};
+    if (koinConfig) koinConfig(settings);
+    state.root = new di::CompositionRoot(std::move(settings));
+    return *state.root;
+}
+
+di::CompositionRoot& compositionRoot() {
+    auto& state = container();
+    std::lock_guard lock(state.mutex);
+    if (!state.root) throw NotStarted();
+    return *state.root;
+}
+
+void setCheckLocalNetworkPermission() {
+    processServices().localNetworkPermission.setCheckLocalNetworkPermission();
+}
+
+const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission() {
+    return processServices().localNetworkPermission.checkLocalNetworkPermission();
+}
+
+void onLocalNetworkPermissionGranted(bool granted) {
+    processServices().localNetworkPermission.onLocalNetworkPermissionGranted(granted);
+}
+
+const utility::EventStream<bool>& localNetworkPermissionAnswers() {
+    return processServices().localNetworkPermission.localNetworkPermissionAnswers();
+}
+
+void onVPNStatusChanged(bool enabled) {
+    g_vpnEnabled = enabled;
+}
+
+bool isVPNEnabled() {
+    return g_vpnEnabled;
+}
+
+void setVpnEnabled(bool enabled) {
+    g_vpnEnabled = enabled;
+}
+
+}  // namespace tallyvane::entry

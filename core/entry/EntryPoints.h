@@ -1,0 +1,69 @@
+#pragma once
+// The core's entry points for the host program: start-up, the push handlers, the start of the composition
+// root and the values the host may read. setup() and initKoin() run once each, in that order, on the main
+// thread, before the first window; the push handlers may come from any thread.
+
+#include "core/config/BuildConstants.h"
+#include "core/di/CompositionRoot.h"
+#include "core/models/QuickAction.h"
+#include "core/models/TimeToWait.h"
+#include "core/models/UserSettings.h"
+#include "core/startup/PushNotificationBridge.h"
+#include "core/utility/EventStream.h"
+#include "core/utility/ObservableValue.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace tallyvane::entry {
+
+void setup();
+void platformSpecificSetup();
+void handleNotificationToken(const std::string& token);
+void handleNotificationClick(const startup::PushPayload& data);
+void handleNotificationPayload(const startup::PushPayload& data);
+void handlePushNotification(const std::optional<std::string>& title, const std::optional<std::string>& body);
+
+class AlreadyStarted : public std::logic_error {
+public:
+    AlreadyStarted() : std::logic_error("The composition root has already been started") {}
+};
+
+class NotStarted : public std::logic_error {
+public:
+    NotStarted() : std::logic_error("The composition root has not been started") {}
+};
+
+using KoinConfig = std::function<void(di::CompositionRoot::Settings&)>;
+
+// Starts the process's composition root. The settings start with the process's own objects and the data
+// folder; `koinConfig`, when given, adjusts them before anything is built (the host gives its main
+// executor this way). Throws AlreadyStarted on a second call, leaving the running root as it is.
+di::CompositionRoot& initKoin(const KoinConfig& koinConfig = {});
+inline di::CompositionRoot& doInitKoin(const KoinConfig& koinConfig = {}) {
+    return initKoin(koinConfig);
+}
+// The started root; throws NotStarted before initKoin.
+di::CompositionRoot& compositionRoot();
+
+// Values of the domain model and the build the host may read.
+using config::POSTHOG_KEY_REF;
+using models::defaultQuickActions;
+using models::JsonToUserSettings;
+using models::shortTimeOptions;
+
+// The local-network probe: the core asks, the host (watching the request value) answers.
+void setCheckLocalNetworkPermission();
+const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission();
+void onLocalNetworkPermissionGranted(bool granted);
+const utility::EventStream<bool>& localNetworkPermissionAnswers();
+
+// The host's report, on every activation, of whether a VPN is active; false until the first report. Never
+// stored on disk.
+void onVPNStatusChanged(bool enabled);
+bool isVPNEnabled();
+void setVpnEnabled(bool enabled);
+
+}  // namespace tallyvane::entry

@@ -1,0 +1,105 @@
+#include "core/entry/EntryPoints.h"
+#include "core/entry/LocalNetworkPermissionHelper.h"
+#include "core/entry/ProcessServices.h"
+#include "tests/fixtures/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstdlib>
+
+namespace tallyvane::entry {
+namespace {
+
+// The process-wide objects read their folders from the environment once; these cases run in their own
+// process each (CTest), and the whole life of the process's root is one case.
+TEST(EntryPointsTest, TheRootStartsOnceAndOnlyThroughInitKoin) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    boost::asio::io_context main;
+
+    EXPECT_THROW(compositionRoot(), NotStarted);
+
+    bool configured = false;
+    di::CompositionRoot& root = initKoin([&](di::CompositionRoot::Settings& settings) {
+        configured = true;
+        settings.main = main.get_executor();
+    });
+    EXPECT_TRUE(configured);
+    EXPECT_EQ(&compositionRoot(), &root);
+    EXPECT_EQ(&root.appState(), &processServices().appState);
+    EXPECT_FALSE(std::filesystem::exists(folder / "data")) << "starting the root builds nothing";
+
+    EXPECT_THROW(doInitKoin(), AlreadyStarted);
+    EXPECT_EQ(&compositionRoot(), &root) << "the running root is kept";
+
+    EXPECT_EQ(&root.dataStoreRepository(), &compositionRoot().dataStoreRepository());
+    EXPECT_NE(root.viewModelFor(views::OnboardingView{}), root.viewModelFor(views::OnboardingView{}));
+    processServices().io.stop();
+}
+
+TEST(EntryPointsTest, PushHandlersReachTheProcessStateStore) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    handleNotificationToken("t-1");
+    handleNotificationClick({{"organizationId", "org-9"}});
+    EXPECT_EQ(processServices().appState.firebasePushNotificationToken(), "t-1");
+    EXPECT_EQ(processServices().appState.pendingNotificationClick.value(),
+              (std::map<std::string, std::string>{{"organizationId", "org-9"}}));
+    processServices().io.stop();
+}
+
+TEST(EntryPointsTest, VpnStateFollowsTheLastReport) {
+    EXPECT_FALSE(isVPNEnabled());
+    onVPNStatusChanged(true);
+    EXPECT_TRUE(isVPNEnabled());
+    onVPNStatusChanged(false);
+    EXPECT_FALSE(isVPNEnabled());
+}
+
+TEST(EntryPointsTest, DomainValuesAreReachable) {
+    EXPECT_EQ(shortTimeOptions.size(), 10u);
+    EXPECT_FALSE(defaultQuickActions().empty());
+}
+
+}  // namespace
+}  // namespace tallyvane::entry
+
+namespace tallyvane::entry {
+namespace {
+
+TEST(LocalNetworkPermissionHelperTest, EveryRequestIsANewNumber) {
+    boost::asio::io_context io;
+    LocalNetworkPermissionHelper helper(io.get_executor());
+    EXPECT_FALSE(helper.checkLocalNetworkPermission().value().has_value());
+    helper.setCheckLocalNetworkPermission();
+    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 1);
+    helper.setCheckLocalNetworkPermission();
+    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 2);
+}
+
+TEST(LocalNetworkPermissionHelperTest, AnAnswerReachesTheWaitingCollectorAndIsLostWithoutOne) {
+    boost::asio::io_context io;
+    LocalNetworkPermissionHelper helper(io.get_executor());
+    helper.onLocalNetworkPermissionGranted(false);
+    io.poll();
+
+    std::vector<bool> answers;
+    utility::CoroutineScope collecting(io.get_executor(), "test");
+    collecting.launch(helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
+    io.restart();
+    io.poll();
+    helper.onLocalNetworkPermissionGranted(true);
+    io.restart();
+    io.poll();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    collecting.cancel();
+    io.restart();
+    io.poll();
+}
+
+}  // namespace
+}  // namespace tallyvane::entry
