@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -54,6 +55,33 @@ T awaitOn(asio::io_context& context, utility::Awaitable<T> operation) {
     context.run();
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// A coroutine started on a context the test drives with poll() or run_one(), and what it ended with.
+template <class T>
+struct Spawned {
+    bool done = false;
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template <class T>
+std::shared_ptr<Spawned<T>> spawn(asio::io_context& context, utility::Awaitable<T> operation) {
+    auto spawned = std::make_shared<Spawned<T>>();
+    asio::co_spawn(context, std::move(operation), [spawned](std::exception_ptr error, T value) {
+        spawned->error = error;
+        if (!error) spawned->value = std::move(value);
+        spawned->done = true;
+    });
+    return spawned;
+}
+
+// Runs handlers, waiting for them when none is ready, until `spawned` has ended.
+template <class T>
+void runUntilDone(asio::io_context& context, const Spawned<T>& spawned) {
+    context.restart();
+    while (!spawned.done && context.run_one() > 0) {
+    }
 }
 
 // Sets TZ for the lifetime of the object.
