@@ -2,7 +2,6 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -11,8 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
-#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,14 +98,24 @@ Awaitable<void> readAll(Stream& stream, std::string& into) {
     }
 }
 
-Awaitable<void> writeAll(asio::local::stream_protocol::socket& socket, const std::string& input) {
-    // A socket, not a pipe: a program that exits before reading everything gives an error here, never SIGPIPE.
-    auto [error, count] = co_await asio::async_write(socket, asio::buffer(input), asio::as_tuple(utility::UseAwaitable{}));
+// A program that exits before reading all its input must not end this process: writing to its pipe then
+// raises SIGPIPE, so the signal is ignored unless the app has installed a handler of its own.
+void ignoreBrokenPipes() {
+    static const bool once = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    static_cast<void>(once);
+}
+
+Awaitable<void> writeAll(asio::posix::stream_descriptor& pipe, const std::string& input) {
+    // A program that stops reading early makes this fail with a broken pipe; its exit status tells the rest.
+    auto [error, count] = co_await asio::async_write(pipe, asio::buffer(input), asio::as_tuple(utility::UseAwaitable{}));
     static_cast<void>(count);
     if (error == asio::error::operation_aborted) throw boost::system::system_error(error);
     boost::system::error_code ignored;
-    socket.shutdown(asio::socket_base::shutdown_send, ignored);
-    socket.close(ignored);
+    pipe.close(ignored);
 }
 
 }  // namespace
@@ -117,11 +125,9 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     using namespace asio::experimental::awaitable_operators;
     Executor executor = co_await asio::this_coro::executor;
 
-    std::array<int, 2> inputPair{};
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair.data()) != 0)
-        throw lastError("Cannot make a socket pair");
-    Fd inputParent(inputPair[0]);
-    Fd inputChild(inputPair[1]);
+    ignoreBrokenPipes();
+    // Pipes, not sockets: programs (apertium among them) open /dev/stdin, which a socket cannot be.
+    auto [inputChild, inputParent] = makePipe();
     auto [outputParent, outputChild] = makePipe();
     auto [errorParent, errorChild] = makePipe();
 
@@ -158,11 +164,11 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     outputChild.reset();
     errorChild.reset();
 
-    Fd exitFd(::pidfd_open(pid, 0));
+    // glibc 2.36 declares pidfd_open without C linkage, so the system call is made directly.
+    Fd exitFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     if (exitFd.get() < 0) throw lastError("Cannot watch " + program);
 
-    asio::local::stream_protocol::socket inputStream(executor);
-    inputStream.assign(asio::local::stream_protocol(), inputParent.release());
+    asio::posix::stream_descriptor inputStream(executor, inputParent.release());
     asio::posix::stream_descriptor outputStream(executor, outputParent.release());
     asio::posix::stream_descriptor errorStream(executor, errorParent.release());
     asio::posix::stream_descriptor exitWatch(executor, exitFd.release());
