@@ -84,7 +84,8 @@ utility::Awaitable<std::string> MLService::translateText(std::string text, std::
     try {
         auto exchanged = exchange(pending, std::move(request));
         const auto timeout = std::chrono::duration_cast<utility::IClock::Duration>(m_options.translationTimeout);
-        auto outcome = co_await utility::withTimeout(std::move(exchanged), timeout, m_clock, "Translation timed out");
+        auto bounded = utility::withTimeout(std::move(exchanged), timeout, m_clock, "Translation timed out");
+        auto outcome = co_await std::move(bounded);
         if (!outcome) {
             utility::Log::e("Automatic translation is disabled: no translation back end is installed.");
         } else if (outcome->error) {
@@ -114,7 +115,8 @@ utility::Awaitable<std::string> MLService::translateText(std::string text, std::
 utility::Awaitable<std::optional<MLServiceHelper::Outcome>> MLService::exchange(
     MLServiceHelper::PendingAnswer& pending, TextToTranslate request) {
     if (!m_isTranslationAvailable()) co_return std::nullopt;
-    co_await m_helper.setTextToTranslate(std::move(request));
+    auto publishing = m_helper.setTextToTranslate(std::move(request));
+    co_await std::move(publishing);
     auto outcome = co_await pending.answer();
     co_return outcome;
 }

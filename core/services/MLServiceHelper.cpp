@@ -43,7 +43,8 @@ MLServiceHelper::PendingAnswer MLServiceHelper::expect(std::string id, utility::
 }
 
 utility::Awaitable<void> MLServiceHelper::setTextToTranslate(TextToTranslate original) {
-    co_await m_requests.emit(std::move(original));
+    auto emitting = m_requests.emit(std::move(original));
+    co_await std::move(emitting);
 }
 
 void MLServiceHelper::onTranslationSuccess(TextToTranslate translated) {

@@ -128,7 +128,8 @@ utility::Awaitable<models::UserSettings> UtilityService::readUserSettingsLocked(
 }
 
 utility::Awaitable<void> UtilityService::storeUserSettingsLocked(const models::UserSettings& userSettings) {
-    auto saved = co_await m_dataStoreRepository.setUserSettings(userSettings);
+    auto saving = m_dataStoreRepository.setUserSettings(userSettings);
+    auto saved = co_await std::move(saving);
     // Settings that did not reach the file are not shown as the current ones.
     valueOrThrow(std::move(saved));
     m_appState.setUserSettings(userSettings);
@@ -325,7 +326,8 @@ utility::Awaitable<std::optional<std::vector<Item>>> UtilityService::refreshData
         throw std::runtime_error("Unexpected response type: " + std::string(utility::enumName(reply->type)));
     auto items = list.payload(*reply);
     if (!items) throw std::runtime_error("Response is null");
-    co_await list.store(std::move(*items));
+    auto storing = list.store(std::move(*items));
+    co_await std::move(storing);
     auto stored = co_await list.read();
     list.fetchedAt->store(m_clock.nowMillis());
     co_return stored;

@@ -1,7 +1,8 @@
 #pragma once
 // The app's service over the user settings, the saved connections, the cached locations and routes, remote
 // prints, local notifications and the daily print request numbers. Every settings change is one
-// read-change-store step under the settings lock; request numbers are drawn under a lock of their own.
+// read-change-store step under the settings lock (a change must not call back into the settings operations);
+// request numbers are drawn under a lock of their own.
 // Operations may be awaited from any executor; fetches and background refreshes run on the I/O executor.
 
 #include "core/app/AppState.h"

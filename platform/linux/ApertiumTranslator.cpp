@@ -80,7 +80,8 @@ utility::Awaitable<std::string> ApertiumTranslator::translate(std::string text, 
     auto running = runChildProcess(m_options.program, {"-d", m_options.dataDirectory.string(), "-u", *pair},
                                    std::move(text));
     const auto timeout = std::chrono::duration_cast<utility::IClock::Duration>(m_options.timeout);
-    auto result = co_await utility::withTimeout(std::move(running), timeout, m_clock, "Apertium timed out");
+    auto bounded = utility::withTimeout(std::move(running), timeout, m_clock, "Apertium timed out");
+    auto result = co_await std::move(bounded);
     if (result.exitStatus != 0)
         throw std::runtime_error("Apertium ended with status " + std::to_string(result.exitStatus) + ": " +
                                  firstLine(result.errorOutput));

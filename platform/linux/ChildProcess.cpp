@@ -174,8 +174,9 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     asio::posix::stream_descriptor exitWatch(executor, exitFd.release());
 
     ChildProcessResult result;
-    co_await (writeAll(inputStream, input) && readAll(outputStream, result.output) &&
-              readAll(errorStream, result.errorOutput));
+    auto exchange = writeAll(inputStream, input) && readAll(outputStream, result.output) &&
+                    readAll(errorStream, result.errorOutput);
+    co_await std::move(exchange);
     co_await exitWatch.async_wait(asio::posix::stream_descriptor::wait_read, utility::UseAwaitable{});
     result.exitStatus = child.reap();
     co_return result;
