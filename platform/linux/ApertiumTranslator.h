@@ -1,0 +1,43 @@
+#pragma once
+// Machine translation on this computer with Apertium: the text goes to an `apertium` child process on its
+// standard input (never through a shell), under a time-out. Only the language pairs installed can be
+// translated; any other pair (Chinese, for one) fails, and the caller keeps its original text. Runs on the
+// caller's executor.
+
+#include "core/services/ITranslator.h"
+#include "core/utility/IClock.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tallyvane::platform::linux {
+
+class ApertiumTranslator final : public services::ITranslator {
+public:
+    struct Options {
+        std::string program = "apertium";
+        // Where the installed pairs' modes live, in modes/<pair>.mode.
+        std::filesystem::path dataDirectory = "/usr/share/apertium";
+        std::chrono::milliseconds timeout{8000};
+    };
+
+    ApertiumTranslator(utility::IClock& clock, Options options);
+    explicit ApertiumTranslator(utility::IClock& clock);
+
+    bool isAvailable() const override;
+    // A text already in the target language comes back unchanged, without a process.
+    utility::Awaitable<std::string> translate(std::string text, std::string sourceLangCode,
+                                              std::string targetLangCode) override;
+
+    // Apertium's name of the pair (eng-spa) when it is installed.
+    std::optional<std::string> installedPair(const std::string& sourceLangCode,
+                                             const std::string& targetLangCode) const;
+
+private:
+    utility::IClock& m_clock;
+    const Options m_options;
+};
+
+}  // namespace tallyvane::platform::linux
