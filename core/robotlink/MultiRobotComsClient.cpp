@@ -191,8 +191,15 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         if (!failure) co_return;
         Log::e(utility::readableMessage(failure), failure);
         listenJob.reset();
-        auto cleaning = cleanupAfterDisconnectLocked(true);
-        co_await std::move(cleaning);
+        {
+            // The link comes down even when the failure is the caller's cancellation, which would otherwise
+            // stop this coroutine at its next wait.
+            const bool throwing = co_await asio::this_coro::throw_if_cancelled();
+            co_await asio::this_coro::throw_if_cancelled(false);
+            auto cleaning = shielded(io, cleanupAfterDisconnectLocked(true));
+            co_await std::move(cleaning);
+            co_await asio::this_coro::throw_if_cancelled(throwing);
+        }
         notifyClientErrorListeners(failure);
         guard.release();
         std::rethrow_exception(failure);
@@ -309,7 +316,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             }
             link = linkGeneration.load();
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
-            auto publishing = client.publishMessage(message.toJson());
+            // A write is short: a cancellation takes effect once it is out.
+            auto publishing = shielded(io, client.publishMessage(message.toJson()));
             co_await std::move(publishing);
             if (waitForResponse) {
                 auto waiting = waitForReply(*slot, message.id);
@@ -329,12 +337,16 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         Log::e("sendMessageToServer error for message: " + utility::toText(message), failure);
         notifyClientErrorListeners(failure);
         if (endsTheLink(failure)) {
+            // Even when the caller is cancelled meanwhile.
+            const bool throwing = co_await asio::this_coro::throw_if_cancelled();
+            co_await asio::this_coro::throw_if_cancelled(false);
             try {
                 auto disconnecting = disconnectFromServer(self, link);
                 co_await std::move(disconnecting);
             } catch (...) {
                 // The caller learns of the request's own failure, not of the clean-up's.
             }
+            co_await asio::this_coro::throw_if_cancelled(throwing);
         }
         std::rethrow_exception(failure);
     }

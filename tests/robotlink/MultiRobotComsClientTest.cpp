@@ -341,6 +341,22 @@ TEST_F(MultiRobotComsClientTest, NameThatNeverResolvesIsAskedTwiceAndTakesTheOpe
     EXPECT_TRUE(m_errors.waitFor([](const std::string& e) { return e == "No IP found for service name: Nowhere"; }));
 }
 
+TEST_F(MultiRobotComsClientTest, CancelledConnectTakesTheLinkDownAndTellsNoErrorListener) {
+    // The transport's own lookup (call 2) waits, so the connect is cancelled while CONNECTING.
+    m_mdns.holdFrom(2);
+    testing::Running connecting(m_pool.executor(), client().connectToServer(config()));
+    ASSERT_TRUE(m_statuses.waitForCount(1));
+    ASSERT_TRUE(connecting.cancelAndWait());
+    ASSERT_TRUE(m_statuses.waitForCount(2));
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
+    EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) { return line.level == LogLevel::ERROR && line.hasError; }));
+
+    m_mdns.release();
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+}
+
 TEST_F(MultiRobotComsClientTest, RefusedUpgradeReachesTheErrorListenersTwice) {
     m_server.refuseUpgrades(403);
     std::exception_ptr failure = failureOf(m_pool.executor(), client().connectToServer(config()));
