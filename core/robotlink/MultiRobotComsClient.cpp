@@ -16,11 +16,8 @@
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/deferred.hpp>
-#include <boost/asio/experimental/parallel_group.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
-#include <boost/asio/system_executor.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -52,21 +49,24 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
     co_return co_await std::move(running);
 }
 
-// What one waiting request holds: the latest matching reply, and a bell that wakes the waiter as soon as one
-// arrives, so a reply is taken at once rather than at the next periodic check.
+// What one waiting request holds: the latest matching reply, and a bell that wakes the waiting call when a
+// reply arrives (so it is taken at once) and when the time comes for the next check of the link.
 struct ReplySlot {
+    explicit ReplySlot(utility::Executor waiter) : bell(std::move(waiter), 1) {}
+
     std::mutex mutex;
     std::optional<ZorvServerMessage> reply;
-    // The channel's own executor is never used: the receive completes on the waiting coroutine's executor.
-    asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code)> bell{
-        utility::Executor(asio::system_executor()), 1};
+    asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code)> bell;
+    // Set when the call stops waiting; its clock then stops ringing.
+    std::atomic<bool> done{false};
 
+    void ring() { bell.try_send(boost::system::error_code{}); }
     void put(const ZorvServerMessage& message) {
         {
             std::lock_guard lock(mutex);
             reply = message;
         }
-        bell.try_send(boost::system::error_code{});
+        ring();
     }
     std::optional<ZorvServerMessage> get() {
         std::lock_guard lock(mutex);
@@ -120,7 +120,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
           clientErrorListeners(executor, "MultiRobotComsClient error listeners"),
           serverMessageListeners(executor, "MultiRobotComsClient server-message listeners"),
           listenScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient listen")),
-          registrationScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient registration")) {}
+          registrationScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient registration")),
+          replyClockScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient reply clock")) {}
 
     // The transport's handlers refer to the client weakly: the transport may outlive it.
     void makeTransportHandlers() {
@@ -297,7 +298,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     Awaitable<std::optional<ZorvServerMessage>> sendMessageToServer(std::shared_ptr<Core> self,
                                                                     ZorvClientMessage message,
                                                                     bool waitForResponse) {
-        auto slot = std::make_shared<ReplySlot>();
+        auto slot = std::make_shared<ReplySlot>(co_await asio::this_coro::executor);
         ServerMessageListener matcher;
         std::optional<ZorvServerMessage> reply;
         std::exception_ptr failure;
@@ -320,7 +321,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             auto publishing = shielded(io, client.publishMessage(message.toJson()));
             co_await std::move(publishing);
             if (waitForResponse) {
-                auto waiting = waitForReply(*slot, message.id);
+                auto waiting = waitForReply(slot, message.id);
                 reply = co_await std::move(waiting);
                 if (reply->type == ZorvServerMessageType::Failed) {
                     if (reply->failedResponse) throw std::runtime_error(*reply->failedResponse);
@@ -351,29 +352,38 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    Awaitable<ZorvServerMessage> waitForReply(ReplySlot& slot, const std::string& requestId) {
-        namespace ex = asio::experimental;
-        const auto executor = co_await asio::this_coro::executor;
+    // The wait is one receive on the slot's bell, rung by the matcher and by a clock of its own: a single
+    // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
+    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<ReplySlot> slot, const std::string& requestId) {
         const utility::IClock::TimePoint deadline = utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
+        {
+            std::lock_guard lock(scopesMutex);
+            replyClockScope.launch(ringUntilDone(shared_from_this(), slot, deadline));
+        }
+        struct StopRinging {
+            ReplySlot& slot;
+            ~StopRinging() { slot.done = true; }
+        } stop{*slot};
         for (;;) {
-            if (auto reply = slot.get()) co_return std::move(*reply);
+            if (auto reply = slot->get()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
+            if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
+            auto ringing = slot->bell.async_receive(UseAwaitable{});
+            co_await std::move(ringing);
+        }
+    }
+
+    // Rings the bell after every check interval, and at the deadline, until the waiting call is done.
+    Awaitable<void> ringUntilDone([[maybe_unused]] std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
+                                  utility::IClock::TimePoint deadline) {
+        while (!slot->done) {
             const utility::IClock::TimePoint now = clock.now();
-            if (now >= deadline) throw RequestTimeoutException(requestId);
-            const utility::IClock::Duration pause =
-                std::min<utility::IClock::Duration>(options.replyCheckInterval, deadline - now);
-            // Whichever ends first, the bell or the pause, the slot is looked at again. The group reports
-            // both outcomes, so a cancellation of the caller is told apart here rather than lost in a bundle
-            // of the two operations' failures.
-            auto waiting = ex::make_parallel_group(slot.bell.async_receive(asio::deferred),
-                                                   asio::co_spawn(executor, clock.sleepFor(pause), asio::deferred))
-                               .async_wait(ex::wait_for_one(), UseAwaitable{});
-            auto [order, bellError, pauseError] = co_await std::move(waiting);
-            auto state = co_await asio::this_coro::cancellation_state;
-            if (state.cancelled() != asio::cancellation_type::none)
-                throw boost::system::system_error(asio::error::operation_aborted);
-            if (order[0] == 0 && bellError) throw boost::system::system_error(bellError);
-            if (order[0] == 1 && pauseError) std::rethrow_exception(pauseError);
+            if (now >= deadline) {
+                slot->ring();
+                co_return;
+            }
+            co_await clock.sleepFor(std::min<utility::IClock::Duration>(options.replyCheckInterval, deadline - now));
+            slot->ring();
         }
     }
 
@@ -389,6 +399,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::lock_guard lock(scopesMutex);
         listenScope.cancel();
         registrationScope.cancel();
+        replyClockScope.cancel();
     }
 
     storage::DataStoreRepository& dataStoreRepository;
@@ -419,6 +430,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     std::mutex scopesMutex;
     utility::CoroutineScope listenScope;
     utility::CoroutineScope registrationScope;
+    // The clocks of waiting requests; never replaced, so a clean-up leaves the waits of other calls alone.
+    utility::CoroutineScope replyClockScope;
 };
 
 MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository,

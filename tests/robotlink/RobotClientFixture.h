@@ -154,7 +154,13 @@ protected:
         return {.serviceName = kServiceName, .password = "s3cret", .name = "Venue"};
     }
 
-    void connect() { runOn(m_pool.executor(), client().connectToServer(config())); }
+    // Returns once the server, too, holds the new connection, so that frames it pushes reach this one.
+    void connect() {
+        runOn(m_pool.executor(), client().connectToServer(config()));
+        ASSERT_TRUE(m_server.waitUntil([&] {
+            return m_server.openSessionCount() == 1 && m_server.finishedConnectionCount() + 1 == m_server.upgrades().size();
+        }));
+    }
     void disconnect() { runOn(m_pool.executor(), client().disconnectFromServer()); }
 
     std::optional<ZorvServerMessage> send(ZorvClientMessage message, bool waitForResponse = true) {
