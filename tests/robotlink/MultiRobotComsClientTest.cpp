@@ -296,9 +296,11 @@ TEST_F(MultiRobotComsClientTest, ServerClosingAnnouncesDisconnectedOnceAndTheCli
 }
 
 TEST_F(MultiRobotComsClientTest, ListenerAddedTwiceHearsTwiceAndOneRemovalLeavesOne) {
-    Recorded<std::string> heard;
+    // Shared with the listener: a delivery may still be finishing its push when the test ends.
+    auto heardShared = std::make_shared<Recorded<std::string>>();
+    Recorded<std::string>& heard = *heardShared;
     auto listener = std::make_shared<const std::function<void(const ZorvServerMessage&)>>(
-        [&](const ZorvServerMessage& m) { heard.push(m.id); });
+        [heardShared](const ZorvServerMessage& m) { heardShared->push(m.id); });
     client().addServerMessageListener(listener);
     client().addServerMessageListener(listener);
     // A handle holding the same function is another registration: removing it leaves both entries.

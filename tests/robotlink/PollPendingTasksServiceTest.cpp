@@ -297,8 +297,11 @@ TEST_F(PollPendingTasksServiceOverFakeClientTest, NoReplyIsAnErrorOfItsOwn) {
 TEST_F(PollPendingTasksServiceOverFakeClientTest, ListenerAddedTwiceHearsTwiceAndOneRemovalLeavesOne) {
     client.emitStatus(Status::CONNECTED);
     replyWith(ServerType::PendingTasks);
-    testing::Inbox<bool> twice;
-    auto listener = std::make_shared<const std::function<void(bool)>>([&](bool running) { twice.push(running); });
+    // Shared with the listener: a delivery may still be finishing its push when the test ends.
+    auto twiceShared = std::make_shared<testing::Inbox<bool>>();
+    testing::Inbox<bool>& twice = *twiceShared;
+    auto listener =
+        std::make_shared<const std::function<void(bool)>>([twiceShared](bool running) { twiceShared->push(running); });
     poller.addOnGetPendingTasksState(listener);
     poller.addOnGetPendingTasksState(listener);
     fetch();
