@@ -8,9 +8,6 @@
 #include "core/utility/Awaitable.h"
 #include "core/utility/Log.h"
 
-#include <boost/asio/bind_cancellation_slot.hpp>
-#include <boost/asio/cancellation_signal.hpp>
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 
@@ -37,21 +34,6 @@ public:
 
     void add(Handle handle) {
         post([handle = std::move(handle)](State& state) { state.handles.push_back(handle); });
-    }
-
-    // Completes once the handle is in the list: an event posted afterwards reaches it. The caller's
-    // cancellation does not cut the wait short (it is one posted step): Boost 1.81 lets a cancellation of a
-    // coroutine spawned on another executor touch freed memory when it races with that coroutine's end.
-    utility::Awaitable<void> addAndWait(Handle handle) {
-        auto state = m_state;
-        auto applying = boost::asio::co_spawn(
-            state->strand,
-            [state, handle = std::move(handle)]() -> utility::Awaitable<void> {
-                state->handles.push_back(handle);
-                co_return;
-            },
-            boost::asio::bind_cancellation_slot(boost::asio::cancellation_slot(), utility::UseAwaitable{}));
-        co_await std::move(applying);
     }
 
     void remove(Handle handle) {

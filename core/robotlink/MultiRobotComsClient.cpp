@@ -50,15 +50,13 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
 }
 
 // What one waiting request holds: the latest matching reply, and a bell that wakes the waiting call when a
-// reply arrives (so it is taken at once) and when the time comes for the next check of the link.
+// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link.
 struct ReplySlot {
     explicit ReplySlot(utility::Executor waiter) : bell(std::move(waiter), 1) {}
 
     std::mutex mutex;
     std::optional<ZorvServerMessage> reply;
     asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code)> bell;
-    // Set when the call stops waiting; its clock then stops ringing.
-    std::atomic<bool> done{false};
 
     void ring() { bell.try_send(boost::system::error_code{}); }
     void put(const ZorvServerMessage& message) {
@@ -312,8 +310,9 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
                         if (candidate.id == request.id) Log::i("Received from server for id " + request.id);
                         if (isReplyTo(request, candidate)) slot->put(candidate);
                     });
-                auto registering = serverMessageListeners.addAndWait(matcher);
-                co_await std::move(registering);
+                // Applied before any reply can be delivered: the request goes out after this is posted, and
+                // the list applies its changes and deliveries in the order they were posted.
+                serverMessageListeners.add(matcher);
             }
             link = linkGeneration.load();
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
@@ -321,7 +320,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             auto publishing = shielded(io, client.publishMessage(message.toJson()));
             co_await std::move(publishing);
             if (waitForResponse) {
-                auto waiting = waitForReply(slot, message.id);
+                auto waiting = waitForReply(self, slot, message.id);
                 reply = co_await std::move(waiting);
                 if (reply->type == ZorvServerMessageType::Failed) {
                     if (reply->failedResponse) throw std::runtime_error(*reply->failedResponse);
@@ -352,18 +351,17 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    // The wait is one receive on the slot's bell, rung by the matcher and by a clock of its own: a single
+    // The wait is one receive on the slot's bell, rung by the matcher and by the reply clock: a single
     // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
-    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<ReplySlot> slot, const std::string& requestId) {
+    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
+                                              const std::string& requestId) {
         const utility::IClock::TimePoint deadline = utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
-        {
-            std::lock_guard lock(scopesMutex);
-            replyClockScope.launch(ringUntilDone(shared_from_this(), slot, deadline));
-        }
-        struct StopRinging {
-            ReplySlot& slot;
-            ~StopRinging() { slot.done = true; }
-        } stop{*slot};
+        startTicking(self, slot);
+        struct StopTicking {
+            Core& core;
+            const std::shared_ptr<ReplySlot>& slot;
+            ~StopTicking() { core.stopTicking(slot); }
+        } stop{*this, slot};
         for (;;) {
             if (auto reply = slot->get()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
@@ -373,17 +371,48 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         }
     }
 
-    // Rings the bell after every check interval, and at the deadline, until the waiting call is done.
-    Awaitable<void> ringUntilDone([[maybe_unused]] std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
-                                  utility::IClock::TimePoint deadline) {
-        while (!slot->done) {
-            const utility::IClock::TimePoint now = clock.now();
-            if (now >= deadline) {
-                slot->ring();
-                co_return;
+    // One clock for every waiting request: it ticks each check interval while any request waits.
+    void startTicking(const std::shared_ptr<Core>& self, const std::shared_ptr<ReplySlot>& slot) {
+        std::lock_guard lock(replyClockMutex);
+        waitingSlots.push_back(slot);
+        if (replyClockRunning) return;
+        replyClockRunning = true;
+        std::lock_guard scopes(scopesMutex);
+        replyClockScope.launch(tick(self));
+    }
+
+    void stopTicking(const std::shared_ptr<ReplySlot>& slot) {
+        std::lock_guard lock(replyClockMutex);
+        std::erase(waitingSlots, slot);
+    }
+
+    Awaitable<void> tick([[maybe_unused]] std::shared_ptr<Core> self) {
+        // The clock stops in the same step that finds no waiting request, so a request that starts waiting
+        // later always finds it stopped and starts it again.
+        bool stoppedEmpty = false;
+        struct StopOnCancel {
+            Core& core;
+            const bool& stoppedEmpty;
+            ~StopOnCancel() {
+                if (stoppedEmpty) return;
+                std::lock_guard lock(core.replyClockMutex);
+                core.replyClockRunning = false;
             }
-            co_await clock.sleepFor(std::min<utility::IClock::Duration>(options.replyCheckInterval, deadline - now));
-            slot->ring();
+        } stopOnCancel{*this, stoppedEmpty};
+        for (;;) {
+            co_await clock.sleepFor(options.replyCheckInterval);
+            std::vector<std::shared_ptr<ReplySlot>> due;
+            {
+                std::lock_guard lock(replyClockMutex);
+                if (waitingSlots.empty()) {
+                    replyClockRunning = false;
+                    stoppedEmpty = true;
+                } else {
+                    due = waitingSlots;
+                }
+            }
+            if (stoppedEmpty) co_return;
+            for (const auto& slot : due) slot->ring();
         }
     }
 
@@ -430,8 +459,11 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     std::mutex scopesMutex;
     utility::CoroutineScope listenScope;
     utility::CoroutineScope registrationScope;
-    // The clocks of waiting requests; never replaced, so a clean-up leaves the waits of other calls alone.
+    // The reply clock; never replaced, so a clean-up leaves the waits of other calls alone.
     utility::CoroutineScope replyClockScope;
+    std::mutex replyClockMutex;  // guards the two below; never held across a suspension
+    std::vector<std::shared_ptr<ReplySlot>> waitingSlots;
+    bool replyClockRunning = false;
 };
 
 MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository,
