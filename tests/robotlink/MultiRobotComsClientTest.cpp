@@ -1,0 +1,429 @@
+#include "core/robotlink/MultiRobotComsClient.h"
+#include "core/robotlink/RequestTimeoutException.h"
+#include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/CoroutineScope.h"
+#include "tests/robotlink/RobotClientFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tallyvane::robotlink {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::decodeRequest;
+using testing::failureOf;
+using testing::runOn;
+using testing::textOf;
+using utility::LogLevel;
+using Status = ZorvClientConnectionStatusEnum;
+using ClientType = ZorvClientMessageType;
+using ServerType = ZorvServerMessageType;
+
+class MultiRobotComsClientTest : public testing::RobotClientFixture {};
+
+ZorvServerMessage robotReply(std::optional<std::string> robotId) {
+    ZorvServerMessage reply{.id = "server-own-id", .type = ServerType::Robot};
+    if (robotId) {
+        models::Robot robot;
+        robot.id = *robotId;
+        reply.robotResponse = RobotResponse{.robot = robot};
+    }
+    return reply;
+}
+
+struct PairingCase {
+    friend void PrintTo(const PairingCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    ZorvClientMessage request;
+    // The server's answer; an empty id stands for the request's id.
+    ZorvServerMessage reply;
+    bool pairs;
+};
+
+ZorvClientMessage asking(ClientType type, std::optional<std::string> robotId = std::nullopt) {
+    return {.id = "request-id", .robotId = std::move(robotId), .type = type};
+}
+
+ZorvServerMessage answering(ServerType type, std::string id = "server-own-id") {
+    return {.id = std::move(id), .type = type};
+}
+
+class ReplyPairingTest : public MultiRobotComsClientTest, public ::testing::WithParamInterface<PairingCase> {};
+
+TEST_P(ReplyPairingTest, RequestTakesOnlyTheReplyThatAnswersIt) {
+    const PairingCase& row = GetParam();
+    if (!row.pairs) m_options.replyTimeout = std::chrono::milliseconds(150);
+    ZorvServerMessage reply = row.reply;
+    m_server.onText([reply](const std::string& frame) -> std::vector<std::string> {
+        ZorvClientMessage asked = decodeRequest(frame);
+        ZorvServerMessage answer = reply;
+        if (answer.id.empty()) answer.id = asked.id;
+        return {answer.toJson()};
+    });
+    connect();
+
+    if (row.pairs) {
+        std::optional<ZorvServerMessage> received = send(row.request);
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->type, row.reply.type);
+        EXPECT_EQ(received->id, row.reply.id.empty() ? row.request.id : row.reply.id);
+    } else {
+        std::exception_ptr failure = sendFailure(row.request);
+        EXPECT_THROW(std::rethrow_exception(failure), RequestTimeoutException);
+    }
+    // Every other listener hears the reply as well.
+    EXPECT_TRUE(m_messages.waitFor([&](const ZorvServerMessage& m) { return m.type == row.reply.type; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ReplyPairingTest,
+    ::testing::Values(
+        PairingCase{"SameIdWhateverTheType", asking(ClientType::RunRobotAction), answering(ServerType::Acknowledge, ""),
+                    true},
+        PairingCase{"SameIdEvenOfAnUnrelatedType", asking(ClientType::GetRobots), answering(ServerType::Locations, ""),
+                    true},
+        PairingCase{"PendingTasksAnswerGetPendingTasks", asking(ClientType::GetPendingTasks),
+                    answering(ServerType::PendingTasks), true},
+        PairingCase{"RobotsAnswerGetRobots", asking(ClientType::GetRobots), answering(ServerType::Robots), true},
+        PairingCase{"RobotOfTheSameIdAnswersGetRobot", asking(ClientType::GetRobot, "r1"), robotReply("r1"), true},
+        PairingCase{"RobotWithoutPayloadAnswersGetRobotWithoutId", asking(ClientType::GetRobot), robotReply({}),
+                    true},
+        PairingCase{"LocationsAnswerGetLocations", asking(ClientType::GetLocations), answering(ServerType::Locations),
+                    true},
+        PairingCase{"RoutesAnswerGetRoutes", asking(ClientType::GetRoutes), answering(ServerType::Routes), true},
+        PairingCase{"PrintsAnswerGetPrints", asking(ClientType::GetPrints), answering(ServerType::Prints), true},
+        PairingCase{"RobotOfAnotherIdDoesNotAnswerGetRobot", asking(ClientType::GetRobot, "r1"), robotReply("r2"),
+                    false},
+        PairingCase{"RobotWithoutPayloadDoesNotAnswerGetRobotWithId", asking(ClientType::GetRobot, "r1"),
+                    robotReply({}), false},
+        PairingCase{"PairedTypeOfAnotherRequestDoesNotAnswer", asking(ClientType::GetRobots),
+                    answering(ServerType::PendingTasks), false},
+        PairingCase{"ReplyTypeWithAnotherIdDoesNotAnswerAnIdOnlyRequest", asking(ClientType::RunRobotAction),
+                    answering(ServerType::RunRobotActionResponse), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailedCase {
+    friend void PrintTo(const FailedCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    std::optional<std::string> failedResponse;
+    const char* message;
+};
+
+class FailedReplyTest : public MultiRobotComsClientTest, public ::testing::WithParamInterface<FailedCase> {};
+
+TEST_P(FailedReplyTest, FailedReplyFailsTheRequestTellsTheErrorListenersAndKeepsTheLink) {
+    std::optional<std::string> text = GetParam().failedResponse;
+    answer(ClientType::RunRobotAction, [text](const ZorvClientMessage& asked) {
+        return ZorvServerMessage{.id = asked.id, .type = ServerType::Failed, .failedResponse = text};
+    });
+    connect();
+
+    std::exception_ptr failure = sendFailure(request(ClientType::RunRobotAction, "action-7"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(textOf(failure), GetParam().message);
+    EXPECT_TRUE(m_errors.waitFor([&](const std::string& e) { return e == GetParam().message; }));
+    EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+        return line.level == LogLevel::ERROR && line.hasError &&
+               line.message.starts_with("sendMessageToServer error for message: ZorvClientMessage(id=action-7,");
+    }));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+    EXPECT_TRUE(m_transport.isClientConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FailedReplyTest,
+    ::testing::Values(FailedCase{"WithText", "Robot is busy", "Robot is busy"},
+                      FailedCase{"WithoutText", std::nullopt, "<server_returned_failed_response_type_with_no_message>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MultiRobotComsClientTest, UndecodableFrameIsDroppedAndTheNextOneIsHandled) {
+    connect();
+    m_server.sendText("{\"id\":\"m1\",\"type\":\"NoSuchType\"}");
+    m_server.sendText("not json at all");
+    ZorvServerMessage message{.id = "m2", .type = ServerType::Message};
+    m_server.sendText(message.toJson());
+
+    ASSERT_TRUE(m_messages.waitForCount(1));
+    EXPECT_EQ(m_messages.values().size(), 1u);
+    EXPECT_EQ(m_messages.values()[0].id, "m2");
+    auto decodeFailures = m_log->lines.values();
+    EXPECT_EQ(std::count_if(decodeFailures.begin(), decodeFailures.end(),
+                            [](const testing::LogLine& line) {
+                                return line.level == LogLevel::ERROR && line.hasError &&
+                                       line.message == "Failed to decode server message into ZorvResponse";
+                            }),
+              2);
+    EXPECT_TRUE(m_log->has(LogLevel::INFO, "Server response: " + message.toJson()));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+}
+
+TEST_F(MultiRobotComsClientTest, NoReplyWithinTheLimitIsATimeOutThatClosesTheLinkAndReachesNoListener) {
+    m_options.replyTimeout = std::chrono::milliseconds(100);
+    connect();
+
+    std::exception_ptr failure = sendFailure(request(ClientType::RunRobotAction));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(utility::isCancellation(failure));
+    EXPECT_THROW(std::rethrow_exception(failure), RequestTimeoutException);
+    EXPECT_TRUE(m_statuses.waitFor([](Status s) { return s == Status::DISCONNECTED; }));
+    EXPECT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 0; }));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
+
+    m_options.replyTimeout = std::chrono::seconds(8);
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+}
+
+TEST_F(MultiRobotComsClientTest, CallersCancellationIsNoTimeOutAndKeepsTheLink) {
+    connect();
+    testing::Running waiting(m_pool.executor(), [](MultiRobotComsClient& c) -> utility::Awaitable<void> {
+        auto sending = c.sendMessageToServer({.id = "slow", .type = ClientType::RunRobotAction}, true);
+        co_await std::move(sending);
+    }(client()));
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+
+    EXPECT_TRUE(waiting.cancelAndWait());
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED));
+}
+
+TEST_F(MultiRobotComsClientTest, SendWithoutLinkRaisesClientDisconnectedAndTellsNoListener) {
+    std::exception_ptr failure = sendFailure(request(ClientType::GetRobots));
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), utility::ClientDisconnectedException);
+    EXPECT_EQ(textOf(failure), "Client is not connected to server");
+    EXPECT_TRUE(m_server.receivedTexts().empty());
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+    // The status was DISCONNECTED already: nothing announced before the probe's own connection.
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED));
+}
+
+TEST_F(MultiRobotComsClientTest, SendWithoutWaitingReturnsNothingOnceTheFrameIsOut) {
+    connect();
+    std::optional<ZorvServerMessage> none = send(request(ClientType::StartNextTask, "fire-and-forget"), false);
+    EXPECT_FALSE(none);
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+    EXPECT_EQ(receivedRequests()[0].id, "fire-and-forget");
+}
+
+TEST_F(MultiRobotComsClientTest, TwoWaitingRequestsOfOneTypeAreBothAnsweredByOneReply) {
+    m_server.onText([calls = std::make_shared<int>(0)](const std::string&) -> std::vector<std::string> {
+        if (++*calls < 2) return {};
+        return {ZorvServerMessage{.id = "broadcast", .type = ServerType::Locations}.toJson()};
+    });
+    connect();
+    auto first = boost::asio::co_spawn(m_pool.executor(), client().sendMessageToServer(request(ClientType::GetLocations), true),
+                                       boost::asio::use_future);
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+    std::optional<ZorvServerMessage> second = send(request(ClientType::GetLocations));
+
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->id, "broadcast");
+    std::optional<ZorvServerMessage> firstReply = first.get();
+    ASSERT_TRUE(firstReply);
+    EXPECT_EQ(firstReply->id, "broadcast");
+}
+
+TEST_F(MultiRobotComsClientTest, ReconnectGoesThroughConnectingToConnectedWithoutDisconnected) {
+    answer(ClientType::GetRobots, [](const ZorvClientMessage& asked) {
+        return ZorvServerMessage{.id = asked.id, .type = ServerType::Robots};
+    });
+    connect();
+    connect();
+
+    ASSERT_TRUE(m_statuses.waitForCount(4));
+    EXPECT_THAT(m_statuses.values(),
+                ElementsAre(Status::CONNECTING, Status::CONNECTED, Status::CONNECTING, Status::CONNECTED));
+    // The old link's listen task ended without touching the new link.
+    EXPECT_TRUE(m_server.waitUntil([&] { return m_server.finishedConnectionCount() == 1; }));
+    EXPECT_TRUE(send(request(ClientType::GetRobots)));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+    EXPECT_EQ(m_server.openSessionCount(), 1u);
+
+    disconnect();
+    ASSERT_TRUE(m_statuses.waitForCount(5));
+    EXPECT_EQ(m_statuses.values().back(), Status::DISCONNECTED);
+}
+
+TEST_F(MultiRobotComsClientTest, SendFailingWhileANewLinkIsConnectingLeavesThatLinkConnected) {
+    connect();
+    // Connection two looks the name up twice: the client's check (call 3), then the transport (call 4),
+    // which is held while a request fails for want of a link.
+    m_mdns.holdFrom(4);
+    auto reconnecting =
+        boost::asio::co_spawn(m_pool.executor(), client().connectToServer(config()), boost::asio::use_future);
+    ASSERT_TRUE(m_statuses.waitForCount(3));
+    ASSERT_EQ(m_statuses.values()[2], Status::CONNECTING);
+
+    auto sending = boost::asio::co_spawn(m_pool.executor(),
+                                         client().sendMessageToServer(request(ClientType::GetRobots, "stale"), true),
+                                         boost::asio::use_future);
+    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+        return line.level == LogLevel::ERROR && line.message.starts_with("sendMessageToServer error for message: ") &&
+               line.message.find("stale") != std::string::npos;
+    }));
+    m_mdns.release();
+    reconnecting.get();
+    EXPECT_THROW(sending.get(), utility::ClientDisconnectedException);
+
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+    EXPECT_TRUE(m_transport.isClientConnected());
+    EXPECT_THAT(m_statuses.values(),
+                ElementsAre(Status::CONNECTING, Status::CONNECTED, Status::CONNECTING, Status::CONNECTED));
+}
+
+TEST_F(MultiRobotComsClientTest, ServerClosingAnnouncesDisconnectedOnceAndTheClientConnectsAgain) {
+    connect();
+    m_server.closeWith(1000, "bye");
+    ASSERT_TRUE(m_statuses.waitForCount(3));
+    EXPECT_EQ(m_statuses.values()[2], Status::DISCONNECTED);
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
+
+    // The clean-up ran to its end inside the task it cancelled: the lock is free, the old handlers are gone.
+    connect();
+    m_server.sendText(ZorvServerMessage{.id = "after", .type = ServerType::Message}.toJson());
+    ASSERT_TRUE(m_messages.waitForCount(1));
+    EXPECT_EQ(m_messages.values()[0].id, "after");
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED, Status::DISCONNECTED,
+                                                 Status::CONNECTING, Status::CONNECTED));
+    // One handler per frame: a second copy would have delivered it twice before this one.
+    m_server.sendText(ZorvServerMessage{.id = "later", .type = ServerType::Message}.toJson());
+    ASSERT_TRUE(m_messages.waitForCount(2));
+    EXPECT_EQ(m_messages.values()[1].id, "later");
+    EXPECT_EQ(m_messages.values().size(), 2u);
+}
+
+TEST_F(MultiRobotComsClientTest, ListenerAddedTwiceHearsTwiceAndOneRemovalLeavesOne) {
+    // Shared with the listener: a delivery may still be finishing its push when the test ends.
+    auto heardShared = std::make_shared<Recorded<std::string>>();
+    Recorded<std::string>& heard = *heardShared;
+    auto listener = std::make_shared<const std::function<void(const ZorvServerMessage&)>>(
+        [heardShared](const ZorvServerMessage& m) { heardShared->push(m.id); });
+    client().addServerMessageListener(listener);
+    client().addServerMessageListener(listener);
+    // A handle holding the same function is another registration: removing it leaves both entries.
+    client().removeServerMessageListener(std::make_shared<const std::function<void(const ZorvServerMessage&)>>(*listener));
+    connect();
+    m_server.sendText(ZorvServerMessage{.id = "one", .type = ServerType::Message}.toJson());
+    ASSERT_TRUE(heard.waitForCount(2));
+
+    client().removeServerMessageListener(listener);
+    m_server.sendText(ZorvServerMessage{.id = "two", .type = ServerType::Message}.toJson());
+    m_server.sendText(ZorvServerMessage{.id = "three", .type = ServerType::Message}.toJson());
+    ASSERT_TRUE(heard.waitForCount(4));
+    EXPECT_THAT(heard.values(), ElementsAre("one", "one", "two", "three"));
+}
+
+TEST_F(MultiRobotComsClientTest, ConnectWithoutServiceNameChangesNothing) {
+    connect();
+    models::RobotServerConnectionConfig nameless{.password = "x"};
+    std::exception_ptr failure = failureOf(m_pool.executor(), client().connectToServer(nameless));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(textOf(failure), "Service name is null");
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+    EXPECT_TRUE(m_transport.isClientConnected());
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+}
+
+TEST_F(MultiRobotComsClientTest, NameThatNeverResolvesIsAskedTwiceAndTakesTheOpenLinkDown) {
+    connect();
+    const int before = m_mdns.calls();
+    models::RobotServerConnectionConfig unknown{.serviceName = "Nowhere", .password = "x"};
+    std::exception_ptr failure = failureOf(m_pool.executor(), client().connectToServer(unknown));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(textOf(failure), "No IP found for service name: Nowhere");
+    EXPECT_EQ(m_mdns.calls() - before, 2);
+    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Attempt 1 failed, retrying..."));
+    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "No IP found for service name: Nowhere"));
+    ASSERT_TRUE(m_statuses.waitForCount(3));
+    EXPECT_EQ(m_statuses.values()[2], Status::DISCONNECTED);
+    EXPECT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 0; }));
+    EXPECT_TRUE(m_errors.waitFor([](const std::string& e) { return e == "No IP found for service name: Nowhere"; }));
+}
+
+TEST_F(MultiRobotComsClientTest, CancelledConnectTakesTheLinkDownAndTellsNoErrorListener) {
+    // The transport's own lookup (call 2) waits, so the connect is cancelled while CONNECTING.
+    m_mdns.holdFrom(2);
+    testing::Running connecting(m_pool.executor(), client().connectToServer(config()));
+    ASSERT_TRUE(m_statuses.waitForCount(1));
+    ASSERT_TRUE(connecting.cancelAndWait());
+    ASSERT_TRUE(m_statuses.waitForCount(2));
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
+    EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) { return line.level == LogLevel::ERROR && line.hasError; }));
+
+    m_mdns.release();
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+}
+
+TEST_F(MultiRobotComsClientTest, RefusedUpgradeReachesTheErrorListenersTwice) {
+    m_server.refuseUpgrades(403);
+    std::exception_ptr failure = failureOf(m_pool.executor(), client().connectToServer(config()));
+    ASSERT_TRUE(failure);
+    m_server.refuseUpgrades(0);
+    std::vector<std::string> errors = errorsHeardBeforeProbe();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], textOf(failure));
+    EXPECT_EQ(errors[1], textOf(failure));
+    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED, Status::CONNECTING,
+                                                 Status::CONNECTED));
+}
+
+TEST_F(MultiRobotComsClientTest, PushTokenGoesOutOncePerConnectionAndIsStored) {
+    m_tokens.set("device-token-123");
+    connect();
+    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& l) {
+        return l.level == LogLevel::INFO && l.message == "Successfully sent FirebaseMobile to server";
+    }));
+    connect();
+    ASSERT_TRUE(m_server.waitUntil([&] { return receivedOfType(ClientType::FirebaseMobile) == 2; }));
+    EXPECT_TRUE(errorsHeardBeforeProbe().empty());
+    EXPECT_EQ(receivedOfType(ClientType::FirebaseMobile), 2u);
+
+    for (const auto& sent : receivedRequests()) {
+        if (sent.type != ClientType::FirebaseMobile) continue;
+        ASSERT_TRUE(sent.firebaseMobileRequest);
+        EXPECT_EQ(sent.firebaseMobileRequest->firebasePushNotificationToken, "device-token-123");
+    }
+    auto stored = runOn(m_pool.executor(), m_dataStore.getFbMobileTokenSaved());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, "device-token-123");
+    for (const auto& line : m_log->messages()) EXPECT_THAT(line, ::testing::Not(HasSubstr("device-token-123")));
+}
+
+TEST_F(MultiRobotComsClientTest, NoPushTokenSendsAndStoresNothing) {
+    connect();
+    EXPECT_TRUE(errorsHeardBeforeProbe().empty());
+    EXPECT_EQ(receivedOfType(ClientType::FirebaseMobile), 0u);
+    auto stored = runOn(m_pool.executor(), m_dataStore.getFbMobileTokenSaved());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, std::nullopt);
+}
+
+TEST_F(MultiRobotComsClientTest, PushTokenThatCannotBeStoredIsSentTenTimesAtMost) {
+    // A preference file under a plain file can never be written.
+    fixtures::writeFile(m_folder.path() / "blocker", "");
+    m_preferencePath = m_folder.path() / "blocker" / "settings.preferences_pb";
+    m_tokens.set("device-token-123");
+    connect();
+    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& l) {
+        return l.message == "Failed to send FirebaseMobile to server for attempt 10";
+    }));
+    EXPECT_TRUE(errorsHeardBeforeProbe().empty());
+    EXPECT_EQ(receivedOfType(ClientType::FirebaseMobile), 10u);
+    EXPECT_FALSE(m_log->has(LogLevel::ERROR, "Failed to send FirebaseMobile to server for attempt 11"));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+}
+
+TEST(ReplyPairing, PairingLooksAtIdTypeAndRobotOnly) {
+    ZorvClientMessage getRobot{.id = "a", .robotId = "r1", .type = ClientType::GetRobot};
+    EXPECT_TRUE(MultiRobotComsClient::isReplyTo(getRobot, robotReply("r1")));
+    EXPECT_FALSE(MultiRobotComsClient::isReplyTo(getRobot, robotReply("r2")));
+    EXPECT_TRUE(MultiRobotComsClient::isReplyTo(getRobot, ZorvServerMessage{.id = "a", .type = ServerType::Failed}));
+}
+
+}  // namespace
+}  // namespace tallyvane::robotlink
