@@ -3,7 +3,7 @@
 
 #include "core/models/sample/SampleData.h"
 #include "tests/utility/CoroutineTestSupport.h"
-#include "tests/utility/RecordingLogSink.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -99,14 +99,16 @@ TEST_F(AppStateTest, PendingTaskChangesKeepOrderAndIdentity) {
 }
 
 TEST_F(AppStateTest, RobotsAreReplacedByIdAndCountedInTheLog) {
-    auto sink = std::make_shared<utility::RecordingLogSink>();
-    utility::Log::addSink(sink);
     std::vector<Robot> robots = sample::getFakeRobots();
     ASSERT_GE(robots.size(), 2u);
-    state.setRobots({}, "RobotsViewModel.getRobots()");
-    state.setRobots(robots, "RobotsViewModel.getRobots()");
-    utility::Log::removeSink(sink);
-    EXPECT_THAT(sink->messages(), ElementsAre("[RobotsViewModel.getRobots()] - Setting robots: 0 robots",
+    std::vector<std::string> logged;
+    {
+        tallyvane::testing::RecordingLogSink log;
+        state.setRobots({}, "RobotsViewModel.getRobots()");
+        state.setRobots(robots, "RobotsViewModel.getRobots()");
+        logged = log.messages();
+    }
+    EXPECT_THAT(logged, ElementsAre("[RobotsViewModel.getRobots()] - Setting robots: 0 robots",
                                               "[RobotsViewModel.getRobots()] - Setting robots: " +
                                                   std::to_string(robots.size()) + " robots"));
     Robot renamed = robots[1];

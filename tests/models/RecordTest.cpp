@@ -19,6 +19,7 @@
 #include "core/utility/Log.h"
 #include "core/utility/TextForm.h"
 #include "tests/models/TestStringTable.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -455,34 +456,15 @@ TEST(ConnectionConfigTest, QrCodeHoldsOnlyPresentFieldsAndReadsBack) {
 
 // ---- The recording of a request ----
 
-class RecordingLogSink : public utility::LogSink {
-public:
-    void performLog(utility::LogLevel, const std::optional<std::string>&, std::exception_ptr,
-                    const std::optional<std::string>& message) override {
-        std::lock_guard lock(m_mutex);
-        m_lines.push_back(message.value_or(""));
-    }
-    std::vector<std::string> lines() {
-        std::lock_guard lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
 class RecordingRequestTest : public ::testing::Test {
 protected:
-    void SetUp() override { utility::Log::addSink(m_sink); }
-    void TearDown() override { utility::Log::removeSink(m_sink); }
 
     static CustomerRequest withRecording(std::optional<std::string> sid) {
         return CustomerRequest{.summary = same("x"),
                                .metadata = CustomerRequestMetadata{TwilioMetadata{std::move(sid)}}};
     }
 
-    std::shared_ptr<RecordingLogSink> m_sink = std::make_shared<RecordingLogSink>();
+    tallyvane::testing::RecordingLogSink m_log;
 };
 
 TEST_F(RecordingRequestTest, AddressesTheRecordingWithBasicAuthorization) {
@@ -494,7 +476,7 @@ TEST_F(RecordingRequestTest, AddressesTheRecordingWithBasicAuthorization) {
         makeRecordingRequest(withRecording("RE1"), TwAuth{"AC9", "k", "s"}, "http://127.0.0.1:8080");
     ASSERT_TRUE(custom);
     EXPECT_EQ(custom->url, "http://127.0.0.1:8080/2010-04-01/Accounts/AC9/Recordings/RE1");
-    EXPECT_TRUE(m_sink->lines().empty());
+    EXPECT_TRUE(m_log.messages().empty());
 }
 
 TEST_F(RecordingRequestTest, NoRecordingWithoutItsIdentifier) {
@@ -503,12 +485,12 @@ TEST_F(RecordingRequestTest, NoRecordingWithoutItsIdentifier) {
     EXPECT_FALSE(makeRecordingRequest(
         CustomerRequest{.summary = same("x"), .metadata = CustomerRequestMetadata{}}, auth));
     EXPECT_FALSE(makeRecordingRequest(withRecording(std::nullopt), auth));
-    EXPECT_TRUE(m_sink->lines().empty());
+    EXPECT_TRUE(m_log.messages().empty());
 }
 
 TEST_F(RecordingRequestTest, NoCredentialsIsLogged) {
     EXPECT_FALSE(makeRecordingRequest(withRecording("RE1"), std::nullopt));
-    EXPECT_EQ(m_sink->lines(),
+    EXPECT_EQ(m_log.messages(),
               std::vector<std::string>{"No recording auth available, cannot set recording URL"});
 }
 
@@ -525,9 +507,9 @@ class RecordingIdentifierTest : public RecordingRequestTest,
 TEST_P(RecordingIdentifierTest, RefusesIdentifiersThatAreNotLettersAndDigits) {
     EXPECT_FALSE(makeRecordingRequest(withRecording(GetParam().recordingSid),
                                       TwAuth{GetParam().accountSid, "k", "s"}));
-    ASSERT_EQ(m_sink->lines().size(), 1u);
-    EXPECT_THAT(m_sink->lines()[0], HasSubstr("cannot set recording URL"));
-    EXPECT_THAT(m_sink->lines()[0],
+    ASSERT_EQ(m_log.messages().size(), 1u);
+    EXPECT_THAT(m_log.messages()[0], HasSubstr("cannot set recording URL"));
+    EXPECT_THAT(m_log.messages()[0],
                 Not(HasSubstr(GetParam().recordingSid.empty() ? "\x01" : GetParam().recordingSid)));
 }
 

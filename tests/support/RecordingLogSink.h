@@ -16,6 +16,7 @@ struct LogLine {
     std::optional<std::string> tag;
     bool hasError;
     std::string message;
+    std::exception_ptr error;
 };
 
 class RecordingLogSink {
@@ -28,6 +29,11 @@ public:
     std::vector<LogLine> lines() const {
         std::lock_guard lock(m_sink->mutex);
         return m_sink->lines;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> result;
+        for (const auto& line : lines()) result.push_back(line.message);
+        return result;
     }
     std::vector<std::string> messages(utility::LogLevel level) const {
         std::vector<std::string> result;
@@ -43,7 +49,7 @@ private:
         void performLog(utility::LogLevel level, const std::optional<std::string>& tag,
                         std::exception_ptr error, const std::optional<std::string>& message) override {
             std::lock_guard lock(mutex);
-            lines.push_back({level, tag, error != nullptr, message.value_or("")});
+            lines.push_back({level, tag, error != nullptr, message.value_or(""), error});
         }
     };
     std::shared_ptr<Sink> m_sink;

@@ -3,7 +3,8 @@
 #include "core/utility/SystemClock.h"
 
 #include "tests/utility/CoroutineTestSupport.h"
-#include "tests/utility/RecordingLogSink.h"
+#include "core/utility/Utility.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using namespace std::chrono_literals;
 class CoroutineScopeTest : public ::testing::Test {
 protected:
     DrivenMain main;
-    ScopedLogRecorder log;
+    tallyvane::testing::RecordingLogSink log;
 
     // Sleeps `pause`, then counts; records whether it was cancelled.
     Awaitable<void> sleeper(std::chrono::milliseconds pause, int& finished, int& cancelled) {
@@ -46,7 +47,7 @@ TEST_F(CoroutineScopeTest, CancelStopsEveryRunningCoroutineWithoutLogging) {
     EXPECT_EQ(cancelled, 2);
     EXPECT_EQ(scope.runningCount(), 0u);
     EXPECT_FALSE(scope.isActive());
-    EXPECT_TRUE(log->entries().empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(CoroutineScopeTest, LaunchOnCancelledScopeStartsNothing) {
@@ -73,8 +74,8 @@ TEST_F(CoroutineScopeTest, EscapingFailureIsLoggedAndSiblingsCarryOn) {
     main.advance(1000ms);
 
     EXPECT_EQ(finished, 1);
-    ASSERT_EQ(log->entries().size(), 1u);
-    const auto entry = log->entries().front();
+    ASSERT_EQ(log.lines().size(), 1u);
+    const auto entry = log.lines().front();
     EXPECT_EQ(entry.level, LogLevel::ERROR);
     EXPECT_EQ(entry.message, "Coroutine exception in PrintService");
     EXPECT_EQ(readableMessage(entry.error), "printer on fire");

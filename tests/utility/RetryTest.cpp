@@ -2,7 +2,8 @@
 
 #include "core/utility/CoroutineScope.h"
 #include "tests/utility/CoroutineTestSupport.h"
-#include "tests/utility/RecordingLogSink.h"
+#include "core/utility/Utility.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class RetryTest : public ::testing::TestWithParam<RetryCase> {};
 TEST_P(RetryTest, RunsLogsAndPausesAsAsked) {
     const auto& c = GetParam();
     DrivenMain main;
-    ScopedLogRecorder log;
+    tallyvane::testing::RecordingLogSink log;
     CoroutineScope scope(main.executor(), "retry");
     int runs = 0;
     std::optional<int> result;
@@ -61,7 +62,7 @@ TEST_P(RetryTest, RunsLogsAndPausesAsAsked) {
     main.advance(5000ms, 50ms);
 
     EXPECT_EQ(runs, c.expectedRuns);
-    EXPECT_EQ(log->messages(), c.expectedLog);
+    EXPECT_EQ(log.messages(), c.expectedLog);
     EXPECT_EQ(bool(failure), c.expectFailure);
     if (!c.expectFailure) {
         EXPECT_EQ(result, runs);
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RetryFailureTest, LastFailureReachesTheCallerUnchangedAndEachLogCarriesItsFailure) {
     DrivenMain main;
-    ScopedLogRecorder log;
+    tallyvane::testing::RecordingLogSink log;
     CoroutineScope scope(main.executor(), "retry");
     int runs = 0;
     std::exception_ptr failure;
@@ -119,9 +120,9 @@ TEST(RetryFailureTest, LastFailureReachesTheCallerUnchangedAndEachLogCarriesItsF
     });
     main.advance(100ms, 10ms);
     EXPECT_EQ(readableMessage(failure), "run 2");
-    ASSERT_EQ(log->entries().size(), 1u);
-    EXPECT_EQ(log->entries()[0].level, LogLevel::ERROR);
-    EXPECT_EQ(readableMessage(log->entries()[0].error), "run 1");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::ERROR);
+    EXPECT_EQ(readableMessage(log.lines()[0].error), "run 1");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "core/utility/CoroutineScope.h"
 #include "tests/utility/CoroutineTestSupport.h"
-#include "tests/utility/RecordingLogSink.h"
+#include "core/utility/Utility.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
