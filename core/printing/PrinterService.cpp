@@ -3,6 +3,7 @@
 #include "core/models/StringKeys.h"
 #include "core/printing_text/ReceiptText.h"
 #include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
@@ -43,13 +44,7 @@ Awaitable<bool> isCancelled() {
 }
 
 bool isClientDisconnected(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const utility::ClientDisconnectedException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return utility::isFailureOf<utility::ClientDisconnectedException>(error);
 }
 
 template <typename Handle>

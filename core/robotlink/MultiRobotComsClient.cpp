@@ -6,6 +6,7 @@
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
@@ -75,29 +76,13 @@ struct ReplySlot {
 // Failures that the error listeners never hear of: the caller's cancellation, a request that ran out of time
 // and a request made while the link was down.
 bool isHeldBack(const std::exception_ptr& error) {
-    if (!error || utility::isCancellation(error)) return true;
-    try {
-        std::rethrow_exception(error);
-    } catch (const utility::ClientDisconnectedException&) {
-        return true;
-    } catch (const RequestTimeoutException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return !error || utility::isCancellation(error) ||
+           utility::isFailureOf<utility::ClientDisconnectedException, RequestTimeoutException>(error);
 }
 
 // The failures after which the link is no longer trusted.
 bool endsTheLink(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const utility::ClientDisconnectedException&) {
-        return true;
-    } catch (const RequestTimeoutException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return utility::isFailureOf<utility::ClientDisconnectedException, RequestTimeoutException>(error);
 }
 
 }  // namespace

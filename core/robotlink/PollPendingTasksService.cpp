@@ -3,6 +3,7 @@
 #include "core/resources/Res.h"
 #include "core/robotlink/ListenerRegistry.h"
 #include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
@@ -21,13 +22,7 @@ using utility::Log;
 namespace {
 
 bool isClientDisconnected(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const utility::ClientDisconnectedException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return utility::isFailureOf<utility::ClientDisconnectedException>(error);
 }
 
 }  // namespace

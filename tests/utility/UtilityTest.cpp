@@ -1,6 +1,7 @@
 #include "core/utility/Utility.h"
 
 #include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/UnauthenticatedException.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,19 @@ TEST(ReadableMessageTest, FallsBackToTheSimpleTypeName) {
     EXPECT_EQ(readableMessage(std::make_exception_ptr(Nameless())), "An error occurred of type Nameless");
     EXPECT_EQ(readableMessage(std::make_exception_ptr(42)), "An error occurred of type int");
     EXPECT_EQ(readableMessage(std::exception_ptr()), "An error occurred of type null");
+}
+
+TEST(IsFailureOfTest, MatchesTheKindAndWhatDerivesFromItOnly) {
+    const auto disconnected = std::make_exception_ptr(ClientDisconnectedException());
+    const auto logic = std::make_exception_ptr(std::logic_error("x"));
+    const auto notAnException = std::make_exception_ptr(42);
+
+    EXPECT_TRUE(isFailureOf<ClientDisconnectedException>(disconnected));
+    EXPECT_TRUE(isFailureOf<std::runtime_error>(disconnected));
+    EXPECT_TRUE((isFailureOf<std::logic_error, ClientDisconnectedException>(disconnected)));
+    EXPECT_FALSE(isFailureOf<ClientDisconnectedException>(logic));
+    EXPECT_FALSE(isFailureOf<std::exception>(notAnException));
+    EXPECT_FALSE(isFailureOf<std::exception>(std::exception_ptr()));
 }
 
 }  // namespace
