@@ -35,15 +35,18 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     if (!m_settings.main) throw std::invalid_argument("The composition root needs the main executor");
     if (!m_settings.io) throw std::invalid_argument("The composition root needs the I/O executor");
     if (!m_settings.appState) throw std::invalid_argument("The composition root needs the state store");
-    if (!m_settings.analytics) throw std::invalid_argument("The composition root needs the analytics tracker");
+    if (!m_settings.analytics)
+        throw std::invalid_argument("The composition root needs the analytics tracker");
     if (!m_settings.dataFolder) throw std::invalid_argument("The composition root needs the data folder");
-    if (!m_settings.pushTokens) throw std::invalid_argument("The composition root needs the push-token source");
+    if (!m_settings.pushTokens)
+        throw std::invalid_argument("The composition root needs the push-token source");
     if (!m_settings.firebaseUtils)
         throw std::invalid_argument("The composition root needs the remote-configuration helper");
     if (!m_settings.clock) throw std::invalid_argument("The composition root needs a clock");
     const PlatformParts& platform = m_settings.platform;
     if (!platform.networkMonitor || !platform.printerDriver || !platform.translator ||
-        !platform.languageRecognizer || !platform.localNotifier || !platform.locale || !platform.deviceLanguage)
+        !platform.languageRecognizer || !platform.localNotifier || !platform.locale ||
+        !platform.deviceLanguage)
         throw std::invalid_argument("The composition root needs every platform part");
 }
 
@@ -131,34 +134,34 @@ printing::IPrinterDriver& CompositionRoot::printerDriver() {
 
 services::IUtilityService& CompositionRoot::utilityService() {
     return m_utilityService.get([this]() -> std::unique_ptr<services::IUtilityService> {
-        return std::make_unique<services::UtilityService>(dataStoreRepository(), oldPrintTaskRepository(),
-                                                          appState(), localNotifier(), m_settings.platform.locale,
-                                                          m_settings.io, *m_settings.clock);
+        return std::make_unique<services::UtilityService>(
+            dataStoreRepository(), oldPrintTaskRepository(), appState(), localNotifier(),
+            m_settings.platform.locale, m_settings.io, *m_settings.clock);
     });
 }
 
 robotlink::IMultiRobotComsClient& CompositionRoot::multiRobotComsClient() {
     return m_multiRobotComsClient.get([this]() -> std::unique_ptr<robotlink::IMultiRobotComsClient> {
-        return std::make_unique<robotlink::MultiRobotComsClient>(dataStoreRepository(), mdnsService(),
-                                                                 websocketClient(), *m_settings.pushTokens,
-                                                                 resources(), m_settings.io, *m_settings.clock);
+        return std::make_unique<robotlink::MultiRobotComsClient>(
+            dataStoreRepository(), mdnsService(), websocketClient(), *m_settings.pushTokens, resources(),
+            m_settings.io, *m_settings.clock);
     });
 }
 
 robotlink::IPollPendingTasksService& CompositionRoot::pollPendingTasksService() {
     return m_pollPendingTasksService.get([this]() -> std::unique_ptr<robotlink::IPollPendingTasksService> {
-        return std::make_unique<robotlink::PollPendingTasksService>(multiRobotComsClient(), appState(), resources(),
-                                                                    m_settings.io, *m_settings.clock);
+        return std::make_unique<robotlink::PollPendingTasksService>(
+            multiRobotComsClient(), appState(), resources(), m_settings.io, *m_settings.clock);
     });
 }
 
 services::MLServiceHelper& CompositionRoot::mlServiceHelper() {
-    services::MLServiceHelper& helper =
-        m_mlServiceHelper.get([this] { return std::make_unique<services::MLServiceHelper>(m_settings.main); });
-    // The host answers the requests of this process; it must be watching before the first one goes out.
+    services::MLServiceHelper& helper = m_mlServiceHelper.get(
+        [this] { return std::make_unique<services::MLServiceHelper>(m_settings.main); });
+    // The host inside this process answers the helper's requests, so it starts together with the helper.
     m_translationHost.get([this, &helper] {
-        auto host = std::make_unique<services::TranslationHost>(helper, translator(),
-                                                                m_settings.platform.deviceLanguage, m_settings.io);
+        auto host = std::make_unique<services::TranslationHost>(
+            helper, translator(), m_settings.platform.deviceLanguage, m_settings.io);
         host->start();
         return host;
     });
@@ -168,8 +171,9 @@ services::MLServiceHelper& CompositionRoot::mlServiceHelper() {
 services::IMLService& CompositionRoot::mlService() {
     return m_mlService.get([this]() -> std::unique_ptr<services::IMLService> {
         services::ITranslator& backEnd = translator();
-        return std::make_unique<services::MLService>(mlServiceHelper(), languageRecognizer(),
-                                                     [&backEnd] { return backEnd.isAvailable(); }, *m_settings.clock);
+        return std::make_unique<services::MLService>(
+            mlServiceHelper(), languageRecognizer(), [&backEnd] { return backEnd.isAvailable(); },
+            *m_settings.clock);
     });
 }
 
@@ -179,10 +183,9 @@ network::INetworkMonitor& CompositionRoot::networkMonitor() {
 
 cloud::IPrintGrpcService& CompositionRoot::printGrpcService() {
     return m_printGrpcService.get([this]() -> std::unique_ptr<cloud::IPrintGrpcService> {
-        return std::make_unique<cloud::PrintGrpcService>(utilityService(), oldPrintTaskRepository(),
-                                                         appStateUtilityService(), dataStoreRepository(), appState(),
-                                                         *m_settings.analytics, resources(), m_settings.io,
-                                                         *m_settings.clock);
+        return std::make_unique<cloud::PrintGrpcService>(
+            utilityService(), oldPrintTaskRepository(), appStateUtilityService(), dataStoreRepository(),
+            appState(), *m_settings.analytics, resources(), m_settings.io, *m_settings.clock);
     });
 }
 
@@ -195,14 +198,16 @@ cloud::IAuthGrpcService& CompositionRoot::authGrpcService() {
 
 cloud::IContactGrpcService& CompositionRoot::contactGrpcService() {
     return m_contactGrpcService.get([this]() -> std::unique_ptr<cloud::IContactGrpcService> {
-        return std::make_unique<cloud::ContactGrpcGrpcService>(utilityService(), appState(), *m_settings.analytics,
-                                                               resources(), m_settings.io, *m_settings.clock);
+        return std::make_unique<cloud::ContactGrpcGrpcService>(utilityService(), appState(),
+                                                               *m_settings.analytics, resources(),
+                                                               m_settings.io, *m_settings.clock);
     });
 }
 
 printing::IPrinterBinderService& CompositionRoot::printerBinderService() {
     return m_printerBinderService.get([this]() -> std::unique_ptr<printing::IPrinterBinderService> {
-        return std::make_unique<printing::PrinterBinderService>(printerDriver(), m_settings.io, *m_settings.clock);
+        return std::make_unique<printing::PrinterBinderService>(printerDriver(), m_settings.io,
+                                                                *m_settings.clock);
     });
 }
 

@@ -17,8 +17,9 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         },
         .printerDriver = [](const resources::IStringTable& strings,
                             const app::AppState& appState) -> std::unique_ptr<printing::IPrinterDriver> {
-            return std::make_unique<platform::linux::CupsPrinterDriver>(strings, appState, utility::SystemClock::instance(),
-                                                              platform::linux::CupsPrinterDriver::optionsFromEnvironment());
+            return std::make_unique<platform::linux::CupsPrinterDriver>(
+                strings, appState, utility::SystemClock::instance(),
+                platform::linux::CupsPrinterDriver::optionsFromEnvironment());
         },
         .translator = []() -> std::unique_ptr<services::ITranslator> {
             return std::make_unique<platform::linux::ApertiumTranslator>(utility::SystemClock::instance());

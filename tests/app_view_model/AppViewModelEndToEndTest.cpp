@@ -36,8 +36,8 @@ protected:
         appState.upsertMdnsService(models::MdnsServiceInfo::fromResolved(
             kServiceName, "_http._tcp.", "venue.local", server.port(), {server.address()}));
         models::UserSettings settings;
-        settings.currentRobotServerConnectionConfig =
-            models::RobotServerConnectionConfig{.serviceName = kServiceName, .password = "s3cret", .name = "Venue"};
+        settings.currentRobotServerConnectionConfig = models::RobotServerConnectionConfig{
+            .serviceName = kServiceName, .password = "s3cret", .name = "Venue"};
         utilityService.locked([&] {
             utilityService.settings = settings;
             return 0;
@@ -95,8 +95,8 @@ protected:
     void createAndResume() {
         onMain([this] {
             viewModel = std::make_unique<AppViewModel>(
-                utilityService, *client, networkMonitor, mdns, contact, auth, print, dataStore, printer, appState,
-                firebase, flags, utility::CoroutineContextProvider{main, pool.executor()},
+                utilityService, *client, networkMonitor, mdns, contact, auth, print, dataStore, printer,
+                appState, firebase, flags, utility::CoroutineContextProvider{main, pool.executor()},
                 utility::SystemClock::instance(), config::Platform::Linux, quickOptions());
             viewModel->onResume();
         });
@@ -105,7 +105,8 @@ protected:
     // Waits until the connection status seen last is `status`; false when the limit passes first.
     bool waitForStatus(ZorvClientConnectionStatusEnum status) {
         std::unique_lock lock(statusMutex);
-        return statusChanged.wait_for(lock, kLimit, [&] { return !statuses.empty() && statuses.back() == status; });
+        return statusChanged.wait_for(lock, kLimit,
+                                      [&] { return !statuses.empty() && statuses.back() == status; });
     }
 
     // Upgrades the server accepted and whose connection is still open.
@@ -132,22 +133,24 @@ protected:
     storage::DataStoreRepository dataStore{preferences, keyStore, pool.executor()};
     FakeRemoteConfig remoteConfig;
     FakePushTokenProvider pushTokens;
-    remote::FirebaseUtils firebase{remoteConfig,
-                                   pushTokens,
-                                   {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
-                                   {[] { return std::vector<std::pair<std::string, std::string>>{}; },
-                                    [](std::string) {}},
-                                   [] { return std::chrono::milliseconds(0); },
-                                   [](std::chrono::milliseconds) {}};
+    remote::FirebaseUtils firebase{
+        remoteConfig,
+        pushTokens,
+        {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
+        {[] { return std::vector<std::pair<std::string, std::string>>{}; }, [](std::string) {}},
+        [] { return std::chrono::milliseconds(0); },
+        [](std::chrono::milliseconds) {}};
     PrinterService printer;
     AppViewModelFlags flags;
     ::tallyvane::testing::TestStringTable strings;
     robotlink::WebsocketClient transport{mdns, appState.requestToSignOut, transportOptions()};
-    std::unique_ptr<robotlink::MultiRobotComsClient> client = std::make_unique<robotlink::MultiRobotComsClient>(
-        dataStore, mdns, transport, pushTokens, strings, pool.executor(), utility::SystemClock::instance(),
-        robotlink::MultiRobotComsClient::Options{.replyCheckInterval = std::chrono::milliseconds(20),
-                                                 .nameCheckRetryDelay = std::chrono::milliseconds(1),
-                                                 .pushTokenRetryDelay = std::chrono::milliseconds(1)});
+    std::unique_ptr<robotlink::MultiRobotComsClient> client =
+        std::make_unique<robotlink::MultiRobotComsClient>(
+            dataStore, mdns, transport, pushTokens, strings, pool.executor(),
+            utility::SystemClock::instance(),
+            robotlink::MultiRobotComsClient::Options{.replyCheckInterval = std::chrono::milliseconds(20),
+                                                     .nameCheckRetryDelay = std::chrono::milliseconds(1),
+                                                     .pushTokenRetryDelay = std::chrono::milliseconds(1)});
     std::unique_ptr<AppViewModel> viewModel;
 
     std::mutex statusMutex;

@@ -82,13 +82,13 @@ protected:
     std::map<std::string, std::atomic<int>> made;
     platform::linux::LocalRemoteConfig remoteConfig{folder / "remote-config.json"};
     platform::linux::NoPushTokenProvider pushTokens;
-    remote::FirebaseUtils firebase{remoteConfig,
-                                   pushTokens,
-                                   {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
-                                   {[] { return std::vector<std::pair<std::string, std::string>>{}; },
-                                    [](std::string) {}},
-                                   [] { return std::chrono::milliseconds(0); },
-                                   [](std::chrono::milliseconds) {}};
+    remote::FirebaseUtils firebase{
+        remoteConfig,
+        pushTokens,
+        {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
+        {[] { return std::vector<std::pair<std::string, std::string>>{}; }, [](std::string) {}},
+        [] { return std::chrono::milliseconds(0); },
+        [](std::chrono::milliseconds) {}};
 };
 
 // The address of every service the root hands out, in one request order.
@@ -273,7 +273,8 @@ TEST(LazyTest, ConcurrentRequestsBuildOneInstance) {
 
 TEST(LazyTest, AFailedBuildReachesTheAskerAndIsTriedAgain) {
     Lazy<int> lazy;
-    EXPECT_THROW(lazy.get([]() -> std::unique_ptr<int> { throw std::runtime_error("not yet"); }), std::runtime_error);
+    EXPECT_THROW(lazy.get([]() -> std::unique_ptr<int> { throw std::runtime_error("not yet"); }),
+                 std::runtime_error);
     EXPECT_FALSE(lazy.isBuilt());
     EXPECT_EQ(lazy.get([] { return std::make_unique<int>(3); }), 3);
     EXPECT_TRUE(lazy.isBuilt());

@@ -51,8 +51,8 @@ services::MLServiceHelper::Outcome awaitAnswer(boost::asio::io_context& main, co
     // Named: the coroutine reads its captures through the closure, which must outlive it.
     auto waiting = [&]() -> utility::Awaitable<void> { outcome = co_await pending.answer(); };
     boost::asio::co_spawn(main, waiting(), [](std::exception_ptr error) {
-                              if (error) std::rethrow_exception(error);
-                          });
+        if (error) std::rethrow_exception(error);
+    });
     for (int turn = 0; turn < 1000 && !outcome; ++turn) {
         main.restart();
         main.run_one();
@@ -77,7 +77,8 @@ TEST(EntryPointsTest, TranslationAnswersReachTheWaitingTranslation) {
     EXPECT_FALSE(success.error);
 
     auto failure = std::make_exception_ptr(std::runtime_error("no language pair"));
-    services::MLServiceHelper::Outcome failed = awaitAnswer(main, "tr-2", [&] { onTranslationFail("tr-2", failure); });
+    services::MLServiceHelper::Outcome failed =
+        awaitAnswer(main, "tr-2", [&] { onTranslationFail("tr-2", failure); });
     EXPECT_FALSE(failed.translated.has_value());
     EXPECT_EQ(failed.error, failure);
     processServices().io.stop();
@@ -132,7 +133,8 @@ TEST(LocalNetworkPermissionHelperTest, AnAnswerReachesTheWaitingCollectorAndIsLo
 
     std::vector<bool> answers;
     utility::CoroutineScope collecting(io.get_executor(), "test");
-    collecting.launch(helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
+    collecting.launch(
+        helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
     io.restart();
     io.poll();
     helper.onLocalNetworkPermissionGranted(true);
