@@ -1,10 +1,20 @@
 #include "core/di/CompositionRoot.h"
 
+#include "core/cloud/AuthGrpcService.h"
+#include "core/cloud/ContactGrpcGrpcService.h"
+#include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
+#include "core/printing/PrinterBinderService.h"
+#include "core/printing/PrinterService.h"
 #include "core/robotlink/MdnsService.h"
+#include "core/robotlink/MultiRobotComsClient.h"
+#include "core/robotlink/PollPendingTasksService.h"
 #include "core/robotlink/WebsocketClient.h"
+#include "core/services/MLService.h"
+#include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/views/app/AppViewModelFlags.h"
 
 #include <stdexcept>
 
@@ -25,8 +35,19 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     if (!m_settings.main) throw std::invalid_argument("The composition root needs the main executor");
     if (!m_settings.io) throw std::invalid_argument("The composition root needs the I/O executor");
     if (!m_settings.appState) throw std::invalid_argument("The composition root needs the state store");
-    if (!m_settings.analytics) throw std::invalid_argument("The composition root needs the analytics tracker");
+    if (!m_settings.analytics)
+        throw std::invalid_argument("The composition root needs the analytics tracker");
     if (!m_settings.dataFolder) throw std::invalid_argument("The composition root needs the data folder");
+    if (!m_settings.pushTokens)
+        throw std::invalid_argument("The composition root needs the push-token source");
+    if (!m_settings.firebaseUtils)
+        throw std::invalid_argument("The composition root needs the remote-configuration helper");
+    if (!m_settings.clock) throw std::invalid_argument("The composition root needs a clock");
+    const PlatformParts& platform = m_settings.platform;
+    if (!platform.networkMonitor || !platform.printerDriver || !platform.translator ||
+        !platform.languageRecognizer || !platform.localNotifier || !platform.locale ||
+        !platform.deviceLanguage)
+        throw std::invalid_argument("The composition root needs every platform part");
 }
 
 storage::PreferenceFile& CompositionRoot::preferenceFile() {
@@ -93,6 +114,118 @@ remote::GrpcUtility& CompositionRoot::grpcUtility() {
 
 resources::Resources& CompositionRoot::resources() {
     return m_settings.resources ? *m_settings.resources : resources::Resources::current();
+}
+
+services::ITranslator& CompositionRoot::translator() {
+    return m_translator.get([this] { return m_settings.platform.translator(); });
+}
+
+services::ILanguageRecognizer& CompositionRoot::languageRecognizer() {
+    return m_languageRecognizer.get([this] { return m_settings.platform.languageRecognizer(); });
+}
+
+services::ILocalNotifier& CompositionRoot::localNotifier() {
+    return m_localNotifier.get([this] { return m_settings.platform.localNotifier(m_settings.io); });
+}
+
+printing::IPrinterDriver& CompositionRoot::printerDriver() {
+    return m_printerDriver.get([this] { return m_settings.platform.printerDriver(resources(), appState()); });
+}
+
+services::IUtilityService& CompositionRoot::utilityService() {
+    return m_utilityService.get([this]() -> std::unique_ptr<services::IUtilityService> {
+        return std::make_unique<services::UtilityService>(
+            dataStoreRepository(), oldPrintTaskRepository(), appState(), localNotifier(),
+            m_settings.platform.locale, m_settings.io, *m_settings.clock);
+    });
+}
+
+robotlink::IMultiRobotComsClient& CompositionRoot::multiRobotComsClient() {
+    return m_multiRobotComsClient.get([this]() -> std::unique_ptr<robotlink::IMultiRobotComsClient> {
+        return std::make_unique<robotlink::MultiRobotComsClient>(
+            dataStoreRepository(), mdnsService(), websocketClient(), *m_settings.pushTokens, resources(),
+            m_settings.io, *m_settings.clock);
+    });
+}
+
+robotlink::IPollPendingTasksService& CompositionRoot::pollPendingTasksService() {
+    return m_pollPendingTasksService.get([this]() -> std::unique_ptr<robotlink::IPollPendingTasksService> {
+        return std::make_unique<robotlink::PollPendingTasksService>(
+            multiRobotComsClient(), appState(), resources(), m_settings.io, *m_settings.clock);
+    });
+}
+
+services::MLServiceHelper& CompositionRoot::mlServiceHelper() {
+    services::MLServiceHelper& helper = m_mlServiceHelper.get(
+        [this] { return std::make_unique<services::MLServiceHelper>(m_settings.main); });
+    // The host inside this process answers the helper's requests, so it starts together with the helper.
+    m_translationHost.get([this, &helper] {
+        auto host = std::make_unique<services::TranslationHost>(
+            helper, translator(), m_settings.platform.deviceLanguage, m_settings.io);
+        host->start();
+        return host;
+    });
+    return helper;
+}
+
+services::IMLService& CompositionRoot::mlService() {
+    return m_mlService.get([this]() -> std::unique_ptr<services::IMLService> {
+        services::ITranslator& backEnd = translator();
+        return std::make_unique<services::MLService>(
+            mlServiceHelper(), languageRecognizer(), [&backEnd] { return backEnd.isAvailable(); },
+            *m_settings.clock);
+    });
+}
+
+network::INetworkMonitor& CompositionRoot::networkMonitor() {
+    return m_networkMonitor.get([this] { return m_settings.platform.networkMonitor(m_settings.io); });
+}
+
+cloud::IPrintGrpcService& CompositionRoot::printGrpcService() {
+    return m_printGrpcService.get([this]() -> std::unique_ptr<cloud::IPrintGrpcService> {
+        return std::make_unique<cloud::PrintGrpcService>(
+            utilityService(), oldPrintTaskRepository(), appStateUtilityService(), dataStoreRepository(),
+            appState(), *m_settings.analytics, resources(), m_settings.io, *m_settings.clock);
+    });
+}
+
+cloud::IAuthGrpcService& CompositionRoot::authGrpcService() {
+    return m_authGrpcService.get([this]() -> std::unique_ptr<cloud::IAuthGrpcService> {
+        return std::make_unique<cloud::AuthGrpcService>(appState(), *m_settings.analytics, resources(),
+                                                        m_settings.io, *m_settings.clock);
+    });
+}
+
+cloud::IContactGrpcService& CompositionRoot::contactGrpcService() {
+    return m_contactGrpcService.get([this]() -> std::unique_ptr<cloud::IContactGrpcService> {
+        return std::make_unique<cloud::ContactGrpcGrpcService>(utilityService(), appState(),
+                                                               *m_settings.analytics, resources(),
+                                                               m_settings.io, *m_settings.clock);
+    });
+}
+
+printing::IPrinterBinderService& CompositionRoot::printerBinderService() {
+    return m_printerBinderService.get([this]() -> std::unique_ptr<printing::IPrinterBinderService> {
+        return std::make_unique<printing::PrinterBinderService>(printerDriver(), m_settings.io,
+                                                                *m_settings.clock);
+    });
+}
+
+printing::IPrinterService& CompositionRoot::printerService() {
+    return m_printerService.get([this]() -> std::unique_ptr<printing::IPrinterService> {
+        return std::make_unique<printing::PrinterService>(
+            oldPrintTaskRepository(), utilityService(), printerBinderService(), printGrpcService(),
+            multiRobotComsClient(), dataStoreRepository(), appState(), resources(),
+            views::app::AppViewModelFlags::companion().isPaused, m_settings.io, *m_settings.clock);
+    });
+}
+
+std::shared_ptr<views::app::AppViewModel> CompositionRoot::appViewModel() {
+    return std::make_shared<views::app::AppViewModel>(
+        utilityService(), multiRobotComsClient(), networkMonitor(), mdnsService(), contactGrpcService(),
+        authGrpcService(), printGrpcService(), dataStoreRepository(), printerService(), appState(),
+        *m_settings.firebaseUtils, views::app::AppViewModelFlags::companion(),
+        utility::CoroutineContextProvider{m_settings.main, m_settings.io}, *m_settings.clock);
 }
 
 std::shared_ptr<views::onboarding::OnboardingViewModel> CompositionRoot::onboardingViewModel() {

@@ -5,22 +5,43 @@
 // is built at most once.
 
 #include "core/app/AppState.h"
+#include "core/cloud/IAuthGrpcService.h"
+#include "core/cloud/IContactGrpcService.h"
+#include "core/cloud/IPrintGrpcService.h"
 #include "core/crypto/KeyStore.h"
 #include "core/di/Lazy.h"
+#include "core/network/INetworkMonitor.h"
+#include "core/printing/IPrinterBinderService.h"
+#include "core/printing/IPrinterDriver.h"
+#include "core/printing/IPrinterService.h"
+#include "core/remote/FirebaseUtils.h"
 #include "core/remote/GrpcUtility.h"
 #include "core/remote/IAnalyticsEventSink.h"
+#include "core/remote/IPushTokenProvider.h"
 #include "core/resources/Resources.h"
 #include "core/robotlink/IMdnsService.h"
+#include "core/robotlink/IMultiRobotComsClient.h"
+#include "core/robotlink/IPollPendingTasksService.h"
 #include "core/robotlink/IWebsocketClient.h"
+#include "core/services/ILanguageRecognizer.h"
+#include "core/services/ILocalNotifier.h"
+#include "core/services/IMLService.h"
+#include "core/services/ITranslator.h"
+#include "core/services/IUtilityService.h"
+#include "core/services/MLServiceHelper.h"
+#include "core/services/TranslationHost.h"
 #include "core/storage/AppStateUtilityService.h"
 #include "core/storage/DataStoreRepository.h"
 #include "core/storage/IOldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
 #include "core/storage/RoomDB.h"
 #include "core/utility/Awaitable.h"
+#include "core/utility/IClock.h"
 #include "core/utility/MainExecutor.h"
+#include "core/utility/SystemClock.h"
 #include "core/views/Routes.h"
 #include "core/views/ViewModelWithLifecycle.h"
+#include "core/views/app/AppViewModel.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
 
 #include <filesystem>
@@ -31,6 +52,23 @@ namespace tallyvane::di {
 
 class CompositionRoot {
 public:
+    // What only the platform's own code can build; the core does not link it. Each maker is called once, when
+    // its product is first needed.
+    struct PlatformParts {
+        std::function<std::unique_ptr<network::INetworkMonitor>(utility::Executor io)> networkMonitor;
+        // `strings` and `appState` outlive the driver.
+        std::function<std::unique_ptr<printing::IPrinterDriver>(const resources::IStringTable& strings,
+                                                                const app::AppState& appState)>
+            printerDriver;
+        std::function<std::unique_ptr<services::ITranslator>()> translator;
+        std::function<std::unique_ptr<services::ILanguageRecognizer>()> languageRecognizer;
+        std::function<std::unique_ptr<services::ILocalNotifier>(utility::Executor io)> localNotifier;
+        // The device's region (or language) code, for the clock format of new settings.
+        std::function<std::string()> locale;
+        // The device's preferred language (en-US), the language guest texts are translated into.
+        std::function<std::string()> deviceLanguage;
+    };
+
     struct Settings {
         // Where view models and their timers run.
         utility::MainExecutor main;
@@ -45,9 +83,14 @@ public:
         std::filesystem::path keyFile = crypto::KeyStore::defaultKeyFile();
         // The text tables; none: the process-wide ones.
         resources::Resources* resources = nullptr;
+        // The process's push-token source and remote-configuration helper (they exist before the root).
+        remote::IPushTokenProvider* pushTokens = nullptr;
+        remote::FirebaseUtils* firebaseUtils = nullptr;
+        PlatformParts platform;
+        utility::IClock* clock = &utility::SystemClock::instance();
     };
 
-    // Throws std::invalid_argument when a required setting is missing.
+    // Throws std::invalid_argument when a required setting or platform part is missing.
     explicit CompositionRoot(Settings settings);
     CompositionRoot(const CompositionRoot&) = delete;
     CompositionRoot& operator=(const CompositionRoot&) = delete;
@@ -67,8 +110,21 @@ public:
     storage::AppStateUtilityService& appStateUtilityService();
     remote::GrpcUtility& grpcUtility();
     resources::Resources& resources();
+    services::IUtilityService& utilityService();
+    robotlink::IMultiRobotComsClient& multiRobotComsClient();
+    robotlink::IPollPendingTasksService& pollPendingTasksService();
+    // The hand-off to the translation host; the host inside this process is started with it.
+    services::MLServiceHelper& mlServiceHelper();
+    services::IMLService& mlService();
+    network::INetworkMonitor& networkMonitor();
+    cloud::IPrintGrpcService& printGrpcService();
+    cloud::IAuthGrpcService& authGrpcService();
+    cloud::IContactGrpcService& contactGrpcService();
+    printing::IPrinterBinderService& printerBinderService();
+    printing::IPrinterService& printerService();
 
     // The screens' view models, a new one on every call.
+    std::shared_ptr<views::app::AppViewModel> appViewModel();
     std::shared_ptr<views::onboarding::OnboardingViewModel> onboardingViewModel();
     // The view model of the route's screen; none for a screen that has no view model in this build.
     std::shared_ptr<views::ViewModelWithLifecycle> viewModelFor(const views::Route& route);
@@ -76,6 +132,11 @@ public:
     const Settings& settings() const { return m_settings; }
 
 private:
+    services::ITranslator& translator();
+    services::ILanguageRecognizer& languageRecognizer();
+    services::ILocalNotifier& localNotifier();
+    printing::IPrinterDriver& printerDriver();
+
     Settings m_settings;
 
     Lazy<storage::PreferenceFile> m_preferenceFile;
@@ -87,6 +148,22 @@ private:
     Lazy<robotlink::IWebsocketClient> m_websocketClient;
     Lazy<storage::AppStateUtilityService> m_appStateUtilityService;
     Lazy<remote::GrpcUtility> m_grpcUtility;
+    Lazy<services::ITranslator> m_translator;
+    Lazy<services::ILanguageRecognizer> m_languageRecognizer;
+    Lazy<services::ILocalNotifier> m_localNotifier;
+    Lazy<printing::IPrinterDriver> m_printerDriver;
+    Lazy<services::IUtilityService> m_utilityService;
+    Lazy<robotlink::IMultiRobotComsClient> m_multiRobotComsClient;
+    Lazy<robotlink::IPollPendingTasksService> m_pollPendingTasksService;
+    Lazy<services::MLServiceHelper> m_mlServiceHelper;
+    Lazy<services::TranslationHost> m_translationHost;
+    Lazy<services::IMLService> m_mlService;
+    Lazy<network::INetworkMonitor> m_networkMonitor;
+    Lazy<cloud::IPrintGrpcService> m_printGrpcService;
+    Lazy<cloud::IAuthGrpcService> m_authGrpcService;
+    Lazy<cloud::IContactGrpcService> m_contactGrpcService;
+    Lazy<printing::IPrinterBinderService> m_printerBinderService;
+    Lazy<printing::IPrinterService> m_printerService;
 };
 
 }  // namespace tallyvane::di

@@ -1,5 +1,6 @@
 #include "core/entry/EntryPoints.h"
 
+#include "core/entry/LinuxPlatformParts.h"
 #include "core/entry/ProcessServices.h"
 #include "platform/linux/AppDirectories.h"
 
@@ -59,7 +60,10 @@ di::CompositionRoot& initKoin(const KoinConfig& koinConfig) {
     di::CompositionRoot::Settings settings{.io = process.io.executor(),
                                            .appState = &process.appState,
                                            .analytics = &process.analyticsTracker,
-                                           .dataFolder = &platform::linux::dataDirectory};
+                                           .dataFolder = &platform::linux::dataDirectory,
+                                           .pushTokens = &process.pushTokens,
+                                           .firebaseUtils = &process.firebaseUtils,
+                                           .platform = linuxPlatformParts()};
     if (koinConfig) koinConfig(settings);
     state.root = new di::CompositionRoot(std::move(settings));
     return *state.root;
@@ -70,6 +74,18 @@ di::CompositionRoot& compositionRoot() {
     std::lock_guard lock(state.mutex);
     if (!state.root) throw NotStarted();
     return *state.root;
+}
+
+utility::CommonFlow<services::TextToTranslate>& textToTranslate() {
+    return compositionRoot().mlServiceHelper().textToTranslate();
+}
+
+void onTranslationSuccess(const services::TextToTranslate& translated) {
+    compositionRoot().mlServiceHelper().onTranslationSuccess(translated);
+}
+
+void onTranslationFail(const std::string& id, std::exception_ptr error) {
+    compositionRoot().mlServiceHelper().onTranslationFail(id, std::move(error));
 }
 
 void setCheckLocalNetworkPermission() {

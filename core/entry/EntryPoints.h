@@ -8,10 +8,13 @@
 #include "core/models/QuickAction.h"
 #include "core/models/TimeToWait.h"
 #include "core/models/UserSettings.h"
+#include "core/services/TextToTranslate.h"
 #include "core/startup/PushNotificationBridge.h"
+#include "core/utility/CommonFlow.h"
 #include "core/utility/EventStream.h"
 #include "core/utility/ObservableValue.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -53,6 +56,12 @@ using config::POSTHOG_KEY_REF;
 using models::defaultQuickActions;
 using models::JsonToUserSettings;
 using models::shortTimeOptions;
+
+// The translation hand-off of the started root (each throws NotStarted before initKoin): the requests to
+// watch, and the answer to one of them, named by its id.
+utility::CommonFlow<services::TextToTranslate>& textToTranslate();
+void onTranslationSuccess(const services::TextToTranslate& translated);
+void onTranslationFail(const std::string& id, std::exception_ptr error);
 
 // The local-network probe: the core asks, the host (watching the request value) answers.
 void setCheckLocalNetworkPermission();

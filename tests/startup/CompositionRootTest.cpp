@@ -1,6 +1,10 @@
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/di/CompositionRoot.h"
 #include "core/di/Lazy.h"
+#include "core/entry/LinuxPlatformParts.h"
+#include "core/utility/ManualClock.h"
+#include "platform/linux/LocalRemoteConfig.h"
+#include "platform/linux/NoPushTokenProvider.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +13,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace tallyvane::di {
@@ -18,8 +23,27 @@ struct NoAnalytics : remote::IAnalyticsEventSink {
     void logEvent(const std::string&, const remote::AnalyticsParameters&) override {}
 };
 
+// Every maker of the real Linux parts, counting its calls.
+template <class Make>
+auto counted(std::atomic<int>& calls, Make make) {
+    return [&calls, make](auto&&... arguments) {
+        ++calls;
+        return make(std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
 class CompositionRootTest : public ::testing::Test {
 protected:
+    CompositionRoot::PlatformParts platformParts() {
+        CompositionRoot::PlatformParts parts = entry::linuxPlatformParts();
+        parts.networkMonitor = counted(made["networkMonitor"], parts.networkMonitor);
+        parts.printerDriver = counted(made["printerDriver"], parts.printerDriver);
+        parts.translator = counted(made["translator"], parts.translator);
+        parts.languageRecognizer = counted(made["languageRecognizer"], parts.languageRecognizer);
+        parts.localNotifier = counted(made["localNotifier"], parts.localNotifier);
+        return parts;
+    }
+
     CompositionRoot::Settings settings() {
         return {.main = main.get_executor(),
                 .io = io.get_executor(),
@@ -30,20 +54,75 @@ protected:
                         ++dataFolderAsked;
                         return folder / "data";
                     },
-                .keyFile = folder / "keys/secret_encryption_key"};
+                .keyFile = folder / "keys/secret_encryption_key",
+                .pushTokens = &pushTokens,
+                .firebaseUtils = &firebase,
+                .platform = platformParts(),
+                .clock = &clock};
+    }
+
+    // Runs what the services started on both executors until nothing is ready (timers wait on the manual
+    // clock, which never moves here).
+    void settle() {
+        for (int turn = 0; turn < 100; ++turn) {
+            main.restart();
+            io.restart();
+            if (main.poll() + io.poll() == 0) return;
+        }
     }
 
     fixtures::TempFolder folder;
     boost::asio::io_context main;
     boost::asio::io_context io;
+    utility::ManualClock clock;
     app::AppState appState;
     NoAnalytics analytics;
     std::atomic<int> dataFolderAsked{0};
+    // Calls of each platform part's maker, by part (filled in by platformParts()).
+    std::map<std::string, std::atomic<int>> made;
+    platform::linux::LocalRemoteConfig remoteConfig{folder / "remote-config.json"};
+    platform::linux::NoPushTokenProvider pushTokens;
+    remote::FirebaseUtils firebase{
+        remoteConfig,
+        pushTokens,
+        {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
+        {[] { return std::vector<std::pair<std::string, std::string>>{}; }, [](std::string) {}},
+        [] { return std::chrono::milliseconds(0); },
+        [](std::chrono::milliseconds) {}};
 };
+
+// The address of every service the root hands out, in one request order.
+using ServiceAddresses = std::map<std::string, const void*>;
+
+ServiceAddresses requestEveryService(CompositionRoot& root, bool backwards) {
+    std::vector<std::pair<std::string, std::function<const void*()>>> requests{
+        {"utilityService", [&] { return &root.utilityService(); }},
+        {"multiRobotComsClient", [&] { return &root.multiRobotComsClient(); }},
+        {"pollPendingTasksService", [&] { return &root.pollPendingTasksService(); }},
+        {"mlServiceHelper", [&] { return &root.mlServiceHelper(); }},
+        {"mlService", [&] { return &root.mlService(); }},
+        {"networkMonitor", [&] { return &root.networkMonitor(); }},
+        {"printGrpcService", [&] { return &root.printGrpcService(); }},
+        {"authGrpcService", [&] { return &root.authGrpcService(); }},
+        {"contactGrpcService", [&] { return &root.contactGrpcService(); }},
+        {"printerBinderService", [&] { return &root.printerBinderService(); }},
+        {"printerService", [&] { return &root.printerService(); }},
+        {"dataStoreRepository", [&] { return &root.dataStoreRepository(); }},
+        {"oldPrintTaskRepository", [&] { return &root.oldPrintTaskRepository(); }},
+        {"mdnsService", [&] { return &root.mdnsService(); }},
+        {"websocketClient", [&] { return &root.websocketClient(); }},
+        {"appStateUtilityService", [&] { return &root.appStateUtilityService(); }},
+    };
+    if (backwards) std::reverse(requests.begin(), requests.end());
+    ServiceAddresses addresses;
+    for (auto& [name, request] : requests) addresses[name] = request();
+    return addresses;
+}
 
 TEST_F(CompositionRootTest, BuildsNothingUntilAsked) {
     CompositionRoot root(settings());
     EXPECT_EQ(dataFolderAsked, 0);
+    for (auto& [part, calls] : made) EXPECT_EQ(calls, 0) << part;
     EXPECT_FALSE(std::filesystem::exists(folder / "data"));
     EXPECT_FALSE(std::filesystem::exists(folder / "keys"));
 }
@@ -63,6 +142,45 @@ TEST_F(CompositionRootTest, EveryServiceIsBuiltOnceAndSharedByItsDependants) {
     EXPECT_EQ(&root.appState(), &appState);
     EXPECT_EQ(&root.resources(), &resources::Resources::current());
     EXPECT_EQ(root.keyStore().keyFile(), folder / "keys/secret_encryption_key");
+
+    ServiceAddresses first = requestEveryService(root, false);
+    EXPECT_EQ(requestEveryService(root, true), first);
+    for (auto& [part, calls] : made) EXPECT_EQ(calls, 1) << part;
+    settle();
+}
+
+TEST_F(CompositionRootTest, ConcurrentRequestsShareOneInstanceOfEveryService) {
+    CompositionRoot root(settings());
+    std::vector<ServiceAddresses> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = requestEveryService(root, i % 2 == 1); });
+    for (auto& thread : threads) thread.join();
+    for (const ServiceAddresses& addresses : seen) EXPECT_EQ(addresses, seen[0]);
+    for (auto& [part, calls] : made) EXPECT_EQ(calls, 1) << part;
+    settle();
+}
+
+TEST_F(CompositionRootTest, TheTranslationHostInsideTheProcessAnswersTheHelpersRequests) {
+    CompositionRoot root(settings());
+    services::MLServiceHelper& helper = root.mlServiceHelper();
+    // The host starts watching on the I/O executor; a request published before that would reach nobody.
+    settle();
+    // A pair with no installed back end: the host reports the failure under the request's id.
+    services::TextToTranslate request{.id = "req-1", .text = "texte", .langCode = "xx"};
+    services::MLServiceHelper::PendingAnswer pending = helper.expect(request.id, main.get_executor());
+    std::optional<services::MLServiceHelper::Outcome> outcome;
+    auto exchange = [&]() -> utility::Awaitable<void> {
+        co_await helper.setTextToTranslate(request);
+        outcome = co_await pending.answer();
+    };
+    boost::asio::co_spawn(main, exchange(), [](std::exception_ptr error) {
+        if (error) std::rethrow_exception(error);
+    });
+    for (int turn = 0; turn < 10000 && !outcome; ++turn) settle();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->translated.has_value());
+    EXPECT_TRUE(outcome->error);
 }
 
 TEST_F(CompositionRootTest, ServicesWorkTogetherOnTheDataFolder) {
@@ -101,6 +219,19 @@ TEST_F(CompositionRootTest, EveryViewModelRequestGetsANewOne) {
     auto byRoute = root.viewModelFor(views::OnboardingView{});
     EXPECT_NE(byRoute, first);
     EXPECT_NE(dynamic_cast<views::onboarding::OnboardingViewModel*>(byRoute.get()), nullptr);
+
+    ServiceAddresses before = requestEveryService(root, false);
+    auto firstApp = root.appViewModel();
+    auto secondApp = root.appViewModel();
+    ASSERT_TRUE(firstApp && secondApp);
+    EXPECT_NE(firstApp, secondApp);
+    EXPECT_EQ(requestEveryService(root, false), before) << "a view model reuses the services";
+    settle();
+    firstApp->onDestroy();
+    secondApp->onDestroy();
+    firstApp.reset();
+    secondApp.reset();
+    settle();
 }
 
 TEST_F(CompositionRootTest, ScreensWithoutAViewModelInThisBuildGetNone) {
@@ -115,6 +246,12 @@ TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
     auto withoutState = settings();
     withoutState.appState = nullptr;
     EXPECT_THROW(CompositionRoot{withoutState}, std::invalid_argument);
+    auto withoutPrinter = settings();
+    withoutPrinter.platform.printerDriver = nullptr;
+    EXPECT_THROW(CompositionRoot{withoutPrinter}, std::invalid_argument);
+    auto withoutPushTokens = settings();
+    withoutPushTokens.pushTokens = nullptr;
+    EXPECT_THROW(CompositionRoot{withoutPushTokens}, std::invalid_argument);
 }
 
 TEST(LazyTest, ConcurrentRequestsBuildOneInstance) {
@@ -136,7 +273,8 @@ TEST(LazyTest, ConcurrentRequestsBuildOneInstance) {
 
 TEST(LazyTest, AFailedBuildReachesTheAskerAndIsTriedAgain) {
     Lazy<int> lazy;
-    EXPECT_THROW(lazy.get([]() -> std::unique_ptr<int> { throw std::runtime_error("not yet"); }), std::runtime_error);
+    EXPECT_THROW(lazy.get([]() -> std::unique_ptr<int> { throw std::runtime_error("not yet"); }),
+                 std::runtime_error);
     EXPECT_FALSE(lazy.isBuilt());
     EXPECT_EQ(lazy.get([] { return std::make_unique<int>(3); }), 3);
     EXPECT_TRUE(lazy.isBuilt());

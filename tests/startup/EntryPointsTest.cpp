@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
 #include <cstdlib>
@@ -37,6 +38,49 @@ TEST(EntryPointsTest, TheRootStartsOnceAndOnlyThroughInitKoin) {
 
     EXPECT_EQ(&root.dataStoreRepository(), &compositionRoot().dataStoreRepository());
     EXPECT_NE(root.viewModelFor(views::OnboardingView{}), root.viewModelFor(views::OnboardingView{}));
+    processServices().io.stop();
+}
+
+// The answer the helper hands to the translation waiting for `id`.
+services::MLServiceHelper::Outcome awaitAnswer(boost::asio::io_context& main, const std::string& id,
+                                               const std::function<void()>& answer) {
+    services::MLServiceHelper& helper = compositionRoot().mlServiceHelper();
+    services::MLServiceHelper::PendingAnswer pending = helper.expect(id, main.get_executor());
+    answer();
+    std::optional<services::MLServiceHelper::Outcome> outcome;
+    // Named: the coroutine reads its captures through the closure, which must outlive it.
+    auto waiting = [&]() -> utility::Awaitable<void> { outcome = co_await pending.answer(); };
+    boost::asio::co_spawn(main, waiting(), [](std::exception_ptr error) {
+        if (error) std::rethrow_exception(error);
+    });
+    for (int turn = 0; turn < 1000 && !outcome; ++turn) {
+        main.restart();
+        main.run_one();
+    }
+    EXPECT_TRUE(outcome.has_value());
+    return outcome.value_or(services::MLServiceHelper::Outcome{});
+}
+
+TEST(EntryPointsTest, TranslationAnswersReachTheWaitingTranslation) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    boost::asio::io_context main;
+    EXPECT_THROW(textToTranslate(), NotStarted);
+    initKoin([&](di::CompositionRoot::Settings& settings) { settings.main = main.get_executor(); });
+    EXPECT_EQ(&textToTranslate(), &compositionRoot().mlServiceHelper().textToTranslate());
+
+    services::TextToTranslate translated{.id = "tr-1", .text = "hola", .langCode = "es"};
+    services::MLServiceHelper::Outcome success =
+        awaitAnswer(main, "tr-1", [&] { onTranslationSuccess(translated); });
+    EXPECT_EQ(success.translated, translated);
+    EXPECT_FALSE(success.error);
+
+    auto failure = std::make_exception_ptr(std::runtime_error("no language pair"));
+    services::MLServiceHelper::Outcome failed =
+        awaitAnswer(main, "tr-2", [&] { onTranslationFail("tr-2", failure); });
+    EXPECT_FALSE(failed.translated.has_value());
+    EXPECT_EQ(failed.error, failure);
     processServices().io.stop();
 }
 
@@ -89,7 +133,8 @@ TEST(LocalNetworkPermissionHelperTest, AnAnswerReachesTheWaitingCollectorAndIsLo
 
     std::vector<bool> answers;
     utility::CoroutineScope collecting(io.get_executor(), "test");
-    collecting.launch(helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
+    collecting.launch(
+        helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
     io.restart();
     io.poll();
     helper.onLocalNetworkPermissionGranted(true);

@@ -1,0 +1,38 @@
+#include "core/entry/LinuxPlatformParts.h"
+
+#include "core/utility/SystemClock.h"
+#include "platform/linux/ApertiumTranslator.h"
+#include "platform/linux/Cld2LanguageRecognizer.h"
+#include "platform/linux/CupsPrinterDriver.h"
+#include "platform/linux/DbusLocalNotifier.h"
+#include "platform/linux/Locale.h"
+#include "platform/linux/NetlinkNetworkMonitor.h"
+
+namespace tallyvane::entry {
+
+di::CompositionRoot::PlatformParts linuxPlatformParts() {
+    return {
+        .networkMonitor = [](utility::Executor io) -> std::unique_ptr<network::INetworkMonitor> {
+            return std::make_unique<platform::linux::NetlinkNetworkMonitor>(std::move(io));
+        },
+        .printerDriver = [](const resources::IStringTable& strings,
+                            const app::AppState& appState) -> std::unique_ptr<printing::IPrinterDriver> {
+            return std::make_unique<platform::linux::CupsPrinterDriver>(
+                strings, appState, utility::SystemClock::instance(),
+                platform::linux::CupsPrinterDriver::optionsFromEnvironment());
+        },
+        .translator = []() -> std::unique_ptr<services::ITranslator> {
+            return std::make_unique<platform::linux::ApertiumTranslator>(utility::SystemClock::instance());
+        },
+        .languageRecognizer = []() -> std::unique_ptr<services::ILanguageRecognizer> {
+            return std::make_unique<platform::linux::Cld2LanguageRecognizer>();
+        },
+        .localNotifier = [](utility::Executor io) -> std::unique_ptr<services::ILocalNotifier> {
+            return std::make_unique<platform::linux::DbusLocalNotifier>(std::move(io));
+        },
+        .locale = [] { return platform::linux::getLocale(); },
+        .deviceLanguage = [] { return platform::linux::getDeviceLanguageCode(); },
+    };
+}
+
+}  // namespace tallyvane::entry
