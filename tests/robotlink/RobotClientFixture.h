@@ -46,42 +46,6 @@ private:
     std::optional<std::string> m_token;
 };
 
-// Answers one address for every name it knows. From the call numbered `holdFrom` on (counted from 1), each
-// lookup waits until release() before it answers.
-class HoldingMdnsService : public IMdnsService {
-public:
-    void answer(const std::string& serviceName, std::string address) {
-        std::lock_guard lock(m_mutex);
-        m_addresses[serviceName] = std::move(address);
-    }
-    void holdFrom(int call) {
-        m_gate.tryLock();
-        m_holdFrom = call;
-    }
-    void release() { m_gate.unlock(); }
-    int calls() const { return m_calls.load(); }
-
-    utility::Awaitable<std::optional<std::string>> getServiceIpAddress(std::string serviceName) override {
-        const int call = ++m_calls;
-        if (m_holdFrom > 0 && call >= m_holdFrom) {
-            auto waiting = m_gate.lock();
-            co_await std::move(waiting);
-            m_gate.unlock();
-        }
-        std::lock_guard lock(m_mutex);
-        auto found = m_addresses.find(serviceName);
-        co_return found == m_addresses.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    utility::Awaitable<void> startDiscovery() override { co_return; }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::string, std::string> m_addresses;
-    std::atomic<int> m_calls{0};
-    std::atomic<int> m_holdFrom{0};
-    utility::AsyncMutex m_gate;
-};
-
 inline ZorvClientMessage decodeRequest(const std::string& frame) {
     return utility::jsonConfig.decode<ZorvClientMessage>(frame);
 }
@@ -213,7 +177,7 @@ protected:
     fixtures::TempFolder m_folder;
     std::filesystem::path m_pinPath = m_folder.path() / "key.cer";
     fixtures::FakeRobotServer m_server;
-    HoldingMdnsService m_mdns;
+    FakeMdnsService m_mdns;
     WebsocketClient::SignOutRequests m_signOut;
     WebsocketClient m_transport{m_mdns, m_signOut, transportOptions()};
     crypto::KeyStore m_keyStore{m_folder.path() / "keys" / "secret_encryption_key"};

@@ -3,6 +3,7 @@
 // answers, and a way to run a coroutine on a pool and wait for it.
 
 #include "core/robotlink/IMdnsService.h"
+#include "core/utility/AsyncMutex.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/Log.h"
 
@@ -14,6 +15,7 @@
 #include <boost/asio/use_future.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -144,14 +146,28 @@ private:
     std::shared_ptr<RecordingLogSink> m_sink;
 };
 
-// Answers a fixed address per service name.
+// Answers a fixed address per service name. From the call numbered `holdFrom` on (counted from 1), each
+// lookup waits until release() before it answers.
 class FakeMdnsService : public IMdnsService {
 public:
     void answer(const std::string& serviceName, std::string address) {
         std::lock_guard lock(m_mutex);
         m_addresses[serviceName] = std::move(address);
     }
+    void holdFrom(int call) {
+        m_gate.tryLock();
+        m_holdFrom = call;
+    }
+    void release() { m_gate.unlock(); }
+    int calls() const { return m_calls.load(); }
+
     utility::Awaitable<std::optional<std::string>> getServiceIpAddress(std::string serviceName) override {
+        const int call = ++m_calls;
+        if (m_holdFrom > 0 && call >= m_holdFrom) {
+            auto waiting = m_gate.lock();
+            co_await std::move(waiting);
+            m_gate.unlock();
+        }
         std::lock_guard lock(m_mutex);
         auto found = m_addresses.find(serviceName);
         co_return found == m_addresses.end() ? std::nullopt : std::optional<std::string>(found->second);
@@ -161,6 +177,9 @@ public:
 private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_addresses;
+    std::atomic<int> m_calls{0};
+    std::atomic<int> m_holdFrom{0};
+    utility::AsyncMutex m_gate;
 };
 
 }  // namespace tallyvane::robotlink::testing
