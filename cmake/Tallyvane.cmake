@@ -1,8 +1,10 @@
 # Shared build settings for every target of ours.
 
 # Designated initialisers that leave members at their defaults are how records are built here.
-# g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
-set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
+# g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329), and, once it inlines
+# Asio's recycling allocator into a coroutine frame, a false new/delete mismatch on the frame.
+set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-mismatched-new-delete>)
 
 # Every target is threaded; one flag everywhere also keeps the shared precompiled header usable.
 add_compile_options(-pthread)
