@@ -43,6 +43,19 @@ Awaitable<bool> isCancelled() {
     co_return state.cancelled() != asio::cancellation_type::none;
 }
 
+// Runs `work` and answers its failure, or none. The caller's own cancellation passes through: it is not a
+// failure to report.
+Awaitable<std::exception_ptr> failureOf(Awaitable<void> work) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && co_await isCancelled()) std::rethrow_exception(failure);
+    co_return failure;
+}
+
 bool isClientDisconnected(const std::exception_ptr& error) {
     return utility::isFailureOf<utility::ClientDisconnectedException>(error);
 }
@@ -283,16 +296,9 @@ Awaitable<void> PrinterService::historyCheckLoop(std::uint64_t generation) {
     for (;;) {
         if (!isCurrent(generation)) co_return;
         co_await recordUnrecordedPrints();
-        std::exception_ptr failure;
-        try {
-            co_await offerUnprintedHistory();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            if (co_await isCancelled()) std::rethrow_exception(failure);
+        auto offering = offerUnprintedHistory();
+        if (auto failure = co_await failureOf(std::move(offering)))
             Log::e("Failed to check for old print tasks", failure);
-        }
         co_await m_clock.sleepFor(m_options.historyCheckPeriod);
     }
 }
@@ -339,25 +345,19 @@ Awaitable<void> PrinterService::statusMirrorLoop(std::uint64_t generation) {
 // ---- fetching ----
 
 Awaitable<void> PrinterService::refreshPrints() {
-    std::exception_ptr failure;
-    try {
-        co_await getRobotPrints();
-        co_await getRemotePrints();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && co_await isCancelled()) std::rethrow_exception(failure);
+    auto fetching = fetchFromServerAndCloud();
+    co_await failureOf(std::move(fetching));
+}
+
+Awaitable<void> PrinterService::fetchFromServerAndCloud() {
+    co_await getRobotPrints();
+    co_await getRemotePrints();
 }
 
 Awaitable<void> PrinterService::getRobotPrints() {
-    std::exception_ptr failure;
-    try {
-        co_await fetchRobotPrints();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = fetchRobotPrints();
+    auto failure = co_await failureOf(std::move(fetching));
     if (!failure) co_return;
-    if (co_await isCancelled()) std::rethrow_exception(failure);
     Log::e(utility::readableMessage(failure), failure);
     if (!isClientDisconnected(failure)) notifyErrorListeners(failure);
 }
@@ -438,14 +438,9 @@ Awaitable<void> PrinterService::fetchRobotPrints() {
 }
 
 Awaitable<void> PrinterService::getRemotePrints() {
-    std::exception_ptr failure;
-    try {
-        co_await fetchRemotePrints();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = fetchRemotePrints();
+    auto failure = co_await failureOf(std::move(fetching));
     if (!failure) co_return;
-    if (co_await isCancelled()) std::rethrow_exception(failure);
     Log::e("Failed to refresh remote prints from gRPC", failure);
     notifyErrorListeners(failure);
 }

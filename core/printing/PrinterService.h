@@ -78,6 +78,7 @@ private:
     utility::Awaitable<void> recordPrint(models::PrintTask updated);
     utility::Awaitable<void> recordUnrecordedPrints();
     utility::Awaitable<void> offerUnprintedHistory();
+    utility::Awaitable<void> fetchFromServerAndCloud();
     utility::Awaitable<void> getRobotPrints();
     utility::Awaitable<void> fetchRobotPrints();
     utility::Awaitable<void> getRemotePrints();
