@@ -2,6 +2,7 @@
 // codec, beside Boost.JSON's untyped parse of the same text. The goal: our typed decode within 2x of that
 // parse. The ratio is printed after the runs.
 
+#include "bench/BenchSupport.h"
 #include "core/models/PendingTask.h"
 #include "core/models/Robot.h"
 #include "core/models/sample/SampleData.h"
@@ -74,23 +75,10 @@ void BoostJsonSerialize(benchmark::State& state) {
 }
 BENCHMARK(BoostJsonSerialize);
 
-// Best of several timed rounds, for the ratio line.
-template <class Work>
-double bestSecondsPerRun(Work work) {
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) work();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / 50);
-    }
-    return best;
-}
-
 void printRatio() {
     const std::string& text = replyText();
-    double ours = bestSecondsPerRun([&] { benchmark::DoNotOptimize(utility::jsonConfig.decode<RobotsAndTasks>(text)); });
-    double boost = bestSecondsPerRun([&] { benchmark::DoNotOptimize(boost::json::parse(text)); });
+    double ours = bench::bestSecondsPerRun([&] { benchmark::DoNotOptimize(utility::jsonConfig.decode<RobotsAndTasks>(text)); }, 50);
+    double boost = bench::bestSecondsPerRun([&] { benchmark::DoNotOptimize(boost::json::parse(text)); }, 50);
     std::printf("reply: %zu bytes; typed decode / Boost.JSON parse = %.2f (goal: at most 2.00)\n", text.size(),
                 ours / boost);
 }
@@ -98,11 +86,4 @@ void printRatio() {
 }  // namespace
 }  // namespace tallyvane
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tallyvane::printRatio();
-    return 0;
-}
+int main(int argc, char** argv) { return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio); }

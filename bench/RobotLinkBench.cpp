@@ -3,6 +3,7 @@
 // the same frames exchanged by a bare Beast WebSocket client, the floor. The goal: the client's overhead
 // within 10% of the bare exchange. The rates and their ratio are printed after the runs.
 
+#include "bench/BenchSupport.h"
 #include "core/crypto/KeyStore.h"
 #include "core/remote/IPushTokenProvider.h"
 #include "core/resources/IStringTable.h"
@@ -178,24 +179,11 @@ void BareBeastRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BareBeastRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Round trips per second, best of several timed runs.
-template <typename Run>
-double bestRate(Run run) {
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 5; ++i) run();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::max(best, 5.0 * kRoundTripsPerRun / took.count());
-    }
-    return best;
-}
-
 void printRatio() {
     Rig& r = rig();
     BareLink& link = bare();
-    double client = bestRate([&] { runOn(r.pool.executor(), clientRoundTrips(r, kRoundTripsPerRun)); });
-    double floor = bestRate([&] { runOn(r.pool.executor(), link.roundTrips(r, kRoundTripsPerRun)); });
+    double client = kRoundTripsPerRun / bench::bestSecondsPerRun([&] { runOn(r.pool.executor(), clientRoundTrips(r, kRoundTripsPerRun)); }, 5);
+    double floor = kRoundTripsPerRun / bench::bestSecondsPerRun([&] { runOn(r.pool.executor(), link.roundTrips(r, kRoundTripsPerRun)); }, 5);
     std::printf("round trips/s: client %.0f, bare Beast %.0f; client time / bare time = %.2f (goal: at most 1.10)\n",
                 client, floor, floor / client);
 }
@@ -203,11 +191,4 @@ void printRatio() {
 }  // namespace
 }  // namespace tallyvane
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tallyvane::printRatio();
-    return 0;
-}
+int main(int argc, char** argv) { return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio); }
