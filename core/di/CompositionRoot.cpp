@@ -220,12 +220,62 @@ printing::IPrinterService& CompositionRoot::printerService() {
     });
 }
 
+upkeep::PushTokenKeeper& CompositionRoot::pushTokenKeeper() {
+    return m_pushTokenKeeper.get([this] {
+        return std::make_unique<upkeep::PushTokenKeeper>(
+            utilityService(), *m_settings.firebaseUtils, contactGrpcService(), dataStoreRepository(),
+            utility::CoroutineContextProvider{m_settings.main, m_settings.io}, *m_settings.clock);
+    });
+}
+
+upkeep::RobotLinkSupervisor& CompositionRoot::robotLinkSupervisor() {
+    return m_robotLinkSupervisor.get([this] {
+        return std::make_unique<upkeep::RobotLinkSupervisor>(
+            utilityService(), multiRobotComsClient(), mdnsService(), authGrpcService(), contactGrpcService(),
+            printGrpcService(), appState(), pushTokenKeeper(),
+            views::app::AppViewModelFlags::companion().zorvAllowClientToReconnectToServer, m_settings.main,
+            *m_settings.clock);
+    });
+}
+
+upkeep::LinkEventRelay& CompositionRoot::linkEventRelay() {
+    return m_linkEventRelay.get([this] {
+        return std::make_unique<upkeep::LinkEventRelay>(multiRobotComsClient(), networkMonitor(), utilityService(),
+                                                        appState(), m_settings.main);
+    });
+}
+
+upkeep::RemoteConfigRefresher& CompositionRoot::remoteConfigRefresher() {
+    return m_remoteConfigRefresher.get([this] {
+        return std::make_unique<upkeep::RemoteConfigRefresher>(
+            *m_settings.firebaseUtils, utility::CoroutineContextProvider{m_settings.main, m_settings.io},
+            *m_settings.clock);
+    });
+}
+
+upkeep::PrintServiceKeeper& CompositionRoot::printServiceKeeper() {
+    return m_printServiceKeeper.get([this] {
+        return std::make_unique<upkeep::PrintServiceKeeper>(printerService(), appState(), m_settings.main);
+    });
+}
+
+upkeep::OrganizationSwitcher& CompositionRoot::organizationSwitcher() {
+    return m_organizationSwitcher.get([this] {
+        return std::make_unique<upkeep::OrganizationSwitcher>(utilityService(), multiRobotComsClient(), appState(),
+                                                              m_settings.main, *m_settings.clock);
+    });
+}
+
 std::shared_ptr<views::app::AppViewModel> CompositionRoot::appViewModel() {
     return std::make_shared<views::app::AppViewModel>(
-        utilityService(), multiRobotComsClient(), networkMonitor(), mdnsService(), contactGrpcService(),
-        authGrpcService(), printGrpcService(), dataStoreRepository(), printerService(), appState(),
-        *m_settings.firebaseUtils, views::app::AppViewModelFlags::companion(),
-        utility::CoroutineContextProvider{m_settings.main, m_settings.io}, *m_settings.clock);
+        views::app::AppViewModel::Upkeep{.robotLink = robotLinkSupervisor(),
+                                         .linkEvents = linkEventRelay(),
+                                         .pushToken = pushTokenKeeper(),
+                                         .remoteConfig = remoteConfigRefresher(),
+                                         .printService = printServiceKeeper(),
+                                         .organizations = organizationSwitcher()},
+        utilityService(), appState(), views::app::AppViewModelFlags::companion(), m_settings.main,
+        *m_settings.clock);
 }
 
 std::shared_ptr<views::onboarding::OnboardingViewModel> CompositionRoot::onboardingViewModel() {

@@ -35,6 +35,12 @@
 #include "core/storage/IOldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
 #include "core/storage/RoomDB.h"
+#include "core/upkeep/LinkEventRelay.h"
+#include "core/upkeep/OrganizationSwitcher.h"
+#include "core/upkeep/PrintServiceKeeper.h"
+#include "core/upkeep/PushTokenKeeper.h"
+#include "core/upkeep/RemoteConfigRefresher.h"
+#include "core/upkeep/RobotLinkSupervisor.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/IClock.h"
 #include "core/utility/MainExecutor.h"
@@ -123,6 +129,14 @@ public:
     printing::IPrinterBinderService& printerBinderService();
     printing::IPrinterService& printerService();
 
+    // The upkeep the root screen starts and ends.
+    upkeep::PushTokenKeeper& pushTokenKeeper();
+    upkeep::RobotLinkSupervisor& robotLinkSupervisor();
+    upkeep::LinkEventRelay& linkEventRelay();
+    upkeep::RemoteConfigRefresher& remoteConfigRefresher();
+    upkeep::PrintServiceKeeper& printServiceKeeper();
+    upkeep::OrganizationSwitcher& organizationSwitcher();
+
     // The screens' view models, a new one on every call.
     std::shared_ptr<views::app::AppViewModel> appViewModel();
     std::shared_ptr<views::onboarding::OnboardingViewModel> onboardingViewModel();
@@ -164,6 +178,12 @@ private:
     Lazy<cloud::IContactGrpcService> m_contactGrpcService;
     Lazy<printing::IPrinterBinderService> m_printerBinderService;
     Lazy<printing::IPrinterService> m_printerService;
+    Lazy<upkeep::PushTokenKeeper> m_pushTokenKeeper;
+    Lazy<upkeep::RobotLinkSupervisor> m_robotLinkSupervisor;
+    Lazy<upkeep::LinkEventRelay> m_linkEventRelay;
+    Lazy<upkeep::RemoteConfigRefresher> m_remoteConfigRefresher;
+    Lazy<upkeep::PrintServiceKeeper> m_printServiceKeeper;
+    Lazy<upkeep::OrganizationSwitcher> m_organizationSwitcher;
 };
 
 }  // namespace tallyvane::di

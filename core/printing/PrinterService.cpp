@@ -4,6 +4,7 @@
 #include "core/printing_text/ReceiptText.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/ExceptionKind.h"
+#include "core/utility/FailureOf.h"
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
@@ -29,31 +30,13 @@ using models::PrintTask;
 using robotlink::ZorvClientMessage;
 using robotlink::ZorvClientMessageType;
 using utility::Awaitable;
+using utility::failureOf;
+using utility::isCancelled;
 using utility::Log;
 
 bool filled(const std::optional<std::string>& text) {
     return text && std::any_of(text->begin(), text->end(),
                                [](unsigned char c) { return !std::isspace(c); });
-}
-
-// True once the coroutine that awaits this was cancelled: what fails then is the cancellation itself, not an
-// error worth reporting.
-Awaitable<bool> isCancelled() {
-    auto state = co_await asio::this_coro::cancellation_state;
-    co_return state.cancelled() != asio::cancellation_type::none;
-}
-
-// Runs `work` and answers its failure, or none. The caller's own cancellation passes through: it is not a
-// failure to report.
-Awaitable<std::exception_ptr> failureOf(Awaitable<void> work) {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && co_await isCancelled()) std::rethrow_exception(failure);
-    co_return failure;
 }
 
 bool isClientDisconnected(const std::exception_ptr& error) {

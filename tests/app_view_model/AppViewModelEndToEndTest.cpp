@@ -61,18 +61,47 @@ protected:
         statusSubscription.cancel();
         // Every task ends with the pool; nothing they touch goes while a thread still runs.
         pool.stop();
+        upkeepServices.reset();
         client.reset();
     }
 
     static AppViewModelOptions quickOptions() {
         AppViewModelOptions o;
-        o.connectionCheckPeriod = std::chrono::milliseconds(20);
-        o.discoveryPeriod = std::chrono::hours(1);
         o.tabRefreshPeriod = std::chrono::milliseconds(20);
-        o.pushTokenDelay = std::chrono::hours(1);
-        o.remoteConfigRefreshInterval = std::chrono::hours(1);
         return o;
     }
+
+    // The upkeep services as the container builds them, with short periods.
+    struct Services {
+        Services(AppViewModelEndToEndTest& t, utility::CoroutineContextProvider contexts)
+            : pushToken(t.utilityService, t.firebase, t.contact, t.dataStore, contexts,
+                        utility::SystemClock::instance(), {.delay = std::chrono::hours(1)}),
+              robotLink(t.utilityService, *t.client, t.mdns, t.auth, t.contact, t.print, t.appState, pushToken,
+                        t.flags.zorvAllowClientToReconnectToServer, contexts.main, utility::SystemClock::instance(),
+                        {.discoveryPeriod = std::chrono::hours(1),
+                         .connectionCheckPeriod = std::chrono::milliseconds(20)}),
+              linkEvents(*t.client, t.networkMonitor, t.utilityService, t.appState, contexts.main),
+              remoteConfig(t.firebase, contexts, utility::SystemClock::instance(),
+                           {.refreshInterval = std::chrono::hours(1)}),
+              printService(t.printer, t.appState, contexts.main),
+              organizations(t.utilityService, *t.client, t.appState, contexts.main, utility::SystemClock::instance()) {}
+
+        AppViewModel::Upkeep all() {
+            return {.robotLink = robotLink,
+                    .linkEvents = linkEvents,
+                    .pushToken = pushToken,
+                    .remoteConfig = remoteConfig,
+                    .printService = printService,
+                    .organizations = organizations};
+        }
+
+        upkeep::PushTokenKeeper pushToken;
+        upkeep::RobotLinkSupervisor robotLink;
+        upkeep::LinkEventRelay linkEvents;
+        upkeep::RemoteConfigRefresher remoteConfig;
+        upkeep::PrintServiceKeeper printService;
+        upkeep::OrganizationSwitcher organizations;
+    };
 
     robotlink::WebsocketClient::Options transportOptions() const {
         robotlink::WebsocketClient::Options o;
@@ -94,10 +123,10 @@ protected:
 
     void createAndResume() {
         onMain([this] {
-            viewModel = std::make_unique<AppViewModel>(
-                utilityService, *client, networkMonitor, mdns, contact, auth, print, dataStore, printer,
-                appState, firebase, flags, utility::CoroutineContextProvider{main, pool.executor()},
-                utility::SystemClock::instance(), config::Platform::Linux, quickOptions());
+            upkeepServices = std::make_unique<Services>(*this, utility::CoroutineContextProvider{main, pool.executor()});
+            viewModel = std::make_unique<AppViewModel>(upkeepServices->all(), utilityService, appState, flags, main,
+                                                       utility::SystemClock::instance(), config::Platform::Linux,
+                                                       quickOptions());
             viewModel->onResume();
         });
     }
@@ -151,6 +180,7 @@ protected:
             robotlink::MultiRobotComsClient::Options{.replyCheckInterval = std::chrono::milliseconds(20),
                                                      .nameCheckRetryDelay = std::chrono::milliseconds(1),
                                                      .pushTokenRetryDelay = std::chrono::milliseconds(1)});
+    std::unique_ptr<Services> upkeepServices;
     std::unique_ptr<AppViewModel> viewModel;
 
     std::mutex statusMutex;

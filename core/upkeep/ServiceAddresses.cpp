@@ -1,11 +1,11 @@
-#include "core/views/app/ServiceAddresses.h"
+#include "core/upkeep/ServiceAddresses.h"
 
 #include <boost/asio/ip/address.hpp>
 
 #include <algorithm>
 #include <cctype>
 
-namespace tallyvane::views::app {
+namespace tallyvane::upkeep {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::set<std::string> announcedAddresses(const models::MdnsServiceInfo& service,
     return addresses;
 }
 
-}  // namespace tallyvane::views::app
+}  // namespace tallyvane::upkeep

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallyvane::views::app {
+namespace tallyvane::upkeep {
 
 // One spelling per address: IPv6 in its canonical compressed form without zone or brackets, an IPv4-mapped
 // IPv6 address as plain IPv4. Text that is no address is only trimmed and lower-cased.
@@ -20,4 +20,4 @@ std::string normalisedAddress(std::string_view address);
 std::set<std::string> announcedAddresses(const models::MdnsServiceInfo& service,
                                          const std::optional<std::string>& lookedUp);
 
-}  // namespace tallyvane::views::app
+}  // namespace tallyvane::upkeep

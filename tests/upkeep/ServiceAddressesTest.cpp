@@ -1,8 +1,8 @@
-#include "core/views/app/ServiceAddresses.h"
+#include "core/upkeep/ServiceAddresses.h"
 
 #include <gtest/gtest.h>
 
-namespace tallyvane::views::app {
+namespace tallyvane::upkeep {
 namespace {
 
 struct SpellingCase {
@@ -37,4 +37,4 @@ TEST(AnnouncedAddressesTest, JoinsEveryAnnouncedAddressAndTheLookedUpOne) {
 }
 
 }  // namespace
-}  // namespace tallyvane::views::app
+}  // namespace tallyvane::upkeep
