@@ -119,5 +119,21 @@ TEST_F(LinkEventRelayTest, LinkStatusAndReachabilityAreMirroredAndEachConnectRef
     EXPECT_EQ(appState.networkConnection.value(), tallyvane::app::NetworkConnection::CELLULAR);
 }
 
+TEST_F(LinkEventRelayTest, AStartAfterAStartRegistersOnceAndAStopLeavesTheClient) {
+    create();
+    linkEvents().start();
+    settle();
+    EXPECT_EQ(client.listenerCount(), 3U);
+    linkEvents().stop();
+    settle();
+    EXPECT_EQ(client.listenerCount(), 0U);
+    // Reports after the stop change nothing.
+    client.emitServerMessage(serverMessage(robotlink::ZorvServerMessageType::ContactHelp, true));
+    networkMonitor.current.setValue(tallyvane::app::NetworkConnection::NONE);
+    settle();
+    EXPECT_TRUE(appState.pendingTasks.value().empty());
+    EXPECT_EQ(appState.networkConnection.value(), tallyvane::app::NetworkConnection::WIFI);
+}
+
 }  // namespace
 }  // namespace tallyvane::upkeep

@@ -187,5 +187,30 @@ TEST_F(RobotLinkSupervisorTest, SupervisionLogsAFailedReconnectAndTriesAgain) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "Error reconnecting to server: server gone"), 3);
 }
 
+TEST_F(RobotLinkSupervisorTest, DiscoveryAsksItsGateEveryPassAndStopEndsTheLastBrowse) {
+    haveSettings(settingsWith(robotConfig("Zorv-A")));
+    create();
+    bool allowed = false;
+    int asked = 0;
+    robotLink().resume([&] {
+        ++asked;
+        return allowed;
+    });
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(mdns.discoveryStarts, 0);
+    allowed = true;
+    advance(3000ms);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(mdns.runningBrowses, 1);
+
+    robotLink().stop();
+    settle();
+    EXPECT_EQ(mdns.runningBrowses, 0);
+    advance(10'000ms);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(clock.sleeperCount(), 0U);
+}
+
 }  // namespace
 }  // namespace tallyvane::upkeep
