@@ -62,10 +62,10 @@ public:
     static std::chrono::nanoseconds steadyNow();
 
     // Opens `start` at once; its view model is created but not resumed until the host is.
-    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now = &steadyNow,
-              Route start = OnboardingView{});
-    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now, Route start,
-              Options options);
+    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics,
+              SteadyNow now = &steadyNow, Route start = OnboardingView{});
+    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
+              Route start, Options options);
     // Clears every view model still on the stack, top first.
     ~Navigator();
     Navigator(const Navigator&) = delete;

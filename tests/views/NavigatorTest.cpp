@@ -138,11 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView/{robotId}",
                          "RobotTasksView"},
         ScreenReportCase{"OptionalArgument",
-                         "com.velmora.userapp.views.home.quickActions.QuickActionsView?pendingTaskId={pendingTaskId}",
+                         "com.velmora.userapp.views.home.quickActions.QuickActionsView"
+                         "?pendingTaskId={pendingTaskId}",
                          "QuickActionsView"},
         ScreenReportCase{"EmptyName", "com.velmora.", std::nullopt},
         ScreenReportCase{"SpaceName", "com.velmora. ", std::nullopt},
-        // Blank by the tracker's rule too: every white-space character counts, not only spaces, tabs and breaks.
+        // Every white-space character makes a name blank, not only spaces, tabs and line breaks.
         ScreenReportCase{"FormFeedName", "com.velmora.\f", std::nullopt},
         ScreenReportCase{"VerticalTabName", "com.velmora.\v", std::nullopt}),
     [](const auto& info) { return info.param.name; });

@@ -45,7 +45,9 @@ void NavigationHost::onBackStack() {
             m_adapters.insert(entry.id, adapter);
         }
         QVariantMap properties{{"vm", QVariant::fromValue<QObject*>(adapter)}};
-        if (!binding.hasScreen && !binding.titleKey.isEmpty()) properties.insert("titleKey", binding.titleKey);
+        // Only the placeholder takes the title; a screen shows its own.
+        if (!binding.hasScreen && !binding.titleKey.isEmpty())
+            properties.insert("titleKey", binding.titleKey);
         QVariantMap page{{"entryId", QVariant::fromValue<qulonglong>(entry.id)},
                          {"page", binding.page},
                          {"properties", properties}};
