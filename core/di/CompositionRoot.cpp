@@ -4,6 +4,7 @@
 #include "core/cloud/ContactGrpcGrpcService.h"
 #include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
+#include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
 #include "core/robotlink/MdnsService.h"
@@ -278,12 +279,9 @@ std::shared_ptr<views::app::AppViewModel> CompositionRoot::appViewModel() {
         *m_settings.clock);
 }
 
-std::shared_ptr<views::onboarding::OnboardingViewModel> CompositionRoot::onboardingViewModel() {
-    return std::make_shared<views::onboarding::OnboardingViewModel>(m_settings.main);
-}
-
 std::shared_ptr<views::ViewModelWithLifecycle> CompositionRoot::viewModelFor(const views::Route& route) {
-    if (std::holds_alternative<views::OnboardingView>(route)) return onboardingViewModel();
+    for (const ViewModelEntry& entry : viewModelTable())
+        if (entry.destination == route.index()) return entry.make(*this, route);
     return nullptr;
 }
 

@@ -48,7 +48,6 @@
 #include "core/views/Routes.h"
 #include "core/views/ViewModelWithLifecycle.h"
 #include "core/views/app/AppViewModel.h"
-#include "core/views/onboarding/OnboardingViewModel.h"
 
 #include <filesystem>
 #include <functional>
@@ -139,8 +138,8 @@ public:
 
     // The screens' view models, a new one on every call.
     std::shared_ptr<views::app::AppViewModel> appViewModel();
-    std::shared_ptr<views::onboarding::OnboardingViewModel> onboardingViewModel();
-    // The view model of the route's screen; none for a screen that has no view model in this build.
+    // The view model of the route's screen, built by its entry in the screen table (ViewModelTable.h); none
+    // for a screen that has no entry in this build.
     std::shared_ptr<views::ViewModelWithLifecycle> viewModelFor(const views::Route& route);
 
     const Settings& settings() const { return m_settings; }

@@ -1,8 +1,10 @@
 #include "core/views/Navigator.h"
 
+#include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/utility/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace tallyvane::views {
@@ -13,17 +15,29 @@ using utility::Log;
 std::string routeOf(const std::optional<BackStackEntry>& entry) {
     return entry ? destinationRoute(entry->route) : std::string("null");
 }
+
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
 }  // namespace
+
+void logScreenNavigation(std::string_view destinationRoute, analytics::FirebaseAnalyticsTracker* tracker) {
+    std::string name = screenNameOfRoute(destinationRoute);
+    if (isBlank(name)) return;
+    Log::i("Navigated to screen: " + name);
+    // The tracker's own rule decides what a screen view sends.
+    if (tracker) tracker->logScreenView(name);
+}
 
 std::chrono::nanoseconds Navigator::steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now,
+Navigator::Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
                      Route start)
     : Navigator(std::move(factory), analytics, std::move(now), std::move(start), Options{}) {}
 
-Navigator::Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now,
+Navigator::Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
                      Route start, Options options)
     : m_factory(std::move(factory)), m_analytics(analytics), m_now(std::move(now)), m_options(options) {
     std::vector<Entry> first;
@@ -203,10 +217,7 @@ void Navigator::setHostResumed(bool resumed) {
 
 void Navigator::logCurrentScreen() const {
     if (m_stack.empty()) return;
-    std::string name = screenNameOfRoute(destinationRoute(m_stack.back().entry.route));
-    if (name.find_first_not_of(" \t\r\n") == std::string::npos) return;
-    Log::i("Navigated to screen: " + name);
-    if (m_analytics) m_analytics->logEvent("screen_view", {{"screen_name", name}, {"screen_class", name}});
+    logScreenNavigation(destinationRoute(m_stack.back().entry.route), m_analytics);
 }
 
 }  // namespace tallyvane::views

@@ -4,7 +4,6 @@
 // navigateToScreen, every back move through tryPopBackStack. Lives on the main executor; the UI draws
 // backStack() and never changes it.
 
-#include "core/remote/IAnalyticsEventSink.h"
 #include "core/utility/ObservableValue.h"
 #include "core/views/Routes.h"
 #include "core/views/ViewModelWithLifecycle.h"
@@ -15,7 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+namespace tallyvane::analytics {
+class FirebaseAnalyticsTracker;
+}
 
 namespace tallyvane::views {
 
@@ -40,6 +44,10 @@ struct NavOptions {
     std::optional<PopUpTo> popUpTo;
 };
 
+// The report of an arrival at the destination with this route text: unless the screen's name is blank, the
+// log line "Navigated to screen: " and the tracker's screen view (none without a tracker).
+void logScreenNavigation(std::string_view destinationRoute, analytics::FirebaseAnalyticsTracker* tracker);
+
 class Navigator {
 public:
     struct Options {
@@ -54,10 +62,10 @@ public:
     static std::chrono::nanoseconds steadyNow();
 
     // Opens `start` at once; its view model is created but not resumed until the host is.
-    Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now = &steadyNow,
-              Route start = OnboardingView{});
-    Navigator(ViewModelFactory factory, remote::IAnalyticsEventSink* analytics, SteadyNow now, Route start,
-              Options options);
+    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics,
+              SteadyNow now = &steadyNow, Route start = OnboardingView{});
+    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
+              Route start, Options options);
     // Clears every view model still on the stack, top first.
     ~Navigator();
     Navigator(const Navigator&) = delete;
@@ -98,7 +106,7 @@ private:
     void startDebounceClock();
 
     ViewModelFactory m_factory;
-    remote::IAnalyticsEventSink* m_analytics;
+    analytics::FirebaseAnalyticsTracker* m_analytics;
     SteadyNow m_now;
     Options m_options;
 

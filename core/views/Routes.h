@@ -3,7 +3,9 @@
 // arguments holds them. `Route` is any one of them; its alternative is the destination. Immutable values.
 
 #include <boost/describe/class.hpp>
+#include <boost/mp11/algorithm.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +103,11 @@ BOOST_DESCRIBE_STRUCT(CreatePickupView, (), (pendingTaskId))
 using Route = std::variant<OnboardingView, PendingTasksView, QuickActionsView, RobotsView, PrintTasksView,
                            SettingsView, PrinterSettingsView, AboutView, PendingTaskView, RobotTasksView,
                            EditPickupDeliverQuickItemsView, CreatePickupView>;
+
+// The destination of a route type: the index of its alternative.
+template <class R>
+requires(boost::mp11::mp_find<Route, R>::value < std::variant_size_v<Route>) inline constexpr std::size_t
+    kDestination = boost::mp11::mp_find<Route, R>::value;
 
 // The destination's route text: the serial name, then "/{name}" for each required argument and
 // "?name={name}" for an optional one.

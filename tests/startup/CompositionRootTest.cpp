@@ -3,6 +3,7 @@
 #include "core/di/Lazy.h"
 #include "core/entry/LinuxPlatformParts.h"
 #include "core/utility/ManualClock.h"
+#include "core/views/onboarding/OnboardingViewModel.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
 #include "tests/fixtures/TempFolder.h"
@@ -212,13 +213,11 @@ TEST_F(CompositionRootTest, ServicesWorkTogetherOnTheDataFolder) {
 
 TEST_F(CompositionRootTest, EveryViewModelRequestGetsANewOne) {
     CompositionRoot root(settings());
-    auto first = root.onboardingViewModel();
-    auto second = root.onboardingViewModel();
+    auto first = root.viewModelFor(views::OnboardingView{});
+    auto second = root.viewModelFor(views::OnboardingView{});
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
-    auto byRoute = root.viewModelFor(views::OnboardingView{});
-    EXPECT_NE(byRoute, first);
-    EXPECT_NE(dynamic_cast<views::onboarding::OnboardingViewModel*>(byRoute.get()), nullptr);
+    EXPECT_NE(dynamic_cast<views::onboarding::OnboardingViewModel*>(first.get()), nullptr);
 
     ServiceAddresses before = requestEveryService(root, false);
     auto firstApp = root.appViewModel();

@@ -49,6 +49,13 @@ protected:
 TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     ASSERT_TRUE(shell.load());
     ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
+    // The onboarding's own page from the screen table, with its adapter, not the placeholder.
+    ASSERT_EQ(shell.navigation().pages().size(), 1);
+    const QVariantMap start = shell.navigation().pages()[0].toMap();
+    EXPECT_EQ(start.value("page").toUrl(), QUrl("qrc:/tallyvane/screens/OnboardingView.qml"));
+    QObject* vm = start.value("properties").toMap().value("vm").value<QObject*>();
+    ASSERT_NE(vm, nullptr);
+    EXPECT_STREQ(vm->metaObject()->className(), "tallyvane::ui::OnboardingAdapter");
 
     QImage picture = shell.window()->grabWindow();
     ASSERT_FALSE(picture.isNull());

@@ -1,5 +1,6 @@
 #include "core/views/Navigator.h"
 
+#include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/utility/ManualClock.h"
 #include "tests/support/RecordingLogSink.h"
 
@@ -8,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,12 +20,13 @@ namespace {
 using namespace std::chrono_literals;
 using utility::LogLevel;
 
-class RecordingAnalytics : public remote::IAnalyticsEventSink {
+// What the analytics service would receive; the navigator reaches it through the real tracker.
+class RecordingAnalytics : public analytics::IAnalyticsClient {
 public:
-    void logEvent(const std::string& name, const remote::AnalyticsParameters& parameters) override {
+    void logEvent(const std::string& name, const analytics::AnalyticsClientParameters& parameters) override {
         events.push_back({name, parameters});
     }
-    std::vector<std::pair<std::string, remote::AnalyticsParameters>> events;
+    std::vector<std::pair<std::string, analytics::AnalyticsClientParameters>> events;
 };
 
 // Records its hooks as "<screen> <hook>" so one list shows the order across entries.
@@ -58,7 +62,7 @@ protected:
         };
     }
     std::unique_ptr<Navigator> make(Route start = OnboardingView{}) {
-        auto navigator = std::make_unique<Navigator>(factory(), &analytics, steady(), start);
+        auto navigator = std::make_unique<Navigator>(factory(), &tracker, steady(), start);
         navigator->setHostResumed(true);
         return navigator;
     }
@@ -70,7 +74,8 @@ protected:
 
     boost::asio::io_context io;
     utility::ManualClock clock;
-    RecordingAnalytics analytics;
+    RecordingAnalytics service;
+    analytics::FirebaseAnalyticsTracker tracker{service};
     std::vector<std::string> events;
 };
 
@@ -85,13 +90,68 @@ TEST_F(NavigatorTest, StartsOnTheStartRouteAndReportsTheScreenOnce) {
     auto navigator = make();
     EXPECT_EQ(screens(*navigator), std::vector<std::string>{kOnboarding});
     EXPECT_EQ(log.messages(LogLevel::INFO), std::vector<std::string>{"Navigated to screen: OnboardingView"});
-    ASSERT_EQ(analytics.events.size(), 1U);
-    EXPECT_EQ(analytics.events[0].first, "screen_view");
-    EXPECT_EQ(analytics.events[0].second,
-              (remote::AnalyticsParameters{{"screen_name", std::string("OnboardingView")},
-                                           {"screen_class", std::string("OnboardingView")}}));
+    ASSERT_EQ(service.events.size(), 1U);
+    EXPECT_EQ(service.events[0].first, "screen_view");
+    EXPECT_EQ(service.events[0].second,
+              (analytics::AnalyticsClientParameters{{"screen_class", std::string("OnboardingView")},
+                                                    {"screen_name", std::string("OnboardingView")}}));
     EXPECT_EQ(events, (std::vector<std::string>{std::string(kOnboarding) + " onCreate",
                                                 std::string(kOnboarding) + " onResume"}));
+}
+
+// The report after an arrival, from the destination's route text.
+struct ScreenReportCase {
+    std::string name;
+    std::string destinationRoute;
+    std::optional<std::string> screen;  // absent: no log line and no screen view
+};
+
+void PrintTo(const ScreenReportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NavigatorScreenReportTest : public ::testing::TestWithParam<ScreenReportCase> {};
+
+TEST_P(NavigatorScreenReportTest, ReportsTheScreenNameThroughTheTrackersScreenView) {
+    const ScreenReportCase& c = GetParam();
+    RecordingAnalytics service;
+    analytics::FirebaseAnalyticsTracker tracker(service);
+    testing::RecordingLogSink log;
+    logScreenNavigation(c.destinationRoute, &tracker);
+    if (!c.screen) {
+        EXPECT_TRUE(log.messages(LogLevel::INFO).empty());
+        EXPECT_TRUE(service.events.empty());
+        return;
+    }
+    EXPECT_EQ(log.messages(LogLevel::INFO), std::vector<std::string>{"Navigated to screen: " + *c.screen});
+    ASSERT_EQ(service.events.size(), 1U);
+    EXPECT_EQ(service.events[0].first, "screen_view");
+    EXPECT_EQ(service.events[0].second, (analytics::AnalyticsClientParameters{{"screen_class", *c.screen},
+                                                                              {"screen_name", *c.screen}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, NavigatorScreenReportTest,
+    ::testing::Values(
+        ScreenReportCase{"PlainRoute", kSettings, "SettingsView"},
+        ScreenReportCase{"RequiredArgument",
+                         "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView/{robotId}",
+                         "RobotTasksView"},
+        ScreenReportCase{"OptionalArgument",
+                         "com.velmora.userapp.views.home.quickActions.QuickActionsView"
+                         "?pendingTaskId={pendingTaskId}",
+                         "QuickActionsView"},
+        ScreenReportCase{"EmptyName", "com.velmora.", std::nullopt},
+        ScreenReportCase{"SpaceName", "com.velmora. ", std::nullopt},
+        // Every white-space character makes a name blank, not only spaces, tabs and line breaks.
+        ScreenReportCase{"FormFeedName", "com.velmora.\f", std::nullopt},
+        ScreenReportCase{"VerticalTabName", "com.velmora.\v", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(NavigatorWithoutTrackerTest, StillLogsTheScreen) {
+    testing::RecordingLogSink log;
+    logScreenNavigation(kSettings, nullptr);
+    EXPECT_EQ(log.messages(LogLevel::INFO), std::vector<std::string>{"Navigated to screen: SettingsView"});
 }
 
 struct NavigateCase {

@@ -1,6 +1,5 @@
 #include "ui/bridge/OnboardingAdapter.h"
 
-#include "core/views/onboarding/OnboardingViewModel.h"
 #include "ui/bridge/StateBinding.h"
 
 namespace tallyvane::ui {

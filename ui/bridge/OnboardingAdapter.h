@@ -2,13 +2,10 @@
 // The onboarding page's adapter: its state, and no actions (the page's one button navigates).
 // Lives on the GUI thread.
 
+#include "core/views/onboarding/OnboardingViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
 #include <memory>
-
-namespace tallyvane::views::onboarding {
-class OnboardingViewModel;
-}
 
 namespace tallyvane::ui {
 
@@ -16,6 +13,8 @@ class OnboardingAdapter : public ViewModelAdapter {
     Q_OBJECT
 
 public:
+    using ViewModel = views::onboarding::OnboardingViewModel;
+
     explicit OnboardingAdapter(std::shared_ptr<views::onboarding::OnboardingViewModel> viewModel,
                                QObject* parent = nullptr);
     ~OnboardingAdapter() override;

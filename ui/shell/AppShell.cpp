@@ -30,7 +30,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
 AppShell::~AppShell() = default;
 
 bool AppShell::load() {
-    m_engine->load(QUrl("qrc:/tallyvane/qml/AppShell.qml"));
+    m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));
     QQuickWindow* shown = window();
     if (!shown) return false;
     m_navigation->attachWindow(shown);

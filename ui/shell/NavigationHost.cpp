@@ -39,13 +39,15 @@ void NavigationHost::onBackStack() {
     for (std::size_t i = static_cast<std::size_t>(keep); i < stack.size(); ++i) {
         const views::BackStackEntry& entry = stack[i];
         ScreenBinding binding = screenBinding(entry.route.index());
-        ViewModelAdapter* adapter = makeAdapter(entry.viewModel);
+        ViewModelAdapter* adapter = makeAdapter(entry.route.index(), entry.viewModel);
         if (adapter) {
             adapter->setParent(this);
             m_adapters.insert(entry.id, adapter);
         }
         QVariantMap properties{{"vm", QVariant::fromValue<QObject*>(adapter)}};
-        if (!binding.titleKey.isEmpty()) properties.insert("titleKey", binding.titleKey);
+        // Only the placeholder takes the title; a screen shows its own.
+        if (!binding.hasScreen && !binding.titleKey.isEmpty())
+            properties.insert("titleKey", binding.titleKey);
         QVariantMap page{{"entryId", QVariant::fromValue<qulonglong>(entry.id)},
                          {"page", binding.page},
                          {"properties", properties}};

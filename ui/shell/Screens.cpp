@@ -1,8 +1,7 @@
 #include "ui/shell/Screens.h"
 
 #include "core/views/Routes.h"
-#include "core/views/onboarding/OnboardingViewModel.h"
-#include "ui/bridge/OnboardingAdapter.h"
+#include "ui/shell/ScreenTable.h"
 
 #include <array>
 
@@ -10,11 +9,17 @@ namespace tallyvane::ui {
 
 namespace {
 
-const QUrl kScaffoldOnly("qrc:/tallyvane/qml/ScaffoldOnly.qml");
+const QUrl kScaffoldOnly("qrc:/tallyvane/shell/ScaffoldOnly.qml");
 
 template <class R>
 constexpr std::size_t indexOf() {
-    return views::Route(R{}).index();
+    return views::kDestination<R>;
+}
+
+const ScreenEntry* entryOf(std::size_t destination) {
+    for (const ScreenEntry& entry : screenTable())
+        if (entry.destination == destination) return &entry;
+    return nullptr;
 }
 
 }  // namespace
@@ -38,15 +43,20 @@ ScreenBinding screenBinding(std::size_t destination) {
         {indexOf<views::EditPickupDeliverQuickItemsView>(), "edit_quick_items"},
         {indexOf<views::CreatePickupView>(), "pickup_and_deliver"},
     }};
+    ScreenBinding binding{kScaffoldOnly, {}};
     for (const Title& title : titles)
-        if (title.destination == destination) return {kScaffoldOnly, QString::fromUtf8(title.key)};
-    return {kScaffoldOnly, {}};
+        if (title.destination == destination) binding.titleKey = QString::fromUtf8(title.key);
+    if (const ScreenEntry* entry = entryOf(destination)) {
+        binding.page = entry->page;
+        binding.hasScreen = true;
+    }
+    return binding;
 }
 
-ViewModelAdapter* makeAdapter(const std::shared_ptr<views::ViewModelWithLifecycle>& viewModel) {
-    if (auto onboarding = std::dynamic_pointer_cast<views::onboarding::OnboardingViewModel>(viewModel))
-        return new OnboardingAdapter(std::move(onboarding));
-    return nullptr;
+ViewModelAdapter* makeAdapter(std::size_t destination,
+                              const std::shared_ptr<views::ViewModelWithLifecycle>& viewModel) {
+    const ScreenEntry* entry = entryOf(destination);
+    return entry && viewModel ? entry->adapt(viewModel) : nullptr;
 }
 
 }  // namespace tallyvane::ui
