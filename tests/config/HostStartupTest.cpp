@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DataFolderCase {
+    friend void PrintTo(const DataFolderCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
     const char* environment;
     int status;
