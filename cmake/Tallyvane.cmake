@@ -48,3 +48,24 @@ function(tallyvane_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# tallyvane_check_core_includes(DIR): the core is portable and knows nothing above it, so configure fails
+# when a file under DIR includes the Linux code (platform/), the UI (ui/) or the host (host/), naming each.
+function(tallyvane_check_core_includes core_dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${core_dir}/*.h" "${core_dir}/*.hpp" "${core_dir}/*.cpp"
+       "${core_dir}/*.cc" "${core_dir}/*.inl")
+  set(offenders "")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](platform|ui|host)/")
+    if(includes)
+      file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
+      list(JOIN includes "; " included)
+      string(APPEND offenders "\n  ${shown}: ${included}")
+    endif()
+  endforeach()
+  if(offenders)
+    message(FATAL_ERROR "core code must not include platform/, ui/ or host/ (hand it what it needs through "
+                        "an interface instead):${offenders}")
+  endif()
+endfunction()
+tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")

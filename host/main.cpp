@@ -1,7 +1,7 @@
 // The process entry point: reports what this build is and where it keeps its data (with
-// --print-configuration it stops after the report), runs the core's start-up, starts the composition root
-// and opens the app's window on the navigator's start screen. A broken information file is reported by key
-// and file, and the program stops with status 2.
+// --print-configuration it stops after the report), hands the core its Linux parts, runs the core's start-up,
+// starts the composition root and opens the app's window on the navigator's start screen. A broken
+// information file, or a data folder that cannot be known, is reported and the program stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
@@ -10,6 +10,8 @@
 #include "core/entry/EntryPoints.h"
 #include "core/entry/ProcessServices.h"
 #include "core/views/Navigator.h"
+#include "host/LinuxPlatformParts.h"
+#include "platform/linux/AppDirectories.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/AppShell.h"
 
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,15 +32,6 @@ namespace {
 
 using namespace tallyvane;
 using namespace tallyvane::config;
-
-std::filesystem::path dataFolder() {
-    if (const char* overridden = std::getenv("TALLYVANE_DATA_DIR"); overridden && *overridden)
-        return overridden;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "tallyvane";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / ".local/share/tallyvane";
-}
 
 constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
@@ -63,6 +57,14 @@ void installBrokenPipeHandler() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = platform::linux::dataDirectory();
+    } catch (const std::runtime_error& error) {
+        std::cerr << "Configuration error: " << error.what() << "\n";
+        return kConfigurationError;
+    }
+
     std::string appName;
     try {
         const PlatformValues& values = platformValues();
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
                   << "device: " << getDeviceName() << "\n"
                   << "cloud host: " << deployment.GRPC_HOST << "\n"
                   << "information file: " << BuildConfiguration::instance().file().string() << "\n"
-                  << "data folder: " << dataFolder().string() << std::endl;
+                  << "data folder: " << dataFolder.string() << std::endl;
     } catch (const BuildConfiguration::BuildConfigurationError& error) {
         std::cerr << "Configuration error: " << error.describe() << "\n";
         return kConfigurationError;
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     std::clog << "AppDelegate launched" << std::endl;
     installBrokenPipeHandler();
     try {
+        entry::provideHostParts(host::linuxHostParts());
         entry::setup();
     } catch (const BuildConfiguration::BuildConfigurationError& error) {
         std::cerr << "Configuration error: " << error.describe() << "\n";

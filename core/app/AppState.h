@@ -19,7 +19,7 @@
 #include "core/models/Route.h"
 #include "core/models/TwAuth.h"
 #include "core/models/UserSettings.h"
-#include "core/robotlink/ZorvClientConnectionStatusEnum.h"
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/EventStream.h"
@@ -47,8 +47,8 @@ public:
     utility::ObservableValue<models::UserSettings> userSettingsState;
     utility::ObservableValue<bool> fullScreen{false};
     utility::ObservableValue<std::vector<models::PendingTask>> pendingTasks;
-    utility::ObservableValue<robotlink::ZorvClientConnectionStatusEnum> serverConnectionState{
-        robotlink::ZorvClientConnectionStatusEnum::DISCONNECTED};
+    utility::ObservableValue<models::ZorvClientConnectionStatusEnum> serverConnectionState{
+        models::ZorvClientConnectionStatusEnum::DISCONNECTED};
     utility::ObservableValue<models::PrinterConnectionStatus> printerConnectionStatus{
         models::PrinterConnectionStatus::DISCONNECTED};
     utility::ObservableValue<bool> localNetworkPermissionGrantedFromSettingsView{false};

@@ -8,11 +8,11 @@ namespace tallyvane::cloud {
 
 using utility::Awaitable;
 
-ContactGrpcGrpcService::ContactGrpcGrpcService(services::IUtilityService& utilityService,
+ContactGrpcGrpcService::ContactGrpcGrpcService(storage::ISettingsStore& settingsStore,
                                                app::AppState& appState, remote::IAnalyticsEventSink& analytics,
                                                const resources::IStringTable& strings, utility::Executor io,
                                                utility::IClock& clock, Options options)
-    : m_utilityService(utilityService),
+    : m_settingsStore(settingsStore),
       m_appState(appState),
       m_frame("Failed to shutdown contact gRPC channel", appState, analytics, strings, std::move(io), clock,
               std::move(options)) {}
@@ -41,7 +41,7 @@ Awaitable<void> ContactGrpcGrpcService::add(std::string firebasePushNotification
 }
 
 Awaitable<std::string> ContactGrpcGrpcService::getAuthMetadata() {
-    co_return co_await GrpcClientFrame::storedAccessCode(m_utilityService);
+    co_return co_await GrpcClientFrame::storedAccessCode(m_settingsStore);
 }
 
 Awaitable<void> ContactGrpcGrpcService::shutdownChannel() {

@@ -4,7 +4,7 @@
 
 #include "core/cloud/GrpcClientFrame.h"
 #include "core/cloud/IContactGrpcService.h"
-#include "core/services/IUtilityService.h"
+#include "core/storage/ISettingsStore.h"
 
 namespace tallyvane::cloud {
 
@@ -12,7 +12,7 @@ class ContactGrpcGrpcService final : public IContactGrpcService {
 public:
     using Options = GrpcClientFrame::Options;
 
-    ContactGrpcGrpcService(services::IUtilityService& utilityService, app::AppState& appState,
+    ContactGrpcGrpcService(storage::ISettingsStore& settingsStore, app::AppState& appState,
                            remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
                            utility::Executor io, utility::IClock& clock, Options options = {});
 
@@ -24,7 +24,7 @@ private:
     // The access code of the stored current connection; throws when there is none.
     utility::Awaitable<std::string> getAuthMetadata();
 
-    services::IUtilityService& m_utilityService;
+    storage::ISettingsStore& m_settingsStore;
     app::AppState& m_appState;
     GrpcClientFrame m_frame;
 };

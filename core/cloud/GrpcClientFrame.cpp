@@ -117,8 +117,8 @@ void GrpcClientFrame::checkAccessCode(std::string_view accessCode) {
     }
 }
 
-Awaitable<std::string> GrpcClientFrame::storedAccessCode(services::IUtilityService& utilityService) {
-    models::UserSettings settings = co_await utilityService.getUserSettings();
+Awaitable<std::string> GrpcClientFrame::storedAccessCode(storage::ISettingsStore& settingsStore) {
+    models::UserSettings settings = co_await settingsStore.getUserSettings();
     const auto& connection = settings.currentRobotServerConnectionConfig;
     if (!connection || !connection->accessCode)
         throw std::logic_error("Access code is not set in RobotServerConnectionConfig");

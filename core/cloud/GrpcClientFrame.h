@@ -10,7 +10,7 @@
 #include "core/remote/GrpcUtility.h"
 #include "core/remote/IAnalyticsEventSink.h"
 #include "core/resources/IStringTable.h"
-#include "core/services/IUtilityService.h"
+#include "core/storage/ISettingsStore.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/IClock.h"
 
@@ -94,7 +94,7 @@ public:
     static void checkAccessCode(std::string_view accessCode);
     // The access code of the current connection in the stored settings (not the state store's copy); throws
     // std::logic_error when there is none. An empty code is accepted.
-    static utility::Awaitable<std::string> storedAccessCode(services::IUtilityService& utilityService);
+    static utility::Awaitable<std::string> storedAccessCode(storage::ISettingsStore& settingsStore);
 
 private:
     using Stub = grpc::GenericStub;

@@ -35,13 +35,13 @@ std::string toText(const PrintGrpcService::RemotePrintsResponse& response) {
            ", nextStartId=" + orNull(response.nextStartId) + ")";
 }
 
-PrintGrpcService::PrintGrpcService(services::IUtilityService& utilityService,
+PrintGrpcService::PrintGrpcService(storage::ISettingsStore& settingsStore,
                                    storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                                    storage::AppStateUtilityService& appStateUtilityService,
                                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                                    remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
                                    utility::Executor io, utility::IClock& clock, Options options)
-    : m_utilityService(utilityService),
+    : m_settingsStore(settingsStore),
       m_oldPrintTaskRepository(oldPrintTaskRepository),
       m_appStateUtilityService(appStateUtilityService),
       m_dataStoreRepository(dataStoreRepository),
@@ -138,7 +138,7 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
             std::optional<utility::Instant> createdAt = utility::parseIso8601(item.created_at());
             if (!createdAt) throw std::invalid_argument("Not an ISO-8601 instant: " + item.created_at());
             models::RemotePrint remotePrint{item.id(), *createdAt, std::move(customerRequest), item.organization_id()};
-            std::int32_t requestNumber = co_await m_utilityService.getNextPrintTaskRequestNumber();
+            std::int32_t requestNumber = co_await m_settingsStore.getNextPrintTaskRequestNumber();
             Log::i("[" + std::to_string(newPrints) + "] - Next number: " + std::to_string(requestNumber) +
                    " for print task " + remotePrint.id);
             ++newPrints;
@@ -176,7 +176,7 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
 }
 
 Awaitable<std::string> PrintGrpcService::getAuthMetadata() {
-    co_return co_await GrpcClientFrame::storedAccessCode(m_utilityService);
+    co_return co_await GrpcClientFrame::storedAccessCode(m_settingsStore);
 }
 
 Awaitable<void> PrintGrpcService::shutdownChannel() {

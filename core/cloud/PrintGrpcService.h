@@ -7,10 +7,10 @@
 
 #include "core/cloud/GrpcClientFrame.h"
 #include "core/cloud/IPrintGrpcService.h"
-#include "core/services/IUtilityService.h"
 #include "core/storage/AppStateUtilityService.h"
 #include "core/storage/DataStoreRepository.h"
 #include "core/storage/IOldPrintTaskRepository.h"
+#include "core/storage/ISettingsStore.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/CoroutineScope.h"
 
@@ -32,7 +32,7 @@ public:
         bool operator==(const RemotePrintsResponse&) const = default;
     };
 
-    PrintGrpcService(services::IUtilityService& utilityService, storage::IOldPrintTaskRepository& oldPrintTaskRepository,
+    PrintGrpcService(storage::ISettingsStore& settingsStore, storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                      storage::AppStateUtilityService& appStateUtilityService,
                      storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                      remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
@@ -54,7 +54,7 @@ private:
     utility::Awaitable<Page> getRemotePrints();
     utility::Awaitable<std::string> getAuthMetadata();
 
-    services::IUtilityService& m_utilityService;
+    storage::ISettingsStore& m_settingsStore;
     storage::IOldPrintTaskRepository& m_oldPrintTaskRepository;
     storage::AppStateUtilityService& m_appStateUtilityService;
     storage::DataStoreRepository& m_dataStoreRepository;

@@ -1,8 +1,6 @@
 #include "core/entry/EntryPoints.h"
 
-#include "core/entry/LinuxPlatformParts.h"
 #include "core/entry/ProcessServices.h"
-#include "platform/linux/AppDirectories.h"
 
 #include <atomic>
 #include <memory>
@@ -60,10 +58,10 @@ di::CompositionRoot& initKoin(const KoinConfig& koinConfig) {
     di::CompositionRoot::Settings settings{.io = process.io.executor(),
                                            .appState = &process.appState,
                                            .analytics = &process.analyticsTracker,
-                                           .dataFolder = &platform::linux::dataDirectory,
-                                           .pushTokens = &process.pushTokens,
+                                           .dataFolder = process.host.dataFolder,
+                                           .pushTokens = process.pushTokens.get(),
                                            .firebaseUtils = &process.firebaseUtils,
-                                           .platform = linuxPlatformParts()};
+                                           .platform = process.host.platform};
     if (koinConfig) koinConfig(settings);
     state.root = new di::CompositionRoot(std::move(settings));
     return *state.root;

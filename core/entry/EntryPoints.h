@@ -1,7 +1,8 @@
 #pragma once
 // The core's entry points for the host program: start-up, the push handlers, the start of the composition
-// root and the values the host may read. setup() and initKoin() run once each, in that order, on the main
-// thread, before the first window; the push handlers may come from any thread.
+// root and the values the host may read. The host gives its platform parts first (provideHostParts, in
+// ProcessServices.h); setup() and initKoin() run once each, in that order, on the main thread, before the
+// first window; the push handlers may come from any thread.
 
 #include "core/config/BuildConstants.h"
 #include "core/di/CompositionRoot.h"
@@ -41,9 +42,9 @@ public:
 
 using KoinConfig = std::function<void(di::CompositionRoot::Settings&)>;
 
-// Starts the process's composition root. The settings start with the process's own objects and the data
-// folder; `koinConfig`, when given, adjusts them before anything is built (the host gives its main
-// executor this way). Throws AlreadyStarted on a second call, leaving the running root as it is.
+// Starts the process's composition root. The settings start with the process's own objects, the host's data
+// folder and platform makers; `koinConfig`, when given, adjusts them before anything is built (the host gives
+// its main executor this way). Throws AlreadyStarted on a second call, leaving the running root as it is.
 di::CompositionRoot& initKoin(const KoinConfig& koinConfig = {});
 inline di::CompositionRoot& doInitKoin(const KoinConfig& koinConfig = {}) {
     return initKoin(koinConfig);

@@ -101,6 +101,8 @@ const Text kRobotStatusLabels[] = {{disconnected}, {connected}};
 
 const Text kUsbStatusLabels[] = {{disconnected}, {connecting}, {connected}};
 
+const Text kConnectionStatusLabels[] = {{disconnected}, {connecting}, {connected}};
+
 const Text kPrinterConnectionLabels[] = {
     {disconnected}, {connecting}, {connected}, {failed}, {connection_interrupted},
 };
@@ -158,6 +160,9 @@ std::string getLabel(TimeFormat format, const resources::IStringTable& strings) 
 }
 std::string getLabel(TimeToWait duration, const resources::IStringTable& strings) {
     return lookup(duration, kTimeToWaitLabels, strings);
+}
+std::string getLabel(ZorvClientConnectionStatusEnum status, const resources::IStringTable& strings) {
+    return lookup(status, kConnectionStatusLabels, strings);
 }
 
 }  // namespace tallyvane::models

@@ -16,6 +16,7 @@
 #include "core/models/TimeFormat.h"
 #include "core/models/TimeToWait.h"
 #include "core/models/USBConnectionStatus.h"
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/resources/IStringTable.h"
 
 #include <string>
@@ -37,5 +38,7 @@ std::string getLabel(PrinterConnectionStatus status, const resources::IStringTab
 std::string getLabel(PrinterStatus status, const resources::IStringTable& strings);
 std::string getLabel(TimeFormat format, const resources::IStringTable& strings);
 std::string getLabel(TimeToWait duration, const resources::IStringTable& strings);
+// The link state in the current language.
+std::string getLabel(ZorvClientConnectionStatusEnum status, const resources::IStringTable& strings);
 
 }  // namespace tallyvane::models

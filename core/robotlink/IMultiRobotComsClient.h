@@ -5,8 +5,8 @@
 // same handle (a handle added twice is called twice).
 
 #include "core/models/RobotServerConnectionConfig.h"
-#include "core/robotlink/ZorvClientConnectionStatusEnum.h"
 #include "core/robotlink/ZorvClientMessage.h"
+#include "core/robotlink/ZorvEnums.h"
 #include "core/robotlink/ZorvServerMessage.h"
 #include "core/utility/Awaitable.h"
 

@@ -3,13 +3,13 @@
 // state of the app's link and the kinds of client a robot server knows. Each travels as its exact name.
 // Immutable constants; safe from any thread.
 
-#include "core/resources/IStringTable.h"
-#include "core/robotlink/ZorvClientConnectionStatusEnum.h"
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/utility/JsonEnum.h"
 
-#include <string>
-
 namespace tallyvane::robotlink {
+
+// The link state is a model of its own (the state store holds it); the client reports it under this name too.
+using models::ZorvClientConnectionStatusEnum;
 
 enum class ZorvClientMessageType {
     Failed,
@@ -57,9 +57,6 @@ BOOST_DESCRIBE_ENUM(ZorvServerMessageType, Failed, Acknowledge, RunRobotActionRe
 constexpr utility::JsonEnumForm<ZorvServerMessageType> jsonEnumForm(ZorvServerMessageType) {
     return {"com.velmora.userapp.shared.models.zorv.ZorvServerMessageType"};
 }
-
-// The link state in the current language.
-std::string getLabel(ZorvClientConnectionStatusEnum status, const resources::IStringTable& strings);
 
 enum class ZorvClientType {
     Unknown,

@@ -1,7 +1,8 @@
 #pragma once
 // The app's shared helpers over settings, locations, routes, remote prints and request numbers. Every change of
 // the user settings goes through updateUserSettings, so changes made by several screens and services at once
-// are applied one after another and none is lost.
+// are applied one after another and none is lost. getUserSettings and getNextPrintTaskRequestNumber are
+// declared by the settings store it extends.
 
 #include "core/cloud/IPrintGrpcService.h"
 #include "core/models/Location.h"
@@ -11,6 +12,7 @@
 #include "core/models/Route.h"
 #include "core/models/UserSettings.h"
 #include "core/robotlink/IMultiRobotComsClient.h"
+#include "core/storage/ISettingsStore.h"
 #include "core/utility/Awaitable.h"
 
 #include <cstdint>
@@ -31,7 +33,7 @@ struct LocationFilter {
     std::vector<models::Location> excludedLocations;
 };
 
-class IUtilityService {
+class IUtilityService : public storage::ISettingsStore {
 public:
     virtual ~IUtilityService() = default;
 
@@ -39,13 +41,10 @@ public:
         const std::vector<models::Location>& locations, const LocationFilter& filter = {}) const = 0;
     virtual utility::Awaitable<std::vector<models::Location>> getLocations(
         robotlink::IMultiRobotComsClient& multiRobotComsClient, bool forceRefresh) = 0;
-    // Throws when the counter cannot be read or stored; a number is never handed out twice.
-    virtual utility::Awaitable<std::int32_t> getNextPrintTaskRequestNumber() = 0;
     virtual utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(
         cloud::IPrintGrpcService& printGrpcService, bool forceRefresh) = 0;
     virtual utility::Awaitable<std::vector<models::Route>> getRoutes(
         robotlink::IMultiRobotComsClient& multiRobotComsClient, bool forceRefresh) = 0;
-    virtual utility::Awaitable<models::UserSettings> getUserSettings() = 0;
     // Throws when the settings could not be stored.
     virtual utility::Awaitable<void> saveUserSettings(models::UserSettings userSettings) = 0;
     // Reads, changes and stores the settings as one step under the settings lock; answers what was stored.

@@ -235,8 +235,8 @@ utility::Awaitable<void> UtilityService::signOutOrganization(std::optional<model
 
     // Only the state is published; the robot-server link itself is left to its owner.
     const bool canConnect = newCurrent && isPresent(newCurrent->serviceName) && isPresent(newCurrent->password);
-    m_appState.serverConnectionState.setValue(canConnect ? robotlink::ZorvClientConnectionStatusEnum::CONNECTING
-                                                         : robotlink::ZorvClientConnectionStatusEnum::DISCONNECTED);
+    m_appState.serverConnectionState.setValue(canConnect ? models::ZorvClientConnectionStatusEnum::CONNECTING
+                                                         : models::ZorvClientConnectionStatusEnum::DISCONNECTED);
     co_await resetPrintCounters();
 }
 

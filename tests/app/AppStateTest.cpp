@@ -57,7 +57,7 @@ TEST_F(AppStateTest, FreshStoreHoldsItsInitialValues) {
     EXPECT_EQ(run(state.getRobotRoutes()), std::nullopt);
     EXPECT_TRUE(state.getRobots().empty());
     EXPECT_EQ(state.networkConnection.value(), NetworkConnection::WIFI);
-    EXPECT_EQ(state.serverConnectionState.value(), robotlink::ZorvClientConnectionStatusEnum::DISCONNECTED);
+    EXPECT_EQ(state.serverConnectionState.value(), models::ZorvClientConnectionStatusEnum::DISCONNECTED);
     EXPECT_EQ(state.printerConnectionStatus.value(), PrinterConnectionStatus::DISCONNECTED);
 }
 

@@ -16,10 +16,10 @@ struct Run {
 };
 
 // Runs the program with the given information file, reporting only (no window), standard error folded into
-// the output.
-Run runHost(const std::string& infoFile) {
-    const std::string command =
-        "TALLYVANE_INFO_FILE='" + infoFile + "' '" TALLYVANE_HOST_PROGRAM "' --print-configuration 2>&1";
+// the output. `environment` goes before the program, as `env` arguments.
+Run runHost(const std::string& infoFile, const std::string& environment = "") {
+    const std::string command = "env " + environment + " TALLYVANE_INFO_FILE='" + infoFile +
+                                "' '" TALLYVANE_HOST_PROGRAM "' --print-configuration 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 512> buffer{};
@@ -65,6 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Configuration error: cannot read the app's information file FILE: "
                                  "Unexpected JSON token at offset 0: "
                                  "expected an object at path: $"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DataFolderCase {
+    friend void PrintTo(const DataFolderCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    const char* environment;
+    int status;
+    const char* line;  // a whole line of the output
+};
+
+class HostDataFolderTest : public ::testing::TestWithParam<DataFolderCase> {};
+
+TEST_P(HostDataFolderTest, ReportsTheDataFolderOrRefusesToGuessIt) {
+    InfoFile file(completeInfo("dev", ""));
+    const auto run = runHost(file.path().string(), GetParam().environment);
+    EXPECT_EQ(run.status, GetParam().status) << run.output;
+    EXPECT_NE(("\n" + run.output).find("\n" + std::string(GetParam().line) + "\n"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, HostDataFolderTest,
+    ::testing::Values(
+        DataFolderCase{"Override", "XDG_DATA_HOME=/x/data TALLYVANE_DATA_DIR=/srv/tallyvane", 0,
+                       "data folder: /srv/tallyvane"},
+        DataFolderCase{"XdgDataHome", "-u TALLYVANE_DATA_DIR XDG_DATA_HOME=/x/data HOME=/home/u", 0,
+                       "data folder: /x/data/tallyvane"},
+        DataFolderCase{"HomeOnly", "-u TALLYVANE_DATA_DIR -u XDG_DATA_HOME HOME=/home/u", 0,
+                       "data folder: /home/u/.local/share/tallyvane"},
+        DataFolderCase{"NothingKnown", "-u TALLYVANE_DATA_DIR -u XDG_DATA_HOME -u HOME", 2,
+                       "Configuration error: Neither TALLYVANE_DATA_DIR, XDG_DATA_HOME nor HOME is set"},
+        DataFolderCase{"EmptyHome", "-u TALLYVANE_DATA_DIR XDG_DATA_HOME= HOME=", 2,
+                       "Configuration error: Neither TALLYVANE_DATA_DIR, XDG_DATA_HOME nor HOME is set"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

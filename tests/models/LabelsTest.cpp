@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<disconnected>|<connected>"},
         LabelCase{"UsbStatusLabels", [] { return allTexts<USBConnectionStatus>(getLabel); },
                   "<disconnected>|<connecting>|<connected>"},
+        LabelCase{"ConnectionStatusLabels", [] { return allTexts<ZorvClientConnectionStatusEnum>(getLabel); },
+                  "<disconnected>|<connecting>|<connected>"},
         LabelCase{"PrinterConnectionLabels", [] { return allTexts<PrinterConnectionStatus>(getLabel); },
                   "<disconnected>|<connecting>|<connected>|<failed>|<connection_interrupted>"},
         LabelCase{"PrinterStatusLabels", [] { return allTexts<PrinterStatus>(getLabel); },

@@ -4,7 +4,6 @@
 #include "core/robotlink/ZorvServerMessage.h"
 #include "core/utility/Json.h"
 #include "core/utility/TextForm.h"
-#include "tests/models/TestStringTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -415,13 +414,6 @@ TEST(ZorvEnumsTest, ConstantsInDeclarationOrder) {
     EXPECT_EQ(names<ZorvClientType>(), "Unknown,Robot,User,Sim");
     EXPECT_EQ(names<RobotSimRequestType>(), "CancelNavigation,NavigateTo,GetLocations,GetRoutes");
     EXPECT_EQ(names<RobotSimResponseType>(), "ChargeStatus,ArrivedAtDestination,Locations,Routes");
-}
-
-TEST(ZorvEnumsTest, ConnectionStatusLabelsReadTheirKeys) {
-    testing::TestStringTable strings;
-    EXPECT_EQ(getLabel(ZorvClientConnectionStatusEnum::DISCONNECTED, strings), "<disconnected>");
-    EXPECT_EQ(getLabel(ZorvClientConnectionStatusEnum::CONNECTING, strings), "<connecting>");
-    EXPECT_EQ(getLabel(ZorvClientConnectionStatusEnum::CONNECTED, strings), "<connected>");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using models::Location;
 using models::LocationType;
 using models::RobotServerConnectionConfig;
 using models::UserSettings;
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using robotlink::ZorvClientMessageType;
 using robotlink::ZorvServerMessage;
 using robotlink::ZorvServerMessageType;

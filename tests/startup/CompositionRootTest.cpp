@@ -1,9 +1,9 @@
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/di/CompositionRoot.h"
 #include "core/di/Lazy.h"
-#include "core/entry/LinuxPlatformParts.h"
 #include "core/utility/ManualClock.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "host/LinuxPlatformParts.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
 #include "tests/fixtures/TempFolder.h"
@@ -36,7 +36,7 @@ auto counted(std::atomic<int>& calls, Make make) {
 class CompositionRootTest : public ::testing::Test {
 protected:
     CompositionRoot::PlatformParts platformParts() {
-        CompositionRoot::PlatformParts parts = entry::linuxPlatformParts();
+        CompositionRoot::PlatformParts parts = host::linuxPlatformParts();
         parts.networkMonitor = counted(made["networkMonitor"], parts.networkMonitor);
         parts.printerDriver = counted(made["printerDriver"], parts.printerDriver);
         parts.translator = counted(made["translator"], parts.translator);

@@ -1,6 +1,7 @@
 #include "core/entry/EntryPoints.h"
 #include "core/entry/LocalNetworkPermissionHelper.h"
 #include "core/entry/ProcessServices.h"
+#include "host/LinuxPlatformParts.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,22 @@
 namespace tallyvane::entry {
 namespace {
 
+// The host's Linux parts, given once per process, as the program gives them before its first entry point.
+void provideLinuxHost() {
+    static const bool provided = [] {
+        provideHostParts(host::linuxHostParts());
+        return true;
+    }();
+    EXPECT_TRUE(provided);
+}
+
 // The process-wide objects read their folders from the environment once; these cases run in their own
 // process each (CTest), and the whole life of the process's root is one case.
 TEST(EntryPointsTest, TheRootStartsOnceAndOnlyThroughInitKoin) {
     fixtures::TempFolder folder;
     ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
     ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    provideLinuxHost();
     boost::asio::io_context main;
 
     EXPECT_THROW(compositionRoot(), NotStarted);
@@ -39,6 +50,41 @@ TEST(EntryPointsTest, TheRootStartsOnceAndOnlyThroughInitKoin) {
     EXPECT_EQ(&root.dataStoreRepository(), &compositionRoot().dataStoreRepository());
     EXPECT_NE(root.viewModelFor(views::OnboardingView{}), root.viewModelFor(views::OnboardingView{}));
     processServices().io.stop();
+}
+
+TEST(EntryPointsTest, TheProcessIsBuiltFromTheHostsPartsGivenFirst) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    EXPECT_THROW(processServices(), std::logic_error);
+
+    HostParts parts = host::linuxHostParts();
+    parts.dataFolder = [&folder] { return folder / "chosen-by-host"; };
+    parts.platform.locale = [] { return std::string("host-locale"); };
+    provideHostParts(std::move(parts));
+
+    boost::asio::io_context main;
+    di::CompositionRoot& root =
+        initKoin([&](di::CompositionRoot::Settings& settings) { settings.main = main.get_executor(); });
+    EXPECT_EQ(root.settings().dataFolder(), folder / "chosen-by-host");
+    EXPECT_EQ(root.settings().platform.locale(), "host-locale");
+    EXPECT_EQ(root.settings().pushTokens, processServices().pushTokens.get());
+
+    EXPECT_THROW(provideHostParts(host::linuxHostParts()), std::logic_error)
+        << "the process's objects exist already";
+    processServices().io.stop();
+}
+
+TEST(EntryPointsTest, AMissingHostPartStopsTheBuild) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    HostParts noRemoteConfig = host::linuxHostParts();
+    noRemoteConfig.remoteConfig = nullptr;
+    EXPECT_THROW(ProcessServices{std::move(noRemoteConfig)}, std::invalid_argument);
+    HostParts noPushTokens = host::linuxHostParts();
+    noPushTokens.pushTokens = [] { return std::unique_ptr<remote::IPushTokenProvider>(); };
+    EXPECT_THROW(ProcessServices{std::move(noPushTokens)}, std::invalid_argument);
 }
 
 // The answer the helper hands to the translation waiting for `id`.
@@ -65,6 +111,7 @@ TEST(EntryPointsTest, TranslationAnswersReachTheWaitingTranslation) {
     fixtures::TempFolder folder;
     ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
     ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    provideLinuxHost();
     boost::asio::io_context main;
     EXPECT_THROW(textToTranslate(), NotStarted);
     initKoin([&](di::CompositionRoot::Settings& settings) { settings.main = main.get_executor(); });
@@ -88,6 +135,7 @@ TEST(EntryPointsTest, PushHandlersReachTheProcessStateStore) {
     fixtures::TempFolder folder;
     ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
     ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    provideLinuxHost();
     handleNotificationToken("t-1");
     handleNotificationClick({{"organizationId", "org-9"}});
     EXPECT_EQ(processServices().appState.firebasePushNotificationToken(), "t-1");

@@ -1,14 +1,17 @@
-#include "core/entry/LinuxPlatformParts.h"
+#include "host/LinuxPlatformParts.h"
 
 #include "core/utility/SystemClock.h"
 #include "platform/linux/ApertiumTranslator.h"
+#include "platform/linux/AppDirectories.h"
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "platform/linux/CupsPrinterDriver.h"
 #include "platform/linux/DbusLocalNotifier.h"
+#include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
+#include "platform/linux/NoPushTokenProvider.h"
 
-namespace tallyvane::entry {
+namespace tallyvane::host {
 
 di::CompositionRoot::PlatformParts linuxPlatformParts() {
     return {
@@ -35,4 +38,18 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
     };
 }
 
-}  // namespace tallyvane::entry
+entry::HostParts linuxHostParts() {
+    return {
+        .remoteConfig = []() -> std::unique_ptr<remote::IRemoteConfig> {
+            return std::make_unique<platform::linux::LocalRemoteConfig>(
+                platform::linux::LocalRemoteConfig::defaultFile());
+        },
+        .pushTokens = []() -> std::unique_ptr<remote::IPushTokenProvider> {
+            return std::make_unique<platform::linux::NoPushTokenProvider>();
+        },
+        .dataFolder = &platform::linux::dataDirectory,
+        .platform = linuxPlatformParts(),
+    };
+}
+
+}  // namespace tallyvane::host

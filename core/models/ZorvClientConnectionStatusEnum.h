@@ -3,7 +3,7 @@
 
 #include "core/utility/JsonEnum.h"
 
-namespace tallyvane::robotlink {
+namespace tallyvane::models {
 
 enum class ZorvClientConnectionStatusEnum { DISCONNECTED, CONNECTING, CONNECTED };
 BOOST_DESCRIBE_ENUM(ZorvClientConnectionStatusEnum, DISCONNECTED, CONNECTING, CONNECTED)
@@ -12,4 +12,4 @@ constexpr utility::JsonEnumForm<ZorvClientConnectionStatusEnum> jsonEnumForm(Zor
     return {"com.velmora.userapp.shared.models.zorv.ZorvClientConnectionStatusEnum"};
 }
 
-}  // namespace tallyvane::robotlink
+}  // namespace tallyvane::models
