@@ -348,7 +348,7 @@ Awaitable<void> PrinterService::getRobotPrints() {
 Awaitable<void> PrinterService::fetchRobotPrints() {
     auto config = m_appState.userSettings().currentRobotServerConnectionConfig;
     if (!config || !filled(config->serviceName) || !filled(config->password) ||
-        m_multiRobotComsService.getClientConnectionStatus() != robotlink::ZorvClientConnectionStatusEnum::CONNECTED)
+        m_multiRobotComsService.getClientConnectionStatus() != models::ZorvClientConnectionStatusEnum::CONNECTED)
         co_return;
 
     ZorvClientMessage request{.id = utility::generateRandomId(),

@@ -1,5 +1,6 @@
 #include "core/upkeep/LinkEventRelay.h"
 
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/utility/Utility.h"
 
 #include <boost/asio/post.hpp>
@@ -10,7 +11,7 @@
 namespace tallyvane::upkeep {
 
 namespace asio = utility::asio;
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using utility::Awaitable;
 
 namespace {

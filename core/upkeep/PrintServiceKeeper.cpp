@@ -1,5 +1,6 @@
 #include "core/upkeep/PrintServiceKeeper.h"
 
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/upkeep/CollectValues.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/Log.h"
@@ -7,7 +8,7 @@
 
 namespace tallyvane::upkeep {
 
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using utility::Awaitable;
 using utility::Log;
 

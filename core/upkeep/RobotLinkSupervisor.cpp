@@ -1,5 +1,6 @@
 #include "core/upkeep/RobotLinkSupervisor.h"
 
+#include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/upkeep/CollectValues.h"
 #include "core/upkeep/ConnectionConfigTerms.h"
 #include "core/upkeep/ServiceAddresses.h"
@@ -16,7 +17,7 @@
 namespace tallyvane::upkeep {
 
 using models::RobotServerConnectionConfig;
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using utility::Awaitable;
 using utility::Log;
 

@@ -19,7 +19,7 @@
 namespace tallyvane::views::app::testing {
 namespace {
 
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 
 constexpr const char* kServiceName = "Venue Server";
 // Generous: only a machine under heavy load comes near it.

@@ -11,7 +11,7 @@ namespace {
 
 using models::RobotServerConnectionConfig;
 using models::UserSettings;
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;

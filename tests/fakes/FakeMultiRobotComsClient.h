@@ -13,7 +13,7 @@ namespace tallyvane::fakes {
 
 class FakeMultiRobotComsClient : public robotlink::IMultiRobotComsClient {
 public:
-    using Status = robotlink::ZorvClientConnectionStatusEnum;
+    using Status = models::ZorvClientConnectionStatusEnum;
     using SendHook = std::function<utility::Awaitable<std::optional<robotlink::ZorvServerMessage>>(
         robotlink::ZorvClientMessage, bool)>;
     using ConnectHook = std::function<utility::Awaitable<void>(models::RobotServerConnectionConfig)>;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         PrintPipeline::SetUp();
         setCurrentConfig(robotServerConfig());
-        robot.emitStatus(robotlink::ZorvClientConnectionStatusEnum::CONNECTED);
+        robot.emitStatus(models::ZorvClientConnectionStatusEnum::CONNECTED);
         appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
     }
 };
@@ -230,7 +230,7 @@ class FetchSourceTest : public PrintFetchingTest, public ::testing::WithParamInt
 TEST_P(FetchSourceTest, EachConfigurationIsServedByItsOwnSource) {
     const auto& c = GetParam();
     setCurrentConfig(c.config);
-    if (!c.serverConnected) robot.emitStatus(robotlink::ZorvClientConnectionStatusEnum::DISCONNECTED);
+    if (!c.serverConnected) robot.emitStatus(models::ZorvClientConnectionStatusEnum::DISCONNECTED);
     await(service->refreshPrints());
     EXPECT_EQ(sent(ZorvClientMessageType::GetPrints).size(), c.asksRobotServer ? 1u : 0u);
     EXPECT_EQ(printGrpc.getPrintsCount.load(), c.asksCloud ? 1 : 0);

@@ -26,7 +26,7 @@ protected:
     // A running service with a connected printer and robot server and one task waiting in the queue.
     void startWithQueuedTask(const models::PrintTask& task) {
         setCurrentConfig(robotServerConfig());
-        robot.emitStatus(robotlink::ZorvClientConnectionStatusEnum::CONNECTED);
+        robot.emitStatus(models::ZorvClientConnectionStatusEnum::CONNECTED);
         binder.status.setValue(PrinterConnectionStatus::CONNECTED);
         service->startMainTask();
         main.poll();
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintInterruptionTest,
 
 TEST_F(PrinterServiceTest, StartingTwiceRunsOneSetOfLoopsAndBindsOnce) {
     setCurrentConfig(robotServerConfig());
-    robot.emitStatus(robotlink::ZorvClientConnectionStatusEnum::CONNECTED);
+    robot.emitStatus(models::ZorvClientConnectionStatusEnum::CONNECTED);
     binder.status.setValue(PrinterConnectionStatus::CONNECTED);
     service->startMainTask();
     service->startMainTask();
@@ -283,7 +283,7 @@ TEST_F(PrinterServiceTest, NothingIsOfferedToTheQueueWhileThePrinterIsDisconnect
 
 TEST_F(PrinterServiceTest, TheRefreshIsSkippedWhileTheAppIsPausedAndTheOtherLoopsGoOn) {
     setCurrentConfig(robotServerConfig());
-    robot.emitStatus(robotlink::ZorvClientConnectionStatusEnum::CONNECTED);
+    robot.emitStatus(models::ZorvClientConnectionStatusEnum::CONNECTED);
     isPaused = true;
     binder.status.setValue(PrinterConnectionStatus::CONNECTED);
     service->startMainTask();

@@ -7,7 +7,7 @@
 namespace tallyvane::upkeep {
 namespace {
 
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using namespace testing;  // NOLINT: the fixture's helpers
 
 class PrintServiceKeeperTest : public ::testing::Test, public UpkeepFixture {

@@ -9,7 +9,7 @@ namespace tallyvane::upkeep {
 namespace {
 
 using models::RobotServerConnectionConfig;
-using robotlink::ZorvClientConnectionStatusEnum;
+using models::ZorvClientConnectionStatusEnum;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
