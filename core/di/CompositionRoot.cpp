@@ -4,6 +4,7 @@
 #include "core/cloud/ContactGrpcGrpcService.h"
 #include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
+#include "core/config/PlatformValues.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
 #include "core/robotlink/MdnsService.h"
@@ -14,6 +15,7 @@
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/utility/PrivateFiles.h"
 #include "core/views/app/AppViewModelFlags.h"
 
 #include <stdexcept>
@@ -23,9 +25,9 @@ namespace tallyvane::di {
 namespace {
 
 std::filesystem::path madeFolder(const std::function<std::filesystem::path()>& dataFolder) {
+    // Private to the user, also when an older release (or the user) left it open to others.
     std::filesystem::path folder = dataFolder();
-    if (std::filesystem::create_directories(folder))
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    utility::makePrivateFolder(folder);
     return folder;
 }
 
@@ -46,7 +48,7 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     const PlatformParts& platform = m_settings.platform;
     if (!platform.networkMonitor || !platform.printerDriver || !platform.translator ||
         !platform.languageRecognizer || !platform.localNotifier || !platform.locale ||
-        !platform.deviceLanguage)
+        !platform.deviceLanguage || !platform.urlOpener)
         throw std::invalid_argument("The composition root needs every platform part");
 }
 
@@ -235,6 +237,34 @@ std::shared_ptr<views::onboarding::OnboardingViewModel> CompositionRoot::onboard
 std::shared_ptr<views::ViewModelWithLifecycle> CompositionRoot::viewModelFor(const views::Route& route) {
     if (std::holds_alternative<views::OnboardingView>(route)) return onboardingViewModel();
     return nullptr;
+}
+
+platform::IUrlOpener& CompositionRoot::urlOpener() {
+    return m_urlOpener.get([this] { return m_settings.platform.urlOpener(m_settings.io); });
+}
+
+platform::ButtonActions& CompositionRoot::buttonActions() {
+    return m_buttonActions.get([this] {
+        // The Linux desktop has no page of one app's settings.
+        return std::make_unique<platform::ButtonActions>(urlOpener(), platform::ButtonActions::Options{});
+    });
+}
+
+platform::FileSaver& CompositionRoot::fileSaver() {
+    return m_fileSaver.get([this] { return std::make_unique<platform::FileSaver>(madeFolder(m_settings.dataFolder)); });
+}
+
+http::Http& CompositionRoot::http() {
+    return m_http.get([] { return std::make_unique<http::Http>(); });
+}
+
+update::AppStoreUpdateChecker& CompositionRoot::updateChecker() {
+    return m_updateChecker.get([this] {
+        auto& client = http();
+        return std::make_unique<update::AppStoreUpdateChecker>(
+            client, resources(),
+            update::AppStoreUpdateChecker::Options::fromEnvironment(config::platformValues().versionName));
+    });
 }
 
 }  // namespace tallyvane::di

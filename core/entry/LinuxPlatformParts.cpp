@@ -7,6 +7,7 @@
 #include "platform/linux/DbusLocalNotifier.h"
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
+#include "platform/linux/XdgUrlOpener.h"
 
 namespace tallyvane::entry {
 
@@ -32,6 +33,9 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         },
         .locale = [] { return platform::linux::getLocale(); },
         .deviceLanguage = [] { return platform::linux::getDeviceLanguageCode(); },
+        .urlOpener = [](utility::Executor io) -> std::unique_ptr<platform::IUrlOpener> {
+            return std::make_unique<platform::linux::XdgUrlOpener>(std::move(io));
+        },
     };
 }
 
