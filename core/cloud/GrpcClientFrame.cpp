@@ -108,8 +108,8 @@ std::string grpcTarget(std::string_view host, std::optional<int> port) {
     } else if (auto colon = name.find(':'); colon != std::string::npos) {
         if (name.find(':', colon + 1) != std::string::npos) {
             name = "[" + name + "]";  // a bare IPv6 address: its colons are not a port
-        } else if (allDigits(std::string_view(name).substr(colon + 1))) {
-            ownPort = name.substr(colon + 1);
+        } else if (colon + 1 == name.size() || allDigits(std::string_view(name).substr(colon + 1))) {
+            if (colon + 1 < name.size()) ownPort = name.substr(colon + 1);
             name.resize(colon);
         }
     }
