@@ -74,18 +74,27 @@ private:
     pid_t m_pid;
 };
 
-// `budget` is what both output streams may still bring; a program that writes past it is stopped rather than
-// left to grow this process until its time-out.
+// What both output streams may still bring. A program that writes past it is killed at once (with its group)
+// rather than left to grow this process until its time-out; the other streams then end on their own, since
+// a failure here would only be one of several when the exchange is unwound.
+struct OutputBudget {
+    std::size_t left;
+    pid_t group;
+    bool exceeded = false;
+};
+
 template <class Stream>
-Awaitable<void> readAll(Stream& stream, std::string& into, std::size_t& budget, std::size_t limit,
-                        const std::string& program) {
+Awaitable<void> readAll(Stream& stream, std::string& into, OutputBudget& budget) {
     std::array<char, 4096> chunk{};
     for (;;) {
         auto [error, count] = co_await stream.async_read_some(asio::buffer(chunk), asio::as_tuple(utility::UseAwaitable{}));
-        if (count > budget)
-            throw ChildOutputLimitError(program + " wrote more than " + std::to_string(limit) +
-                                        " bytes of output and was stopped");
-        budget -= count;
+        if (budget.exceeded) co_return;
+        if (count > budget.left) {
+            budget.exceeded = true;
+            ::kill(-budget.group, SIGKILL);
+            co_return;
+        }
+        budget.left -= count;
         into.append(chunk.data(), count);
         if (error == asio::error::eof) co_return;
         if (error) throw boost::system::system_error(error);
@@ -168,12 +177,15 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     asio::posix::stream_descriptor exitWatch(executor, exitFd.release());
 
     ChildProcessResult result;
-    std::size_t budget = outputLimit;
-    auto exchange = writeAll(inputStream, input) && readAll(outputStream, result.output, budget, outputLimit, program) &&
-                    readAll(errorStream, result.errorOutput, budget, outputLimit, program);
+    OutputBudget budget{outputLimit, pid};
+    auto exchange = writeAll(inputStream, input) && readAll(outputStream, result.output, budget) &&
+                    readAll(errorStream, result.errorOutput, budget);
     co_await std::move(exchange);
     co_await exitWatch.async_wait(asio::posix::stream_descriptor::wait_read, utility::UseAwaitable{});
     result.exitStatus = child.reap();
+    if (budget.exceeded)
+        throw ChildOutputLimitError(program + " wrote more than " + std::to_string(outputLimit) +
+                                    " bytes of output and was stopped");
     co_return result;
 }
 
