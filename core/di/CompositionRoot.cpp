@@ -15,6 +15,7 @@
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/utility/Log.h"
 #include "core/utility/PrivateFiles.h"
 #include "core/views/app/AppViewModelFlags.h"
 
@@ -261,9 +262,17 @@ http::Http& CompositionRoot::http() {
 update::AppStoreUpdateChecker& CompositionRoot::updateChecker() {
     return m_updateChecker.get([this] {
         auto& client = http();
+        // Without the app's information file the installed version is unknown; the checker then reports
+        // that on each check rather than the root failing to build it.
+        std::optional<std::string> version;
+        try {
+            version = config::platformValues().versionName;
+        } catch (const std::exception&) {
+            utility::Log::w("The installed version is unknown, so updates cannot be checked",
+                            std::current_exception());
+        }
         return std::make_unique<update::AppStoreUpdateChecker>(
-            client, resources(),
-            update::AppStoreUpdateChecker::Options::fromEnvironment(config::platformValues().versionName));
+            client, resources(), update::AppStoreUpdateChecker::Options::fromEnvironment(std::move(version)));
     });
 }
 
