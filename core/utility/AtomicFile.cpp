@@ -23,7 +23,8 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 // mkstemp fills its six places from letters and digits.
 bool isTemporaryOf(const std::string& candidate, const std::string& prefix) {
-    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) return false;
+    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0)
+        return false;
     for (std::size_t i = prefix.size(); i < candidate.size(); ++i) {
         const char c = candidate[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;

@@ -24,7 +24,8 @@ bool needsNarrowing(const struct stat& info, const std::filesystem::path& path) 
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return false;
     if ((info.st_mode & 077) == 0) return false;
     if (S_ISDIR(info.st_mode) && ((info.st_mode & S_ISVTX) != 0 || info.st_uid != ::geteuid())) {
-        Log::w(fmt::format("{} is a folder shared with other users; its mode is left as it is", path.string()));
+        Log::w(
+            fmt::format("{} is a folder shared with other users; its mode is left as it is", path.string()));
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 #include "core/platform/ButtonActions.h"
 #include "tests/fixtures/TempFolder.h"
 
-#include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
+#include <boost/asio/io_context.hpp>
 
 #include <sys/stat.h>
 
@@ -22,10 +22,12 @@ protected:
     XdgUrlOpenerTest() {
         const char* path = std::getenv("PATH");
         if (path) m_savedPath = path;
-        const auto program = folder.write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                                             record.string() + "'\n");
+        const auto program =
+            folder.write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                             record.string() + "'\n");
         ::chmod(program.c_str(), 0755);
-        ::setenv("PATH", ((folder / "bin").string() + ":" + m_savedPath.value_or("/usr/bin:/bin")).c_str(), 1);
+        ::setenv("PATH", ((folder / "bin").string() + ":" + m_savedPath.value_or("/usr/bin:/bin")).c_str(),
+                 1);
     }
     ~XdgUrlOpenerTest() override {
         if (m_savedPath)
@@ -70,8 +72,9 @@ TEST_P(XdgUrlOpenerRefusalTest, ALinkThatIsNotHttpOrHttpsStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, XdgUrlOpenerRefusalTest,
-                         ::testing::Values("file:///etc/passwd", "javascript:alert(1)", "--help", "ftp://example.com/",
-                                           "https://exa mple.com/", "App-prefs:General"),
+                         ::testing::Values("file:///etc/passwd", "javascript:alert(1)", "--help",
+                                           "ftp://example.com/", "https://exa mple.com/",
+                                           "App-prefs:General"),
                          [](const auto& info) { return "Row" + std::to_string(info.index); });
 
 TEST_F(XdgUrlOpenerTest, WithoutALauncherNothingCanBeOpened) {

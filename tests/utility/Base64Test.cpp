@@ -26,13 +26,14 @@ TEST_P(Base64KnownTest, EncodesAndDecodesBothWays) {
 }
 
 // RFC 4648's vectors, and bytes of every high value.
-INSTANTIATE_TEST_SUITE_P(Vectors, Base64KnownTest,
-                         ::testing::Values(KnownCase{"Empty", "", ""}, KnownCase{"OneByte", "f", "Zg=="},
-                                           KnownCase{"TwoBytes", "fo", "Zm8="}, KnownCase{"ThreeBytes", "foo", "Zm9v"},
-                                           KnownCase{"SixBytes", "foobar", "Zm9vYmFy"},
-                                           KnownCase{"HighBytes", std::string("\xff\xfe\x00\x80", 4), "//4AgA=="},
-                                           KnownCase{"Credentials", "SK1:secret", "U0sxOnNlY3JldA=="}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, Base64KnownTest,
+    ::testing::Values(KnownCase{"Empty", "", ""}, KnownCase{"OneByte", "f", "Zg=="},
+                      KnownCase{"TwoBytes", "fo", "Zm8="}, KnownCase{"ThreeBytes", "foo", "Zm9v"},
+                      KnownCase{"SixBytes", "foobar", "Zm9vYmFy"},
+                      KnownCase{"HighBytes", std::string("\xff\xfe\x00\x80", 4), "//4AgA=="},
+                      KnownCase{"Credentials", "SK1:secret", "U0sxOnNlY3JldA=="}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Base64RejectTest : public ::testing::TestWithParam<const char*> {};
 

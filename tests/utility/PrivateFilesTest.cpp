@@ -74,8 +74,10 @@ TEST_P(PrivateFileTest, IsNarrowedOnlyWhenOthersHaveAccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PrivateFileTest,
-                         ::testing::Values(FileCase{"WorldWritable", 0666, 0600}, FileCase{"GroupReadable", 0640, 0600},
-                                           FileCase{"Private", 0600, 0600}, FileCase{"OwnerReadOnly", 0400, 0400}),
+                         ::testing::Values(FileCase{"WorldWritable", 0666, 0600},
+                                           FileCase{"GroupReadable", 0640, 0600},
+                                           FileCase{"Private", 0600, 0600},
+                                           FileCase{"OwnerReadOnly", 0400, 0400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrivateFilesTest, ALinkIsNotFollowedToItsTarget) {
