@@ -14,7 +14,7 @@ function(tallyvane_generate_resources header_var source_var)
 
   add_executable(tallyvane_resgen
     ${PROJECT_SOURCE_DIR}/resources/generator/GenerateResources.cpp
-    ${PROJECT_SOURCE_DIR}/core/resources/Base64.cpp
+    ${PROJECT_SOURCE_DIR}/core/utility/Base64.cpp
     ${PROJECT_SOURCE_DIR}/core/resources/Placeholders.cpp)
   target_include_directories(tallyvane_resgen PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(tallyvane_resgen PRIVATE ${TALLYVANE_WARNINGS})

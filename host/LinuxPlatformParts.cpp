@@ -10,6 +10,7 @@
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
 #include "platform/linux/NoPushTokenProvider.h"
+#include "platform/linux/XdgUrlOpener.h"
 
 namespace tallyvane::host {
 
@@ -35,6 +36,9 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         },
         .locale = [] { return platform::linux::getLocale(); },
         .deviceLanguage = [] { return platform::linux::getDeviceLanguageCode(); },
+        .urlOpener = [](utility::Executor io) -> std::unique_ptr<platform::IUrlOpener> {
+            return std::make_unique<platform::linux::XdgUrlOpener>(std::move(io));
+        },
     };
 }
 

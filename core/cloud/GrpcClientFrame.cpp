@@ -18,6 +18,7 @@
 #include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/channel_arguments.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <tuple>
@@ -88,7 +89,33 @@ Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<Pendin
     co_return bytesOf(call->response);
 }
 
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+std::string grpcTarget(std::string_view host, std::optional<int> port) {
+    std::string name(host);
+    std::optional<std::string> ownPort;
+    if (!name.empty() && name.front() == '[') {
+        // "[v6]" or "[v6]:port"
+        if (auto close = name.find(']'); close != std::string::npos) {
+            if (close + 1 < name.size() && name[close + 1] == ':' && allDigits(std::string_view(name).substr(close + 2)))
+                ownPort = name.substr(close + 2);
+            name.resize(close + 1);
+        }
+    } else if (auto colon = name.find(':'); colon != std::string::npos) {
+        if (name.find(':', colon + 1) != std::string::npos) {
+            name = "[" + name + "]";  // a bare IPv6 address: its colons are not a port
+        } else if (colon + 1 == name.size() || allDigits(std::string_view(name).substr(colon + 1))) {
+            if (colon + 1 < name.size()) ownPort = name.substr(colon + 1);
+            name.resize(colon);
+        }
+    }
+    if (port) return name + ":" + std::to_string(*port);
+    return name + ":" + ownPort.value_or("443");
+}
 
 GrpcClientFrame::GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState,
                                  remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
@@ -177,7 +204,7 @@ std::shared_ptr<GrpcClientFrame::Stub> GrpcClientFrame::stub() {
     // from gRPC's process-wide pool.
     arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
     const std::string host = m_options.host ? *m_options.host : config::GRPC_HOST();
-    m_channel = grpc::CreateCustomChannel(host + ":" + std::to_string(m_options.port), grpc::SslCredentials(tls),
+    m_channel = grpc::CreateCustomChannel(grpcTarget(host, m_options.port), grpc::SslCredentials(tls),
                                           arguments);
     m_stub = std::make_shared<Stub>(m_channel);
     return m_stub;

@@ -32,12 +32,18 @@
 
 namespace tallyvane::cloud {
 
+// The channel target for a host text: an explicit port replaces the host's own, a host without one gets 443.
+// A bare IPv6 address is put in brackets.
+std::string grpcTarget(std::string_view host, std::optional<int> port);
+
 class GrpcClientFrame {
 public:
     struct Options {
-        // The cloud API host; none: the deployment's host of the current environment (GRPC_HOST).
+        // The cloud API host, with or without its port ("api.example.com", "localhost:50051", "[::1]:50051");
+        // none: the deployment's host of the current environment (GRPC_HOST).
         std::optional<std::string> host;
-        int port = 443;
+        // none: the host's own port when it names one, else 443.
+        std::optional<int> port;
         // PEM roots to trust; none: the system's roots.
         std::optional<std::string> rootCertificatesPem;
         // The name the server certificate must carry, when it is not the host's (tests on 127.0.0.1).

@@ -1,6 +1,6 @@
 #include "core/crypto/Aes.h"
 
-#include "core/crypto/Base64.h"
+#include "core/utility/Base64.h"
 #include "core/crypto/CryptoErrors.h"
 #include "core/crypto/Utf8.h"
 
@@ -61,11 +61,11 @@ std::string encryptAES(std::string_view data, const KeyStore& keyStore) {
                   data.size(), sealed.data() + kIvSize);
     if (!written) throw CipherStateException("Encryption failed");
     sealed.resize(kIvSize + *written);
-    return encodeBase64(sealed);
+    return utility::encodeBase64(sealed);
 }
 
 std::string decryptAES(std::string_view data, const KeyStore& keyStore) {
-    auto sealed = decodeBase64(data);
+    auto sealed = utility::decodeBase64Bytes(data);
     if (!sealed) throw std::invalid_argument("Invalid Base64 input");
     if (sealed->size() < kIvSize)
         throw std::out_of_range("A sealed value of " + std::to_string(sealed->size()) +

@@ -1,6 +1,8 @@
 #include "core/crypto/KeyStore.h"
 
 #include "core/crypto/CryptoErrors.h"
+#include "core/utility/FileDescriptor.h"
+#include "core/utility/PrivateFiles.h"
 
 #include <openssl/rand.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -18,24 +21,11 @@ namespace tallyvane::crypto {
 
 namespace {
 
+using utility::FileDescriptor;
+
 std::string systemError(const std::string& what, const std::filesystem::path& path, int error) {
     return what + " " + path.string() + ": " + std::strerror(error);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 void writeAll(int fd, const unsigned char* data, std::size_t size, const std::filesystem::path& path) {
     while (size > 0) {
@@ -49,21 +39,18 @@ void writeAll(int fd, const unsigned char* data, std::size_t size, const std::fi
     }
 }
 
+// Made 0700, or narrowed to that when others may look inside.
 void makeKeyFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), error);
-    if (error)
-        throw KeyStoreException("Cannot create the folder " + folder.parent_path().string() + ": " +
-                                error.message());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw KeyStoreException(systemError("Cannot create the key folder", folder, errno));
+    try {
+        utility::makePrivateFolder(folder);
+    } catch (const std::system_error& error) {
+        throw KeyStoreException(std::string("Cannot prepare the key folder: ") + error.what());
+    }
 }
 
 void syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -97,6 +84,7 @@ std::vector<unsigned char> KeyStore::getOrCreateAESKey() const {
 }
 
 std::optional<std::vector<unsigned char>> KeyStore::readKey() const {
+    const std::filesystem::path folder = m_keyFile.parent_path().empty() ? "." : m_keyFile.parent_path();
     // O_NONBLOCK so that a FIFO planted at the path fails the type check instead of hanging the caller.
     FileDescriptor fd(::open(m_keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -108,6 +96,13 @@ std::optional<std::vector<unsigned char>> KeyStore::readKey() const {
         throw KeyStoreException(systemError("Cannot read the key store", m_keyFile, errno));
     if (!S_ISREG(info.st_mode))
         throw KeyStoreException("The key store " + m_keyFile.string() + " is not a file");
+    // A key others could read or replace is narrowed before it is trusted with anything.
+    try {
+        utility::narrowToPrivate(folder);
+        utility::narrowToPrivate(fd.get(), m_keyFile);
+    } catch (const std::system_error& error) {
+        throw KeyStoreException(std::string("Cannot protect the key store: ") + error.what());
+    }
 
     std::vector<unsigned char> key(kKeySize + 1);
     std::size_t total = 0;

@@ -4,6 +4,7 @@
 #include "core/cloud/ContactGrpcGrpcService.h"
 #include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
+#include "core/config/PlatformValues.h"
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
@@ -15,6 +16,8 @@
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/utility/Log.h"
+#include "core/utility/PrivateFiles.h"
 #include "core/views/app/AppViewModelFlags.h"
 
 #include <stdexcept>
@@ -24,9 +27,9 @@ namespace tallyvane::di {
 namespace {
 
 std::filesystem::path madeFolder(const std::function<std::filesystem::path()>& dataFolder) {
+    // Private to the user, also when an older release (or the user) left it open to others.
     std::filesystem::path folder = dataFolder();
-    if (std::filesystem::create_directories(folder))
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    utility::makePrivateFolder(folder);
     return folder;
 }
 
@@ -47,7 +50,7 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     const PlatformParts& platform = m_settings.platform;
     if (!platform.networkMonitor || !platform.printerDriver || !platform.translator ||
         !platform.languageRecognizer || !platform.localNotifier || !platform.locale ||
-        !platform.deviceLanguage)
+        !platform.deviceLanguage || !platform.urlOpener)
         throw std::invalid_argument("The composition root needs every platform part");
 }
 
@@ -283,6 +286,42 @@ std::shared_ptr<views::ViewModelWithLifecycle> CompositionRoot::viewModelFor(con
     for (const ViewModelEntry& entry : viewModelTable())
         if (entry.destination == route.index()) return entry.make(*this, route);
     return nullptr;
+}
+
+platform::IUrlOpener& CompositionRoot::urlOpener() {
+    return m_urlOpener.get([this] { return m_settings.platform.urlOpener(m_settings.io); });
+}
+
+platform::ButtonActions& CompositionRoot::buttonActions() {
+    return m_buttonActions.get([this] {
+        // The Linux desktop has no page of one app's settings.
+        return std::make_unique<platform::ButtonActions>(urlOpener(), platform::ButtonActions::Options{});
+    });
+}
+
+platform::FileSaver& CompositionRoot::fileSaver() {
+    return m_fileSaver.get([this] { return std::make_unique<platform::FileSaver>(madeFolder(m_settings.dataFolder)); });
+}
+
+http::Http& CompositionRoot::http() {
+    return m_http.get([] { return std::make_unique<http::Http>(); });
+}
+
+update::AppStoreUpdateChecker& CompositionRoot::updateChecker() {
+    return m_updateChecker.get([this] {
+        auto& client = http();
+        // Without the app's information file the installed version is unknown; the checker then reports
+        // that on each check rather than the root failing to build it.
+        std::optional<std::string> version;
+        try {
+            version = config::platformValues().versionName;
+        } catch (const std::exception&) {
+            utility::Log::w("The installed version is unknown, so updates cannot be checked",
+                            std::current_exception());
+        }
+        return std::make_unique<update::AppStoreUpdateChecker>(
+            client, resources(), update::AppStoreUpdateChecker::Options::fromEnvironment(std::move(version)));
+    });
 }
 
 }  // namespace tallyvane::di

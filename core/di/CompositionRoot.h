@@ -10,7 +10,11 @@
 #include "core/cloud/IPrintGrpcService.h"
 #include "core/crypto/KeyStore.h"
 #include "core/di/Lazy.h"
+#include "core/http/Http.h"
 #include "core/network/INetworkMonitor.h"
+#include "core/platform/ButtonActions.h"
+#include "core/platform/FileSaver.h"
+#include "core/platform/IUrlOpener.h"
 #include "core/printing/IPrinterBinderService.h"
 #include "core/printing/IPrinterDriver.h"
 #include "core/printing/IPrinterService.h"
@@ -35,6 +39,7 @@
 #include "core/storage/IOldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
 #include "core/storage/RoomDB.h"
+#include "core/update/AppStoreUpdateChecker.h"
 #include "core/upkeep/LinkEventRelay.h"
 #include "core/upkeep/OrganizationSwitcher.h"
 #include "core/upkeep/PrintServiceKeeper.h"
@@ -72,6 +77,8 @@ public:
         std::function<std::string()> locale;
         // The device's preferred language (en-US), the language guest texts are translated into.
         std::function<std::string()> deviceLanguage;
+        // The desktop's opener of web links.
+        std::function<std::unique_ptr<platform::IUrlOpener>(utility::Executor io)> urlOpener;
     };
 
     struct Settings {
@@ -127,6 +134,12 @@ public:
     cloud::IContactGrpcService& contactGrpcService();
     printing::IPrinterBinderService& printerBinderService();
     printing::IPrinterService& printerService();
+    // The screens' link and settings buttons.
+    platform::ButtonActions& buttonActions();
+    // Saves downloads under the data folder.
+    platform::FileSaver& fileSaver();
+    // Asks the store whether a newer version is listed (TALLYVANE_UPDATE_LOOKUP_URL, TALLYVANE_BUNDLE_ID).
+    update::AppStoreUpdateChecker& updateChecker();
 
     // The upkeep the root screen starts and ends.
     upkeep::PushTokenKeeper& pushTokenKeeper();
@@ -149,6 +162,8 @@ private:
     services::ILanguageRecognizer& languageRecognizer();
     services::ILocalNotifier& localNotifier();
     printing::IPrinterDriver& printerDriver();
+    platform::IUrlOpener& urlOpener();
+    http::Http& http();
 
     Settings m_settings;
 
@@ -183,6 +198,11 @@ private:
     Lazy<upkeep::RemoteConfigRefresher> m_remoteConfigRefresher;
     Lazy<upkeep::PrintServiceKeeper> m_printServiceKeeper;
     Lazy<upkeep::OrganizationSwitcher> m_organizationSwitcher;
+    Lazy<platform::IUrlOpener> m_urlOpener;
+    Lazy<platform::ButtonActions> m_buttonActions;
+    Lazy<platform::FileSaver> m_fileSaver;
+    Lazy<http::Http> m_http;
+    Lazy<update::AppStoreUpdateChecker> m_updateChecker;
 };
 
 }  // namespace tallyvane::di

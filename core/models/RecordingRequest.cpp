@@ -1,8 +1,7 @@
 #include "core/models/RecordingRequest.h"
 
+#include "core/utility/Base64.h"
 #include "core/utility/Log.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 
@@ -14,15 +13,6 @@ bool isPlainIdentifier(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
-}
-
-std::string base64(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
-    return out;
 }
 
 }  // namespace
@@ -44,7 +34,7 @@ std::optional<RecordingRequest> makeRecordingRequest(const CustomerRequest& requ
     }
     return RecordingRequest{
         std::string(apiBase) + "/2010-04-01/Accounts/" + auth->twAccountSid + "/Recordings/" + recordingSid,
-        "Basic " + base64(auth->twKeySid + ":" + auth->twKeySecret),
+        "Basic " + utility::encodeBase64(auth->twKeySid + ":" + auth->twKeySecret),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The seam to the desktop's URL handling (the app implements it with Qt). Called on the UI thread.
+// The seam to the desktop's URL handling (on Linux, xdg-open: platform/linux/XdgUrlOpener). Called on the UI
+// thread.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "core/resources/ResourceReader.h"
 
-#include "core/resources/Base64.h"
+#include "core/utility/Base64.h"
 #include "core/resources/ResourceErrors.h"
 
 #include <fmt/format.h>
@@ -85,7 +85,7 @@ std::string readStringEntry(const std::filesystem::path& root, const ResourceIte
         throw ResourceException(
             fmt::format("Resource entry of '{}' in {} is of kind '{}', not a string", key, item.path, kind));
     }
-    auto text = decodeBase64(view.substr(secondBar + 1));
+    auto text = utility::decodeBase64(view.substr(secondBar + 1));
     if (!text) {
         throw ResourceException(
             fmt::format("Resource entry of '{}' in {} is not valid Base64", key, item.path));

@@ -36,6 +36,17 @@ bool opensAsUserSettings(const std::string& sealed, const crypto::KeyStore& keyS
     }
 }
 
+// The stored value, or nothing when the key holds a value of another type.
+template <class Getter>
+auto storedOrNothing(const PreferenceSnapshot& snapshot, const std::string& key, Getter get)
+    -> decltype((snapshot.*get)(key)) {
+    try {
+        return (snapshot.*get)(key);
+    } catch (const PreferenceTypeError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 DataStoreRepository::DataStoreRepository(PreferenceFile& dataStore, const crypto::KeyStore& keyStore,
@@ -72,10 +83,11 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setUserSettings(
         return edit("Failed setUserSettings", [&](PreferenceSnapshot& snapshot) {
             // A value that does not open (another key, a newer format) may still be recovered, so it is kept
             // rather than lost under the new one.
-            if (auto stored = snapshot.getString(kUserSettings);
+            // A value of another type holds nothing to recover; the setter replaces it and logs that.
+            if (auto stored = storedOrNothing(snapshot, kUserSettings, &PreferenceSnapshot::getString);
                 stored && !opensAsUserSettings(*stored, m_keyStore)) {
-                auto kept =
-                    snapshot.getStringSet(kUnreadableUserSettings).value_or(std::vector<std::string>{});
+                auto kept = storedOrNothing(snapshot, kUnreadableUserSettings, &PreferenceSnapshot::getStringSet)
+                                .value_or(std::vector<std::string>{});
                 if (std::find(kept.begin(), kept.end(), *stored) == kept.end()) {
                     kept.push_back(*stored);
                     snapshot.setStringSet(kUnreadableUserSettings, kept);

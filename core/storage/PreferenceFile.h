@@ -4,11 +4,10 @@
 // replaces the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O
 // pool; they are safe from any thread, and edits are applied one at a time.
 
-#include "preferences.pb.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -17,14 +16,32 @@
 
 namespace tallyvane::storage {
 
+namespace proto {
+class PreferenceMap;
+}
+
 class PreferenceFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// One snapshot of the file. A value read with the wrong type is an error, never a silent default.
+// A stored value read as another type than it holds.
+class PreferenceTypeError : public PreferenceFileError {
+public:
+    using PreferenceFileError::PreferenceFileError;
+};
+
+// One snapshot of the file. A value read with the wrong type is an error (PreferenceTypeError), never a silent
+// default; setting a key replaces whatever it held, and a value of another type replaced is logged.
 class PreferenceSnapshot {
 public:
+    PreferenceSnapshot();
+    PreferenceSnapshot(const PreferenceSnapshot& other);
+    PreferenceSnapshot(PreferenceSnapshot&& other);
+    PreferenceSnapshot& operator=(const PreferenceSnapshot& other);
+    PreferenceSnapshot& operator=(PreferenceSnapshot&& other) noexcept;
+    ~PreferenceSnapshot();
+
     std::optional<std::string> getString(const std::string& key) const;
     std::optional<std::int64_t> getLong(const std::string& key) const;
     std::optional<std::int32_t> getInt(const std::string& key) const;
@@ -40,12 +57,11 @@ public:
     void setStringSet(const std::string& key, const std::vector<std::string>& value);
     void remove(const std::string& key);
 
-    const proto::PreferenceMap& map() const { return m_map; }
-    proto::PreferenceMap& map() { return m_map; }
-
 private:
-    const proto::Value* find(const std::string& key, proto::Value::ValueNameCase expected) const;
-    proto::PreferenceMap m_map;
+    friend class PreferenceFile;
+
+    // The protobuf message stays out of this header: it would reach every user of the store.
+    std::unique_ptr<proto::PreferenceMap> m_map;
 };
 
 class PreferenceFile {
@@ -55,8 +71,9 @@ public:
     // The producer is called when the file is first needed, not here.
     explicit PreferenceFile(PathProducer producePath);
 
-    // The latest committed snapshot; an absent file is an empty one. Throws PreferenceFileError when the file
-    // cannot be read or decoded (it is then tried again on the next call).
+    // The latest committed snapshot; an absent file is an empty one. Throws PreferenceFileError naming the
+    // path when the file cannot be read or decoded, or is not a regular file (it is then tried again on the
+    // next call). The first call also deletes the temporaries of writes that a killed process left beside it.
     PreferenceSnapshot read();
 
     // Applies the transaction to the latest snapshot and commits it. Throws when the transaction throws or

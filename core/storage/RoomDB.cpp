@@ -1,9 +1,17 @@
 #include "core/storage/RoomDB.h"
 
+#include "core/utility/FileDescriptor.h"
+#include "core/utility/Log.h"
+#include "core/utility/PrivateFiles.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace tallyvane::storage {
 
@@ -151,6 +159,35 @@ void exclusively(SQLite::Database& db, Steps&& steps) {
     }
 }
 
+// SQLite makes a new file with the process's umask (0644 as a rule), and gives its journal files the
+// database's mode; the history is the user's own, so an absent file is made first, private.
+void createPrivately(const std::filesystem::path& file) {
+    utility::FileDescriptor fd(
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, utility::kPrivateFileMode));
+    if (!fd.valid() && errno != EEXIST)
+        throw std::system_error(errno, std::generic_category(), "Cannot create the database " + file.string());
+}
+
+// A damaged file would otherwise fail its queries one by one and read as an empty history. Checked before
+// anything is written, so the file stays as it was found for whoever can repair it.
+void checkIntegrity(SQLite::Database& db, const std::filesystem::path& file) {
+    std::string verdict;
+    try {
+        SQLite::Statement check(db, "PRAGMA quick_check");
+        while (check.executeStep()) {
+            std::string line = check.getColumn(0).getString();
+            if (line == "ok") continue;
+            verdict += (verdict.empty() ? "" : "; ") + line;
+        }
+    } catch (const SQLite::Exception& error) {
+        verdict = error.what();
+    }
+    if (verdict.empty()) return;
+    std::string message = "The print history " + file.string() + " is damaged and was left as it is: " + verdict;
+    utility::Log::e(message);
+    throw DatabaseOpenError(message);
+}
+
 }  // namespace
 
 RoomDB::RoomDB(std::filesystem::path file) : m_file(std::move(file)) {}
@@ -159,9 +196,11 @@ RoomDB::~RoomDB() = default;
 
 void RoomDB::openLocked() {
     if (m_writer) return;
+    createPrivately(m_file);
     auto db =
         std::make_unique<SQLite::Database>(m_file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     setBusyTimeout(*db);
+    checkIntegrity(*db, m_file);
     // The version is read before anything is written, so a file this schema cannot reach stays byte for byte.
     int version = db->execAndGet("PRAGMA user_version").getInt();
     if (version < 0 || version > kVersion)

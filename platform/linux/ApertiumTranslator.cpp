@@ -77,8 +77,9 @@ utility::Awaitable<std::string> ApertiumTranslator::translate(std::string text, 
         throw std::runtime_error("No Apertium language pair translates " + sourceLangCode + " into " + targetLangCode);
 
     // -u: unknown words come through as they are, without Apertium's "*" mark.
+    const std::size_t outputLimit = m_options.outputPerInputByte * text.size() + m_options.outputAllowance;
     auto running = runChildProcess(m_options.program, {"-d", m_options.dataDirectory.string(), "-u", *pair},
-                                   std::move(text));
+                                   std::move(text), outputLimit);
     const auto timeout = std::chrono::duration_cast<utility::IClock::Duration>(m_options.timeout);
     auto bounded = utility::withTimeout(std::move(running), timeout, m_clock, "Apertium timed out");
     auto result = co_await std::move(bounded);

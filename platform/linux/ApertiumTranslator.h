@@ -8,6 +8,7 @@
 #include "core/utility/IClock.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ public:
         // Where the installed pairs' modes live, in modes/<pair>.mode.
         std::filesystem::path dataDirectory = "/usr/share/apertium";
         std::chrono::milliseconds timeout{8000};
+        // The most a translation may write: this many bytes per byte of text, plus the allowance. A program
+        // that writes more is stopped and the translation fails.
+        std::size_t outputPerInputByte = 4;
+        std::size_t outputAllowance = 64 * 1024;
     };
 
     ApertiumTranslator(utility::IClock& clock, Options options);

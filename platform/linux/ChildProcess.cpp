@@ -1,5 +1,7 @@
 #include "platform/linux/ChildProcess.h"
 
+#include "core/utility/FileDescriptor.h"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
@@ -33,22 +35,7 @@ std::system_error lastError(const std::string& what) {
     return std::system_error(errno, std::generic_category(), what);
 }
 
-// Closes a descriptor that no asio object owns yet.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd& operator=(Fd&&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset() {
-        if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
-    }
-
-private:
-    int m_fd;
-};
+using Fd = utility::FileDescriptor;
 
 std::pair<Fd, Fd> makePipe() {
     std::array<int, 2> fds{};
@@ -87,11 +74,27 @@ private:
     pid_t m_pid;
 };
 
+// What both output streams may still bring. A program that writes past it is killed at once (with its group)
+// rather than left to grow this process until its time-out; the other streams then end on their own, since
+// a failure here would only be one of several when the exchange is unwound.
+struct OutputBudget {
+    std::size_t left;
+    pid_t group;
+    bool exceeded = false;
+};
+
 template <class Stream>
-Awaitable<void> readAll(Stream& stream, std::string& into) {
+Awaitable<void> readAll(Stream& stream, std::string& into, OutputBudget& budget) {
     std::array<char, 4096> chunk{};
     for (;;) {
         auto [error, count] = co_await stream.async_read_some(asio::buffer(chunk), asio::as_tuple(utility::UseAwaitable{}));
+        if (budget.exceeded) co_return;
+        if (count > budget.left) {
+            budget.exceeded = true;
+            ::kill(-budget.group, SIGKILL);
+            co_return;
+        }
+        budget.left -= count;
         into.append(chunk.data(), count);
         if (error == asio::error::eof) co_return;
         if (error) throw boost::system::system_error(error);
@@ -121,7 +124,7 @@ Awaitable<void> writeAll(asio::posix::stream_descriptor& pipe, const std::string
 }  // namespace
 
 Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<std::string> arguments,
-                                              std::string input) {
+                                              std::string input, std::size_t outputLimit) {
     using namespace asio::experimental::awaitable_operators;
     Executor executor = co_await asio::this_coro::executor;
 
@@ -174,11 +177,15 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     asio::posix::stream_descriptor exitWatch(executor, exitFd.release());
 
     ChildProcessResult result;
-    auto exchange = writeAll(inputStream, input) && readAll(outputStream, result.output) &&
-                    readAll(errorStream, result.errorOutput);
+    OutputBudget budget{outputLimit, pid};
+    auto exchange = writeAll(inputStream, input) && readAll(outputStream, result.output, budget) &&
+                    readAll(errorStream, result.errorOutput, budget);
     co_await std::move(exchange);
     co_await exitWatch.async_wait(asio::posix::stream_descriptor::wait_read, utility::UseAwaitable{});
     result.exitStatus = child.reap();
+    if (budget.exceeded)
+        throw ChildOutputLimitError(program + " wrote more than " + std::to_string(outputLimit) +
+                                    " bytes of output and was stopped");
     co_return result;
 }
 

@@ -5,6 +5,9 @@
 
 #include "core/utility/Awaitable.h"
 
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,17 @@ struct ChildProcessResult {
     std::string errorOutput;
 };
 
-// `program` is looked up in PATH when it holds no "/". Throws std::system_error when it cannot be started.
-// A program that stops reading early does not fail the call; its exit status tells.
-utility::Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<std::string> arguments,
-                                                       std::string input);
+// The program wrote more than the caller allowed; it has been killed.
+class ChildOutputLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `program` is looked up in PATH when it holds no "/". Throws std::system_error when it cannot be started, and
+// ChildOutputLimitError once standard output and error together pass `outputLimit` bytes. A program that
+// stops reading early does not fail the call; its exit status tells.
+utility::Awaitable<ChildProcessResult> runChildProcess(
+    std::string program, std::vector<std::string> arguments, std::string input,
+    std::size_t outputLimit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace tallyvane::platform::linux

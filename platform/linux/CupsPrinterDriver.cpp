@@ -6,8 +6,11 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/system/system_error.hpp>
 
+#include "core/utility/Log.h"
+
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
@@ -75,6 +78,14 @@ struct CupsPrinterDriver::Connection {
     }
 };
 
+bool CupsPrinterDriver::isValidQueueName(std::string_view name) {
+    // CUPS's own rule for a queue name; anything else could also steer the request path ("../admin").
+    if (name.empty() || name.size() > 127) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return c > ' ' && c < 0x7f && c != '/' && c != '#' && c != '?' && c != '\\';
+    });
+}
+
 CupsPrinterDriver::Options CupsPrinterDriver::optionsFromEnvironment() {
     Options options;
     if (const char* queue = std::getenv(kQueueSetting); queue && !blank(queue)) options.queueName = queue;
@@ -89,6 +100,13 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
       m_options(std::move(options)),
       m_connection(std::make_unique<Connection>()) {
     if (m_options.queueName && blank(*m_options.queueName)) m_options.queueName.reset();
+    if (m_options.queueName && !isValidQueueName(*m_options.queueName)) {
+        // The name itself stays out of the log: it is outside text that could forge lines there.
+        utility::Log::w(std::string(kQueueSetting) +
+                        " is not a CUPS queue name (at most 127 printable characters, none of space, /, #, ? "
+                        "or \\); no printer is used");
+        m_options.queueName.reset();
+    }
     std::string server = m_options.server.value_or(cupsServer());
     int port = ippPort();
     if (!server.empty() && server.front() != '/') {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallyvane::platform::linux {
 
@@ -38,6 +39,10 @@ public:
 
     // The queue from TALLYVANE_PRINTER_QUEUE (blank counts as none); everything else at its default.
     static Options optionsFromEnvironment();
+
+    // A CUPS queue name: 1 to 127 printable characters, none of them a space, "/", "#", "?" or "\". A queue
+    // setting that is not one reads as no printer (logged).
+    static bool isValidQueueName(std::string_view name);
 
     // `appState` gives the clock format of the receipt's time line.
     CupsPrinterDriver(const resources::IStringTable& strings, const app::AppState& appState, utility::IClock& clock,

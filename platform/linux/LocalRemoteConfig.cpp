@@ -1,6 +1,7 @@
 #include "platform/linux/LocalRemoteConfig.h"
 
 #include "core/utility/Json.h"
+#include "core/utility/Log.h"
 #include "platform/linux/AppDirectories.h"
 
 #include <cstdlib>
@@ -24,6 +25,14 @@ void LocalRemoteConfig::setDefaults(const std::vector<std::pair<std::string, std
 }
 
 void LocalRemoteConfig::fetchAndActivate() {
+    // A fresh installation has no file yet; that is the normal state, not a failure.
+    std::error_code statusError;
+    if (std::filesystem::status(m_file, statusError).type() == std::filesystem::file_type::not_found) {
+        utility::Log::i("no local remote configuration at " + m_file.string() + "; using defaults");
+        std::lock_guard lock(m_mutex);
+        m_active.clear();
+        return;
+    }
     std::ifstream in(m_file, std::ios::binary);
     if (!in) throw std::runtime_error("No remote configuration at " + m_file.string());
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -7,7 +7,7 @@
 // that is not UTF-8, naming file and line, so that a broken table stops the build. Files whose content did
 // not change are left untouched, so an unchanged table rebuilds nothing.
 
-#include "core/resources/Base64.h"
+#include "core/utility/Base64.h"
 #include "core/resources/Placeholders.h"
 
 #include <fmt/format.h>
@@ -28,7 +28,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using tallyvane::resources::encodeBase64;
+using tallyvane::utility::encodeBase64;
 using tallyvane::resources::findPlaceholders;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/crypto/Aes.h"
 
-#include "core/crypto/Base64.h"
+#include "core/utility/Base64.h"
 #include "core/crypto/CryptoErrors.h"
 #include "tests/support/Subprocess.h"
 #include "tests/fixtures/TempFolder.h"
@@ -66,7 +66,7 @@ class AesSealedSizeTest : public AesTest, public ::testing::WithParamInterface<S
 TEST_P(AesSealedSizeTest, HasTheIvAndWholePaddedBlocks) {
     std::string sealed = encryptAES(std::string(GetParam().plainBytes, 'a'), keyStore);
     EXPECT_EQ(sealed.size(), GetParam().base64Characters);
-    auto bytes = decodeBase64(sealed);
+    auto bytes = utility::decodeBase64Bytes(sealed);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), GetParam().sealedBytes);
 }
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AesSealedSizeTest,
 
 TEST_F(AesTest, OpenSslCommandLineOpensWhatWeSeal) {
     const std::string text = "Sealed by us, opened by openssl: Ünïcödé 你好";
-    auto sealed = decodeBase64(encryptAES(text, keyStore));
+    auto sealed = utility::decodeBase64Bytes(encryptAES(text, keyStore));
     ASSERT_TRUE(sealed);
     std::string iv(sealed->begin(), sealed->begin() + 16);
     std::string cipher(sealed->begin() + 16, sealed->end());
@@ -103,7 +103,7 @@ TEST_F(AesTest, WeOpenWhatOpenSslCommandLineSeals) {
                     (folder.path() / "plain.txt").string(), "-out", (folder.path() / "cipher.bin").string()}),
         0);
     std::string joined = iv + readFile(folder.path() / "cipher.bin");
-    std::string sealed = encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end()));
+    std::string sealed = utility::encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end()));
     EXPECT_EQ(decryptAES(sealed, keyStore), text);
 }
 
@@ -121,7 +121,7 @@ class AesMalformedInputTest : public AesTest, public ::testing::WithParamInterfa
 TEST_P(AesMalformedInputTest, FailsWithTheMatchingError) {
     std::string input = GetParam().input;
     if (input.starts_with("@"))
-        input = encodeBase64(std::vector<unsigned char>(std::stoul(input.substr(1)), 0));
+        input = utility::encodeBase64(std::vector<unsigned char>(std::stoul(input.substr(1)), 0));
     if (input.starts_with("~")) {
         // a real sealed value damaged by the edit after "~"
         std::string sealed = encryptAES("some settings", keyStore);
@@ -185,12 +185,12 @@ TEST_F(AesTest, AValueSealedUnderAnotherKeyDoesNotOpenToItsText) {
 }
 
 TEST_F(AesTest, DamagedPaddingFailsWithDecryptionFailed) {
-    auto sealed = decodeBase64(encryptAES("short", keyStore));
+    auto sealed = utility::decodeBase64Bytes(encryptAES("short", keyStore));
     ASSERT_TRUE(sealed);
     // In a one-block value the IV's last byte flips the last padding byte: 0x0B becomes 0x0A.
     (*sealed)[15] ^= 0x01;
     try {
-        decryptAES(encodeBase64(*sealed), keyStore);
+        decryptAES(utility::encodeBase64(*sealed), keyStore);
         FAIL() << "no error";
     } catch (const CipherStateException& error) {
         EXPECT_STREQ(error.what(), "Decryption failed");
@@ -206,14 +206,14 @@ TEST_F(AesTest, OpenedBytesThatAreNotUtf8BecomeReplacementCharacters) {
                     (folder.path() / "plain.bin").string(), "-out", (folder.path() / "cipher.bin").string()}),
         0);
     std::string joined = iv + readFile(folder.path() / "cipher.bin");
-    EXPECT_EQ(decryptAES(encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end())), keyStore),
+    EXPECT_EQ(decryptAES(utility::encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end())), keyStore),
               "ok\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(AesTest, AnUnusableKeyStoreFailsSealingWithoutMakingAKey) {
     std::filesystem::create_directories(keyStore.keyFile());  // a folder where the key file should be
     EXPECT_THROW(encryptAES("x", keyStore), KeyStoreException);
-    EXPECT_THROW(decryptAES(encodeBase64(std::vector<unsigned char>(32, 0)), keyStore), KeyStoreException);
+    EXPECT_THROW(decryptAES(utility::encodeBase64(std::vector<unsigned char>(32, 0)), keyStore), KeyStoreException);
     EXPECT_TRUE(std::filesystem::is_directory(keyStore.keyFile()));
 }
 

@@ -3,7 +3,9 @@
 #include "core/crypto/Aes.h"
 #include "core/crypto/CryptoErrors.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/RecordingLogSink.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,6 +54,44 @@ TEST_F(KeyStoreTest, FirstUseMakesAPrivateThirtyTwoByteKeyInItsOwnFolder) {
                             std::filesystem::directory_iterator()),
               1);
 }
+
+// Modes an existing key file and its folder may have been left with, and what the next use makes of them.
+struct ModeCase {
+    const char* name;
+    mode_t fileBefore;
+    mode_t folderBefore;
+    mode_t fileAfter;
+    mode_t folderAfter;
+    std::size_t warnings;
+};
+
+class KeyStoreModeTest : public KeyStoreTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(KeyStoreModeTest, LooseModesAreNarrowedWithAWarningBeforeTheKeyIsUsed) {
+    const auto key = keyStore.getOrCreateAESKey();
+    ASSERT_EQ(::chmod(keyFile.c_str(), GetParam().fileBefore), 0);
+    ASSERT_EQ(::chmod(keyFile.parent_path().c_str(), GetParam().folderBefore), 0);
+
+    ::tallyvane::testing::RecordingLogSink log;
+    EXPECT_EQ(KeyStore(keyFile).getOrCreateAESKey(), key);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam().fileAfter);
+    ASSERT_EQ(::stat(keyFile.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam().folderAfter);
+    const auto warnings = log.messages(utility::LogLevel::WARNING);
+    EXPECT_EQ(warnings.size(), GetParam().warnings);
+    for (const auto& warning : warnings) EXPECT_THAT(warning, ::testing::HasSubstr("narrowing it to"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeyStoreModeTest,
+                         ::testing::Values(ModeCase{"OpenToEveryone", 0666, 0777, 0600, 0700, 2},
+                                           ModeCase{"FileReadableByTheGroup", 0640, 0700, 0600, 0700, 1},
+                                           ModeCase{"FolderListableByOthers", 0600, 0755, 0600, 0700, 1},
+                                           ModeCase{"AlreadyPrivate", 0600, 0700, 0600, 0700, 0},
+                                           ModeCase{"OwnerReadOnlyIsKept", 0400, 0500, 0400, 0500, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyStoreTest, LaterUsesAndNewInstancesReadTheSameKey) {
     auto key = keyStore.getOrCreateAESKey();

@@ -8,6 +8,7 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/models/TestStringTable.h"
 #include "tests/printing/CupsDaemon.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
@@ -199,6 +200,60 @@ TEST_F(CupsPrinterDriverTest, TheBindingReportsAReadyQueueAsConnected) {
     EXPECT_EQ(binder.connectionStatus().value(), PrinterConnectionStatus::DISCONNECTED);
     runUntil([&] { return binder.connectionStatus().value() == PrinterConnectionStatus::CONNECTED; });
 }
+
+// A queue setting and whether it names a CUPS queue. Checked before any connection, so no scheduler is needed:
+// the server is a socket that does not exist, and a good name reads as a failed connection, a bad one as no
+// printer at all.
+struct QueueNameCase {
+    const char* name;
+    std::string queue;
+    bool valid;
+};
+
+class CupsQueueNameTest : public ::testing::TestWithParam<QueueNameCase> {
+protected:
+    utility::asio::io_context io;
+    tallyvane::testing::TestStringTable strings;
+    app::AppState appState;
+    fixtures::TempFolder folder;
+};
+
+TEST_P(CupsQueueNameTest, OnlyAValidNameIsUsedAndAnInvalidOneIsLogged) {
+    EXPECT_EQ(CupsPrinterDriver::isValidQueueName(GetParam().queue), GetParam().valid);
+
+    tallyvane::testing::RecordingLogSink log;
+    CupsPrinterDriver::Options options;
+    options.queueName = GetParam().queue;
+    options.server = (folder / "no-scheduler.sock").string();
+    CupsPrinterDriver printer(strings, appState, utility::SystemClock::instance(), options);
+    std::optional<PrinterConnectionStatus> status;
+    utility::asio::co_spawn(io, printer.getConnectionStatus(), [&](std::exception_ptr, PrinterConnectionStatus s) {
+        status = s;
+    });
+    while (!status) {
+        if (io.run_one() == 0) io.restart();
+    }
+    EXPECT_EQ(*status, GetParam().valid ? PrinterConnectionStatus::CONNECT_FAIL : PrinterConnectionStatus::DISCONNECTED);
+    const auto warnings = log.messages(utility::LogLevel::WARNING);
+    if (GetParam().valid) {
+        EXPECT_THAT(warnings, ::testing::Not(::testing::Contains(HasSubstr("TALLYVANE_PRINTER_QUEUE"))));
+    } else {
+        EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("TALLYVANE_PRINTER_QUEUE")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CupsQueueNameTest,
+    ::testing::Values(QueueNameCase{"Plain", "receipt", true},
+                      QueueNameCase{"WithPunctuation", "Front_Desk-2.local@venue", true},
+                      QueueNameCase{"LongestAllowed", std::string(127, 'q'), true},
+                      QueueNameCase{"OneTooLong", std::string(128, 'q'), false},
+                      QueueNameCase{"ClimbsOutOfThePrinters", "../../admin", false},
+                      QueueNameCase{"Slash", "a/b", false}, QueueNameCase{"Space", "front desk", false},
+                      QueueNameCase{"Hash", "queue#1", false}, QueueNameCase{"Question", "queue?x=1", false},
+                      QueueNameCase{"Backslash", "a\\b", false}, QueueNameCase{"LineBreak", "a\nb", false},
+                      QueueNameCase{"Delete", "a\x7f", false}, QueueNameCase{"NonAscii", "caf\xc3\xa9", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::printing::testing

@@ -62,13 +62,24 @@ protected:
         [this](std::chrono::milliseconds pause) { pauses.push_back(pause); }};
 };
 
-TEST_F(FirebaseUtilsTest, WithoutAConfigurationFileTheDefaultStaysAndTheFailureIsLogged) {
+TEST_F(FirebaseUtilsTest, WithoutAConfigurationFileTheDefaultStaysAsANormalFirstStart) {
+    utils.initRemoteConfig();
+    utils.fetchRemoteConfig();
+    EXPECT_EQ(buyPrinterLink, "");
+    EXPECT_TRUE(log.messages(LogLevel::ERROR).empty());
+    EXPECT_THAT(log.messages(LogLevel::INFO),
+                ::testing::ElementsAre("no local remote configuration at " +
+                                           (folder.path() / "remote-config.json").string() + "; using defaults",
+                                       "BUY_PRINTER_LINK: "));
+}
+
+TEST_F(FirebaseUtilsTest, AConfigurationThatExistsButCannotBeReadIsAnError) {
+    std::filesystem::create_directory(folder.path() / "remote-config.json");
     utils.initRemoteConfig();
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "");
     EXPECT_THAT(log.messages(LogLevel::ERROR),
                 ::testing::ElementsAre("Failed to fetch and activate remote config"));
-    EXPECT_THAT(log.messages(LogLevel::INFO), ::testing::ElementsAre("BUY_PRINTER_LINK: "));
 }
 
 TEST_F(FirebaseUtilsTest, AFetchedLinkIsActivatedAndKept) {

@@ -1,6 +1,6 @@
 // The build-time generator run on small tables of our own: what it writes, and the broken tables it refuses.
 
-#include "core/resources/Base64.h"
+#include "core/utility/Base64.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/resources/TestResources.h"
 
@@ -70,16 +70,16 @@ TEST_F(GeneratorTest, WritesSortedEntriesWithBase64TextsAndTheirOffsets) {
     const std::string expected =
         "version:0\n"
         "string|edit_items|" +
-        encodeBase64("Edit items") +
+        utility::encodeBase64("Edit items") +
         "\n"
         "string|edit|" +
-        encodeBase64("Edit") +
+        utility::encodeBase64("Edit") +
         "\n"
         "string|greeting|" +
-        encodeBase64("  Hi %1$s  ") +
+        utility::encodeBase64("  Hi %1$s  ") +
         "\n"
         "string|multi|" +
-        encodeBase64("a\nb\\c") + "\n";
+        utility::encodeBase64("a\nb\\c") + "\n";
     EXPECT_EQ(english, expected);
     EXPECT_EQ(output(std::string(kPrefix) + "values-zh/strings.commonMain.cvr").substr(10, 18),
               "string|edit_items|");

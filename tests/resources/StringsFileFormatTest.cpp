@@ -1,7 +1,7 @@
 // The generated strings files and records: entries in byte order, offsets chaining one byte apart, sizes that
 // follow from key and text, and records that point at their own key's entry.
 
-#include "core/resources/Base64.h"
+#include "core/utility/Base64.h"
 #include "core/resources/Resources.h"
 #include "tests/resources/TestResources.h"
 
@@ -70,10 +70,10 @@ TEST_P(StringsFileFormatTest, EveryEntryIsAStringWithItsTextInBase64) {
     for (const auto& entry : entriesOf(content())) {
         ASSERT_EQ(entry.line.rfind("string|", 0), 0u) << entry.line;
         const auto value = std::string_view(entry.line).substr(8 + entry.key.size());
-        const auto text = decodeBase64(value);
+        const auto text = utility::decodeBase64(value);
         ASSERT_TRUE(text.has_value()) << entry.key;
         EXPECT_EQ(entry.line.size(), 8 + entry.key.size() + 4 * ((text->size() + 2) / 3)) << entry.key;
-        EXPECT_EQ(encodeBase64(*text), value) << entry.key;
+        EXPECT_EQ(utility::encodeBase64(*text), value) << entry.key;
     }
 }
 

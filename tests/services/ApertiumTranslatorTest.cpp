@@ -4,6 +4,7 @@
 #include "core/services/TranslationHost.h"
 #include "core/utility/SystemClock.h"
 #include "core/utility/TimeoutException.h"
+#include "platform/linux/ChildProcess.h"
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/services/ServicesTestSupport.h"
@@ -101,6 +102,30 @@ TEST_F(ApertiumTranslatorTest, HangingProgramIsKilledAtTheTimeOut) {
     const pid_t pid = std::stoi(fixtures::readFile(pidFile));
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(ApertiumTranslatorTest, ProgramThatWritesWithoutEndIsStoppedAtItsOutputLimit) {
+    const auto pidFile = folder / "pid";
+    auto options = fakeOptions("echo $$ > '" + pidFile.string() + "'; exec yes translated");
+    options.outputAllowance = 1024;
+    ApertiumTranslator translator(clock, options);
+    // 4 x 5 bytes + 1024: the limit this text allows.
+    try {
+        translate(translator, "Hello", "en", "es");
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::linux::ChildOutputLimitError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("more than 1044 bytes"));
+    }
+    const pid_t pid = std::stoi(fixtures::readFile(pidFile));
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(ApertiumTranslatorTest, OutputUpToTheLimitIsKept) {
+    auto options = fakeOptions("head -c 1044 /dev/zero | tr '\\0' 'x'");
+    options.outputAllowance = 1024;
+    ApertiumTranslator translator(clock, options);
+    EXPECT_EQ(translate(translator, "Hello", "en", "es"), std::string(1044, 'x'));
 }
 
 TEST_F(ApertiumTranslatorTest, MissingPairFailsWithoutStartingAProcess) {

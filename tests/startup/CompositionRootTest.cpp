@@ -13,6 +13,8 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <map>
 #include <thread>
@@ -42,6 +44,7 @@ protected:
         parts.translator = counted(made["translator"], parts.translator);
         parts.languageRecognizer = counted(made["languageRecognizer"], parts.languageRecognizer);
         parts.localNotifier = counted(made["localNotifier"], parts.localNotifier);
+        parts.urlOpener = counted(made["urlOpener"], parts.urlOpener);
         return parts;
     }
 
@@ -113,6 +116,9 @@ ServiceAddresses requestEveryService(CompositionRoot& root, bool backwards) {
         {"mdnsService", [&] { return &root.mdnsService(); }},
         {"websocketClient", [&] { return &root.websocketClient(); }},
         {"appStateUtilityService", [&] { return &root.appStateUtilityService(); }},
+        {"buttonActions", [&] { return &root.buttonActions(); }},
+        {"fileSaver", [&] { return &root.fileSaver(); }},
+        {"updateChecker", [&] { return &root.updateChecker(); }},
     };
     if (backwards) std::reverse(requests.begin(), requests.end());
     ServiceAddresses addresses;
@@ -211,6 +217,25 @@ TEST_F(CompositionRootTest, ServicesWorkTogetherOnTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(folder / "data/DB.db"));
 }
 
+TEST_F(CompositionRootTest, ADataFolderOpenToOthersIsNarrowedToTheUser) {
+    std::filesystem::create_directories(folder / "data");
+    ASSERT_EQ(::chmod((folder / "data").c_str(), 0777), 0);
+    CompositionRoot root(settings());
+    root.roomDB();
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "data").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(CompositionRootTest, DownloadsAreSavedInTheDataFolder) {
+    CompositionRoot root(settings());
+    const std::vector<unsigned char> bytes{'w', 'a', 'v'};
+    auto saved = root.fileSaver().saveFile(bytes, "call.wav", "audio/wav");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(std::filesystem::path(*saved), folder / "data" / "Downloads" / "call.wav");
+    EXPECT_EQ(fixtures::readFile(*saved), "wav");
+}
+
 TEST_F(CompositionRootTest, EveryViewModelRequestGetsANewOne) {
     CompositionRoot root(settings());
     auto first = root.viewModelFor(views::OnboardingView{});
@@ -248,6 +273,9 @@ TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
     auto withoutPrinter = settings();
     withoutPrinter.platform.printerDriver = nullptr;
     EXPECT_THROW(CompositionRoot{withoutPrinter}, std::invalid_argument);
+    auto withoutUrlOpener = settings();
+    withoutUrlOpener.platform.urlOpener = nullptr;
+    EXPECT_THROW(CompositionRoot{withoutUrlOpener}, std::invalid_argument);
     auto withoutPushTokens = settings();
     withoutPushTokens.pushTokens = nullptr;
     EXPECT_THROW(CompositionRoot{withoutPushTokens}, std::invalid_argument);

@@ -224,6 +224,8 @@ TEST_F(StartupTest, LoadsTheRemoteConfigurationInTheBackground) {
 }
 
 TEST_F(StartupTest, AFailedRemoteConfigurationFetchKeepsTheDefault) {
+    // A file that is there but cannot be used; a missing one is a normal first start.
+    folder.write("remote-config.json", R"({"BUY_PRINTER_LINK":)");
     makeStartup(infoFile()).setup();
     io.run();
     EXPECT_EQ(storedLink, "");

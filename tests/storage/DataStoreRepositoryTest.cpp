@@ -1,8 +1,8 @@
 #include "core/storage/DataStoreRepository.h"
 
 #include "core/crypto/Aes.h"
-#include "core/crypto/Base64.h"
 #include "core/crypto/CryptoErrors.h"
+#include "core/utility/Base64.h"
 #include "core/utility/IoPool.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/storage/StorageTestSupport.h"
@@ -105,7 +105,7 @@ TEST_F(DataStoreRepositoryTest, SettingsAndTokenAreStoredSealedAndDifferBetweenW
 
     EXPECT_NE(first, second);
     for (const std::string& sealed : {first, second, *onDisk().getString("FB_MOBILE_TOKEN_SAVED")}) {
-        EXPECT_TRUE(crypto::decodeBase64(sealed).has_value()) << sealed;
+        EXPECT_TRUE(utility::decodeBase64(sealed).has_value()) << sealed;
         EXPECT_THAT(sealed, Not(HasSubstr("timeFormat")));
     }
     std::string bytes = fileBytes(path);
@@ -302,6 +302,37 @@ INSTANTIATE_TEST_SUITE_P(Blobs, UnreadableSettingsTest,
                                            UnreadableCase{"SealedTextThatIsNotSettings",
                                                           &sealedTextThatIsNotSettings}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings key holding a value of another type than the sealed text, stored by the test.
+struct WrongTypeCase {
+    const char* name;
+    std::function<void(PreferenceSnapshot&)> store;
+};
+
+class WrongTypedSettingsTest : public DataStoreRepositoryTest,
+                               public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongTypedSettingsTest, IsUnreadableUntilASaveReplacesItWithAWarning) {
+    store.edit(GetParam().store);
+
+    auto read = await(repository.getUserSettings());
+    ASSERT_TRUE(read.has_error());
+    EXPECT_THROW(std::rethrow_exception(read.error()), PreferenceTypeError);
+
+    ASSERT_TRUE(await(repository.setUserSettings(someSettings())));
+    EXPECT_THAT(log.messages(LogLevel::WARNING), Contains(HasSubstr("'USER_SETTINGS' held")));
+    EXPECT_EQ(await(repository.getUserSettings()).value(), someSettings());
+    EXPECT_FALSE(onDisk().contains("USER_SETTINGS_UNREADABLE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, WrongTypedSettingsTest,
+    ::testing::Values(WrongTypeCase{"Boolean", [](PreferenceSnapshot& s) { s.setBool("USER_SETTINGS", true); }},
+                      WrongTypeCase{"Long", [](PreferenceSnapshot& s) { s.setLong("USER_SETTINGS", 7); }},
+                      WrongTypeCase{"Integer", [](PreferenceSnapshot& s) { s.setInt("USER_SETTINGS", 7); }},
+                      WrongTypeCase{"StringSet",
+                                    [](PreferenceSnapshot& s) { s.setStringSet("USER_SETTINGS", {"a", "b"}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::storage

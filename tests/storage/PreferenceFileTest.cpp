@@ -1,11 +1,16 @@
 #include "core/storage/PreferenceFile.h"
 
+#include "core/crypto/KeyStore.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/storage/StorageTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 namespace tallyvane::storage {
 namespace {
@@ -82,6 +87,72 @@ TEST_F(PreferenceFileTest, PathIsProducedOnFirstUseOnly) {
     lazy.edit([](PreferenceSnapshot& s) { s.remove("none"); });
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(PreferenceFileTest, LeftoversOfKilledWritesAreRemovedOnOpenAndTheFileIsKept) {
+    file.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 5); });
+    const std::string before = fileBytes(path);
+    const std::vector<std::string> leftovers = {".settings.preferences_pb.a1B2c3", ".settings.preferences_pb.XXXXXX"};
+    // Not of this file's pattern: another file's temporary, a longer suffix, a folder.
+    const std::vector<std::string> others = {".other.preferences_pb.a1B2c3", ".settings.preferences_pb.a1B2c3d",
+                                             "settings.preferences_pb.a1B2c3"};
+    for (const auto& name : leftovers) folder.write(name, "half a write");
+    for (const auto& name : others) folder.write(name, "not ours");
+    std::filesystem::create_directory(folder / ".settings.preferences_pb.folder");
+
+    PreferenceFile reopened([this] { return path; });
+    EXPECT_EQ(reopened.read().getInt("PRINT_REQUEST_NUMBER"), 5);
+
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".settings.preferences_pb.folder"));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// Something other than a regular file where a store keeps its bytes.
+struct NonRegularCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::function<void(const std::filesystem::path&)> open;
+};
+
+void plantFifo(const std::filesystem::path& at) {
+    std::filesystem::create_directories(at.parent_path());
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+
+void plantFolder(const std::filesystem::path& at) {
+    std::filesystem::create_directories(at);
+}
+
+void openPreferences(const std::filesystem::path& at) {
+    PreferenceFile([at] { return at; }).read();
+}
+
+void openKeyStore(const std::filesystem::path& at) {
+    crypto::KeyStore(at).getOrCreateAESKey();
+}
+
+class NonRegularStoreTest : public ::testing::TestWithParam<NonRegularCase> {
+protected:
+    fixtures::TempFolder folder;
+};
+
+TEST_P(NonRegularStoreTest, FailsAtOnceWithAnErrorNamingThePath) {
+    const std::filesystem::path at = folder / "store" / "settings.preferences_pb";
+    GetParam().plant(at);
+    try {
+        GetParam().open(at);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(at.string()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, NonRegularStoreTest,
+                         ::testing::Values(NonRegularCase{"PreferenceFifo", &plantFifo, &openPreferences},
+                                           NonRegularCase{"PreferenceFolder", &plantFolder, &openPreferences},
+                                           NonRegularCase{"KeyFifo", &plantFifo, &openKeyStore}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::storage

@@ -1,10 +1,13 @@
 #include "core/storage/RoomDB.h"
 
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -73,6 +76,43 @@ TEST_F(RoomDBTest, FreshFileIsCreatedAtVersionThreeInWriteAheadMode) {
     EXPECT_EQ(check.execAndGet("PRAGMA journal_mode").getString(), "wal");
     EXPECT_EQ(check.execAndGet("SELECT identity_hash FROM room_master_table WHERE id = 42").getString(),
               RoomDB::kIdentityHash);
+}
+
+TEST_F(RoomDBTest, FreshFileIsPrivateToTheUser) {
+    const mode_t oldMask = ::umask(022);
+    {
+        RoomDB db(file);
+        db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        // The write-ahead log carries the data too, and takes the database's mode.
+        ASSERT_EQ(::stat((file.string() + "-wal").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    ::umask(oldMask);
+}
+
+TEST_F(RoomDBTest, DamagedFileIsReportedAndLeftAsItWas) {
+    {
+        RoomDB db(file);
+        for (std::int64_t id = 1; id <= 300; ++id)
+            db.oldPrintTaskDAO().upsert(row(id, 1000 + id, 1, "A", std::nullopt));
+    }
+    std::string bytes = fileBytes(file);
+    const std::size_t pageSize = 4096;
+    ASSERT_GT(bytes.size(), 4 * pageSize);
+    // The third page holds table rows; its header and cells become noise.
+    for (std::size_t i = 2 * pageSize; i < 3 * pageSize; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    ::tallyvane::testing::RecordingLogSink log;
+    RoomDB db(file);
+    EXPECT_THAT([&] { db.oldPrintTaskDAO().getAll("A", std::nullopt); },
+                ::testing::ThrowsMessage<DatabaseOpenError>(HasSubstr("is damaged")));
+    EXPECT_THAT(log.messages(utility::LogLevel::ERROR),
+                ::testing::ElementsAre(::testing::AllOf(HasSubstr(file.string()), HasSubstr("is damaged"))));
+    EXPECT_EQ(fileBytes(file), bytes);
 }
 
 struct MigrationCase {

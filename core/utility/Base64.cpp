@@ -1,9 +1,9 @@
-#include "core/resources/Base64.h"
+#include "core/utility/Base64.h"
 
 #include <array>
 #include <cstdint>
 
-namespace tallyvane::resources {
+namespace tallyvane::utility {
 
 namespace {
 
@@ -46,6 +46,10 @@ std::string encodeBase64(std::string_view bytes) {
     return out;
 }
 
+std::string encodeBase64(std::span<const unsigned char> bytes) {
+    return encodeBase64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 std::optional<std::string> decodeBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     std::string out;
@@ -71,4 +75,10 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return out;
 }
 
-}  // namespace tallyvane::resources
+std::optional<std::vector<unsigned char>> decodeBase64Bytes(std::string_view text) {
+    auto decoded = decodeBase64(text);
+    if (!decoded) return std::nullopt;
+    return std::vector<unsigned char>(decoded->begin(), decoded->end());
+}
+
+}  // namespace tallyvane::utility
