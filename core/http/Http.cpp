@@ -38,8 +38,6 @@ void setOption(CURL* handle, CURLoption option, Value value) {
 
 }  // namespace
 
-Http::Http() : Http(Options{}) {}
-
 Http::Http(Options options) : m_options(std::move(options)) {
     initialiseCurlOnce();
 }

@@ -35,17 +35,18 @@ public:
     using HttpException::HttpException;
 };
 
+struct HttpOptions {
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(15);
+    std::chrono::milliseconds totalTimeout = std::chrono::seconds(120);
+    // Certificates to trust instead of the system's (a test's own certificate, a private deployment).
+    std::optional<std::filesystem::path> trustedCertificates;
+};
+
 class Http {
 public:
-    struct Options {
-        std::chrono::milliseconds connectTimeout = std::chrono::seconds(15);
-        std::chrono::milliseconds totalTimeout = std::chrono::seconds(120);
-        // Certificates to trust instead of the system's (a test's own certificate, a private deployment).
-        std::optional<std::filesystem::path> trustedCertificates;
-    };
+    using Options = HttpOptions;
 
-    Http();
-    explicit Http(Options options);
+    explicit Http(Options options = {});
 
     // Any status code is a response; only a failure to get one throws.
     HttpResponse get(const std::string& url, std::stop_token stop = {}) const;

@@ -10,9 +10,6 @@ namespace tallyvane::printing {
 namespace asio = utility::asio;
 using models::PrinterConnectionStatus;
 
-PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock)
-    : PrinterBinderService(driver, std::move(io), clock, Options{}) {}
-
 PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock,
                                            Options options)
     : m_driver(driver),

@@ -12,15 +12,17 @@
 
 namespace tallyvane::printing {
 
+struct PrinterBinderServiceOptions {
+    std::chrono::milliseconds statusPollPeriod{100};
+};
+
 class PrinterBinderService final : public IPrinterBinderService {
 public:
-    struct Options {
-        std::chrono::milliseconds statusPollPeriod{100};
-    };
+    using Options = PrinterBinderServiceOptions;
 
     // Starts the status poll at once.
-    PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock);
-    PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock, Options options);
+    PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock,
+                         Options options = {});
     ~PrinterBinderService() override;
     PrinterBinderService(const PrinterBinderService&) = delete;
     PrinterBinderService& operator=(const PrinterBinderService&) = delete;

@@ -12,12 +12,6 @@ constexpr const char* kBuyPrinterLinkKey = "BUY_PRINTER_LINK";
 
 FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens,
                              TokenCache tokenCache, BuyPrinterLink buyPrinterLink, EpochClock now,
-                             Pause pause)
-    : FirebaseUtils(remoteConfig, pushTokens, std::move(tokenCache), std::move(buyPrinterLink),
-                    std::move(now), std::move(pause), Options{}) {}
-
-FirebaseUtils::FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens,
-                             TokenCache tokenCache, BuyPrinterLink buyPrinterLink, EpochClock now,
                              Pause pause, Options options)
     : m_remoteConfig(remoteConfig),
       m_pushTokens(pushTokens),

@@ -17,13 +17,15 @@
 
 namespace tallyvane::remote {
 
+struct FirebaseUtilsOptions {
+    std::chrono::milliseconds tokenMaxAge = std::chrono::minutes(15);
+    int tokenAttempts = 10;
+    std::chrono::milliseconds tokenRetryPause = std::chrono::seconds(1);
+};
+
 class FirebaseUtils {
 public:
-    struct Options {
-        std::chrono::milliseconds tokenMaxAge = std::chrono::minutes(15);
-        int tokenAttempts = 10;
-        std::chrono::milliseconds tokenRetryPause = std::chrono::seconds(1);
-    };
+    using Options = FirebaseUtilsOptions;
 
     // Where the cached push token lives (the state store's value).
     struct TokenCache {
@@ -41,9 +43,7 @@ public:
     using Pause = std::function<void(std::chrono::milliseconds)>;
 
     FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens, TokenCache tokenCache,
-                  BuyPrinterLink buyPrinterLink, EpochClock now, Pause pause);
-    FirebaseUtils(IRemoteConfig& remoteConfig, IPushTokenProvider& pushTokens, TokenCache tokenCache,
-                  BuyPrinterLink buyPrinterLink, EpochClock now, Pause pause, Options options);
+                  BuyPrinterLink buyPrinterLink, EpochClock now, Pause pause, Options options = {});
 
     void initRemoteConfig();
     void fetchRemoteConfig();

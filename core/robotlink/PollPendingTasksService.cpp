@@ -112,11 +112,6 @@ PollPendingTasksService::PollPendingTasksService(IMultiRobotComsClient& multiRob
                                                  utility::Executor io, utility::IClock& clock, Options options)
     : m_core(std::make_shared<Core>(multiRobotComsService, appState, strings, std::move(io), clock, options)) {}
 
-PollPendingTasksService::PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService,
-                                                 app::AppState& appState, const resources::IStringTable& strings,
-                                                 utility::Executor io, utility::IClock& clock)
-    : PollPendingTasksService(multiRobotComsService, appState, strings, std::move(io), clock, Options{}) {}
-
 PollPendingTasksService::~PollPendingTasksService() {
     std::lock_guard lock(m_core->pollMutex);
     m_core->pollStopped->store(true);

@@ -18,19 +18,18 @@
 
 namespace tallyvane::robotlink {
 
+struct PollPendingTasksServiceOptions {
+    // The pause after the end of each fetch of the loop.
+    std::chrono::milliseconds pollingInterval{config::POLLING_INTERVAL};
+};
+
 class PollPendingTasksService : public IPollPendingTasksService {
 public:
-    struct Options {
-        // The pause after the end of each fetch of the loop.
-        std::chrono::milliseconds pollingInterval{config::POLLING_INTERVAL};
-    };
+    using Options = PollPendingTasksServiceOptions;
 
     PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
-                            const resources::IStringTable& strings, utility::Executor io, utility::IClock& clock,
-                            Options options);
-    PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
                             const resources::IStringTable& strings, utility::Executor io,
-                            utility::IClock& clock = utility::SystemClock::instance());
+                            utility::IClock& clock = utility::SystemClock::instance(), Options options = {});
     // Stops the loop.
     ~PollPendingTasksService() override;
     PollPendingTasksService(const PollPendingTasksService&) = delete;

@@ -39,10 +39,6 @@ MLService::MLService(MLServiceHelper& helper, const ILanguageRecognizer& recogni
       m_clock(clock),
       m_options(options) {}
 
-MLService::MLService(MLServiceHelper& helper, const ILanguageRecognizer& recognizer,
-                     std::function<bool()> isTranslationAvailable, utility::IClock& clock)
-    : MLService(helper, recognizer, std::move(isTranslationAvailable), clock, Options{}) {}
-
 std::string MLService::baseLanguage(std::string_view langCode) {
     return std::string(langCode.substr(0, langCode.find('-')));
 }

@@ -16,18 +16,18 @@
 
 namespace tallyvane::services {
 
+struct MLServiceOptions {
+    // How long one translation waits for the host's answer.
+    std::chrono::milliseconds translationTimeout{10000};
+};
+
 class MLService final : public IMLService {
 public:
-    struct Options {
-        // How long one translation waits for the host's answer.
-        std::chrono::milliseconds translationTimeout{10000};
-    };
+    using Options = MLServiceOptions;
 
     // `isTranslationAvailable` tells whether a translation back end is installed.
     MLService(MLServiceHelper& helper, const ILanguageRecognizer& recognizer,
-              std::function<bool()> isTranslationAvailable, utility::IClock& clock, Options options);
-    MLService(MLServiceHelper& helper, const ILanguageRecognizer& recognizer,
-              std::function<bool()> isTranslationAvailable, utility::IClock& clock);
+              std::function<bool()> isTranslationAvailable, utility::IClock& clock, Options options = {});
 
     utility::Awaitable<std::string> translateText(std::string text, std::string targetLangCode) override;
 

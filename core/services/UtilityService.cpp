@@ -101,13 +101,6 @@ UtilityService::UtilityService(storage::DataStoreRepository& dataStoreRepository
       m_locationsFetchedAt(clock.nowMillis()),
       m_routesFetchedAt(clock.nowMillis()) {}
 
-UtilityService::UtilityService(storage::DataStoreRepository& dataStoreRepository,
-                               storage::IOldPrintTaskRepository& oldPrintTaskRepository, app::AppState& appState,
-                               ILocalNotifier& localNotifier, LocaleProvider getLocale, utility::Executor io,
-                               utility::IClock& clock)
-    : UtilityService(dataStoreRepository, oldPrintTaskRepository, appState, localNotifier, std::move(getLocale),
-                     std::move(io), clock, {}, Options{}) {}
-
 // ---- Settings ----
 
 models::UserSettings UtilityService::defaultUserSettings() const {

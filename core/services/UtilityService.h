@@ -24,14 +24,16 @@
 
 namespace tallyvane::services {
 
+struct UtilityServiceOptions {
+    // Age from which a cached list of locations or routes is refreshed in the background.
+    std::chrono::milliseconds cacheAgeLimit{300000};
+    // Local hour at which a new business day starts the request numbers again at 1.
+    std::chrono::hours businessDayStart{4};
+};
+
 class UtilityService final : public IUtilityService {
 public:
-    struct Options {
-        // Age from which a cached list of locations or routes is refreshed in the background.
-        std::chrono::milliseconds cacheAgeLimit{300000};
-        // Local hour at which a new business day starts the request numbers again at 1.
-        std::chrono::hours businessDayStart{4};
-    };
+    using Options = UtilityServiceOptions;
     // The device's region code (US) or, without a region, its language code.
     using LocaleProvider = std::function<std::string()>;
     // The device's time zone, asked for every request number; empty for the system's (TZ first).
@@ -40,12 +42,7 @@ public:
     UtilityService(storage::DataStoreRepository& dataStoreRepository,
                    storage::IOldPrintTaskRepository& oldPrintTaskRepository, app::AppState& appState,
                    ILocalNotifier& localNotifier, LocaleProvider getLocale, utility::Executor io,
-                   utility::IClock& clock, TimeZoneProvider timeZone, Options options);
-    // With the device's time zone and the default options.
-    UtilityService(storage::DataStoreRepository& dataStoreRepository,
-                   storage::IOldPrintTaskRepository& oldPrintTaskRepository, app::AppState& appState,
-                   ILocalNotifier& localNotifier, LocaleProvider getLocale, utility::Executor io,
-                   utility::IClock& clock);
+                   utility::IClock& clock, TimeZoneProvider timeZone = {}, Options options = {});
 
     std::vector<models::Location> filterLocations(const std::vector<models::Location>& locations,
                                                   const LocationFilter& filter = {}) const override;

@@ -11,17 +11,18 @@
 
 namespace tallyvane::storage {
 
+struct OldPrintTaskRepositoryOptions {
+    // How long a stored task is kept after its last upsert.
+    std::chrono::milliseconds expiry = std::chrono::hours(72);
+};
+
 class OldPrintTaskRepository final : public IOldPrintTaskRepository {
 public:
-    struct Options {
-        // How long a stored task is kept after its last upsert.
-        std::chrono::milliseconds expiry = std::chrono::hours(72);
-    };
+    using Options = OldPrintTaskRepositoryOptions;
 
     OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
-                           const utility::IClock& clock = utility::SystemClock::instance());
-    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
-                           const utility::IClock& clock, Options options);
+                           const utility::IClock& clock = utility::SystemClock::instance(),
+                           Options options = {});
 
     utility::Awaitable<int> deleteAll() override;
     utility::Awaitable<int> deleteExpired() override;

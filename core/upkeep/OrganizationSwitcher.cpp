@@ -30,12 +30,6 @@ constexpr const char* kScopeName = "viewModelScope";
 OrganizationSwitcher::OrganizationSwitcher(services::IUtilityService& utilityService,
                                            robotlink::IMultiRobotComsClient& multiRobotComsClient,
                                            tallyvane::app::AppState& appState, utility::MainExecutor main,
-                                           utility::IClock& clock)
-    : OrganizationSwitcher(utilityService, multiRobotComsClient, appState, main, clock, Options{}) {}
-
-OrganizationSwitcher::OrganizationSwitcher(services::IUtilityService& utilityService,
-                                           robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                                           tallyvane::app::AppState& appState, utility::MainExecutor main,
                                            utility::IClock& clock, Options options)
     : m_utilityService(utilityService),
       m_multiRobotComsClient(multiRobotComsClient),

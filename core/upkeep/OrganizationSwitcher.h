@@ -15,22 +15,20 @@
 
 namespace tallyvane::upkeep {
 
+struct OrganizationSwitcherOptions {
+    // How long a tap waits for the stored settings to be loaded before it is dropped.
+    std::chrono::milliseconds userSettingsReadyTimeout{5000};
+};
+
 class OrganizationSwitcher {
 public:
-    struct Options {
-        // How long a tap waits for the stored settings to be loaded before it is dropped.
-        std::chrono::milliseconds userSettingsReadyTimeout{5000};
-    };
+    using Options = OrganizationSwitcherOptions;
 
     // The collaborators must outlive the main executor's last turn, as the container's singletons do.
     OrganizationSwitcher(services::IUtilityService& utilityService,
                          robotlink::IMultiRobotComsClient& multiRobotComsClient,
                          tallyvane::app::AppState& appState, utility::MainExecutor main,
-                         utility::IClock& clock, Options options);
-    OrganizationSwitcher(services::IUtilityService& utilityService,
-                         robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                         tallyvane::app::AppState& appState, utility::MainExecutor main,
-                         utility::IClock& clock);
+                         utility::IClock& clock, Options options = {});
     ~OrganizationSwitcher();
     OrganizationSwitcher(const OrganizationSwitcher&) = delete;
     OrganizationSwitcher& operator=(const OrganizationSwitcher&) = delete;

@@ -24,14 +24,6 @@ PushTokenKeeper::PushTokenKeeper(services::IUtilityService& utilityService,
                                  remote::FirebaseUtils& firebaseUtils,
                                  cloud::IContactGrpcService& contactGrpcService,
                                  storage::DataStoreRepository& dataStoreRepository,
-                                 utility::CoroutineContextProvider contexts, utility::IClock& clock)
-    : PushTokenKeeper(utilityService, firebaseUtils, contactGrpcService, dataStoreRepository, contexts, clock,
-                      Options{}) {}
-
-PushTokenKeeper::PushTokenKeeper(services::IUtilityService& utilityService,
-                                 remote::FirebaseUtils& firebaseUtils,
-                                 cloud::IContactGrpcService& contactGrpcService,
-                                 storage::DataStoreRepository& dataStoreRepository,
                                  utility::CoroutineContextProvider contexts, utility::IClock& clock,
                                  Options options)
     : m_utilityService(utilityService),

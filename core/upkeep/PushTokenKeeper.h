@@ -19,24 +19,22 @@
 
 namespace tallyvane::upkeep {
 
+struct PushTokenKeeperOptions {
+    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds period{86'400'000};
+    std::int32_t attempts = 3;
+    std::chrono::milliseconds retryDelay{3000};
+};
+
 class PushTokenKeeper {
 public:
-    struct Options {
-        std::chrono::milliseconds delay{0};
-        std::chrono::milliseconds period{86'400'000};
-        std::int32_t attempts = 3;
-        std::chrono::milliseconds retryDelay{3000};
-    };
+    using Options = PushTokenKeeperOptions;
 
     // The collaborators must outlive the main executor's last turn, as the container's singletons do.
     PushTokenKeeper(services::IUtilityService& utilityService, remote::FirebaseUtils& firebaseUtils,
                     cloud::IContactGrpcService& contactGrpcService,
                     storage::DataStoreRepository& dataStoreRepository,
-                    utility::CoroutineContextProvider contexts, utility::IClock& clock, Options options);
-    PushTokenKeeper(services::IUtilityService& utilityService, remote::FirebaseUtils& firebaseUtils,
-                    cloud::IContactGrpcService& contactGrpcService,
-                    storage::DataStoreRepository& dataStoreRepository,
-                    utility::CoroutineContextProvider contexts, utility::IClock& clock);
+                    utility::CoroutineContextProvider contexts, utility::IClock& clock, Options options = {});
     ~PushTokenKeeper();
     PushTokenKeeper(const PushTokenKeeper&) = delete;
     PushTokenKeeper& operator=(const PushTokenKeeper&) = delete;

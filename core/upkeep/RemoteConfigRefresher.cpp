@@ -20,11 +20,6 @@ constexpr const char* kScopeName = "viewModelScope";
 
 RemoteConfigRefresher::RemoteConfigRefresher(remote::FirebaseUtils& firebaseUtils,
                                              utility::CoroutineContextProvider contexts,
-                                             utility::IClock& clock)
-    : RemoteConfigRefresher(firebaseUtils, contexts, clock, Options{}) {}
-
-RemoteConfigRefresher::RemoteConfigRefresher(remote::FirebaseUtils& firebaseUtils,
-                                             utility::CoroutineContextProvider contexts,
                                              utility::IClock& clock, Options options)
     : m_firebaseUtils(firebaseUtils),
       m_contexts(std::move(contexts)),

@@ -13,17 +13,17 @@
 
 namespace tallyvane::upkeep {
 
+struct RemoteConfigRefresherOptions {
+    std::chrono::milliseconds refreshInterval{3'600'000};
+};
+
 class RemoteConfigRefresher {
 public:
-    struct Options {
-        std::chrono::milliseconds refreshInterval{3'600'000};
-    };
+    using Options = RemoteConfigRefresherOptions;
 
     // The collaborators must outlive the main executor's last turn, as the container's singletons do.
     RemoteConfigRefresher(remote::FirebaseUtils& firebaseUtils, utility::CoroutineContextProvider contexts,
-                          utility::IClock& clock, Options options);
-    RemoteConfigRefresher(remote::FirebaseUtils& firebaseUtils, utility::CoroutineContextProvider contexts,
-                          utility::IClock& clock);
+                          utility::IClock& clock, Options options = {});
     ~RemoteConfigRefresher();
     RemoteConfigRefresher(const RemoteConfigRefresher&) = delete;
     RemoteConfigRefresher& operator=(const RemoteConfigRefresher&) = delete;

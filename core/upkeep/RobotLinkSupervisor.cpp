@@ -28,16 +28,6 @@ constexpr const char* kScopeName = "viewModelScope";
 
 }  // namespace
 
-RobotLinkSupervisor::RobotLinkSupervisor(
-    services::IUtilityService& utilityService, robotlink::IMultiRobotComsClient& multiRobotComsClient,
-    robotlink::IMdnsService& mdnsService, cloud::IAuthGrpcService& authGrpcService,
-    cloud::IContactGrpcService& contactGrpcService, cloud::IPrintGrpcService& printGrpcService,
-    tallyvane::app::AppState& appState, PushTokenKeeper& pushTokenKeeper,
-    const std::atomic<bool>& reconnectAllowed, utility::MainExecutor main, utility::IClock& clock)
-    : RobotLinkSupervisor(utilityService, multiRobotComsClient, mdnsService, authGrpcService,
-                          contactGrpcService, printGrpcService, appState, pushTokenKeeper, reconnectAllowed,
-                          main, clock, Options{}) {}
-
 RobotLinkSupervisor::RobotLinkSupervisor(services::IUtilityService& utilityService,
                                          robotlink::IMultiRobotComsClient& multiRobotComsClient,
                                          robotlink::IMdnsService& mdnsService,

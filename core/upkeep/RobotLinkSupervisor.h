@@ -25,13 +25,15 @@
 
 namespace tallyvane::upkeep {
 
+struct RobotLinkSupervisorOptions {
+    std::chrono::milliseconds discoveryPeriod{3000};
+    std::chrono::milliseconds connectionCheckPeriod{1000};
+    std::chrono::milliseconds connectTimeout{5000};
+};
+
 class RobotLinkSupervisor {
 public:
-    struct Options {
-        std::chrono::milliseconds discoveryPeriod{3000};
-        std::chrono::milliseconds connectionCheckPeriod{1000};
-        std::chrono::milliseconds connectTimeout{5000};
-    };
+    using Options = RobotLinkSupervisorOptions;
 
     // `reconnectAllowed` says whether the link may be connected and disconnected here at all. The
     // collaborators must outlive the main executor's last turn, as the container's singletons do.
@@ -41,14 +43,7 @@ public:
                         cloud::IContactGrpcService& contactGrpcService,
                         cloud::IPrintGrpcService& printGrpcService, tallyvane::app::AppState& appState,
                         PushTokenKeeper& pushTokenKeeper, const std::atomic<bool>& reconnectAllowed,
-                        utility::MainExecutor main, utility::IClock& clock, Options options);
-    RobotLinkSupervisor(services::IUtilityService& utilityService,
-                        robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                        robotlink::IMdnsService& mdnsService, cloud::IAuthGrpcService& authGrpcService,
-                        cloud::IContactGrpcService& contactGrpcService,
-                        cloud::IPrintGrpcService& printGrpcService, tallyvane::app::AppState& appState,
-                        PushTokenKeeper& pushTokenKeeper, const std::atomic<bool>& reconnectAllowed,
-                        utility::MainExecutor main, utility::IClock& clock);
+                        utility::MainExecutor main, utility::IClock& clock, Options options = {});
     ~RobotLinkSupervisor();
     RobotLinkSupervisor(const RobotLinkSupervisor&) = delete;
     RobotLinkSupervisor& operator=(const RobotLinkSupervisor&) = delete;

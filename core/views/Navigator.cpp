@@ -34,10 +34,6 @@ std::chrono::nanoseconds Navigator::steadyNow() {
 }
 
 Navigator::Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
-                     Route start)
-    : Navigator(std::move(factory), analytics, std::move(now), std::move(start), Options{}) {}
-
-Navigator::Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
                      Route start, Options options)
     : m_factory(std::move(factory)), m_analytics(analytics), m_now(std::move(now)), m_options(options) {
     std::vector<Entry> first;

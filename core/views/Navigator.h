@@ -48,12 +48,14 @@ struct NavOptions {
 // log line "Navigated to screen: " and the tracker's screen view (none without a tracker).
 void logScreenNavigation(std::string_view destinationRoute, analytics::FirebaseAnalyticsTracker* tracker);
 
+struct NavigatorOptions {
+    // A debounced back move this soon after the last accepted one is refused (a double tap pops once).
+    std::chrono::milliseconds backDebounce{600};
+};
+
 class Navigator {
 public:
-    struct Options {
-        // A debounced back move this soon after the last accepted one is refused (a double tap pops once).
-        std::chrono::milliseconds backDebounce{600};
-    };
+    using Options = NavigatorOptions;
 
     using ViewModelFactory = std::function<std::shared_ptr<ViewModelWithLifecycle>(const Route&)>;
     // A monotonic clock, so that setting the wall clock back never blocks the back button.
@@ -63,9 +65,7 @@ public:
 
     // Opens `start` at once; its view model is created but not resumed until the host is.
     Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics,
-              SteadyNow now = &steadyNow, Route start = OnboardingView{});
-    Navigator(ViewModelFactory factory, analytics::FirebaseAnalyticsTracker* analytics, SteadyNow now,
-              Route start, Options options);
+              SteadyNow now = &steadyNow, Route start = OnboardingView{}, Options options = {});
     // Clears every view model still on the stack, top first.
     ~Navigator();
     Navigator(const Navigator&) = delete;

@@ -43,8 +43,6 @@ Bus openBus(const std::optional<std::string>& address) {
 DbusLocalNotifier::DbusLocalNotifier(utility::Executor io, Options options)
     : m_io(std::move(io)), m_options(std::move(options)) {}
 
-DbusLocalNotifier::DbusLocalNotifier(utility::Executor io) : DbusLocalNotifier(std::move(io), Options{}) {}
-
 utility::Awaitable<void> DbusLocalNotifier::notify(std::string title, std::string message) {
     auto onIo = utility::asio::co_spawn(
         m_io,

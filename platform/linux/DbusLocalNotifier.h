@@ -12,18 +12,19 @@
 
 namespace tallyvane::platform::linux {
 
+struct DbusLocalNotifierOptions {
+    // Without an address: the user's session bus (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus).
+    std::optional<std::string> busAddress;
+    std::string appName = "Tallyvane";
+    // How long the notification service may take to answer.
+    std::chrono::milliseconds callTimeout{5000};
+};
+
 class DbusLocalNotifier final : public services::ILocalNotifier {
 public:
-    struct Options {
-        // Without an address: the user's session bus (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus).
-        std::optional<std::string> busAddress;
-        std::string appName = "Tallyvane";
-        // How long the notification service may take to answer.
-        std::chrono::milliseconds callTimeout{5000};
-    };
+    using Options = DbusLocalNotifierOptions;
 
-    DbusLocalNotifier(utility::Executor io, Options options);
-    explicit DbusLocalNotifier(utility::Executor io);
+    explicit DbusLocalNotifier(utility::Executor io, Options options = {});
 
     // Throws when there is no bus or no notification service, or the service refuses the notification.
     utility::Awaitable<void> notify(std::string title, std::string message) override;

@@ -143,9 +143,6 @@ NetworkConnection classify(const Tables& tables, const std::filesystem::path& sy
 
 }  // namespace
 
-NetlinkNetworkMonitor::NetlinkNetworkMonitor(utility::Executor io)
-    : NetlinkNetworkMonitor(std::move(io), Options{}) {}
-
 NetlinkNetworkMonitor::NetlinkNetworkMonitor(utility::Executor io, Options options)
     : m_io(std::move(io)), m_options(std::move(options)) {}
 

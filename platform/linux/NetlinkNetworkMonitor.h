@@ -11,16 +11,17 @@
 
 namespace tallyvane::platform::linux {
 
+struct NetlinkNetworkMonitorOptions {
+    // Where each link's "uevent" file tells its device type.
+    std::filesystem::path sysClassNet = "/sys/class/net";
+};
+
 class NetlinkNetworkMonitor final : public network::INetworkMonitor {
 public:
-    struct Options {
-        // Where each link's "uevent" file tells its device type.
-        std::filesystem::path sysClassNet = "/sys/class/net";
-    };
+    using Options = NetlinkNetworkMonitorOptions;
 
     // `io` runs the sockets (it needs a reactor, which the main loop's executor lacks).
-    explicit NetlinkNetworkMonitor(utility::Executor io);
-    NetlinkNetworkMonitor(utility::Executor io, Options options);
+    explicit NetlinkNetworkMonitor(utility::Executor io, Options options = {});
 
     utility::Awaitable<void> watchConnection(
         std::function<void(tallyvane::app::NetworkConnection)> onConnection) override;
