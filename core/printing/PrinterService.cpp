@@ -56,17 +56,6 @@ PrinterService::PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRep
                                robotlink::IMultiRobotComsClient& multiRobotComsService,
                                storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                                const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
-                               utility::Executor io, utility::IClock& clock)
-    : PrinterService(oldPrintTaskRepository, utilityService, printerBinderService, printGrpcService,
-                     multiRobotComsService, dataStoreRepository, appState, strings, isPaused, std::move(io), clock,
-                     Options{}) {}
-
-PrinterService::PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
-                               services::IUtilityService& utilityService, IPrinterBinderService& printerBinderService,
-                               cloud::IPrintGrpcService& printGrpcService,
-                               robotlink::IMultiRobotComsClient& multiRobotComsService,
-                               storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                               const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
                                utility::Executor io, utility::IClock& clock, Options options)
     : m_oldPrintTaskRepository(oldPrintTaskRepository),
       m_utilityService(utilityService),

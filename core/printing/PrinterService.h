@@ -26,16 +26,18 @@
 
 namespace tallyvane::printing {
 
+struct PrinterServiceOptions {
+    // How often the queue is looked at while it is empty, the printer is not ready or printing is off.
+    std::chrono::milliseconds queuePollPeriod{100};
+    std::chrono::milliseconds printTimeout{45'000};
+    std::chrono::milliseconds pauseAfterPrint{2000};
+    std::chrono::milliseconds historyCheckPeriod{5000};
+    std::chrono::milliseconds refreshPeriod{60'000};
+};
+
 class PrinterService final : public IPrinterService {
 public:
-    struct Options {
-        // How often the queue is looked at while it is empty, the printer is not ready or printing is off.
-        std::chrono::milliseconds queuePollPeriod{100};
-        std::chrono::milliseconds printTimeout{45'000};
-        std::chrono::milliseconds pauseAfterPrint{2000};
-        std::chrono::milliseconds historyCheckPeriod{5000};
-        std::chrono::milliseconds refreshPeriod{60'000};
-    };
+    using Options = PrinterServiceOptions;
 
     // `isPaused` is the app's "in the background" flag: the refresh loop skips its fetch while it is set.
     PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
@@ -44,14 +46,7 @@ public:
                    robotlink::IMultiRobotComsClient& multiRobotComsService,
                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                    const resources::IStringTable& strings, const std::atomic<bool>& isPaused, utility::Executor io,
-                   utility::IClock& clock);
-    PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
-                   services::IUtilityService& utilityService, IPrinterBinderService& printerBinderService,
-                   cloud::IPrintGrpcService& printGrpcService,
-                   robotlink::IMultiRobotComsClient& multiRobotComsService,
-                   storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused, utility::Executor io,
-                   utility::IClock& clock, Options options);
+                   utility::IClock& clock, Options options = {});
     ~PrinterService() override;
     PrinterService(const PrinterService&) = delete;
     PrinterService& operator=(const PrinterService&) = delete;

@@ -49,8 +49,6 @@ std::string firstLine(const std::string& text) {
 ApertiumTranslator::ApertiumTranslator(utility::IClock& clock, Options options)
     : m_clock(clock), m_options(std::move(options)) {}
 
-ApertiumTranslator::ApertiumTranslator(utility::IClock& clock) : ApertiumTranslator(clock, Options{}) {}
-
 bool ApertiumTranslator::isAvailable() const {
     std::error_code ignored;
     return isOnPath(m_options.program) && std::filesystem::is_directory(m_options.dataDirectory / "modes", ignored);

@@ -15,21 +15,22 @@
 
 namespace tallyvane::platform::linux {
 
+struct ApertiumTranslatorOptions {
+    std::string program = "apertium";
+    // Where the installed pairs' modes live, in modes/<pair>.mode.
+    std::filesystem::path dataDirectory = "/usr/share/apertium";
+    std::chrono::milliseconds timeout{8000};
+    // The most a translation may write: this many bytes per byte of text, plus the allowance. A program
+    // that writes more is stopped and the translation fails.
+    std::size_t outputPerInputByte = 4;
+    std::size_t outputAllowance = 64 * 1024;
+};
+
 class ApertiumTranslator final : public services::ITranslator {
 public:
-    struct Options {
-        std::string program = "apertium";
-        // Where the installed pairs' modes live, in modes/<pair>.mode.
-        std::filesystem::path dataDirectory = "/usr/share/apertium";
-        std::chrono::milliseconds timeout{8000};
-        // The most a translation may write: this many bytes per byte of text, plus the allowance. A program
-        // that writes more is stopped and the translation fails.
-        std::size_t outputPerInputByte = 4;
-        std::size_t outputAllowance = 64 * 1024;
-    };
+    using Options = ApertiumTranslatorOptions;
 
-    ApertiumTranslator(utility::IClock& clock, Options options);
-    explicit ApertiumTranslator(utility::IClock& clock);
+    explicit ApertiumTranslator(utility::IClock& clock, Options options = {});
 
     bool isAvailable() const override;
     // A text already in the target language comes back unchanged, without a process.
