@@ -45,8 +45,8 @@ public:
                    cloud::IPrintGrpcService& printGrpcService,
                    robotlink::IMultiRobotComsClient& multiRobotComsService,
                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused, utility::Executor io,
-                   utility::IClock& clock, Options options = {});
+                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
+                   utility::Executor io, utility::IClock& clock, Options options = {});
     ~PrinterService() override;
     PrinterService(const PrinterService&) = delete;
     PrinterService& operator=(const PrinterService&) = delete;
