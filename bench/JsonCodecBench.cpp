@@ -77,13 +77,16 @@ BENCHMARK(BoostJsonSerialize);
 
 void printRatio() {
     const std::string& text = replyText();
-    double ours = bench::bestSecondsPerRun([&] { benchmark::DoNotOptimize(utility::jsonConfig.decode<RobotsAndTasks>(text)); }, 50);
+    double ours = bench::bestSecondsPerRun(
+        [&] { benchmark::DoNotOptimize(utility::jsonConfig.decode<RobotsAndTasks>(text)); }, 50);
     double boost = bench::bestSecondsPerRun([&] { benchmark::DoNotOptimize(boost::json::parse(text)); }, 50);
-    std::printf("reply: %zu bytes; typed decode / Boost.JSON parse = %.2f (goal: at most 2.00)\n", text.size(),
-                ours / boost);
+    std::printf("reply: %zu bytes; typed decode / Boost.JSON parse = %.2f (goal: at most 2.00)\n",
+                text.size(), ours / boost);
 }
 
 }  // namespace
 }  // namespace tallyvane
 
-int main(int argc, char** argv) { return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio); }
+int main(int argc, char** argv) {
+    return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio);
+}

@@ -65,7 +65,8 @@ public:
 
 class KeyTexts : public resources::IStringTable {
 public:
-    std::string getString(const resources::StringResource& resource, const std::vector<std::string>&) const override {
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>&) const override {
         return std::string(resource.key);
     }
 };
@@ -75,7 +76,8 @@ std::vector<std::string> acknowledge(const std::string& frame) {
     static const std::string marker = "\"id\":\"";
     auto start = frame.find(marker) + marker.size();
     std::string id = frame.substr(start, frame.find('"', start) - start);
-    return {ZorvServerMessage{.id = id, .type = robotlink::ZorvServerMessageType::Acknowledge,
+    return {ZorvServerMessage{.id = id,
+                              .type = robotlink::ZorvServerMessageType::Acknowledge,
                               .acknowledge = robotlink::Acknowledge{}}
                 .toJson()};
 }
@@ -120,7 +122,8 @@ Rig& rig() {
 
 Awaitable<void> clientRoundTrips(Rig& r, int count) {
     for (int i = 0; i < count; ++i) {
-        ZorvClientMessage request{.id = "rt-" + std::to_string(r.nextId++), .type = ZorvClientMessageType::GetRobots};
+        ZorvClientMessage request{.id = "rt-" + std::to_string(r.nextId++),
+                                  .type = ZorvClientMessageType::GetRobots};
         auto sending = r.client.sendMessageToServer(std::move(request), true);
         auto reply = co_await std::move(sending);
         if (!reply) throw std::runtime_error("no reply");
@@ -142,7 +145,8 @@ struct BareLink {
 
     Awaitable<void> roundTrips(Rig& r, int count) {
         for (int i = 0; i < count; ++i) {
-            ZorvClientMessage request{.id = "rt-" + std::to_string(r.nextId++), .type = ZorvClientMessageType::GetRobots};
+            ZorvClientMessage request{.id = "rt-" + std::to_string(r.nextId++),
+                                      .type = ZorvClientMessageType::GetRobots};
             std::string text = request.toJson();
             co_await ws.async_write(asio::buffer(text), utility::UseAwaitable{});
             beast::flat_buffer reply;
@@ -182,13 +186,20 @@ BENCHMARK(BareBeastRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 void printRatio() {
     Rig& r = rig();
     BareLink& link = bare();
-    double client = kRoundTripsPerRun / bench::bestSecondsPerRun([&] { runOn(r.pool.executor(), clientRoundTrips(r, kRoundTripsPerRun)); }, 5);
-    double floor = kRoundTripsPerRun / bench::bestSecondsPerRun([&] { runOn(r.pool.executor(), link.roundTrips(r, kRoundTripsPerRun)); }, 5);
-    std::printf("round trips/s: client %.0f, bare Beast %.0f; client time / bare time = %.2f (goal: at most 1.10)\n",
-                client, floor, floor / client);
+    double client =
+        kRoundTripsPerRun / bench::bestSecondsPerRun(
+                                [&] { runOn(r.pool.executor(), clientRoundTrips(r, kRoundTripsPerRun)); }, 5);
+    double floor =
+        kRoundTripsPerRun /
+        bench::bestSecondsPerRun([&] { runOn(r.pool.executor(), link.roundTrips(r, kRoundTripsPerRun)); }, 5);
+    std::printf(
+        "round trips/s: client %.0f, bare Beast %.0f; client time / bare time = %.2f (goal: at most 1.10)\n",
+        client, floor, floor / client);
 }
 
 }  // namespace
 }  // namespace tallyvane
 
-int main(int argc, char** argv) { return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio); }
+int main(int argc, char** argv) {
+    return tallyvane::bench::runThenPrint(argc, argv, tallyvane::printRatio);
+}

@@ -1,2 +1,4 @@
 // Anchor for the shared precompiled header of the tests.
-int main() { return 0; }
+int main() {
+    return 0;
+}

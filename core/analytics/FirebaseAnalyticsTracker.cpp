@@ -23,8 +23,8 @@ void FirebaseAnalyticsTracker::logEvent(const std::string& name, const TrackerPa
     m_client.logEvent(name, converted);
 }
 
-void FirebaseAnalyticsTracker::logEvent(const std::string& name,
-                                        const std::vector<std::pair<std::string, AnalyticsParameter>>& pairs) {
+void FirebaseAnalyticsTracker::logEvent(
+    const std::string& name, const std::vector<std::pair<std::string, AnalyticsParameter>>& pairs) {
     TrackerParameters params;
     for (const auto& [key, value] : pairs) params.insert_or_assign(key, value);
     logEvent(name, params);

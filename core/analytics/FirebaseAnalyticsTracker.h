@@ -19,7 +19,9 @@
 namespace tallyvane::analytics {
 
 template <class T>
-concept TextStreamable = requires(std::ostream& out, const T& value) { out << value; };
+concept TextStreamable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
 
 // One parameter value of any kind, held as the kind it is sent as: absent, text, 64-bit integer (also
 // booleans, as 1 or 0) or double (also floats); any other value by its text form.
@@ -31,7 +33,8 @@ public:
     AnalyticsParameter(const char* text) : m_value(std::string(text)) {}
     AnalyticsParameter(bool flag) : m_value(std::int64_t{flag ? 1 : 0}) {}
     template <std::integral I>
-    requires(!std::same_as<I, bool>) AnalyticsParameter(I number) : m_value(static_cast<std::int64_t>(number)) {}
+    requires(!std::same_as<I, bool>) AnalyticsParameter(I number)
+        : m_value(static_cast<std::int64_t>(number)) {}
     template <std::floating_point F>
     AnalyticsParameter(F number) : m_value(static_cast<double>(number)) {}
     template <class T>
@@ -60,7 +63,8 @@ public:
 
     void logEvent(const std::string& name, const TrackerParameters& params);
     // Pairs of key and value; a later pair replaces an earlier one with the same key.
-    void logEvent(const std::string& name, const std::vector<std::pair<std::string, AnalyticsParameter>>& pairs);
+    void logEvent(const std::string& name,
+                  const std::vector<std::pair<std::string, AnalyticsParameter>>& pairs);
     // The seam the navigator and the cloud-failure handling log through.
     void logEvent(const std::string& name, const remote::AnalyticsParameters& params) override;
 

@@ -2,7 +2,8 @@
 
 namespace tallyvane::analytics {
 
-LocalAnalyticsRecorder::LocalAnalyticsRecorder(const std::filesystem::path& folder) : m_file(folder / kFileName) {}
+LocalAnalyticsRecorder::LocalAnalyticsRecorder(const std::filesystem::path& folder)
+    : m_file(folder / kFileName) {}
 
 void LocalAnalyticsRecorder::logEvent(const std::string& name, const AnalyticsClientParameters& parameters) {
     boost::json::object params;

@@ -37,7 +37,8 @@ void AppState::setFirebasePushNotificationToken(std::optional<std::string> token
 
 void AppState::addPendingTask(const PendingTask& pendingTask) {
     pendingTasks.update([&](std::vector<PendingTask> tasks) {
-        bool known = std::any_of(tasks.begin(), tasks.end(), [&](const PendingTask& t) { return t.id == pendingTask.id; });
+        bool known = std::any_of(tasks.begin(), tasks.end(),
+                                 [&](const PendingTask& t) { return t.id == pendingTask.id; });
         if (!known) tasks.push_back(pendingTask);
         return tasks;
     });
@@ -45,7 +46,8 @@ void AppState::addPendingTask(const PendingTask& pendingTask) {
 
 void AppState::updatePendingTask(const PendingTask& task) {
     pendingTasks.update([&](std::vector<PendingTask> tasks) {
-        auto found = std::find_if(tasks.begin(), tasks.end(), [&](const PendingTask& t) { return t.id == task.id; });
+        auto found =
+            std::find_if(tasks.begin(), tasks.end(), [&](const PendingTask& t) { return t.id == task.id; });
         if (found != tasks.end()) *found = task;
         return tasks;
     });
@@ -151,8 +153,9 @@ void AppState::removeMdnsService(const MdnsServiceInfo& service) {
 utility::Awaitable<std::vector<PrintTask>> AppState::getPrintTasks() {
     auto guard = co_await m_printTasksLock.scopedLock();
     std::vector<PrintTask> sorted = printTasks.value();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const PrintTask& a, const PrintTask& b) { return a.requestNumber < b.requestNumber; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const PrintTask& a, const PrintTask& b) {
+        return a.requestNumber < b.requestNumber;
+    });
     co_return sorted;
 }
 

@@ -27,7 +27,8 @@ std::optional<std::string> upperName(const std::optional<models::Location>& loca
 }
 }  // namespace
 
-bool areLocationsSame(const std::optional<models::Location>& location1, const std::optional<models::Location>& location2) {
+bool areLocationsSame(const std::optional<models::Location>& location1,
+                      const std::optional<models::Location>& location2) {
     return upperName(location1) == upperName(location2);
 }
 
@@ -38,8 +39,8 @@ utility::Awaitable<bool> canGoToEntrance(AppState& appState) {
                           [](const models::Location& l) { return l.type == models::LocationType::ENTRANCE; });
 }
 
-utility::Awaitable<bool> waitForNetworkReady(AppState& appState, utility::IClock& clock, std::int64_t maxWaitMs,
-                                             std::int64_t pollMs) {
+utility::Awaitable<bool> waitForNetworkReady(AppState& appState, utility::IClock& clock,
+                                             std::int64_t maxWaitMs, std::int64_t pollMs) {
     if (maxWaitMs < 1) co_return false;
     const std::int64_t deadline = clock.nowMillis() + maxWaitMs;
     for (;;) {

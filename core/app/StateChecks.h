@@ -17,13 +17,14 @@ namespace tallyvane::app {
 bool isValidQrData(std::string_view qrData);
 
 // Same name without regard to letter case; a missing location has no name.
-bool areLocationsSame(const std::optional<models::Location>& location1, const std::optional<models::Location>& location2);
+bool areLocationsSame(const std::optional<models::Location>& location1,
+                      const std::optional<models::Location>& location2);
 
 // True once the location list holds an entrance.
 utility::Awaitable<bool> canGoToEntrance(AppState& appState);
 
 // Waits for any network connection, looking every pollMs up to maxWaitMs; false at once for maxWaitMs < 1.
-utility::Awaitable<bool> waitForNetworkReady(AppState& appState, utility::IClock& clock, std::int64_t maxWaitMs,
-                                             std::int64_t pollMs);
+utility::Awaitable<bool> waitForNetworkReady(AppState& appState, utility::IClock& clock,
+                                             std::int64_t maxWaitMs, std::int64_t pollMs);
 
 }  // namespace tallyvane::app

@@ -42,7 +42,8 @@ std::string readLengthDelimited(pb::io::CodedInputStream& input) {
 
 print::GetPrintsResponse parseGetPrintsResponse(std::string_view bytes) {
     print::GetPrintsResponse response;
-    pb::io::CodedInputStream input(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    pb::io::CodedInputStream input(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   static_cast<int>(bytes.size()));
     pb::UnknownFieldSet* unknown = response.GetReflection()->MutableUnknownFields(&response);
     for (;;) {
         std::uint32_t tag = input.ReadTag();
@@ -50,7 +51,8 @@ print::GetPrintsResponse parseGetPrintsResponse(std::string_view bytes) {
         int number = WireFormatLite::GetTagFieldNumber(tag);
         bool delimited = WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED;
         if (delimited && number == 1) {
-            if (!response.add_printslist()->ParseFromString(readLengthDelimited(input))) malformed("bad PrintItem");
+            if (!response.add_printslist()->ParseFromString(readLengthDelimited(input)))
+                malformed("bad PrintItem");
         } else if (delimited && number == 2) {
             print::RecordingAuth replacement;
             if (!replacement.ParseFromString(readLengthDelimited(input))) malformed("bad RecordingAuth");
@@ -76,7 +78,8 @@ bool messagesEqual(const pb::Message& a, const pb::Message& b) {
             if (size != rb->FieldSize(b, field)) return false;
             for (int j = 0; j < size; ++j) {
                 if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
-                    if (!messagesEqual(ra->GetRepeatedMessage(a, field, j), rb->GetRepeatedMessage(b, field, j)))
+                    if (!messagesEqual(ra->GetRepeatedMessage(a, field, j),
+                                       rb->GetRepeatedMessage(b, field, j)))
                         return false;
                 } else if (ra->GetRepeatedString(a, field, j) != rb->GetRepeatedString(b, field, j)) {
                     return false;
@@ -104,9 +107,10 @@ std::size_t messageHash(const pb::Message& message) {
         if (field->is_repeated()) {
             std::size_t list = 1;
             for (int j = 0; j < reflection->FieldSize(message, field); ++j) {
-                list = list * 31 + (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE
-                                        ? messageHash(reflection->GetRepeatedMessage(message, field, j))
-                                        : std::hash<std::string>{}(reflection->GetRepeatedString(message, field, j)));
+                list = list * 31 +
+                       (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE
+                            ? messageHash(reflection->GetRepeatedMessage(message, field, j))
+                            : std::hash<std::string>{}(reflection->GetRepeatedString(message, field, j)));
             }
             mix(list);
         } else if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
@@ -130,13 +134,21 @@ std::string unknownFieldsText(const pb::UnknownFieldSet& fields) {
         if (i) text += ", ";
         text += "UnknownField(fieldNumber=" + std::to_string(field.number()) + ", value=";
         switch (field.type()) {
-            case pb::UnknownField::TYPE_VARINT: text += std::to_string(field.varint()); break;
-            case pb::UnknownField::TYPE_FIXED32: text += std::to_string(field.fixed32()); break;
-            case pb::UnknownField::TYPE_FIXED64: text += std::to_string(field.fixed64()); break;
+            case pb::UnknownField::TYPE_VARINT:
+                text += std::to_string(field.varint());
+                break;
+            case pb::UnknownField::TYPE_FIXED32:
+                text += std::to_string(field.fixed32());
+                break;
+            case pb::UnknownField::TYPE_FIXED64:
+                text += std::to_string(field.fixed64());
+                break;
             case pb::UnknownField::TYPE_LENGTH_DELIMITED:
                 text += std::to_string(field.length_delimited().size()) + " bytes";
                 break;
-            case pb::UnknownField::TYPE_GROUP: text += "group"; break;
+            case pb::UnknownField::TYPE_GROUP:
+                text += "group";
+                break;
         }
         text += ")";
     }

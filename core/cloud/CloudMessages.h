@@ -34,8 +34,16 @@ std::string toText(const google::protobuf::Message& message);
 }  // namespace tallyvane::cloud
 
 namespace print {
-inline bool operator==(const GetPrintsResponse& a, const GetPrintsResponse& b) { return tallyvane::cloud::messagesEqual(a, b); }
-inline bool operator==(const GetPrintsRequest& a, const GetPrintsRequest& b) { return tallyvane::cloud::messagesEqual(a, b); }
-inline bool operator==(const PrintItem& a, const PrintItem& b) { return tallyvane::cloud::messagesEqual(a, b); }
-inline bool operator==(const RecordingAuth& a, const RecordingAuth& b) { return tallyvane::cloud::messagesEqual(a, b); }
+inline bool operator==(const GetPrintsResponse& a, const GetPrintsResponse& b) {
+    return tallyvane::cloud::messagesEqual(a, b);
+}
+inline bool operator==(const GetPrintsRequest& a, const GetPrintsRequest& b) {
+    return tallyvane::cloud::messagesEqual(a, b);
+}
+inline bool operator==(const PrintItem& a, const PrintItem& b) {
+    return tallyvane::cloud::messagesEqual(a, b);
+}
+inline bool operator==(const RecordingAuth& a, const RecordingAuth& b) {
+    return tallyvane::cloud::messagesEqual(a, b);
+}
 }  // namespace print

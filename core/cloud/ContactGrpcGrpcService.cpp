@@ -9,7 +9,8 @@ namespace tallyvane::cloud {
 using utility::Awaitable;
 
 ContactGrpcGrpcService::ContactGrpcGrpcService(storage::ISettingsStore& settingsStore,
-                                               app::AppState& appState, remote::IAnalyticsEventSink& analytics,
+                                               app::AppState& appState,
+                                               remote::IAnalyticsEventSink& analytics,
                                                const resources::IStringTable& strings, utility::Executor io,
                                                utility::IClock& clock, Options options)
     : m_settingsStore(settingsStore),

@@ -6,6 +6,10 @@
 #include "core/utility/Log.h"
 #include "core/utility/Retry.h"
 
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <grpcpp/support/byte_buffer.h>
+#include <grpcpp/support/channel_arguments.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/associated_cancellation_slot.hpp>
 #include <boost/asio/associated_executor.hpp>
@@ -13,10 +17,6 @@
 #include <boost/asio/execution/outstanding_work.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/prefer.hpp>
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
-#include <grpcpp/support/byte_buffer.h>
-#include <grpcpp/support/channel_arguments.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,8 +70,8 @@ struct InFlightCalls {
         --callbacks;
         callbacksEnded.notify_all();
     }
-    // Cancels as the caller's own cancellation would. gRPC may run a callback inline from TryCancel, so no lock
-    // is held while cancelling.
+    // Cancels as the caller's own cancellation would. gRPC may run a callback inline from TryCancel, so no
+    // lock is held while cancelling.
     void cancelAllAndWait() {
         std::vector<std::shared_ptr<PendingCall>> calls;
         {
@@ -92,8 +92,10 @@ struct InFlightCalls {
 std::string bytesOf(const grpc::ByteBuffer& buffer) {
     std::vector<grpc::Slice> slices;
     std::string bytes;
-    if (buffer.Valid() && !buffer.Dump(&slices).ok()) throw std::runtime_error("Unreadable gRPC response buffer");
-    for (const grpc::Slice& slice : slices) bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
+    if (buffer.Valid() && !buffer.Dump(&slices).ok())
+        throw std::runtime_error("Unreadable gRPC response buffer");
+    for (const grpc::Slice& slice : slices)
+        bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
     return bytes;
 }
 
@@ -104,8 +106,8 @@ Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<Pendin
     auto token = asio::as_tuple(utility::UseAwaitable{});
     auto initiation = [&stub, call, inFlight](auto handler) {
         using Handler = decltype(handler);
-        std::optional executor = asio::prefer(asio::get_associated_executor(handler),
-                                              asio::execution::outstanding_work.tracked);
+        std::optional executor =
+            asio::prefer(asio::get_associated_executor(handler), asio::execution::outstanding_work.tracked);
         auto slot = asio::get_associated_cancellation_slot(handler);
         if (slot.is_connected()) {
             slot.assign([call](asio::cancellation_type) {
@@ -116,34 +118,36 @@ Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<Pendin
         auto waiting = std::make_shared<Handler>(std::move(handler));
         // The callback runs on a gRPC thread: it only hands the outcome over to the coroutine's executor,
         // where the cancellation handler lives too. It gives its references away, so the call (whose context
-        // holds the channel) is never released on gRPC's thread: a channel destroyed from inside one of its own
-        // callbacks frees its completion queue twice. It lets go of the executor (and its work count) before it
-        // reports its end: from then on the executor may be gone.
+        // holds the channel) is never released on gRPC's thread: a channel destroyed from inside one of its
+        // own callbacks frees its completion queue twice. It lets go of the executor (and its work count)
+        // before it reports its end: from then on the executor may be gone.
         inFlight->started(call);
-        stub.UnaryCall(&call->context, call->method, grpc::StubOptions(), &call->request, &call->response,
-                       [call, waiting, executor = std::move(executor), inFlight](grpc::Status status) mutable {
-                           inFlight->answered(call.get());
-                           asio::post(*executor, [call = std::move(call), waiting = std::move(waiting),
-                                                  status = std::move(status)]() mutable {
-                               asio::get_associated_cancellation_slot(*waiting).clear();
-                               boost::system::error_code ec;
-                               if (call->cancelled) ec = asio::error::operation_aborted;
-                               std::move (*waiting)(ec, std::move(status));
-                           });
-                           executor.reset();
-                           inFlight->callbackEnded();
-                       });
+        stub.UnaryCall(
+            &call->context, call->method, grpc::StubOptions(), &call->request, &call->response,
+            [call, waiting, executor = std::move(executor), inFlight](grpc::Status status) mutable {
+                inFlight->answered(call.get());
+                asio::post(*executor, [call = std::move(call), waiting = std::move(waiting),
+                                       status = std::move(status)]() mutable {
+                    asio::get_associated_cancellation_slot(*waiting).clear();
+                    boost::system::error_code ec;
+                    if (call->cancelled) ec = asio::error::operation_aborted;
+                    std::move (*waiting)(ec, std::move(status));
+                });
+                executor.reset();
+                inFlight->callbackEnded();
+            });
     };
     const std::tuple<boost::system::error_code, grpc::Status> outcome =
-        co_await asio::async_initiate<decltype(token), void(boost::system::error_code, grpc::Status)>(initiation,
-                                                                                                       token);
+        co_await asio::async_initiate<decltype(token), void(boost::system::error_code, grpc::Status)>(
+            initiation, token);
     if (std::get<0>(outcome)) throw boost::system::system_error(std::get<0>(outcome));
     if (!std::get<1>(outcome).ok()) throw remote::GrpcStatusException(std::get<1>(outcome));
     co_return bytesOf(call->response);
 }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -156,7 +160,8 @@ std::string grpcTarget(std::string_view host, std::optional<int> port) {
     if (!name.empty() && name.front() == '[') {
         // "[v6]" or "[v6]:port"
         if (auto close = name.find(']'); close != std::string::npos) {
-            if (close + 1 < name.size() && name[close + 1] == ':' && allDigits(std::string_view(name).substr(close + 2)))
+            if (close + 1 < name.size() && name[close + 1] == ':' &&
+                allDigits(std::string_view(name).substr(close + 2)))
                 ownPort = name.substr(close + 2);
             name.resize(close + 1);
         }
@@ -173,8 +178,9 @@ std::string grpcTarget(std::string_view host, std::optional<int> port) {
 }
 
 GrpcClientFrame::GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState,
-                                 remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
-                                 utility::Executor io, utility::IClock& clock, Options options)
+                                 remote::IAnalyticsEventSink& analytics,
+                                 const resources::IStringTable& strings, utility::Executor io,
+                                 utility::IClock& clock, Options options)
     : m_shutdownFailureText(std::move(shutdownFailureText)),
       m_appState(appState),
       m_analytics(analytics),
@@ -191,7 +197,7 @@ GrpcClientFrame::~GrpcClientFrame() {
 
 Awaitable<void> GrpcClientFrame::waitForNetwork() {
     const bool ready = co_await app::waitForNetworkReady(m_appState, m_clock, m_options.networkWait.count(),
-                                                          m_options.networkPoll.count());
+                                                         m_options.networkPoll.count());
     if (!ready) throw std::runtime_error(m_strings.getString(resources::Res::string::network_unavailable));
 }
 
@@ -231,7 +237,8 @@ Awaitable<std::string> GrpcClientFrame::attempt(const Call& call,
         auto calling = unaryCall(*stub, std::move(pending), m_inFlight);
         std::string response = co_await std::move(calling);
         accept(response);
-        m_analytics.logEvent("grpc_response", {{"method", call.label}, {"code", std::string("OK")}, {"success", true}});
+        m_analytics.logEvent("grpc_response",
+                             {{"method", call.label}, {"code", std::string("OK")}, {"success", true}});
         co_return response;
     } catch (...) {
         failure = std::current_exception();
@@ -262,8 +269,8 @@ std::shared_ptr<GrpcClientFrame::Stub> GrpcClientFrame::stub() {
     // from gRPC's process-wide pool.
     arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
     const std::string host = m_options.host ? *m_options.host : config::GRPC_HOST();
-    m_channel = grpc::CreateCustomChannel(grpcTarget(host, m_options.port), grpc::SslCredentials(tls),
-                                          arguments);
+    m_channel =
+        grpc::CreateCustomChannel(grpcTarget(host, m_options.port), grpc::SslCredentials(tls), arguments);
     m_stub = std::make_shared<Stub>(m_channel);
     return m_stub;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the three cloud clients share: one lazily built TLS channel with its stub, the wait for a network, the
 // access code as call metadata, the bounded retry, the analytics event of an answered call and the mapping of
-// failures. Calls run on the caller's coroutine (the clients move it to a strand of the I/O pool); the channel
-// fields are guarded by a plain mutex that is never held across a suspension.
+// failures. Calls run on the caller's coroutine (the clients move it to a strand of the I/O pool); the
+// channel fields are guarded by a plain mutex that is never held across a suspension.
 
 #include "core/app/AppState.h"
 #include "core/config/BuildConstants.h"
@@ -14,9 +14,9 @@
 #include "core/utility/Awaitable.h"
 #include "core/utility/IClock.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <grpcpp/channel.h>
 #include <grpcpp/generic/generic_stub.h>
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/strand.hpp>
 
 #include <chrono>
@@ -66,17 +66,17 @@ public:
     };
 
     // `shutdownFailureText` is logged when closing the channel fails.
-    GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState, remote::IAnalyticsEventSink& analytics,
-                    const resources::IStringTable& strings, utility::Executor io, utility::IClock& clock,
-                    Options options);
+    GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState,
+                    remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
+                    utility::Executor io, utility::IClock& clock, Options options);
     // Cancels the calls still under way and waits until gRPC's threads are done with the I/O executor, which
     // may go right after the frame.
     ~GrpcClientFrame();
     GrpcClientFrame(const GrpcClientFrame&) = delete;
     GrpcClientFrame& operator=(const GrpcClientFrame&) = delete;
 
-    // Runs `work` on a strand of its own on the I/O pool and resumes the caller on its executor; cancelling the
-    // caller cancels the work.
+    // Runs `work` on a strand of its own on the I/O pool and resumes the caller on its executor; cancelling
+    // the caller cancels the work.
     template <class T>
     utility::Awaitable<T> onIo(utility::Awaitable<T> work) {
         auto strand = utility::asio::make_strand(m_io);
@@ -91,11 +91,12 @@ public:
     // Throws std::runtime_error with the localized `network_unavailable` text when no network came in time.
     utility::Awaitable<void> waitForNetwork();
 
-    // Issues the call with retry. `accept` decodes and checks the answer; what it throws fails the attempt as a
-    // failed call would. A call that `accept` takes is reported to analytics as a success.
+    // Issues the call with retry. `accept` decodes and checks the answer; what it throws fails the attempt as
+    // a failed call would. A call that `accept` takes is reported to analytics as a success.
     utility::Awaitable<void> call(Call call, std::function<void(const std::string&)> accept);
 
-    // Drops the channel; calls under way keep it until they end, the next call builds a new one. Never throws.
+    // Drops the channel; calls under way keep it until they end, the next call builds a new one. Never
+    // throws.
     void shutdownChannel();
 
     // The access code travels as a header value, which allows printable ASCII only.
@@ -108,7 +109,8 @@ private:
     using Stub = grpc::GenericStub;
     struct CallsInFlight;
 
-    utility::Awaitable<std::string> attempt(const Call& call, const std::function<void(const std::string&)>& accept);
+    utility::Awaitable<std::string> attempt(const Call& call,
+                                            const std::function<void(const std::string&)>& accept);
     std::shared_ptr<Stub> stub();
 
     const std::string m_shutdownFailureText;

@@ -21,7 +21,9 @@ namespace {
 
 constexpr const char* kLabel = "printGrpc.getPrints";
 
-std::string orNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
+std::string orNull(const std::optional<std::string>& text) {
+    return text ? *text : "null";
+}
 
 std::optional<std::string> organizationIdOf(const models::UserSettings& settings) {
     const auto& connection = settings.currentRobotServerConnectionConfig;
@@ -39,14 +41,16 @@ PrintGrpcService::PrintGrpcService(storage::ISettingsStore& settingsStore,
                                    storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                                    storage::AppStateUtilityService& appStateUtilityService,
                                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                                   remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
-                                   utility::Executor io, utility::IClock& clock, Options options)
+                                   remote::IAnalyticsEventSink& analytics,
+                                   const resources::IStringTable& strings, utility::Executor io,
+                                   utility::IClock& clock, Options options)
     : m_settingsStore(settingsStore),
       m_oldPrintTaskRepository(oldPrintTaskRepository),
       m_appStateUtilityService(appStateUtilityService),
       m_dataStoreRepository(dataStoreRepository),
       m_appState(appState),
-      m_frame("Failed to shutdown print gRPC channel", appState, analytics, strings, io, clock, std::move(options)),
+      m_frame("Failed to shutdown print gRPC channel", appState, analytics, strings, io, clock,
+              std::move(options)),
       m_serviceScope(utility::getNewCoroutineScope(io, "PrintGrpcService")) {}
 
 Awaitable<std::vector<models::PrintTask>> PrintGrpcService::getPrints() {
@@ -106,7 +110,8 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
     if (response.has_auth()) {
         try {
             const print::RecordingAuth& auth = response.auth();
-            m_appState.setTwAuth(models::TwAuth{auth.tw_account_sid(), auth.tw_key_sid(), auth.tw_key_secret()});
+            m_appState.setTwAuth(
+                models::TwAuth{auth.tw_account_sid(), auth.tw_key_sid(), auth.tw_key_secret()});
         } catch (...) {
             Log::e("Failed to parse auth for printGrpc.getPrints", std::current_exception());
         }
@@ -134,10 +139,12 @@ Awaitable<PrintGrpcService::Page> PrintGrpcService::getRemotePrints() {
             continue;
         }
         try {
-            auto customerRequest = utility::jsonConfig.decode<models::CustomerRequest>(item.customer_request());
+            auto customerRequest =
+                utility::jsonConfig.decode<models::CustomerRequest>(item.customer_request());
             std::optional<utility::Instant> createdAt = utility::parseIso8601(item.created_at());
             if (!createdAt) throw std::invalid_argument("Not an ISO-8601 instant: " + item.created_at());
-            models::RemotePrint remotePrint{item.id(), *createdAt, std::move(customerRequest), item.organization_id()};
+            models::RemotePrint remotePrint{item.id(), *createdAt, std::move(customerRequest),
+                                            item.organization_id()};
             std::int32_t requestNumber = co_await m_settingsStore.getNextPrintTaskRequestNumber();
             Log::i("[" + std::to_string(newPrints) + "] - Next number: " + std::to_string(requestNumber) +
                    " for print task " + remotePrint.id);

@@ -32,7 +32,8 @@ public:
         bool operator==(const RemotePrintsResponse&) const = default;
     };
 
-    PrintGrpcService(storage::ISettingsStore& settingsStore, storage::IOldPrintTaskRepository& oldPrintTaskRepository,
+    PrintGrpcService(storage::ISettingsStore& settingsStore,
+                     storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                      storage::AppStateUtilityService& appStateUtilityService,
                      storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                      remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,

@@ -1,8 +1,8 @@
 #include "core/crypto/Aes.h"
 
-#include "core/utility/Base64.h"
 #include "core/crypto/CryptoErrors.h"
 #include "core/crypto/Utf8.h"
+#include "core/utility/Base64.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -244,8 +244,8 @@ upkeep::RobotLinkSupervisor& CompositionRoot::robotLinkSupervisor() {
 
 upkeep::LinkEventRelay& CompositionRoot::linkEventRelay() {
     return m_linkEventRelay.get([this] {
-        return std::make_unique<upkeep::LinkEventRelay>(multiRobotComsClient(), networkMonitor(), utilityService(),
-                                                        appState(), m_settings.main);
+        return std::make_unique<upkeep::LinkEventRelay>(multiRobotComsClient(), networkMonitor(),
+                                                        utilityService(), appState(), m_settings.main);
     });
 }
 
@@ -265,8 +265,8 @@ upkeep::PrintServiceKeeper& CompositionRoot::printServiceKeeper() {
 
 upkeep::OrganizationSwitcher& CompositionRoot::organizationSwitcher() {
     return m_organizationSwitcher.get([this] {
-        return std::make_unique<upkeep::OrganizationSwitcher>(utilityService(), multiRobotComsClient(), appState(),
-                                                              m_settings.main, *m_settings.clock);
+        return std::make_unique<upkeep::OrganizationSwitcher>(utilityService(), multiRobotComsClient(),
+                                                              appState(), m_settings.main, *m_settings.clock);
     });
 }
 
@@ -300,7 +300,8 @@ platform::ButtonActions& CompositionRoot::buttonActions() {
 }
 
 platform::FileSaver& CompositionRoot::fileSaver() {
-    return m_fileSaver.get([this] { return std::make_unique<platform::FileSaver>(madeFolder(m_settings.dataFolder)); });
+    return m_fileSaver.get(
+        [this] { return std::make_unique<platform::FileSaver>(madeFolder(m_settings.dataFolder)); });
 }
 
 http::Http& CompositionRoot::http() {

@@ -11,7 +11,8 @@ LocalNetworkPermissionHelper::LocalNetworkPermissionHelper(utility::Executor io)
 
 void LocalNetworkPermissionHelper::setCheckLocalNetworkPermission() {
     Log::i("setCheckLocalNetworkPermission triggered");
-    m_requests.update([](const std::optional<int>& last) { return std::optional<int>(last.value_or(0) + 1); });
+    m_requests.update(
+        [](const std::optional<int>& last) { return std::optional<int>(last.value_or(0) + 1); });
 }
 
 void LocalNetworkPermissionHelper::onLocalNetworkPermissionGranted(bool granted) {

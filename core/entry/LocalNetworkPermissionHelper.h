@@ -18,7 +18,9 @@ public:
     explicit LocalNetworkPermissionHelper(utility::Executor io);
 
     void setCheckLocalNetworkPermission();
-    const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission() const { return m_requests; }
+    const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission() const {
+        return m_requests;
+    }
 
     // Returns at once; the answer is emitted later, in the background scope.
     void onLocalNetworkPermissionGranted(bool granted);

@@ -8,8 +8,8 @@ namespace tallyvane::logging {
 
 using utility::LogLevel;
 
-CrashlyticsNapierAntilog::CrashlyticsNapierAntilog(ICrashLog& crashLog, LogLevel minLogLevel, LogLevel exceptionLevel,
-                                                   std::string defaultTag)
+CrashlyticsNapierAntilog::CrashlyticsNapierAntilog(ICrashLog& crashLog, LogLevel minLogLevel,
+                                                   LogLevel exceptionLevel, std::string defaultTag)
     : m_crashLog(crashLog),
       m_minLogLevel(minLogLevel),
       m_exceptionLevel(exceptionLevel),
@@ -34,7 +34,8 @@ std::string_view CrashlyticsNapierAntilog::levelName(LogLevel level) {
 }
 
 void CrashlyticsNapierAntilog::performLog(LogLevel priority, const std::optional<std::string>& tag,
-                                          std::exception_ptr throwable, const std::optional<std::string>& message) {
+                                          std::exception_ptr throwable,
+                                          const std::optional<std::string>& message) {
     const std::optional<std::string> failureMessage = errorMessage(throwable);
     if (atLeast(priority, m_minLogLevel)) {
         const std::string effectiveMessage = message ? *message : failureMessage.value_or("");

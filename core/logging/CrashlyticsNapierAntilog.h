@@ -19,11 +19,11 @@ public:
     // The domain of a failure whose type is unknown.
     static constexpr const char* kUnknownDomain = "unknown";
 
-    CrashlyticsNapierAntilog(ICrashLog& crashLog, utility::LogLevel minLogLevel, utility::LogLevel exceptionLevel,
-                             std::string defaultTag = kDefaultTag);
+    CrashlyticsNapierAntilog(ICrashLog& crashLog, utility::LogLevel minLogLevel,
+                             utility::LogLevel exceptionLevel, std::string defaultTag = kDefaultTag);
 
-    void performLog(utility::LogLevel priority, const std::optional<std::string>& tag, std::exception_ptr throwable,
-                    const std::optional<std::string>& message) override;
+    void performLog(utility::LogLevel priority, const std::optional<std::string>& tag,
+                    std::exception_ptr throwable, const std::optional<std::string>& message) override;
 
     // "VERBOSE" ... "ASSERT".
     static std::string_view levelName(utility::LogLevel level);

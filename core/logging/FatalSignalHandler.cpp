@@ -58,7 +58,8 @@ void copyMemoryMap() {
     if (out >= 0) {
         char buffer[4096];
         ssize_t got;
-        while ((got = ::read(in, buffer, sizeof buffer)) > 0) writeAll(out, buffer, static_cast<std::size_t>(got));
+        while ((got = ::read(in, buffer, sizeof buffer)) > 0)
+            writeAll(out, buffer, static_cast<std::size_t>(got));
         ::close(out);
     }
     ::close(in);
@@ -108,8 +109,8 @@ std::vector<Mapping> readMappings(std::istream& in) {
         if (dash == std::string::npos || path.empty() || path.front() != '/') continue;
         try {
             mappings.push_back({std::stoull(range.substr(0, dash), nullptr, 16),
-                                std::stoull(range.substr(dash + 1), nullptr, 16), std::stoull(offset, nullptr, 16),
-                                path});
+                                std::stoull(range.substr(dash + 1), nullptr, 16),
+                                std::stoull(offset, nullptr, 16), path});
         } catch (const std::exception&) {
             // A line this reader does not understand names no frame.
         }
@@ -141,8 +142,8 @@ std::string describeFrame(std::uintptr_t address, const std::vector<Mapping>& be
         if (mapping.path != origin->path || fileOffset < mapping.offset ||
             fileOffset >= mapping.offset + (mapping.end - mapping.start))
             continue;
-        const boost::stacktrace::frame frame(
-            reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(mapping.start + fileOffset - mapping.offset));
+        const boost::stacktrace::frame frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(
+            mapping.start + fileOffset - mapping.offset));
         std::string text = boost::stacktrace::to_string(frame);
         if (!text.empty()) return text;
     }

@@ -18,8 +18,10 @@ void LocalCrashLog::recordError(const NonFatalError& error) {
     if (!m_enabled) return;
     boost::json::object userInfo;
     for (const auto& [key, value] : error.userInfo) userInfo[key] = value;
-    m_nonFatals.append(
-        {{"time", recordTime()}, {"domain", error.domain}, {"code", error.code}, {"userInfo", std::move(userInfo)}});
+    m_nonFatals.append({{"time", recordTime()},
+                        {"domain", error.domain},
+                        {"code", error.code},
+                        {"userInfo", std::move(userInfo)}});
 }
 
 }  // namespace tallyvane::logging

@@ -42,9 +42,8 @@ std::optional<CrashReportingOptions> LocalCrashReporter::options() const {
 }
 
 void LocalCrashReporter::addBreadcrumb(const Breadcrumb& breadcrumb) {
-    boost::json::object record{{"time", recordTime()},
-                               {"level", sentryLevelName(breadcrumb.level)},
-                               {"type", breadcrumb.type}};
+    boost::json::object record{
+        {"time", recordTime()}, {"level", sentryLevelName(breadcrumb.level)}, {"type", breadcrumb.type}};
     if (breadcrumb.category) record["category"] = *breadcrumb.category;
     if (breadcrumb.message) record["message"] = *breadcrumb.message;
     m_breadcrumbs.append(record);

@@ -29,7 +29,8 @@ public:
     std::optional<CrashReportingOptions> options() const;
 
 private:
-    void writeEvent(boost::json::object event, SentryLevel level, const std::map<std::string, std::string>& tags);
+    void writeEvent(boost::json::object event, SentryLevel level,
+                    const std::map<std::string, std::string>& tags);
 
     JsonLinesFile m_breadcrumbs;
     JsonLinesFile m_events;

@@ -6,7 +6,8 @@
 namespace tallyvane::logging {
 
 std::filesystem::path stateDirectory() {
-    if (const char* overridden = std::getenv("TALLYVANE_STATE_DIR"); overridden && *overridden) return overridden;
+    if (const char* overridden = std::getenv("TALLYVANE_STATE_DIR"); overridden && *overridden)
+        return overridden;
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "tallyvane";
     if (const char* home = std::getenv("HOME"); home && *home)

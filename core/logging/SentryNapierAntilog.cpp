@@ -6,7 +6,8 @@ namespace tallyvane::logging {
 
 using utility::LogLevel;
 
-SentryNapierAntilog::SentryNapierAntilog(ICrashReporter& reporter, LogLevel breadcrumbMinLevel, LogLevel eventLevel)
+SentryNapierAntilog::SentryNapierAntilog(ICrashReporter& reporter, LogLevel breadcrumbMinLevel,
+                                         LogLevel eventLevel)
     : m_reporter(reporter), m_breadcrumbMinLevel(breadcrumbMinLevel), m_eventLevel(eventLevel) {}
 
 SentryLevel SentryNapierAntilog::sentryLevel(LogLevel level) {
@@ -26,7 +27,8 @@ SentryLevel SentryNapierAntilog::sentryLevel(LogLevel level) {
 }
 
 void SentryNapierAntilog::performLog(LogLevel priority, const std::optional<std::string>& tag,
-                                     std::exception_ptr throwable, const std::optional<std::string>& message) {
+                                     std::exception_ptr throwable,
+                                     const std::optional<std::string>& message) {
     if (atLeast(priority, m_breadcrumbMinLevel)) {
         m_reporter.addBreadcrumb({.level = sentryLevel(priority),
                                   .type = "log",

@@ -16,8 +16,8 @@ public:
     SentryNapierAntilog(ICrashReporter& reporter, utility::LogLevel breadcrumbMinLevel,
                         utility::LogLevel eventLevel);
 
-    void performLog(utility::LogLevel priority, const std::optional<std::string>& tag, std::exception_ptr throwable,
-                    const std::optional<std::string>& message) override;
+    void performLog(utility::LogLevel priority, const std::optional<std::string>& tag,
+                    std::exception_ptr throwable, const std::optional<std::string>& message) override;
 
     static SentryLevel sentryLevel(utility::LogLevel level);
 

@@ -11,12 +11,16 @@ Role role(ActionIntent intent) {
         case ActionIntent::TAKE_ORDER:
         case ActionIntent::CHECK_ON_CUSTOMER:
         case ActionIntent::MESSAGE_FROM_STAFF:
-        case ActionIntent::CALLED_FOR_SERVICE: return Role::SERVER;
+        case ActionIntent::CALLED_FOR_SERVICE:
+            return Role::SERVER;
         case ActionIntent::DELIVER:
-        case ActionIntent::PICKUP_DELIVER: return Role::DELIVERY;
+        case ActionIntent::PICKUP_DELIVER:
+            return Role::DELIVERY;
         case ActionIntent::CLEANUP:
-        case ActionIntent::CLEANING_LOCATION: return Role::CLEANUP;
-        default: return Role::OTHER;
+        case ActionIntent::CLEANING_LOCATION:
+            return Role::CLEANUP;
+        default:
+            return Role::OTHER;
     }
 }
 

@@ -30,9 +30,14 @@ enum class ActionIntent {
     KIOSK,
     WAIT_FOR_MISSED_DELIVERY_AT_PICKUP,
 };
-BOOST_DESCRIBE_ENUM(ActionIntent, DEFAULT_LOCATION, STANDBY, CALLED_FOR_STANDBY, NOTIFY_PENDING_TASK, GREET_CUSTOMER, CALLED_FOR_GREET_CUSTOMER, CALL_CUSTOMER, SEAT_CUSTOMER, TAKE_ORDER, CHECK_ON_CUSTOMER, MESSAGE_FROM_STAFF, CALLED_FOR_SERVICE, DELIVER, PICKUP_DELIVER, CLEANUP, CLEANING_LOCATION, ROUTE, KIOSK, WAIT_FOR_MISSED_DELIVERY_AT_PICKUP)
+BOOST_DESCRIBE_ENUM(ActionIntent, DEFAULT_LOCATION, STANDBY, CALLED_FOR_STANDBY, NOTIFY_PENDING_TASK,
+                    GREET_CUSTOMER, CALLED_FOR_GREET_CUSTOMER, CALL_CUSTOMER, SEAT_CUSTOMER, TAKE_ORDER,
+                    CHECK_ON_CUSTOMER, MESSAGE_FROM_STAFF, CALLED_FOR_SERVICE, DELIVER, PICKUP_DELIVER,
+                    CLEANUP, CLEANING_LOCATION, ROUTE, KIOSK, WAIT_FOR_MISSED_DELIVERY_AT_PICKUP)
 
-constexpr utility::JsonEnumForm<ActionIntent> jsonEnumForm(ActionIntent) { return {"com.velmora.userapp.shared.models.robot.ActionIntent", ActionIntent::DEFAULT_LOCATION}; }
+constexpr utility::JsonEnumForm<ActionIntent> jsonEnumForm(ActionIntent) {
+    return {"com.velmora.userapp.shared.models.robot.ActionIntent", ActionIntent::DEFAULT_LOCATION};
+}
 
 // The staff duty each intent belongs to.
 Role role(ActionIntent intent);

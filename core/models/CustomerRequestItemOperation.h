@@ -16,6 +16,9 @@ enum class CustomerRequestItemOperation {
 };
 BOOST_DESCRIBE_ENUM(CustomerRequestItemOperation, ADD, MODIFY, CANCEL, QUESTION)
 
-constexpr utility::JsonEnumForm<CustomerRequestItemOperation> jsonEnumForm(CustomerRequestItemOperation) { return {"com.velmora.userapp.shared.models.ai.CustomerRequestItemOperation", CustomerRequestItemOperation::ADD}; }
+constexpr utility::JsonEnumForm<CustomerRequestItemOperation> jsonEnumForm(CustomerRequestItemOperation) {
+    return {"com.velmora.userapp.shared.models.ai.CustomerRequestItemOperation",
+            CustomerRequestItemOperation::ADD};
+}
 
 }  // namespace tallyvane::models

@@ -14,6 +14,9 @@ enum class CustomerRequestItemType {
 };
 BOOST_DESCRIBE_ENUM(CustomerRequestItemType, ORDERABLE, NON_ORDERABLE)
 
-constexpr utility::JsonEnumForm<CustomerRequestItemType> jsonEnumForm(CustomerRequestItemType) { return {"com.velmora.userapp.shared.models.ai.CustomerRequestItemType", CustomerRequestItemType::ORDERABLE}; }
+constexpr utility::JsonEnumForm<CustomerRequestItemType> jsonEnumForm(CustomerRequestItemType) {
+    return {"com.velmora.userapp.shared.models.ai.CustomerRequestItemType",
+            CustomerRequestItemType::ORDERABLE};
+}
 
 }  // namespace tallyvane::models

@@ -18,7 +18,9 @@ struct Text {
     std::string_view fixed;
 };
 
-Text fixedText(std::string_view text) { return Text(text); }
+Text fixedText(std::string_view text) {
+    return Text(text);
+}
 
 std::string resolve(const Text& text, const resources::IStringTable& strings) {
     if (!text.key) return std::string(text.fixed);

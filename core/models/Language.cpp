@@ -13,12 +13,20 @@ constexpr LanguageCodes kCodes[] = {
     {"es-ES", "es", "Espa\u00f1ol"},
     {"zh-CN", "zh", "\u4e2d\u6587 (\u666e\u901a\u8bdd)"},
 };
-const LanguageCodes& codes(Language language) { return kCodes[static_cast<std::size_t>(language)]; }
+const LanguageCodes& codes(Language language) {
+    return kCodes[static_cast<std::size_t>(language)];
+}
 }  // namespace
 
-std::string_view fullCode(Language language) { return codes(language).fullCode; }
-std::string_view shortCode(Language language) { return codes(language).shortCode; }
-std::string_view title(Language language) { return codes(language).title; }
+std::string_view fullCode(Language language) {
+    return codes(language).fullCode;
+}
+std::string_view shortCode(Language language) {
+    return codes(language).shortCode;
+}
+std::string_view title(Language language) {
+    return codes(language).title;
+}
 
 Language getLanguageByShortCode(std::string_view code) {
     for (Language language : utility::enumValues<Language>())

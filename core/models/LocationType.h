@@ -19,6 +19,8 @@ enum class LocationType {
 };
 BOOST_DESCRIBE_ENUM(LocationType, DEFAULT, TABLE, ENTRANCE, FRONT, CLEANING, CHARGE, OTHER)
 
-constexpr utility::JsonEnumForm<LocationType> jsonEnumForm(LocationType) { return {"com.velmora.userapp.shared.models.LocationType", LocationType::OTHER}; }
+constexpr utility::JsonEnumForm<LocationType> jsonEnumForm(LocationType) {
+    return {"com.velmora.userapp.shared.models.LocationType", LocationType::OTHER};
+}
 
 }  // namespace tallyvane::models

@@ -26,8 +26,13 @@ enum class PendingTaskType {
     OrderTakeoutRequest,
     GenericRequest,
 };
-BOOST_DESCRIBE_ENUM(PendingTaskType, HardwareRobotIssue, HardwareButtonIssue, HardwareLightIssue, HardwareSpeakerSensorIssue, HardwareRfidReaderIssue, HardwarePrinterIssue, StuckAtLocation, MissedPickup, MissedDelivery, MissedCustomerCall, RobotLocationNotFound, RobotChargingFailed, DineInRequest, PickUpRequest, OrderTakeoutRequest, GenericRequest)
+BOOST_DESCRIBE_ENUM(PendingTaskType, HardwareRobotIssue, HardwareButtonIssue, HardwareLightIssue,
+                    HardwareSpeakerSensorIssue, HardwareRfidReaderIssue, HardwarePrinterIssue,
+                    StuckAtLocation, MissedPickup, MissedDelivery, MissedCustomerCall, RobotLocationNotFound,
+                    RobotChargingFailed, DineInRequest, PickUpRequest, OrderTakeoutRequest, GenericRequest)
 
-constexpr utility::JsonEnumForm<PendingTaskType> jsonEnumForm(PendingTaskType) { return {"com.velmora.userapp.shared.models.PendingTaskType"}; }
+constexpr utility::JsonEnumForm<PendingTaskType> jsonEnumForm(PendingTaskType) {
+    return {"com.velmora.userapp.shared.models.PendingTaskType"};
+}
 
 }  // namespace tallyvane::models

@@ -15,8 +15,11 @@ enum class PrinterConnectionStatus {
     CONNECT_FAIL,
     CONNECT_INTERRUPTED,
 };
-BOOST_DESCRIBE_ENUM(PrinterConnectionStatus, DISCONNECTED, CONNECTING, CONNECTED, CONNECT_FAIL, CONNECT_INTERRUPTED)
+BOOST_DESCRIBE_ENUM(PrinterConnectionStatus, DISCONNECTED, CONNECTING, CONNECTED, CONNECT_FAIL,
+                    CONNECT_INTERRUPTED)
 
-constexpr utility::JsonEnumForm<PrinterConnectionStatus> jsonEnumForm(PrinterConnectionStatus) { return {"com.velmora.userapp.shared.models.robot.PrinterConnectionStatus"}; }
+constexpr utility::JsonEnumForm<PrinterConnectionStatus> jsonEnumForm(PrinterConnectionStatus) {
+    return {"com.velmora.userapp.shared.models.robot.PrinterConnectionStatus"};
+}
 
 }  // namespace tallyvane::models

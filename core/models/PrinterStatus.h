@@ -17,6 +17,8 @@ enum class PrinterStatus {
 };
 BOOST_DESCRIBE_ENUM(PrinterStatus, UNKNOWN, NORMAL, COVER_OPEN, PAPER_EMPTY, SEND_FAIL)
 
-constexpr utility::JsonEnumForm<PrinterStatus> jsonEnumForm(PrinterStatus) { return {"com.velmora.userapp.shared.models.robot.PrinterStatus"}; }
+constexpr utility::JsonEnumForm<PrinterStatus> jsonEnumForm(PrinterStatus) {
+    return {"com.velmora.userapp.shared.models.robot.PrinterStatus"};
+}
 
 }  // namespace tallyvane::models

@@ -15,6 +15,8 @@ enum class Priority {
 };
 BOOST_DESCRIBE_ENUM(Priority, NORMAL, HIGH, IMMEDIATE)
 
-constexpr utility::JsonEnumForm<Priority> jsonEnumForm(Priority) { return {"com.velmora.userapp.shared.models.Priority", Priority::NORMAL}; }
+constexpr utility::JsonEnumForm<Priority> jsonEnumForm(Priority) {
+    return {"com.velmora.userapp.shared.models.Priority", Priority::NORMAL};
+}
 
 }  // namespace tallyvane::models

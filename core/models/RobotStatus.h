@@ -14,6 +14,8 @@ enum class RobotStatus {
 };
 BOOST_DESCRIBE_ENUM(RobotStatus, DISCONNECTED, CONNECTED)
 
-constexpr utility::JsonEnumForm<RobotStatus> jsonEnumForm(RobotStatus) { return {"com.velmora.userapp.shared.models.robot.RobotStatus"}; }
+constexpr utility::JsonEnumForm<RobotStatus> jsonEnumForm(RobotStatus) {
+    return {"com.velmora.userapp.shared.models.robot.RobotStatus"};
+}
 
 }  // namespace tallyvane::models

@@ -82,13 +82,14 @@ std::string getDescription(const RobotTask& task, const resources::IStringTable&
                            utility::Instant now) {
     std::string text = baseText(task, strings);
     if (task.standbyTimeToWait && *task.standbyTimeToWait > 0)
-        text +=
-            ". " +
-            strings.getString(keys::can_start_in, {utility::secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
-            ".";
+        text += ". " +
+                strings.getString(keys::can_start_in,
+                                  {utility::secondsToHoursMinutesSeconds(*task.standbyTimeToWait)}) +
+                ".";
     std::int64_t delay = epochSeconds(task.canStartAt) - epochSeconds(now);
     if (delay > 0)
-        text += ". " + strings.getString(keys::can_start_in, {utility::secondsToHoursMinutesSeconds(delay)}) + ".";
+        text += ". " + strings.getString(keys::can_start_in, {utility::secondsToHoursMinutesSeconds(delay)}) +
+                ".";
     return text;
 }
 

@@ -58,7 +58,8 @@ BOOST_DESCRIBE_STRUCT(RobotTask, (),
                        disableSeatCustomerAudioInPauseView, canStartAt, context))
 
 // What the task will do, in the current language. now decides whether a delayed start is still ahead.
-std::string getDescription(const RobotTask& task, const resources::IStringTable& strings, utility::Instant now);
+std::string getDescription(const RobotTask& task, const resources::IStringTable& strings,
+                           utility::Instant now);
 std::string getDescription(const RobotTask& task, const resources::IStringTable& strings);
 
 }  // namespace tallyvane::models

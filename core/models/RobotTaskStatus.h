@@ -16,6 +16,8 @@ enum class RobotTaskStatus {
 };
 BOOST_DESCRIBE_ENUM(RobotTaskStatus, Queued, Navigating, Running, Paused)
 
-constexpr utility::JsonEnumForm<RobotTaskStatus> jsonEnumForm(RobotTaskStatus) { return {"com.velmora.userapp.shared.models.robot.RobotTaskStatus"}; }
+constexpr utility::JsonEnumForm<RobotTaskStatus> jsonEnumForm(RobotTaskStatus) {
+    return {"com.velmora.userapp.shared.models.robot.RobotTaskStatus"};
+}
 
 }  // namespace tallyvane::models

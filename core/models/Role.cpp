@@ -2,6 +2,8 @@
 
 namespace tallyvane::models {
 
-Role safeValueOf(std::string_view value) { return utility::enumFromNameIgnoreCase<Role>(value).value_or(Role::OTHER); }
+Role safeValueOf(std::string_view value) {
+    return utility::enumFromNameIgnoreCase<Role>(value).value_or(Role::OTHER);
+}
 
 }  // namespace tallyvane::models

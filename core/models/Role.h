@@ -16,7 +16,9 @@ enum class Role {
 };
 BOOST_DESCRIBE_ENUM(Role, OTHER, SERVER, DELIVERY, CLEANUP)
 
-constexpr utility::JsonEnumForm<Role> jsonEnumForm(Role) { return {"com.velmora.userapp.shared.models.robot.Role", Role::OTHER}; }
+constexpr utility::JsonEnumForm<Role> jsonEnumForm(Role) {
+    return {"com.velmora.userapp.shared.models.robot.Role", Role::OTHER};
+}
 
 // The first constant whose name matches without regard to letter case; OTHER for anything else.
 Role safeValueOf(std::string_view value);

@@ -15,6 +15,8 @@ enum class RouteRepeatType {
 };
 BOOST_DESCRIBE_ENUM(RouteRepeatType, None, Repeat, Infinite)
 
-constexpr utility::JsonEnumForm<RouteRepeatType> jsonEnumForm(RouteRepeatType) { return {"com.velmora.userapp.shared.models.robot.RouteRepeatType", RouteRepeatType::None}; }
+constexpr utility::JsonEnumForm<RouteRepeatType> jsonEnumForm(RouteRepeatType) {
+    return {"com.velmora.userapp.shared.models.robot.RouteRepeatType", RouteRepeatType::None};
+}
 
 }  // namespace tallyvane::models

@@ -14,6 +14,8 @@ enum class TimeFormat {
 };
 BOOST_DESCRIBE_ENUM(TimeFormat, TWELVE_HOUR, TWENTY_FOUR_HOUR)
 
-constexpr utility::JsonEnumForm<TimeFormat> jsonEnumForm(TimeFormat) { return {"com.velmora.userapp.shared.models.TimeFormat"}; }
+constexpr utility::JsonEnumForm<TimeFormat> jsonEnumForm(TimeFormat) {
+    return {"com.velmora.userapp.shared.models.TimeFormat"};
+}
 
 }  // namespace tallyvane::models

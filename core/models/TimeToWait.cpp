@@ -9,7 +9,9 @@ constexpr std::int64_t kSeconds[] = {5,    10,   15,   30,    60,    120,   300,
                                      1800, 3600, 7200, 10800, 14400, 18000, 36000, 43200, 86400};
 }
 
-std::int64_t seconds(TimeToWait value) { return kSeconds[static_cast<std::size_t>(value)]; }
+std::int64_t seconds(TimeToWait value) {
+    return kSeconds[static_cast<std::size_t>(value)];
+}
 
 TimeToWait safeValueOf(std::int64_t seconds) {
     TimeToWait best = TimeToWait::FiveSec;

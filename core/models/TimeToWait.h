@@ -30,8 +30,9 @@ enum class TimeToWait {
     HalfDay,
     OneDay,
 };
-BOOST_DESCRIBE_ENUM(TimeToWait, FiveSec, TenSec, FifteenSec, ThirtySec, OneMin, TwoMin, FiveMin, TenMin, FifteenMin,
-                    TwentyMin, ThirtyMin, OneHour, TwoHour, ThreeHour, FourHour, FiveHour, TenHour, HalfDay, OneDay)
+BOOST_DESCRIBE_ENUM(TimeToWait, FiveSec, TenSec, FifteenSec, ThirtySec, OneMin, TwoMin, FiveMin, TenMin,
+                    FifteenMin, TwentyMin, ThirtyMin, OneHour, TwoHour, ThreeHour, FourHour, FiveHour,
+                    TenHour, HalfDay, OneDay)
 
 constexpr utility::JsonEnumForm<TimeToWait> jsonEnumForm(TimeToWait) {
     return {"com.velmora.userapp.shared.models.TimeToWait"};
@@ -44,8 +45,9 @@ TimeToWait safeValueOf(std::int64_t seconds);
 
 // The durations offered where a short wait is asked for (TenSec is not among them).
 inline constexpr std::array<TimeToWait, 10> shortTimeOptions{
-    TimeToWait::FiveSec,   TimeToWait::FifteenSec, TimeToWait::ThirtySec, TimeToWait::OneMin,    TimeToWait::TwoMin,
-    TimeToWait::FiveMin,   TimeToWait::TenMin,     TimeToWait::FifteenMin, TimeToWait::TwentyMin, TimeToWait::ThirtyMin,
+    TimeToWait::FiveSec,   TimeToWait::FifteenSec, TimeToWait::ThirtySec, TimeToWait::OneMin,
+    TimeToWait::TwoMin,    TimeToWait::FiveMin,    TimeToWait::TenMin,    TimeToWait::FifteenMin,
+    TimeToWait::TwentyMin, TimeToWait::ThirtyMin,
 };
 
 }  // namespace tallyvane::models

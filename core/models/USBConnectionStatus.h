@@ -15,6 +15,8 @@ enum class USBConnectionStatus {
 };
 BOOST_DESCRIBE_ENUM(USBConnectionStatus, DISCONNECTED, CONNECTING, CONNECTED)
 
-constexpr utility::JsonEnumForm<USBConnectionStatus> jsonEnumForm(USBConnectionStatus) { return {"com.velmora.userapp.shared.models.robot.USBConnectionStatus"}; }
+constexpr utility::JsonEnumForm<USBConnectionStatus> jsonEnumForm(USBConnectionStatus) {
+    return {"com.velmora.userapp.shared.models.robot.USBConnectionStatus"};
+}
 
 }  // namespace tallyvane::models

@@ -21,7 +21,8 @@ public:
     // Cheap and never throws; repeated calls change nothing.
     virtual void bindService() = 0;
     // Ends once the printer has taken the receipt; any failure means it was not printed.
-    virtual utility::Awaitable<void> printText(std::int32_t requestNumber, std::string title, std::string configName,
+    virtual utility::Awaitable<void> printText(std::int32_t requestNumber, std::string title,
+                                               std::string configName,
                                                models::CustomerRequest customerRequest) = 0;
     // Cheap and never throws; repeated calls change nothing.
     virtual void unbindService() = 0;

@@ -18,7 +18,8 @@ public:
 
     virtual void bindService() = 0;
     virtual utility::Awaitable<models::PrinterConnectionStatus> getConnectionStatus() = 0;
-    virtual utility::Awaitable<void> printText(std::int32_t requestNumber, std::string title, std::string configName,
+    virtual utility::Awaitable<void> printText(std::int32_t requestNumber, std::string title,
+                                               std::string configName,
                                                models::CustomerRequest customerRequest) = 0;
     virtual void unbindService() = 0;
 };

@@ -14,7 +14,8 @@ namespace tallyvane::printing {
 
 class IPrinterService {
 public:
-    using ConnectionStatusListener = std::shared_ptr<const std::function<void(models::PrinterConnectionStatus)>>;
+    using ConnectionStatusListener =
+        std::shared_ptr<const std::function<void(models::PrinterConnectionStatus)>>;
     using ErrorListener = std::shared_ptr<const std::function<void(const std::exception_ptr&)>>;
 
     virtual ~IPrinterService() = default;

@@ -10,11 +10,12 @@ namespace tallyvane::printing {
 namespace asio = utility::asio;
 using models::PrinterConnectionStatus;
 
-PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock)
+PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io,
+                                           utility::IClock& clock)
     : PrinterBinderService(driver, std::move(io), clock, Options{}) {}
 
-PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock,
-                                           Options options)
+PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Executor io,
+                                           utility::IClock& clock, Options options)
     : m_driver(driver),
       m_clock(clock),
       m_options(options),
@@ -22,21 +23,28 @@ PrinterBinderService::PrinterBinderService(IPrinterDriver& driver, utility::Exec
     m_scope.launch([this]() -> utility::Awaitable<void> { co_await pollStatus(); });
 }
 
-PrinterBinderService::~PrinterBinderService() { m_scope.cancel(); }
+PrinterBinderService::~PrinterBinderService() {
+    m_scope.cancel();
+}
 
 const utility::ObservableValue<PrinterConnectionStatus>& PrinterBinderService::connectionStatus() const {
     return m_connectionStatus;
 }
 
-void PrinterBinderService::bindService() { m_driver.bindService(); }
+void PrinterBinderService::bindService() {
+    m_driver.bindService();
+}
 
 utility::Awaitable<void> PrinterBinderService::printText(std::int32_t requestNumber, std::string title,
                                                          std::string configName,
                                                          models::CustomerRequest customerRequest) {
-    co_await m_driver.printText(requestNumber, std::move(title), std::move(configName), std::move(customerRequest));
+    co_await m_driver.printText(requestNumber, std::move(title), std::move(configName),
+                                std::move(customerRequest));
 }
 
-void PrinterBinderService::unbindService() { m_driver.unbindService(); }
+void PrinterBinderService::unbindService() {
+    m_driver.unbindService();
+}
 
 utility::Awaitable<void> PrinterBinderService::pollStatus() {
     std::string lastFailure;
@@ -55,7 +63,8 @@ utility::Awaitable<void> PrinterBinderService::pollStatus() {
             // A driver that cannot tell leaves the printer unusable until it can; one line per new reason.
             m_connectionStatus.setValue(PrinterConnectionStatus::CONNECT_FAIL);
             std::string message = utility::readableMessage(failure);
-            if (message != lastFailure) utility::Log::e("Failed to read the printer status: " + message, failure);
+            if (message != lastFailure)
+                utility::Log::e("Failed to read the printer status: " + message, failure);
             lastFailure = std::move(message);
         }
         co_await m_clock.sleepFor(m_options.statusPollPeriod);

@@ -20,7 +20,8 @@ public:
 
     // Starts the status poll at once.
     PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock);
-    PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock, Options options);
+    PrinterBinderService(IPrinterDriver& driver, utility::Executor io, utility::IClock& clock,
+                         Options options);
     ~PrinterBinderService() override;
     PrinterBinderService(const PrinterBinderService&) = delete;
     PrinterBinderService& operator=(const PrinterBinderService&) = delete;

@@ -35,8 +35,7 @@ using utility::isCancelled;
 using utility::Log;
 
 bool filled(const std::optional<std::string>& text) {
-    return text && std::any_of(text->begin(), text->end(),
-                               [](unsigned char c) { return !std::isspace(c); });
+    return text && std::any_of(text->begin(), text->end(), [](unsigned char c) { return !std::isspace(c); });
 }
 
 bool isClientDisconnected(const std::exception_ptr& error) {
@@ -51,18 +50,20 @@ void removeFirst(std::vector<Handle>& list, const Handle& handle) {
 }  // namespace
 
 PrinterService::PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
-                               services::IUtilityService& utilityService, IPrinterBinderService& printerBinderService,
+                               services::IUtilityService& utilityService,
+                               IPrinterBinderService& printerBinderService,
                                cloud::IPrintGrpcService& printGrpcService,
                                robotlink::IMultiRobotComsClient& multiRobotComsService,
                                storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
                                const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
                                utility::Executor io, utility::IClock& clock)
     : PrinterService(oldPrintTaskRepository, utilityService, printerBinderService, printGrpcService,
-                     multiRobotComsService, dataStoreRepository, appState, strings, isPaused, std::move(io), clock,
-                     Options{}) {}
+                     multiRobotComsService, dataStoreRepository, appState, strings, isPaused, std::move(io),
+                     clock, Options{}) {}
 
 PrinterService::PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
-                               services::IUtilityService& utilityService, IPrinterBinderService& printerBinderService,
+                               services::IUtilityService& utilityService,
+                               IPrinterBinderService& printerBinderService,
                                cloud::IPrintGrpcService& printGrpcService,
                                robotlink::IMultiRobotComsClient& multiRobotComsService,
                                storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
@@ -162,7 +163,8 @@ Awaitable<void> PrinterService::destroy() {
 
 Awaitable<bool> PrinterService::isPrintEnabled() {
     auto enabled = co_await m_dataStoreRepository.getPrintEnabled();
-    // An unreadable switch (already logged by the repository) prints nothing: the user may have turned it off.
+    // An unreadable switch (already logged by the repository) prints nothing: the user may have turned it
+    // off.
     co_return enabled.has_value() && *enabled;
 }
 
@@ -233,7 +235,8 @@ std::vector<PrintTask> PrinterService::unrecordedPrints() const {
 
 std::vector<PrintTask> PrinterService::withUnrecordedPrints(std::vector<PrintTask> stored) const {
     for (const auto& printed : unrecordedPrints()) {
-        auto found = std::find_if(stored.begin(), stored.end(), [&](const PrintTask& s) { return s.id == printed.id; });
+        auto found = std::find_if(stored.begin(), stored.end(),
+                                  [&](const PrintTask& s) { return s.id == printed.id; });
         if (found == stored.end())
             stored.push_back(printed);
         else
@@ -248,8 +251,8 @@ Awaitable<void> PrinterService::recordPrint(PrintTask updated) {
         Log::i("Setting printTaskUpdated: " + utility::toText(updated));
         co_await m_oldPrintTaskRepository.upsert(updated);
         forgetPrinted(updated);
-        std::vector<robotlink::UpdatePrintLastPrinted> prints{{.printId = updated.id,
-                                                               .lastPrintedAt = *updated.lastPrintedAt}};
+        std::vector<robotlink::UpdatePrintLastPrinted> prints{
+            {.printId = updated.id, .lastPrintedAt = *updated.lastPrintedAt}};
         co_await sendLastPrinted(std::move(prints));
     } catch (...) {
         failure = std::current_exception();
@@ -296,7 +299,8 @@ Awaitable<void> PrinterService::offerUnprintedHistory() {
     std::vector<PrintTask> queue = co_await m_appState.getPrintTasks();
     for (const auto& task : stored) {
         if (task.lastPrintedAt) continue;
-        bool queued = std::any_of(queue.begin(), queue.end(), [&](const PrintTask& q) { return q.id == task.id; });
+        bool queued =
+            std::any_of(queue.begin(), queue.end(), [&](const PrintTask& q) { return q.id == task.id; });
         if (!queued) co_await m_appState.addPrintTask(task);
     }
 }
@@ -348,7 +352,8 @@ Awaitable<void> PrinterService::getRobotPrints() {
 Awaitable<void> PrinterService::fetchRobotPrints() {
     auto config = m_appState.userSettings().currentRobotServerConnectionConfig;
     if (!config || !filled(config->serviceName) || !filled(config->password) ||
-        m_multiRobotComsService.getClientConnectionStatus() != models::ZorvClientConnectionStatusEnum::CONNECTED)
+        m_multiRobotComsService.getClientConnectionStatus() !=
+            models::ZorvClientConnectionStatusEnum::CONNECTED)
         co_return;
 
     ZorvClientMessage request{.id = utility::generateRandomId(),
@@ -357,8 +362,8 @@ Awaitable<void> PrinterService::fetchRobotPrints() {
     auto reply = co_await m_multiRobotComsService.sendMessageToServer(std::move(request), true);
     if (!reply) throw std::runtime_error(m_strings.getString(keys::response_is_null));
     if (reply->type != robotlink::ZorvServerMessageType::Prints)
-        throw std::runtime_error(
-            m_strings.getString(keys::unexpected_response_type, {std::string(utility::enumName(reply->type))}));
+        throw std::runtime_error(m_strings.getString(keys::unexpected_response_type,
+                                                     {std::string(utility::enumName(reply->type))}));
     if (!reply->prints) throw std::runtime_error(m_strings.getString(keys::response_is_null));
     robotlink::Prints payload = std::move(*reply->prints);
     m_appState.setTwAuth(payload.auth);
@@ -394,10 +399,12 @@ Awaitable<void> PrinterService::fetchRobotPrints() {
     std::vector<robotlink::UpdatePrintLastPrinted> updates;
     for (PrintTask print : payload.prints) {
         if (!filled(print.robotServiceName) && filled(serviceName)) print.robotServiceName = serviceName;
-        auto known = std::find_if(stored.begin(), stored.end(), [&](const PrintTask& s) { return s.id == print.id; });
+        auto known =
+            std::find_if(stored.begin(), stored.end(), [&](const PrintTask& s) { return s.id == print.id; });
         if (known == stored.end()) {
             co_await m_oldPrintTaskRepository.upsert(print);
-            // Printed elsewhere (another device, or before our history expired): recorded, never printed again.
+            // Printed elsewhere (another device, or before our history expired): recorded, never printed
+            // again.
             if (print.lastPrintedAt)
                 co_await m_appState.removePrintTask(print);
             else
@@ -415,7 +422,8 @@ Awaitable<void> PrinterService::fetchRobotPrints() {
     }
 
     if (!updates.empty()) {
-        Log::i("Notifying server about last printed updates for " + std::to_string(updates.size()) + " prints");
+        Log::i("Notifying server about last printed updates for " + std::to_string(updates.size()) +
+               " prints");
         co_await sendLastPrinted(std::move(updates));
     }
 }

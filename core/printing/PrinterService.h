@@ -43,15 +43,15 @@ public:
                    cloud::IPrintGrpcService& printGrpcService,
                    robotlink::IMultiRobotComsClient& multiRobotComsService,
                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused, utility::Executor io,
-                   utility::IClock& clock);
+                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
+                   utility::Executor io, utility::IClock& clock);
     PrinterService(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                    services::IUtilityService& utilityService, IPrinterBinderService& printerBinderService,
                    cloud::IPrintGrpcService& printGrpcService,
                    robotlink::IMultiRobotComsClient& multiRobotComsService,
                    storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused, utility::Executor io,
-                   utility::IClock& clock, Options options);
+                   const resources::IStringTable& strings, const std::atomic<bool>& isPaused,
+                   utility::Executor io, utility::IClock& clock, Options options);
     ~PrinterService() override;
     PrinterService(const PrinterService&) = delete;
     PrinterService& operator=(const PrinterService&) = delete;

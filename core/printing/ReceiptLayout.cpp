@@ -106,7 +106,8 @@ std::string layOutReceipt(std::int32_t requestNumber, std::string_view title, st
         while (pos <= block.size()) {
             std::size_t end = block.find('\n', pos);
             if (end == std::string_view::npos) end = block.size();
-            for (const auto& line : wrapLine(block.substr(pos, end - pos), layout.columns)) text.append(line) += '\n';
+            for (const auto& line : wrapLine(block.substr(pos, end - pos), layout.columns))
+                text.append(line) += '\n';
             pos = end + 1;
         }
     };
@@ -122,8 +123,9 @@ std::string layOutReceipt(std::int32_t requestNumber, std::string_view title, st
 }
 
 std::string receiptText(std::int32_t requestNumber, std::string_view title, std::string_view configName,
-                        const models::CustomerRequest& customerRequest, const resources::IStringTable& strings,
-                        const printing_text::TimeSettings& time, const ReceiptLayout& layout) {
+                        const models::CustomerRequest& customerRequest,
+                        const resources::IStringTable& strings, const printing_text::TimeSettings& time,
+                        const ReceiptLayout& layout) {
     std::string body = printing_text::getPrintText(customerRequest, true, false, std::nullopt, strings, time);
     return layOutReceipt(requestNumber, title, configName, body, layout);
 }

@@ -15,8 +15,8 @@
 namespace tallyvane::printing {
 
 struct ReceiptLayout {
-    int columns = 42;       // characters per line of 80 mm paper in the printer's standard font
-    int feedLines = 4;      // blank lines after the text, so that it clears the tear bar
+    int columns = 42;   // characters per line of 80 mm paper in the printer's standard font
+    int feedLines = 4;  // blank lines after the text, so that it clears the tear bar
 };
 
 // The display width of UTF-8 text in columns.
@@ -30,7 +30,8 @@ std::string layOutReceipt(std::int32_t requestNumber, std::string_view title, st
 
 // The whole receipt of a request: the staff text of the body, with its time and recording lines.
 std::string receiptText(std::int32_t requestNumber, std::string_view title, std::string_view configName,
-                        const models::CustomerRequest& customerRequest, const resources::IStringTable& strings,
-                        const printing_text::TimeSettings& time = {}, const ReceiptLayout& layout = {});
+                        const models::CustomerRequest& customerRequest,
+                        const resources::IStringTable& strings, const printing_text::TimeSettings& time = {},
+                        const ReceiptLayout& layout = {});
 
 }  // namespace tallyvane::printing

@@ -16,7 +16,8 @@ public:
 
     // The text with args put into its placeholders in order. Throws when the resource cannot be read or the
     // arguments do not fit its placeholders.
-    virtual std::string getString(const StringResource& resource, const std::vector<std::string>& args) const = 0;
+    virtual std::string getString(const StringResource& resource,
+                                  const std::vector<std::string>& args) const = 0;
 
     std::string getString(const StringResource& resource) const { return getString(resource, {}); }
 };

@@ -1,7 +1,7 @@
 #include "core/resources/ResourceReader.h"
 
-#include "core/utility/Base64.h"
 #include "core/resources/ResourceErrors.h"
+#include "core/utility/Base64.h"
 
 #include <fmt/format.h>
 

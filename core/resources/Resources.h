@@ -69,7 +69,8 @@ public:
 
     std::string getString(const StringResource& resource) const;
     std::string getString(const StringResource& resource, std::span<const std::string> arguments) const;
-    std::string getString(const StringResource& resource, const std::vector<std::string>& args) const override {
+    std::string getString(const StringResource& resource,
+                          const std::vector<std::string>& args) const override {
         return getString(resource, std::span<const std::string>(args));
     }
 

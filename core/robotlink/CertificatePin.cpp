@@ -39,7 +39,8 @@ int CertificatePin::verify(X509_STORE_CTX* chain, void* pin) {
 }
 
 bool CertificatePin::trusts(X509_STORE_CTX* chain) const {
-    Log::i("🔐 Received authentication challenge from host: " + (m_host.empty() ? std::string("null") : m_host));
+    Log::i("🔐 Received authentication challenge from host: " +
+           (m_host.empty() ? std::string("null") : m_host));
     Log::i(std::string("🔐 Authentication method: ") + kServerTrustMethod);
     X509* leaf = chain ? X509_STORE_CTX_get0_cert(chain) : nullptr;
     if (!leaf) {
@@ -61,7 +62,8 @@ bool CertificatePin::trusts(X509_STORE_CTX* chain) const {
     Log::i("📦 Server cert length: " + std::to_string(serverCertificate.size()) + " bytes");
 
     std::error_code ignored;
-    if (m_pinnedCertificatePath.empty() || !std::filesystem::is_regular_file(m_pinnedCertificatePath, ignored)) {
+    if (m_pinnedCertificatePath.empty() ||
+        !std::filesystem::is_regular_file(m_pinnedCertificatePath, ignored)) {
         Log::e("❌ Local certificate not found in bundle.");
         return false;
     }

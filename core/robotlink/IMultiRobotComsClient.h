@@ -23,7 +23,8 @@ enum class Qos { AT_MOST_ONCE, AT_LEAST_ONCE, EXACTLY_ONCE };
 
 class IMultiRobotComsClient {
 public:
-    using ConnectionStatusListener = std::shared_ptr<const std::function<void(ZorvClientConnectionStatusEnum)>>;
+    using ConnectionStatusListener =
+        std::shared_ptr<const std::function<void(ZorvClientConnectionStatusEnum)>>;
     using ClientErrorListener = std::shared_ptr<const std::function<void(const std::exception_ptr&)>>;
     using ServerMessageListener = std::shared_ptr<const std::function<void(const ZorvServerMessage&)>>;
 
@@ -32,7 +33,8 @@ public:
     virtual void addClientConnectionStatusListener(ConnectionStatusListener listener) = 0;
     virtual void addClientErrorListener(ClientErrorListener listener) = 0;
     virtual void addServerMessageListener(ServerMessageListener listener) = 0;
-    virtual utility::Awaitable<void> connectToServer(models::RobotServerConnectionConfig robotServerConnectionConfig) = 0;
+    virtual utility::Awaitable<void> connectToServer(
+        models::RobotServerConnectionConfig robotServerConnectionConfig) = 0;
     virtual utility::Awaitable<void> disconnectFromServer() = 0;
     virtual ZorvClientConnectionStatusEnum getClientConnectionStatus() const = 0;
     virtual std::optional<std::string> getCurrentlyConnectedIp() const = 0;

@@ -22,7 +22,8 @@ public:
 
     virtual void addErrorListener(ErrorListener listener) = 0;
     virtual void addMessageListener(MessageListener listener) = 0;
-    virtual utility::Awaitable<void> connect(models::RobotServerConnectionConfig robotServerConnectionConfig) = 0;
+    virtual utility::Awaitable<void> connect(
+        models::RobotServerConnectionConfig robotServerConnectionConfig) = 0;
     virtual utility::Awaitable<void> disconnect() = 0;
     virtual std::string getClientId() const = 0;
     virtual std::optional<std::string> getCurrentlyConnectedIp() const = 0;

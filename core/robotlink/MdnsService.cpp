@@ -47,14 +47,16 @@ class AvahiBrowse {
 public:
     AvahiBrowse(Executor executor, const char* type) : m_events(std::move(executor), 64) {
         m_poll = avahi_threaded_poll_new();
-        if (!m_poll) throw std::runtime_error("DNS-SD discovery is unavailable: cannot start Avahi's poll thread");
+        if (!m_poll)
+            throw std::runtime_error("DNS-SD discovery is unavailable: cannot start Avahi's poll thread");
         int error = 0;
-        m_client = avahi_client_new(avahi_threaded_poll_get(m_poll), AvahiClientFlags(0), &AvahiBrowse::onClient,
-                                    this, &error);
+        m_client = avahi_client_new(avahi_threaded_poll_get(m_poll), AvahiClientFlags(0),
+                                    &AvahiBrowse::onClient, this, &error);
         if (!m_client) {
             avahi_threaded_poll_free(m_poll);
-            throw std::runtime_error(std::string("DNS-SD discovery is unavailable (is avahi-daemon running?): ") +
-                                     avahi_strerror(error));
+            throw std::runtime_error(
+                std::string("DNS-SD discovery is unavailable (is avahi-daemon running?): ") +
+                avahi_strerror(error));
         }
         m_browser = avahi_service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type, nullptr,
                                               AvahiLookupFlags(0), &AvahiBrowse::onBrowse, this);
@@ -101,7 +103,8 @@ private:
         m_events.async_send(boost::system::error_code{}, std::move(event), [](boost::system::error_code) {});
     }
 
-    DiscoveredService gathered(const ServiceKey& key, const Service& service, const InstanceKey& latest) const {
+    DiscoveredService gathered(const ServiceKey& key, const Service& service,
+                               const InstanceKey& latest) const {
         DiscoveredService record{std::get<0>(key), std::get<1>(key), {}, 0, {}};
         auto newest = service.resolved.find(latest);
         if (newest == service.resolved.end()) newest = service.resolved.begin();
@@ -110,7 +113,8 @@ private:
             record.port = newest->second.port;
         }
         for (const auto& [instance, found] : service.resolved)
-            if (std::find(record.addresses.begin(), record.addresses.end(), found.address) == record.addresses.end())
+            if (std::find(record.addresses.begin(), record.addresses.end(), found.address) ==
+                record.addresses.end())
                 record.addresses.push_back(found.address);
         return record;
     }
@@ -118,7 +122,9 @@ private:
     static void onClient(AvahiClient* client, AvahiClientState state, void* self) {
         if (state != AVAHI_CLIENT_FAILURE) return;
         static_cast<AvahiBrowse*>(self)->post(
-            {BrowseEvent::Kind::Failed, {}, std::string("DNS-SD discovery failed: ") + avahi_strerror(avahi_client_errno(client))});
+            {BrowseEvent::Kind::Failed,
+             {},
+             std::string("DNS-SD discovery failed: ") + avahi_strerror(avahi_client_errno(client))});
     }
 
     static void onBrowse(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -131,9 +137,9 @@ private:
                 Service& service = self->m_services[key];
                 InstanceKey instance{interface, protocol};
                 if (!service.resolving.count(instance)) {
-                    auto* resolver = avahi_service_resolver_new(self->m_client, interface, protocol, name, type, domain,
-                                                                AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
-                                                                &AvahiBrowse::onResolve, self);
+                    auto* resolver = avahi_service_resolver_new(
+                        self->m_client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
+                        AvahiLookupFlags(0), &AvahiBrowse::onResolve, self);
                     if (resolver) service.resolving[instance] = resolver;
                 }
                 self->post({BrowseEvent::Kind::Discovered, {name, type, {}, 0, {}}, {}});
@@ -144,7 +150,8 @@ private:
                 auto found = self->m_services.find(key);
                 if (found == self->m_services.end()) break;
                 InstanceKey instance{interface, protocol};
-                if (auto pending = found->second.resolving.find(instance); pending != found->second.resolving.end()) {
+                if (auto pending = found->second.resolving.find(instance);
+                    pending != found->second.resolving.end()) {
                     avahi_service_resolver_free(pending->second);
                     found->second.resolving.erase(pending);
                 }
@@ -153,14 +160,17 @@ private:
                     if (found->second.resolving.empty()) self->m_services.erase(found);
                     self->post({BrowseEvent::Kind::Removed, {name, type, {}, 0, {}}, {}});
                 } else if (wasResolved) {
-                    self->post({BrowseEvent::Kind::Resolved, self->gathered(key, found->second, instance), {}});
+                    self->post(
+                        {BrowseEvent::Kind::Resolved, self->gathered(key, found->second, instance), {}});
                 }
                 break;
             }
             case AVAHI_BROWSER_FAILURE:
-                self->post({BrowseEvent::Kind::Failed, {},
-                            std::string("DNS-SD browse failed: ") +
-                                avahi_strerror(avahi_client_errno(avahi_service_browser_get_client(browser)))});
+                self->post(
+                    {BrowseEvent::Kind::Failed,
+                     {},
+                     std::string("DNS-SD browse failed: ") +
+                         avahi_strerror(avahi_client_errno(avahi_service_browser_get_client(browser)))});
                 break;
             case AVAHI_BROWSER_ALL_FOR_NOW:
             case AVAHI_BROWSER_CACHE_EXHAUSTED:
@@ -178,7 +188,8 @@ private:
         auto found = self->m_services.find(key);
         if (found != self->m_services.end()) found->second.resolving.erase(instance);
         if (event == AVAHI_RESOLVER_FOUND && found != self->m_services.end() && address) {
-            found->second.resolved[instance] = {hostName ? hostName : "", port, addressText(*address, interface)};
+            found->second.resolved[instance] = {hostName ? hostName : "", port,
+                                                addressText(*address, interface)};
             self->post({BrowseEvent::Kind::Resolved, self->gathered(key, found->second, instance), {}});
         }
         avahi_service_resolver_free(resolver);
@@ -217,8 +228,9 @@ MdnsService::MdnsService(app::AppState& appState) : m_appState(appState) {}
 
 Awaitable<std::optional<std::string>> MdnsService::getServiceIpAddress(std::string serviceName) {
     std::vector<models::MdnsServiceInfo> services = m_appState.getMdnsServices();
-    auto found = std::find_if(services.begin(), services.end(),
-                              [&](const models::MdnsServiceInfo& service) { return service.name == serviceName; });
+    auto found = std::find_if(services.begin(), services.end(), [&](const models::MdnsServiceInfo& service) {
+        return service.name == serviceName;
+    });
     if (found == services.end()) {
         Log::w("Service not found: " + serviceName);
         co_return std::nullopt;

@@ -6,8 +6,8 @@
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/ClientDisconnectedException.h"
-#include "core/utility/ExceptionKind.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
 #include "core/utility/Retry.h"
@@ -17,8 +17,8 @@
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/this_coro.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
+#include <boost/asio/this_coro.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -153,7 +153,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
                 if (!address) throw std::runtime_error("No IP found for service name: " + serviceName);
                 Log::i("Connecting to server: " + *address);
             };
-            auto checking = utility::retry(kNameCheckAttempts, options.nameCheckRetryDelay.count(), checkName, clock);
+            auto checking =
+                utility::retry(kNameCheckAttempts, options.nameCheckRetryDelay.count(), checkName, clock);
             co_await std::move(checking);
 
             auto takingDown = disconnectLocked(false);
@@ -168,7 +169,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             listenJob = link;
             launchIn(listenScope, [self, link]() -> Awaitable<void> { co_await self->listen(self, link); });
             notifyClientConnectionStatusListeners(Status::CONNECTED);
-            launchIn(registrationScope, [self]() -> Awaitable<void> { co_await self->registerPushToken(self); });
+            launchIn(registrationScope,
+                     [self]() -> Awaitable<void> { co_await self->registerPushToken(self); });
         } catch (...) {
             failure = std::current_exception();
         }
@@ -272,7 +274,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             } catch (...) {
                 failure = std::current_exception();
             }
-            Log::e("Failed to send FirebaseMobile to server for attempt " + std::to_string(attempt + 1), failure);
+            Log::e("Failed to send FirebaseMobile to server for attempt " + std::to_string(attempt + 1),
+                   failure);
             if (utility::isCancellation(failure)) co_return;
             co_await clock.sleepFor(options.pushTokenRetryDelay);
         }
@@ -309,8 +312,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
                 reply = co_await std::move(waiting);
                 if (reply->type == ZorvServerMessageType::Failed) {
                     if (reply->failedResponse) throw std::runtime_error(*reply->failedResponse);
-                    throw std::runtime_error(
-                        strings.getString(resources::Res::string::server_returned_failed_response_type_with_no_message));
+                    throw std::runtime_error(strings.getString(
+                        resources::Res::string::server_returned_failed_response_type_with_no_message));
                 }
             }
         } catch (...) {
@@ -340,7 +343,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
     Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
                                               const std::string& requestId) {
-        const utility::IClock::TimePoint deadline = utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
+        const utility::IClock::TimePoint deadline =
+            utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
         startTicking(self, slot);
         struct StopTicking {
             Core& core;
@@ -456,8 +460,8 @@ MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataSto
                                            remote::IPushTokenProvider& pushTokens,
                                            const resources::IStringTable& strings, utility::Executor io,
                                            utility::IClock& clock, Options options)
-    : m_core(std::make_shared<Core>(dataStoreRepository, mdnsService, client, pushTokens, strings, std::move(io),
-                                    clock, options)) {
+    : m_core(std::make_shared<Core>(dataStoreRepository, mdnsService, client, pushTokens, strings,
+                                    std::move(io), clock, options)) {
     m_core->makeTransportHandlers();
 }
 
@@ -466,10 +470,12 @@ MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataSto
                                            remote::IPushTokenProvider& pushTokens,
                                            const resources::IStringTable& strings, utility::Executor io,
                                            utility::IClock& clock)
-    : MultiRobotComsClient(dataStoreRepository, mdnsService, client, pushTokens, strings, std::move(io), clock,
-                           Options{}) {}
+    : MultiRobotComsClient(dataStoreRepository, mdnsService, client, pushTokens, strings, std::move(io),
+                           clock, Options{}) {}
 
-MultiRobotComsClient::~MultiRobotComsClient() { m_core->shutdown(); }
+MultiRobotComsClient::~MultiRobotComsClient() {
+    m_core->shutdown();
+}
 
 void MultiRobotComsClient::addClientConnectionStatusListener(ConnectionStatusListener listener) {
     m_core->connectionStatusListeners.add(std::move(listener));
@@ -495,7 +501,8 @@ void MultiRobotComsClient::removeServerMessageListener(const ServerMessageListen
     m_core->serverMessageListeners.remove(listener);
 }
 
-Awaitable<void> MultiRobotComsClient::connectToServer(models::RobotServerConnectionConfig robotServerConnectionConfig) {
+Awaitable<void> MultiRobotComsClient::connectToServer(
+    models::RobotServerConnectionConfig robotServerConnectionConfig) {
     auto core = m_core;
     auto connecting = core->connectToServer(core, std::move(robotServerConnectionConfig));
     co_await std::move(connecting);
@@ -515,8 +522,8 @@ std::optional<std::string> MultiRobotComsClient::getCurrentlyConnectedIp() const
     return m_core->client.getCurrentlyConnectedIp();
 }
 
-Awaitable<std::optional<ZorvServerMessage>> MultiRobotComsClient::sendMessageToServer(ZorvClientMessage message,
-                                                                                      bool waitForResponse, Qos) {
+Awaitable<std::optional<ZorvServerMessage>> MultiRobotComsClient::sendMessageToServer(
+    ZorvClientMessage message, bool waitForResponse, Qos) {
     auto core = m_core;
     auto sending = core->sendMessageToServer(core, std::move(message), waitForResponse);
     co_return co_await std::move(sending);

@@ -52,16 +52,16 @@ public:
     void addClientConnectionStatusListener(ConnectionStatusListener listener) override;
     void addClientErrorListener(ClientErrorListener listener) override;
     void addServerMessageListener(ServerMessageListener listener) override;
-    utility::Awaitable<void> connectToServer(models::RobotServerConnectionConfig robotServerConnectionConfig) override;
+    utility::Awaitable<void> connectToServer(
+        models::RobotServerConnectionConfig robotServerConnectionConfig) override;
     utility::Awaitable<void> disconnectFromServer() override;
     ZorvClientConnectionStatusEnum getClientConnectionStatus() const override;
     std::optional<std::string> getCurrentlyConnectedIp() const override;
     void removeClientConnectionStatusListener(const ConnectionStatusListener& listener) override;
     void removeClientErrorListener(const ClientErrorListener& listener) override;
     void removeServerMessageListener(const ServerMessageListener& listener) override;
-    utility::Awaitable<std::optional<ZorvServerMessage>> sendMessageToServer(ZorvClientMessage message,
-                                                                             bool waitForResponse,
-                                                                             Qos qos = Qos::AT_LEAST_ONCE) override;
+    utility::Awaitable<std::optional<ZorvServerMessage>> sendMessageToServer(
+        ZorvClientMessage message, bool waitForResponse, Qos qos = Qos::AT_LEAST_ONCE) override;
 
     // Whether `reply` answers `request`: the same id, or for the requests that the server answers with a
     // message of its own, a message of the paired type (for one robot, only about that robot).

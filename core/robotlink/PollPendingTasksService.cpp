@@ -3,8 +3,8 @@
 #include "core/resources/Res.h"
 #include "core/robotlink/ListenerRegistry.h"
 #include "core/utility/ClientDisconnectedException.h"
-#include "core/utility/ExceptionKind.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
@@ -45,7 +45,8 @@ struct PollPendingTasksService::Core {
         stateListeners.notify(true);
         std::exception_ptr failure;
         try {
-            ZorvClientMessage request{.id = utility::generateRandomId(), .type = ZorvClientMessageType::GetPendingTasks};
+            ZorvClientMessage request{.id = utility::generateRandomId(),
+                                      .type = ZorvClientMessageType::GetPendingTasks};
             auto sending = client.sendMessageToServer(std::move(request), true);
             std::optional<ZorvServerMessage> reply = co_await std::move(sending);
             if (!reply) throw std::runtime_error(strings.getString(resources::Res::string::response_is_null));
@@ -70,7 +71,8 @@ struct PollPendingTasksService::Core {
 
     // `stopped` is this loop's own flag: a wake-up already queued when the loop is cancelled must not start
     // another fetch.
-    Awaitable<void> pollLoop([[maybe_unused]] std::shared_ptr<Core> self, std::shared_ptr<std::atomic<bool>> stopped) {
+    Awaitable<void> pollLoop([[maybe_unused]] std::shared_ptr<Core> self,
+                             std::shared_ptr<std::atomic<bool>> stopped) {
         try {
             while (!stopped->load()) {
                 auto fetching = fetch();
@@ -108,13 +110,16 @@ struct PollPendingTasksService::Core {
 };
 
 PollPendingTasksService::PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService,
-                                                 app::AppState& appState, const resources::IStringTable& strings,
-                                                 utility::Executor io, utility::IClock& clock, Options options)
-    : m_core(std::make_shared<Core>(multiRobotComsService, appState, strings, std::move(io), clock, options)) {}
+                                                 app::AppState& appState,
+                                                 const resources::IStringTable& strings, utility::Executor io,
+                                                 utility::IClock& clock, Options options)
+    : m_core(
+          std::make_shared<Core>(multiRobotComsService, appState, strings, std::move(io), clock, options)) {}
 
 PollPendingTasksService::PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService,
-                                                 app::AppState& appState, const resources::IStringTable& strings,
-                                                 utility::Executor io, utility::IClock& clock)
+                                                 app::AppState& appState,
+                                                 const resources::IStringTable& strings, utility::Executor io,
+                                                 utility::IClock& clock)
     : PollPendingTasksService(multiRobotComsService, appState, strings, std::move(io), clock, Options{}) {}
 
 PollPendingTasksService::~PollPendingTasksService() {

@@ -26,8 +26,8 @@ public:
     };
 
     PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
-                            const resources::IStringTable& strings, utility::Executor io, utility::IClock& clock,
-                            Options options);
+                            const resources::IStringTable& strings, utility::Executor io,
+                            utility::IClock& clock, Options options);
     PollPendingTasksService(IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
                             const resources::IStringTable& strings, utility::Executor io,
                             utility::IClock& clock = utility::SystemClock::instance());

@@ -32,7 +32,8 @@ BOOST_DESCRIBE_STRUCT(Acknowledge, (), (acknowledged))
 struct RunRobotActionResponse {
     models::Robot robot;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.RunRobotActionResponse";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.RunRobotActionResponse";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"robot"};
 
     bool operator==(const RunRobotActionResponse&) const = default;
@@ -42,7 +43,8 @@ BOOST_DESCRIBE_STRUCT(RunRobotActionResponse, (), (robot))
 struct LocationsResponse {
     std::vector<models::Location> locations;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.LocationsResponse";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.LocationsResponse";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"locations"};
 
     bool operator==(const LocationsResponse&) const = default;
@@ -83,7 +85,8 @@ BOOST_DESCRIBE_STRUCT(RobotResponse, (), (robot, robotTasks))
 struct PendingTasksResponse {
     std::vector<models::PendingTask> pendingTasks;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.PendingTasksResponse";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.PendingTasksResponse";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"pendingTasks"};
 
     bool operator==(const PendingTasksResponse&) const = default;

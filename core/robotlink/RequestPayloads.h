@@ -18,7 +18,8 @@ namespace tallyvane::robotlink {
 struct FirebaseMobileRequest {
     std::string firebasePushNotificationToken;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.FirebaseMobileRequest";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.FirebaseMobileRequest";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"firebasePushNotificationToken"};
     static constexpr std::array<std::string_view, 1> kSecretFields{"firebasePushNotificationToken"};
 
@@ -29,7 +30,8 @@ BOOST_DESCRIBE_STRUCT(FirebaseMobileRequest, (), (firebasePushNotificationToken)
 struct DeleteRobotTaskRequest {
     std::string robotTaskId;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.DeleteRobotTaskRequest";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.DeleteRobotTaskRequest";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"robotTaskId"};
 
     bool operator==(const DeleteRobotTaskRequest&) const = default;
@@ -72,7 +74,8 @@ struct UpdatePrintLastPrinted {
     std::int64_t printId = 0;
     utility::Instant lastPrintedAt{};
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.UpdatePrintLastPrinted";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.UpdatePrintLastPrinted";
     static constexpr std::array<std::string_view, 2> kRequiredFields{"printId", "lastPrintedAt"};
 
     bool operator==(const UpdatePrintLastPrinted&) const = default;

@@ -43,7 +43,8 @@ struct RobotSimRequest {
     std::optional<std::string> location;
     std::optional<models::Route> route;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.robotSim.RobotSimRequest";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.robotSim.RobotSimRequest";
     static constexpr std::array<std::string_view, 1> kRequiredFields{"type"};
 
     std::string toJson() const;

@@ -79,7 +79,9 @@ bool hasControlCharacter(std::string_view text) {
     });
 }
 
-bool isIpv6Literal(const std::string& address) { return address.find(':') != std::string::npos; }
+bool isIpv6Literal(const std::string& address) {
+    return address.find(':') != std::string::npos;
+}
 
 std::string hostForUrl(const std::string& address) {
     return isIpv6Literal(address) ? "[" + address + "]" : address;
@@ -87,10 +89,11 @@ std::string hostForUrl(const std::string& address) {
 
 // The ways a connection ends without a failure of ours: the peer went away or stopped answering.
 bool isEndOfConnection(const beast::error_code& ec) {
-    return ec == asio::error::eof || ec == asio::error::connection_reset || ec == asio::error::connection_aborted ||
-           ec == asio::error::broken_pipe || ec == asio::error::not_connected ||
-           ec == asio::error::bad_descriptor || ec == asio::error::operation_aborted ||
-           ec == asio::ssl::error::stream_truncated || ec == beast::error::timeout;
+    return ec == asio::error::eof || ec == asio::error::connection_reset ||
+           ec == asio::error::connection_aborted || ec == asio::error::broken_pipe ||
+           ec == asio::error::not_connected || ec == asio::error::bad_descriptor ||
+           ec == asio::error::operation_aborted || ec == asio::ssl::error::stream_truncated ||
+           ec == beast::error::timeout;
 }
 
 struct Frame {
@@ -111,13 +114,16 @@ void WebsocketClient::abandon(const std::shared_ptr<Session>& session) {
     });
 }
 
-WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options)
+WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut,
+                                 Options options)
     : m_mdnsService(mdnsService), m_requestToSignOut(requestToSignOut), m_options(std::move(options)) {}
 
 WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut)
     : WebsocketClient(mdnsService, requestToSignOut, Options{}) {}
 
-WebsocketClient::~WebsocketClient() { abandon(takeSession()); }
+WebsocketClient::~WebsocketClient() {
+    abandon(takeSession());
+}
 
 std::string WebsocketClient::makeClientId(const std::string& deviceName) {
     std::string name;
@@ -239,7 +245,8 @@ Awaitable<void> WebsocketClient::connect(models::RobotServerConnectionConfig rob
         std::lock_guard lock(m_mutex);
         m_currentlyConnectedIp = *address;
     }
-    Log::i("Connecting to Websocket server at wss://" + hostForUrl(*address) + ":" + std::to_string(m_options.port));
+    Log::i("Connecting to Websocket server at wss://" + hostForUrl(*address) + ":" +
+           std::to_string(m_options.port));
 
     std::exception_ptr failure;
     std::shared_ptr<Session> session;
@@ -284,10 +291,11 @@ Awaitable<std::shared_ptr<WebsocketClient::Session>> WebsocketClient::open(
             if (notAnAddress)  // names get SNI; literal addresses must not
                 SSL_set_tlsext_host_name(session->ws.next_layer().native_handle(), address.c_str());
             co_await session->ws.next_layer().async_handshake(asio::ssl::stream_base::client, UseAwaitable{});
-            session->ws.set_option(websocket::stream_base::decorator([clientId, password](websocket::request_type& request) {
-                request.set("UserId", clientId);
-                if (password) request.set("Password", *password);
-            }));
+            session->ws.set_option(
+                websocket::stream_base::decorator([clientId, password](websocket::request_type& request) {
+                    request.set("UserId", clientId);
+                    if (password) request.set("Password", *password);
+                }));
             co_await session->ws.async_handshake(hostHeader, "/", UseAwaitable{});
             socket.expires_never();
             websocket::stream_base::timeout timeouts;

@@ -48,7 +48,8 @@ public:
 
     void addErrorListener(ErrorListener listener) override;
     void addMessageListener(MessageListener listener) override;
-    utility::Awaitable<void> connect(models::RobotServerConnectionConfig robotServerConnectionConfig) override;
+    utility::Awaitable<void> connect(
+        models::RobotServerConnectionConfig robotServerConnectionConfig) override;
     utility::Awaitable<void> disconnect() override;
     std::string getClientId() const override;
     std::optional<std::string> getCurrentlyConnectedIp() const override;
@@ -71,7 +72,7 @@ private:
     std::shared_ptr<Session> currentSession() const;
     void notifyErrorListeners(const std::exception_ptr& error);
     utility::Awaitable<std::shared_ptr<Session>> open(const std::string& address, std::string clientId,
-                                                     const models::RobotServerConnectionConfig& config);
+                                                      const models::RobotServerConnectionConfig& config);
 
     IMdnsService& m_mdnsService;
     SignOutRequests& m_requestToSignOut;

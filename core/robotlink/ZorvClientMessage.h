@@ -34,7 +34,8 @@ struct ZorvClientMessage {
     std::optional<GetPrintsRequest> getPrintsRequest;
     std::optional<UpdatePrintsLastPrintedRequest> updatePrintsLastPrintedRequest;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.ZorvClientMessage";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.ZorvClientMessage";
     static constexpr std::array<std::string_view, 2> kRequiredFields{"id", "type"};
 
     // The compact JSON text of the envelope, as it goes on the wire.
@@ -43,8 +44,9 @@ struct ZorvClientMessage {
     bool operator==(const ZorvClientMessage&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(ZorvClientMessage, (),
-                      (id, createdAt, robotId, type, failedResponse, firebaseMobileRequest, runRobotActionRequest,
-                       deleteRobotTaskRequest, deletePendingTaskRequest, acknowledgePendingTaskRequest,
-                       robotSimResponse, getPrintsRequest, updatePrintsLastPrintedRequest))
+                      (id, createdAt, robotId, type, failedResponse, firebaseMobileRequest,
+                       runRobotActionRequest, deleteRobotTaskRequest, deletePendingTaskRequest,
+                       acknowledgePendingTaskRequest, robotSimResponse, getPrintsRequest,
+                       updatePrintsLastPrintedRequest))
 
 }  // namespace tallyvane::robotlink

@@ -30,9 +30,9 @@ enum class ZorvClientMessageType {
     UpdatePrintsLastPrinted,
 };
 BOOST_DESCRIBE_ENUM(ZorvClientMessageType, Failed, FirebaseMobile, GetLocations, GetRoutes, RunRobotAction,
-                    GetRobots, GetRobot, DeleteRobotTask, GetPendingTasks, DeletePendingTask, RobotSimResponse,
-                    StartNextTask, ResetTempDefaultLocation, AcknowledgePendingTask, GetPrints,
-                    UpdatePrintsLastPrinted)
+                    GetRobots, GetRobot, DeleteRobotTask, GetPendingTasks, DeletePendingTask,
+                    RobotSimResponse, StartNextTask, ResetTempDefaultLocation, AcknowledgePendingTask,
+                    GetPrints, UpdatePrintsLastPrinted)
 constexpr utility::JsonEnumForm<ZorvClientMessageType> jsonEnumForm(ZorvClientMessageType) {
     return {"com.velmora.userapp.shared.models.zorv.ZorvClientMessageType"};
 }
@@ -52,8 +52,8 @@ enum class ZorvServerMessageType {
     Message,
     Prints,
 };
-BOOST_DESCRIBE_ENUM(ZorvServerMessageType, Failed, Acknowledge, RunRobotActionResponse, Locations, Routes, Robots,
-                    Robot, PendingTasks, ContactHelp, RobotState, RobotSimRequest, Message, Prints)
+BOOST_DESCRIBE_ENUM(ZorvServerMessageType, Failed, Acknowledge, RunRobotActionResponse, Locations, Routes,
+                    Robots, Robot, PendingTasks, ContactHelp, RobotState, RobotSimRequest, Message, Prints)
 constexpr utility::JsonEnumForm<ZorvServerMessageType> jsonEnumForm(ZorvServerMessageType) {
     return {"com.velmora.userapp.shared.models.zorv.ZorvServerMessageType"};
 }

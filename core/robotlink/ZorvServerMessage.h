@@ -36,7 +36,8 @@ struct ZorvServerMessage {
     std::optional<Message> message;
     std::optional<Prints> prints;
 
-    static constexpr std::string_view kSerialName = "com.velmora.userapp.shared.models.zorv.ZorvServerMessage";
+    static constexpr std::string_view kSerialName =
+        "com.velmora.userapp.shared.models.zorv.ZorvServerMessage";
     static constexpr std::array<std::string_view, 2> kRequiredFields{"id", "type"};
 
     // The compact JSON text of the envelope.
@@ -47,8 +48,8 @@ struct ZorvServerMessage {
     bool operator==(const ZorvServerMessage&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(ZorvServerMessage, (),
-                      (id, createdAt, type, failedResponse, acknowledge, runRobotActionResponse, locationsResponse,
-                       routesResponse, robotsResponse, robotResponse, pendingTasksResponse, contactHelp, robotState,
-                       robotSimRequest, message, prints))
+                      (id, createdAt, type, failedResponse, acknowledge, runRobotActionResponse,
+                       locationsResponse, routesResponse, robotsResponse, robotResponse, pendingTasksResponse,
+                       contactHelp, robotState, robotSimRequest, message, prints))
 
 }  // namespace tallyvane::robotlink

@@ -1,7 +1,7 @@
 #pragma once
-// The app's shared helpers over settings, locations, routes, remote prints and request numbers. Every change of
-// the user settings goes through updateUserSettings, so changes made by several screens and services at once
-// are applied one after another and none is lost. getUserSettings and getNextPrintTaskRequestNumber are
+// The app's shared helpers over settings, locations, routes, remote prints and request numbers. Every change
+// of the user settings goes through updateUserSettings, so changes made by several screens and services at
+// once are applied one after another and none is lost. getUserSettings and getNextPrintTaskRequestNumber are
 // declared by the settings store it extends.
 
 #include "core/cloud/IPrintGrpcService.h"
@@ -37,8 +37,8 @@ class IUtilityService : public storage::ISettingsStore {
 public:
     virtual ~IUtilityService() = default;
 
-    virtual std::vector<models::Location> filterLocations(
-        const std::vector<models::Location>& locations, const LocationFilter& filter = {}) const = 0;
+    virtual std::vector<models::Location> filterLocations(const std::vector<models::Location>& locations,
+                                                          const LocationFilter& filter = {}) const = 0;
     virtual utility::Awaitable<std::vector<models::Location>> getLocations(
         robotlink::IMultiRobotComsClient& multiRobotComsClient, bool forceRefresh) = 0;
     virtual utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(

@@ -5,9 +5,9 @@
 #include "core/utility/Utility.h"
 #include "core/utility/WithTimeout.h"
 
-#include <boost/asio/this_coro.hpp>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <boost/asio/this_coro.hpp>
 
 #include <exception>
 #include <utility>
@@ -69,7 +69,8 @@ utility::Awaitable<std::string> MLService::translateText(std::string text, std::
     const std::string wantedBase = baseLanguage(targetLangCode);
     const std::string detected = m_recognizer.dominantLanguage(text).value_or("und");
     if (detected == "und") {
-        utility::Log::e("MLKit could not determine language for text [" + text + "]. Returning original text.");
+        utility::Log::e("MLKit could not determine language for text [" + text +
+                        "]. Returning original text.");
         co_return text;
     }
 
@@ -83,7 +84,8 @@ utility::Awaitable<std::string> MLService::translateText(std::string text, std::
     std::exception_ptr failure;
     try {
         auto exchanged = exchange(pending, std::move(request));
-        const auto timeout = std::chrono::duration_cast<utility::IClock::Duration>(m_options.translationTimeout);
+        const auto timeout =
+            std::chrono::duration_cast<utility::IClock::Duration>(m_options.translationTimeout);
         auto bounded = utility::withTimeout(std::move(exchanged), timeout, m_clock, "Translation timed out");
         auto outcome = co_await std::move(bounded);
         if (!outcome) {
@@ -96,8 +98,9 @@ utility::Awaitable<std::string> MLService::translateText(std::string text, std::
             if (answerBase == wantedBase) {
                 result = outcome->translated->text;
             } else {
-                utility::Log::e("Translation result langCode [" + answerBase + "] does not match targetLangCode [" +
-                                wantedBase + "]. Returning original text.");
+                utility::Log::e("Translation result langCode [" + answerBase +
+                                "] does not match targetLangCode [" + wantedBase +
+                                "]. Returning original text.");
             }
         }
     } catch (...) {

@@ -38,8 +38,8 @@ public:
     static std::string withoutBlankLines(std::string_view text);
 
 private:
-    utility::Awaitable<std::optional<MLServiceHelper::Outcome>> exchange(MLServiceHelper::PendingAnswer& pending,
-                                                                        TextToTranslate request);
+    utility::Awaitable<std::optional<MLServiceHelper::Outcome>> exchange(
+        MLServiceHelper::PendingAnswer& pending, TextToTranslate request);
 
     MLServiceHelper& m_helper;
     const ILanguageRecognizer& m_recognizer;

@@ -14,11 +14,14 @@ std::string MLServiceHelper::Outcome::textForm() const {
     return "(" + answer + ", " + failure + ")";
 }
 
-MLServiceHelper::PendingAnswer::PendingAnswer(MLServiceHelper& helper, std::string id, std::shared_ptr<Slot> slot)
+MLServiceHelper::PendingAnswer::PendingAnswer(MLServiceHelper& helper, std::string id,
+                                              std::shared_ptr<Slot> slot)
     : m_helper(&helper), m_id(std::move(id)), m_slot(std::move(slot)) {}
 
 MLServiceHelper::PendingAnswer::PendingAnswer(PendingAnswer&& other) noexcept
-    : m_helper(std::exchange(other.m_helper, nullptr)), m_id(std::move(other.m_id)), m_slot(std::move(other.m_slot)) {}
+    : m_helper(std::exchange(other.m_helper, nullptr)),
+      m_id(std::move(other.m_id)),
+      m_slot(std::move(other.m_slot)) {}
 
 MLServiceHelper::PendingAnswer::~PendingAnswer() {
     if (m_helper) m_helper->forget(m_id);
@@ -30,7 +33,8 @@ utility::Awaitable<MLServiceHelper::Outcome> MLServiceHelper::PendingAnswer::ans
     co_return outcome;
 }
 
-MLServiceHelper::MLServiceHelper(utility::MainExecutor main) : m_textToTranslate(m_requests, std::move(main)) {}
+MLServiceHelper::MLServiceHelper(utility::MainExecutor main)
+    : m_textToTranslate(m_requests, std::move(main)) {}
 
 MLServiceHelper::PendingAnswer MLServiceHelper::expect(std::string id, utility::Executor executor) {
     auto slot = std::make_shared<Slot>(std::move(executor));

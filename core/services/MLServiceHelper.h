@@ -35,13 +35,14 @@ public:
 private:
     struct Slot {
         explicit Slot(utility::Executor executor) : channel(std::move(executor), 1) {}
-        utility::asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code, Outcome)>
+        utility::asio::experimental::concurrent_channel<utility::Executor,
+                                                        void(boost::system::error_code, Outcome)>
             channel;
     };
 
 public:
-    // One awaited request. Its answer is kept from the moment it is registered, so an answer that comes before
-    // the caller starts to wait is not lost. Unregisters the request when destroyed.
+    // One awaited request. Its answer is kept from the moment it is registered, so an answer that comes
+    // before the caller starts to wait is not lost. Unregisters the request when destroyed.
     class PendingAnswer {
     public:
         PendingAnswer(PendingAnswer&& other) noexcept;

@@ -16,8 +16,8 @@ namespace tallyvane::services {
 class TranslationHost {
 public:
     // `targetLanguage` gives the device's preferred language (en-US or en), read for every request.
-    TranslationHost(MLServiceHelper& helper, ITranslator& translator, std::function<std::string()> targetLanguage,
-                    utility::Executor io);
+    TranslationHost(MLServiceHelper& helper, ITranslator& translator,
+                    std::function<std::string()> targetLanguage, utility::Executor io);
     TranslationHost(const TranslationHost&) = delete;
     TranslationHost& operator=(const TranslationHost&) = delete;
 

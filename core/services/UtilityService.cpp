@@ -7,9 +7,9 @@
 #include "core/utility/RandomId.h"
 #include "core/utility/Utility.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <boost/asio/co_spawn.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -85,9 +85,10 @@ struct UtilityService::CachedList {
 };
 
 UtilityService::UtilityService(storage::DataStoreRepository& dataStoreRepository,
-                               storage::IOldPrintTaskRepository& oldPrintTaskRepository, app::AppState& appState,
-                               ILocalNotifier& localNotifier, LocaleProvider getLocale, utility::Executor io,
-                               utility::IClock& clock, TimeZoneProvider timeZone, Options options)
+                               storage::IOldPrintTaskRepository& oldPrintTaskRepository,
+                               app::AppState& appState, ILocalNotifier& localNotifier,
+                               LocaleProvider getLocale, utility::Executor io, utility::IClock& clock,
+                               TimeZoneProvider timeZone, Options options)
     : m_dataStoreRepository(dataStoreRepository),
       m_oldPrintTaskRepository(oldPrintTaskRepository),
       m_appState(appState),
@@ -102,11 +103,11 @@ UtilityService::UtilityService(storage::DataStoreRepository& dataStoreRepository
       m_routesFetchedAt(clock.nowMillis()) {}
 
 UtilityService::UtilityService(storage::DataStoreRepository& dataStoreRepository,
-                               storage::IOldPrintTaskRepository& oldPrintTaskRepository, app::AppState& appState,
-                               ILocalNotifier& localNotifier, LocaleProvider getLocale, utility::Executor io,
-                               utility::IClock& clock)
-    : UtilityService(dataStoreRepository, oldPrintTaskRepository, appState, localNotifier, std::move(getLocale),
-                     std::move(io), clock, {}, Options{}) {}
+                               storage::IOldPrintTaskRepository& oldPrintTaskRepository,
+                               app::AppState& appState, ILocalNotifier& localNotifier,
+                               LocaleProvider getLocale, utility::Executor io, utility::IClock& clock)
+    : UtilityService(dataStoreRepository, oldPrintTaskRepository, appState, localNotifier,
+                     std::move(getLocale), std::move(io), clock, {}, Options{}) {}
 
 // ---- Settings ----
 
@@ -115,8 +116,9 @@ models::UserSettings UtilityService::defaultUserSettings() const {
     std::transform(region.begin(), region.end(), region.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     UserSettings settings;
-    settings.timeFormat = region == "US" || region == "LR" || region == "MM" ? models::TimeFormat::TWELVE_HOUR
-                                                                               : models::TimeFormat::TWENTY_FOUR_HOUR;
+    settings.timeFormat = region == "US" || region == "LR" || region == "MM"
+                              ? models::TimeFormat::TWELVE_HOUR
+                              : models::TimeFormat::TWENTY_FOUR_HOUR;
     return settings;
 }
 
@@ -160,7 +162,8 @@ void UtilityService::sortConnectionConfigs(std::vector<models::RobotServerConnec
     std::vector<std::pair<std::string, RobotServerConnectionConfig>> keyed;
     keyed.reserve(configs.size());
     for (auto& config : configs) keyed.emplace_back(lowerCase(sortKey(config)), std::move(config));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     configs.clear();
     for (auto& entry : keyed) configs.push_back(std::move(entry.second));
 }
@@ -178,9 +181,10 @@ utility::Awaitable<void> UtilityService::setRobotServerConnectionConfig(
     try {
         auto updating = updateUserSettings([config](UserSettings settings) {
             auto& configs = settings.robotServerConnectionConfigs;
-            auto same = std::find_if(configs.begin(), configs.end(), [&](const RobotServerConnectionConfig& saved) {
-                return saved.serviceName == config.serviceName && saved.accessCode == config.accessCode;
-            });
+            auto same =
+                std::find_if(configs.begin(), configs.end(), [&](const RobotServerConnectionConfig& saved) {
+                    return saved.serviceName == config.serviceName && saved.accessCode == config.accessCode;
+                });
             if (same != configs.end())
                 *same = config;
             else
@@ -208,7 +212,8 @@ utility::Awaitable<void> UtilityService::clearRobotServerConnectionConfigs() {
     co_await std::move(updating);
 }
 
-utility::Awaitable<void> UtilityService::signOutOrganization(std::optional<models::RobotServerConnectionConfig> config) {
+utility::Awaitable<void> UtilityService::signOutOrganization(
+    std::optional<models::RobotServerConnectionConfig> config) {
     std::optional<RobotServerConnectionConfig> newCurrent;
     std::exception_ptr failure;
     try {
@@ -234,9 +239,11 @@ utility::Awaitable<void> UtilityService::signOutOrganization(std::optional<model
     }
 
     // Only the state is published; the robot-server link itself is left to its owner.
-    const bool canConnect = newCurrent && isPresent(newCurrent->serviceName) && isPresent(newCurrent->password);
-    m_appState.serverConnectionState.setValue(canConnect ? models::ZorvClientConnectionStatusEnum::CONNECTING
-                                                         : models::ZorvClientConnectionStatusEnum::DISCONNECTED);
+    const bool canConnect =
+        newCurrent && isPresent(newCurrent->serviceName) && isPresent(newCurrent->password);
+    m_appState.serverConnectionState.setValue(canConnect
+                                                  ? models::ZorvClientConnectionStatusEnum::CONNECTING
+                                                  : models::ZorvClientConnectionStatusEnum::DISCONNECTED);
     co_await resetPrintCounters();
 }
 
@@ -335,8 +342,8 @@ utility::Awaitable<std::optional<std::vector<Item>>> UtilityService::refreshData
 
 template <class Item>
 utility::Awaitable<std::vector<Item>> UtilityService::getCached(const CachedList<Item>& list,
-                                                               robotlink::IMultiRobotComsClient& client,
-                                                               bool forceRefresh) {
+                                                                robotlink::IMultiRobotComsClient& client,
+                                                                bool forceRefresh) {
     if (!list.entryLog.empty()) utility::Log::i(list.entryLog);
     std::optional<std::vector<Item>> cached = co_await list.read();
     const std::int64_t age = m_clock.nowMillis() - list.fetchedAt->load();
@@ -359,10 +366,12 @@ utility::Awaitable<std::vector<models::Location>> UtilityService::getLocations(
     CachedList<models::Location> list{
         .entryLog = "",
         .read = [this] { return m_appState.getLocations(); },
-        .store = [this](std::vector<models::Location> items) { return m_appState.setLocations(std::move(items)); },
+        .store =
+            [this](std::vector<models::Location> items) { return m_appState.setLocations(std::move(items)); },
         .requestType = robotlink::ZorvClientMessageType::GetLocations,
         .replyType = robotlink::ZorvServerMessageType::Locations,
-        .payload = [](const robotlink::ZorvServerMessage& reply) -> std::optional<std::vector<models::Location>> {
+        .payload =
+            [](const robotlink::ZorvServerMessage& reply) -> std::optional<std::vector<models::Location>> {
             if (!reply.locationsResponse) return std::nullopt;
             return reply.locationsResponse->locations;
         },
@@ -379,10 +388,12 @@ utility::Awaitable<std::vector<models::Route>> UtilityService::getRoutes(
     CachedList<models::Route> list{
         .entryLog = "Fetching routes...",
         .read = [this] { return m_appState.getRobotRoutes(); },
-        .store = [this](std::vector<models::Route> items) { return m_appState.setRobotRoutes(std::move(items)); },
+        .store =
+            [this](std::vector<models::Route> items) { return m_appState.setRobotRoutes(std::move(items)); },
         .requestType = robotlink::ZorvClientMessageType::GetRoutes,
         .replyType = robotlink::ZorvServerMessageType::Routes,
-        .payload = [](const robotlink::ZorvServerMessage& reply) -> std::optional<std::vector<models::Route>> {
+        .payload =
+            [](const robotlink::ZorvServerMessage& reply) -> std::optional<std::vector<models::Route>> {
             if (!reply.routesResponse) return std::nullopt;
             return reply.routesResponse->routes;
         },
@@ -398,7 +409,8 @@ utility::Awaitable<std::vector<models::PrintTask>> UtilityService::getRemotePrin
     cloud::IPrintGrpcService& printGrpcService, bool /*forceRefresh*/) {
     auto onIo = utility::asio::co_spawn(
         m_io,
-        [](UtilityService& self, cloud::IPrintGrpcService& grpc) -> utility::Awaitable<std::vector<models::PrintTask>> {
+        [](UtilityService& self,
+           cloud::IPrintGrpcService& grpc) -> utility::Awaitable<std::vector<models::PrintTask>> {
             const auto current = self.m_appState.userSettings().currentRobotServerConnectionConfig;
             std::optional<std::string> organizationId;
             std::optional<std::string> serviceName;

@@ -52,10 +52,10 @@ public:
     utility::Awaitable<std::vector<models::Location>> getLocations(
         robotlink::IMultiRobotComsClient& multiRobotComsClient, bool forceRefresh) override;
     utility::Awaitable<std::int32_t> getNextPrintTaskRequestNumber() override;
-    utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(cloud::IPrintGrpcService& printGrpcService,
-                                                                       bool forceRefresh) override;
-    utility::Awaitable<std::vector<models::Route>> getRoutes(robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                                                             bool forceRefresh) override;
+    utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(
+        cloud::IPrintGrpcService& printGrpcService, bool forceRefresh) override;
+    utility::Awaitable<std::vector<models::Route>> getRoutes(
+        robotlink::IMultiRobotComsClient& multiRobotComsClient, bool forceRefresh) override;
     utility::Awaitable<models::UserSettings> getUserSettings() override;
     utility::Awaitable<void> saveUserSettings(models::UserSettings userSettings) override;
     utility::Awaitable<models::UserSettings> updateUserSettings(
@@ -64,7 +64,8 @@ public:
     utility::Awaitable<void> setRobotServerConnectionConfig(
         models::RobotServerConnectionConfig robotServerConnectionConfig) override;
     utility::Awaitable<void> clearRobotServerConnectionConfigs() override;
-    utility::Awaitable<void> signOutOrganization(std::optional<models::RobotServerConnectionConfig> config) override;
+    utility::Awaitable<void> signOutOrganization(
+        std::optional<models::RobotServerConnectionConfig> config) override;
 
     // The settings used when none are stored: every default, and the clock format of the device's region.
     models::UserSettings defaultUserSettings() const;
@@ -78,10 +79,11 @@ private:
 
     template <class Item>
     utility::Awaitable<std::vector<Item>> getCached(const CachedList<Item>& list,
-                                                   robotlink::IMultiRobotComsClient& client, bool forceRefresh);
+                                                    robotlink::IMultiRobotComsClient& client,
+                                                    bool forceRefresh);
     template <class Item>
-    utility::Awaitable<std::optional<std::vector<Item>>> refreshData(const CachedList<Item>& list,
-                                                                    robotlink::IMultiRobotComsClient& client);
+    utility::Awaitable<std::optional<std::vector<Item>>> refreshData(
+        const CachedList<Item>& list, robotlink::IMultiRobotComsClient& client);
 
     utility::Awaitable<models::UserSettings> readUserSettingsLocked();
     utility::Awaitable<void> storeUserSettingsLocked(const models::UserSettings& userSettings);

@@ -12,7 +12,8 @@ void LocalPushBridge::initialize(const PushConfiguration& configuration) {
 void LocalPushBridge::setListener(std::shared_ptr<IPushListener> listener) {
     std::lock_guard lock(m_mutex);
     if (!m_configuration)
-        throw std::logic_error("The push-notification bridge must be initialised before a listener is registered");
+        throw std::logic_error(
+            "The push-notification bridge must be initialised before a listener is registered");
     m_listener = std::move(listener);
 }
 
@@ -44,7 +45,8 @@ void LocalPushBridge::deliverNotification(const std::optional<std::string>& titl
 }
 
 void LocalPushBridge::deliverNotificationWithPayload(const std::optional<std::string>& title,
-                                                     const std::optional<std::string>& body, const PushPayload& data) {
+                                                     const std::optional<std::string>& body,
+                                                     const PushPayload& data) {
     if (auto target = listener()) target->onPushNotificationWithPayloadData(title, body, data);
 }
 

@@ -16,14 +16,16 @@ class PushListener : public IPushListener {
 public:
     explicit PushListener(Startup& startup) : m_startup(startup) {}
     void onNewToken(const std::string& token) override { m_startup.handleNotificationToken(token); }
-    void onPushNotificationClicked(const PushPayload& data) override { m_startup.handleNotificationClick(data); }
+    void onPushNotificationClicked(const PushPayload& data) override {
+        m_startup.handleNotificationClick(data);
+    }
     void onPayloadData(const PushPayload& data) override { m_startup.handleNotificationPayload(data); }
     void onPushNotification(const std::optional<std::string>& title,
                             const std::optional<std::string>& body) override {
         m_startup.handlePushNotification(title, body);
     }
-    void onPushNotificationWithPayloadData(const std::optional<std::string>&, const std::optional<std::string>&,
-                                           const PushPayload&) override {}
+    void onPushNotificationWithPayloadData(const std::optional<std::string>&,
+                                           const std::optional<std::string>&, const PushPayload&) override {}
 
 private:
     Startup& m_startup;
@@ -31,8 +33,9 @@ private:
 
 }  // namespace
 
-Startup::Startup(app::AppState& appState, logging::ICrashReporter& crashReporter, logging::ICrashLog& crashLog,
-                 IPushNotificationBridge& pushBridge, remote::FirebaseUtils& firebaseUtils, utility::Executor io,
+Startup::Startup(app::AppState& appState, logging::ICrashReporter& crashReporter,
+                 logging::ICrashLog& crashLog, IPushNotificationBridge& pushBridge,
+                 remote::FirebaseUtils& firebaseUtils, utility::Executor io,
                  std::shared_ptr<utility::LogSink> consoleSink, Identity identity, Options options)
     : m_appState(appState),
       m_crashReporter(crashReporter),
@@ -53,8 +56,9 @@ std::string Startup::releaseText(const config::PlatformValues& values) {
 }
 
 double Startup::tracesSampleRate(const config::PlatformValues& values) {
-    return values.environment == config::Environment::DEV || values.buildType == config::BuildType::DEBUG ? 0.5
-                                                                                                        : 0.1;
+    return values.environment == config::Environment::DEV || values.buildType == config::BuildType::DEBUG
+               ? 0.5
+               : 0.1;
 }
 
 std::string Startup::payloadText(const PushPayload& data) {
@@ -68,7 +72,8 @@ std::string Startup::payloadText(const PushPayload& data) {
 
 void Startup::setup() {
     Log::addSink(m_consoleSink);
-    Log::addSink(std::make_shared<logging::SentryNapierAntilog>(m_crashReporter, LogLevel::INFO, LogLevel::ASSERT));
+    Log::addSink(
+        std::make_shared<logging::SentryNapierAntilog>(m_crashReporter, LogLevel::INFO, LogLevel::ASSERT));
 
     const config::PlatformValues values = m_identity.platformValues();
     const std::string environment = environmentText(values);
@@ -104,7 +109,8 @@ void Startup::setup() {
 
 void Startup::platformSpecificSetup() {
     m_crashLog.setCrashlyticsCollectionEnabled(true);
-    Log::addSink(std::make_shared<logging::CrashlyticsNapierAntilog>(m_crashLog, LogLevel::INFO, LogLevel::ASSERT));
+    Log::addSink(
+        std::make_shared<logging::CrashlyticsNapierAntilog>(m_crashLog, LogLevel::INFO, LogLevel::ASSERT));
     m_pushBridge.initialize({.showPushNotification = true, .askNotificationPermissionOnStart = false});
 }
 

@@ -48,7 +48,8 @@ public:
     void handleNotificationToken(const std::string& token);
     void handleNotificationClick(const PushPayload& data);
     void handleNotificationPayload(const PushPayload& data);
-    void handlePushNotification(const std::optional<std::string>& title, const std::optional<std::string>& body);
+    void handlePushNotification(const std::optional<std::string>& title,
+                                const std::optional<std::string>& body);
 
     // The background load of the remote configuration that setup() launched.
     const utility::Job& remoteConfigurationJob() const { return m_remoteConfigurationJob; }

@@ -86,8 +86,9 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setUserSettings(
             // A value of another type holds nothing to recover; the setter replaces it and logs that.
             if (auto stored = storedOrNothing(snapshot, kUserSettings, &PreferenceSnapshot::getString);
                 stored && !opensAsUserSettings(*stored, m_keyStore)) {
-                auto kept = storedOrNothing(snapshot, kUnreadableUserSettings, &PreferenceSnapshot::getStringSet)
-                                .value_or(std::vector<std::string>{});
+                auto kept =
+                    storedOrNothing(snapshot, kUnreadableUserSettings, &PreferenceSnapshot::getStringSet)
+                        .value_or(std::vector<std::string>{});
                 if (std::find(kept.begin(), kept.end(), *stored) == kept.end()) {
                     kept.push_back(*stored);
                     snapshot.setStringSet(kUnreadableUserSettings, kept);

@@ -20,15 +20,24 @@ namespace {
 
 const char* typeName(proto::Value::ValueNameCase type) {
     switch (type) {
-        case proto::Value::kBoolean: return "a boolean";
-        case proto::Value::kFloat: return "a float";
-        case proto::Value::kInteger: return "an integer";
-        case proto::Value::kLong: return "a long";
-        case proto::Value::kString: return "a string";
-        case proto::Value::kStringSet: return "a string set";
-        case proto::Value::kDouble: return "a double";
-        case proto::Value::kBytes: return "bytes";
-        case proto::Value::VALUENAME_NOT_SET: break;
+        case proto::Value::kBoolean:
+            return "a boolean";
+        case proto::Value::kFloat:
+            return "a float";
+        case proto::Value::kInteger:
+            return "an integer";
+        case proto::Value::kLong:
+            return "a long";
+        case proto::Value::kString:
+            return "a string";
+        case proto::Value::kStringSet:
+            return "a string set";
+        case proto::Value::kDouble:
+            return "a double";
+        case proto::Value::kBytes:
+            return "bytes";
+        case proto::Value::VALUENAME_NOT_SET:
+            break;
     }
     return "no value";
 }
@@ -170,7 +179,8 @@ PreferenceSnapshot PreferenceFile::loadLocked() {
     if (!m_path) {
         std::filesystem::path path = m_producePath();
         if (int removed = utility::removeStaleTemporaries(path); removed > 0)
-            utility::Log::i("Removed " + std::to_string(removed) + " unfinished write(s) of " + path.string());
+            utility::Log::i("Removed " + std::to_string(removed) + " unfinished write(s) of " +
+                            path.string());
         m_path = std::move(path);
     }
     PreferenceSnapshot snapshot;

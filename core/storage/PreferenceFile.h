@@ -31,8 +31,8 @@ public:
     using PreferenceFileError::PreferenceFileError;
 };
 
-// One snapshot of the file. A value read with the wrong type is an error (PreferenceTypeError), never a silent
-// default; setting a key replaces whatever it held, and a value of another type replaced is logged.
+// One snapshot of the file. A value read with the wrong type is an error (PreferenceTypeError), never a
+// silent default; setting a key replaces whatever it held, and a value of another type replaced is logged.
 class PreferenceSnapshot {
 public:
     PreferenceSnapshot();

@@ -165,7 +165,8 @@ void createPrivately(const std::filesystem::path& file) {
     utility::FileDescriptor fd(
         ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, utility::kPrivateFileMode));
     if (!fd.valid() && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), "Cannot create the database " + file.string());
+        throw std::system_error(errno, std::generic_category(),
+                                "Cannot create the database " + file.string());
 }
 
 // A damaged file would otherwise fail its queries one by one and read as an empty history. Checked before
@@ -183,7 +184,8 @@ void checkIntegrity(SQLite::Database& db, const std::filesystem::path& file) {
         verdict = error.what();
     }
     if (verdict.empty()) return;
-    std::string message = "The print history " + file.string() + " is damaged and was left as it is: " + verdict;
+    std::string message =
+        "The print history " + file.string() + " is damaged and was left as it is: " + verdict;
     utility::Log::e(message);
     throw DatabaseOpenError(message);
 }

@@ -7,7 +7,6 @@
 #include "core/utility/Log.h"
 #include "core/utility/Utility.h"
 
-
 #include <cstdlib>
 
 namespace tallyvane::update {
@@ -67,8 +66,9 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
             Log::i("Response: " + reply.body, nullptr, tag);
 
             if (reply.statusCode < 200 || reply.statusCode > 299) {
-                std::string text = m_strings.getString(resources::Res::string::an_error_occurred_with_response_code_body,
-                                                       {std::to_string(reply.statusCode), reply.body});
+                std::string text =
+                    m_strings.getString(resources::Res::string::an_error_occurred_with_response_code_body,
+                                        {std::to_string(reply.statusCode), reply.body});
                 Log::e(text, nullptr, tag);
                 throw UpdateCheckException(text);
             }
@@ -78,7 +78,8 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
                 Log::e("Error occurred: " + readableMessage(std::current_exception()),
                        std::current_exception(), tag);
                 throw UpdateCheckException(m_strings.getString(
-                    resources::Res::string::failed_to_parse_input_data_to_type_please_try_again, {"AppStoreResponse"}));
+                    resources::Res::string::failed_to_parse_input_data_to_type_please_try_again,
+                    {"AppStoreResponse"}));
             }
         } catch (...) {
             Log::e("Error occurred: " + readableMessage(std::current_exception()), std::current_exception(),
@@ -87,7 +88,8 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
         }
 
         if (response.results.empty())
-            throw UpdateCheckException(m_strings.getString(resources::Res::string::error_unable_to_lookup_version, {}));
+            throw UpdateCheckException(
+                m_strings.getString(resources::Res::string::error_unable_to_lookup_version, {}));
         return compareVersions(*currentVersionNumber, response.results.front().version) < 0;
     } catch (...) {
         Log::e("Error checking for app update", std::current_exception());

@@ -21,9 +21,7 @@ public:
     }
 
     // The serializer bound to the enumeration wherever it travels: all constants and its fallback.
-    static const EnumWithFallbackSerializer& forType()
-        requires FallbackJsonEnum<E>
-    {
+    static const EnumWithFallbackSerializer& forType() requires FallbackJsonEnum<E> {
         static const EnumWithFallbackSerializer serializer(enumValues<E>(), *jsonEnumForm(E{}).fallback);
         return serializer;
     }

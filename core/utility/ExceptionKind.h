@@ -17,7 +17,8 @@ bool isFailureOf(const std::exception_ptr& error) {
         } catch (...) {
             return false;
         }
-    }.template operator()<Exceptions>() || ...);
+    }.template operator()<Exceptions>() ||
+            ...);
 }
 
 }  // namespace tallyvane::utility

@@ -37,10 +37,12 @@ std::string formatIso8601(Instant instant) {
     hh_mm_ss<nanoseconds> time{instant - day};
     char buffer[64];
     int year = static_cast<int>(date.year());
-    int length = std::snprintf(buffer, sizeof buffer, (year >= 0 && year <= 9999) ? "%04d-%02u-%02uT%02d:%02d:%02d" : "%+05d-%02u-%02uT%02d:%02d:%02d",
-                               year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                               static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                               static_cast<int>(time.seconds().count()));
+    int length = std::snprintf(
+        buffer, sizeof buffer,
+        (year >= 0 && year <= 9999) ? "%04d-%02u-%02uT%02d:%02d:%02d" : "%+05d-%02u-%02uT%02d:%02d:%02d",
+        year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+        static_cast<int>(time.seconds().count()));
     std::string text(buffer, static_cast<std::size_t>(length));
     long long nanos = time.subseconds().count();
     if (nanos != 0) {
@@ -76,7 +78,8 @@ std::optional<Instant> parseIso8601(std::string_view text) {
         return std::nullopt;
     if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't')) return std::nullopt;
     ++pos;
-    if (!readDigits(text, pos, 2, hourValue) || !expect(text, pos, ':') || !readDigits(text, pos, 2, minuteValue))
+    if (!readDigits(text, pos, 2, hourValue) || !expect(text, pos, ':') ||
+        !readDigits(text, pos, 2, minuteValue))
         return std::nullopt;
     secondValue = 0;
     if (pos < text.size() && text[pos] == ':') {
@@ -118,8 +121,8 @@ std::optional<Instant> parseIso8601(std::string_view text) {
                         day{static_cast<unsigned>(dayValue)}};
     if (!date.ok()) return std::nullopt;
     // Checked in whole seconds first: an Instant counts nanoseconds in 64 bits.
-    sys_seconds wholeSeconds = sys_days{date} + hours{hourValue} + minutes{minuteValue} + seconds{secondValue} -
-                               seconds{offsetSeconds};
+    sys_seconds wholeSeconds = sys_days{date} + hours{hourValue} + minutes{minuteValue} +
+                               seconds{secondValue} - seconds{offsetSeconds};
     constexpr long long kLimit = std::numeric_limits<long long>::max() / 1'000'000'000 - 1;
     if (wholeSeconds.time_since_epoch().count() > kLimit || wholeSeconds.time_since_epoch().count() < -kLimit)
         return std::nullopt;

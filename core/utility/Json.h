@@ -40,7 +40,8 @@ namespace tallyvane::utility {
 // Which members of one decoded object took a value from the text.
 class JsonPresence {
 public:
-    JsonPresence(std::uint64_t bits, const std::vector<std::string_view>& names) : m_bits(bits), m_names(names) {}
+    JsonPresence(std::uint64_t bits, const std::vector<std::string_view>& names)
+        : m_bits(bits), m_names(names) {}
     bool has(std::string_view member) const {
         for (std::size_t i = 0; i < m_names.size(); ++i)
             if (m_names[i] == member) return (m_bits >> i) & 1U;
@@ -113,8 +114,10 @@ void writeValue(JsonWriter& writer, const T& value) {
     } else if constexpr (std::is_same_v<T, Instant>) {
         writer.writeString(formatIso8601(value));
     } else if constexpr (IsOptional<T>::value) {
-        if (value) writeValue(writer, *value);
-        else writer.writeNull();
+        if (value)
+            writeValue(writer, *value);
+        else
+            writer.writeNull();
     } else if constexpr (IsVector<T>::value) {
         writer.beginArray();
         for (const auto& element : value) writeValue(writer, element);
@@ -146,13 +149,15 @@ std::optional<E> readExactEnum(JsonReader& reader, bool coercible) {
     if (auto found = enumFromName<E>(text)) return found;
     if (coercible) return std::nullopt;
     (void)at;
-    throw JsonDecodingException(std::string(jsonEnumForm(E{}).serialName) + " does not contain element with name '" +
-                                std::string(text) + "' at path " + reader.path());
+    throw JsonDecodingException(std::string(jsonEnumForm(E{}).serialName) +
+                                " does not contain element with name '" + std::string(text) + "' at path " +
+                                reader.path());
 }
 
 template <class T>
 [[noreturn]] void failNull(JsonReader& reader) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view> || JsonEnum<T> || std::is_same_v<T, Instant>)
+    if constexpr (std::is_convertible_v<const T&, std::string_view> || JsonEnum<T> ||
+                  std::is_same_v<T, Instant>)
         reader.fail("Unexpected 'null' value instead of string literal");
     else
         reader.fail("Unexpected 'null' value where a value is required");
@@ -206,8 +211,8 @@ const std::vector<std::string_view>& memberNames() {
     return names;
 }
 
-inline std::string missingFieldsMessage(const std::vector<std::string_view>& missing, std::string_view serialName,
-                                        const std::string& path) {
+inline std::string missingFieldsMessage(const std::vector<std::string_view>& missing,
+                                        std::string_view serialName, const std::string& path) {
     std::string message;
     if (missing.size() == 1) {
         message = "Field '" + std::string(missing[0]) + "' is required for type with serial name '" +
@@ -287,17 +292,21 @@ void readNumber(JsonReader& reader, N& out, const char* typeName) {
     if (!text.empty() && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, out);
     if (ec != std::errc() || ptr != end || text.empty())
-        reader.failAt(at, std::string("Failed to parse type '") + typeName + "' for input '" + std::string(text) + "'");
+        reader.failAt(
+            at, std::string("Failed to parse type '") + typeName + "' for input '" + std::string(text) + "'");
     if constexpr (std::is_floating_point_v<N>) {
-        if (!std::isfinite(out)) reader.failAt(at, "Unexpected special floating-point value " + std::string(text));
+        if (!std::isfinite(out))
+            reader.failAt(at, "Unexpected special floating-point value " + std::string(text));
     }
 }
 
 // Reads into a value that was just default-constructed, so a record needs no second blank copy.
 template <class T>
 void readFresh(JsonReader& reader, T& fresh) {
-    if constexpr (JsonRecord<T>) readRecord(reader, fresh);
-    else readValue(reader, fresh);
+    if constexpr (JsonRecord<T>)
+        readRecord(reader, fresh);
+    else
+        readValue(reader, fresh);
 }
 
 template <class T>
@@ -305,9 +314,12 @@ void readValue(JsonReader& reader, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         std::size_t at = reader.offset();
         std::string_view text = reader.readText();
-        if (text == "true") out = true;
-        else if (text == "false") out = false;
-        else reader.failAt(at, "Expected valid boolean literal prefix, but had '" + std::string(text) + "'");
+        if (text == "true")
+            out = true;
+        else if (text == "false")
+            out = false;
+        else
+            reader.failAt(at, "Expected valid boolean literal prefix, but had '" + std::string(text) + "'");
     } else if constexpr (std::is_integral_v<T>) {
         readNumber(reader, out, std::is_same_v<T, std::int64_t> ? "long" : "int");
     } else if constexpr (std::is_floating_point_v<T>) {

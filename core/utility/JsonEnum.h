@@ -26,7 +26,7 @@ concept JsonEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerator
 };
 
 template <class E>
-concept FallbackJsonEnum = JsonEnum<E> && (jsonEnumForm(E{}).fallback.has_value());
+concept FallbackJsonEnum = JsonEnum<E> &&(jsonEnumForm(E{}).fallback.has_value());
 
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -54,7 +54,8 @@ template <JsonEnum E>
 const std::vector<E>& enumValues() {
     static const std::vector<E> values = [] {
         std::vector<E> all;
-        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto D) { all.push_back(D.value); });
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
+            [&](auto D) { all.push_back(D.value); });
         return all;
     }();
     return values;

@@ -12,7 +12,9 @@ bool isStructural(char c) {
     return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
 }
 
-bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
     if (codePoint < 0x80) {
@@ -39,11 +41,14 @@ std::string describeChar(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-JsonReader::JsonReader(std::string_view text) : m_text(text) { m_path.reserve(16); }
+JsonReader::JsonReader(std::string_view text) : m_text(text) {
+    m_path.reserve(16);
+}
 
 void JsonReader::skipWhitespace() {
     while (m_pos < m_text.size() && isWhitespace(m_text[m_pos])) ++m_pos;
-    if (m_pos + 1 < m_text.size() && m_text[m_pos] == '/' && (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
+    if (m_pos + 1 < m_text.size() && m_text[m_pos] == '/' &&
+        (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
         fail("Comments are not allowed in JSON input");
 }
 
@@ -51,10 +56,14 @@ JsonReader::Kind JsonReader::peekKind() {
     skipWhitespace();
     if (m_pos >= m_text.size()) return Kind::End;
     switch (m_text[m_pos]) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        default: return Kind::Token;
+        case '{':
+            return Kind::Object;
+        case '[':
+            return Kind::Array;
+        case '"':
+            return Kind::String;
+        default:
+            return Kind::Token;
     }
 }
 
@@ -116,8 +125,8 @@ bool JsonReader::nextEntry(char closing, const char* what) {
         return false;
     }
     if (c != ',')
-        fail(std::string("Expected end of the ") + what + " or comma, but had " + describeChar(m_text, m_pos) +
-             " instead");
+        fail(std::string("Expected end of the ") + what + " or comma, but had " +
+             describeChar(m_text, m_pos) + " instead");
     std::size_t commaAt = m_pos;
     ++m_pos;
     skipWhitespace();
@@ -145,7 +154,9 @@ bool JsonReader::nextKey(std::string_view& key) {
     return true;
 }
 
-bool JsonReader::nextElement() { return nextEntry(']', "array"); }
+bool JsonReader::nextElement() {
+    return nextEntry(']', "array");
+}
 
 std::string_view JsonReader::readText() {
     skipWhitespace();
@@ -188,14 +199,30 @@ std::string_view JsonReader::readQuoted() {
         if (++m_pos >= m_text.size()) break;
         char e = m_text[m_pos++];
         switch (e) {
-            case '"': m_scratch += '"'; break;
-            case '\\': m_scratch += '\\'; break;
-            case '/': m_scratch += '/'; break;
-            case 'b': m_scratch += '\b'; break;
-            case 'f': m_scratch += '\f'; break;
-            case 'n': m_scratch += '\n'; break;
-            case 'r': m_scratch += '\r'; break;
-            case 't': m_scratch += '\t'; break;
+            case '"':
+                m_scratch += '"';
+                break;
+            case '\\':
+                m_scratch += '\\';
+                break;
+            case '/':
+                m_scratch += '/';
+                break;
+            case 'b':
+                m_scratch += '\b';
+                break;
+            case 'f':
+                m_scratch += '\f';
+                break;
+            case 'n':
+                m_scratch += '\n';
+                break;
+            case 'r':
+                m_scratch += '\r';
+                break;
+            case 't':
+                m_scratch += '\t';
+                break;
             case 'u': {
                 auto readHex = [&](std::uint32_t& out) {
                     if (m_pos + 4 > m_text.size()) return false;
@@ -203,10 +230,14 @@ std::string_view JsonReader::readQuoted() {
                     for (int i = 0; i < 4; ++i) {
                         char h = m_text[m_pos++];
                         out <<= 4;
-                        if (h >= '0' && h <= '9') out |= static_cast<std::uint32_t>(h - '0');
-                        else if (h >= 'a' && h <= 'f') out |= static_cast<std::uint32_t>(h - 'a' + 10);
-                        else if (h >= 'A' && h <= 'F') out |= static_cast<std::uint32_t>(h - 'A' + 10);
-                        else return false;
+                        if (h >= '0' && h <= '9')
+                            out |= static_cast<std::uint32_t>(h - '0');
+                        else if (h >= 'a' && h <= 'f')
+                            out |= static_cast<std::uint32_t>(h - 'a' + 10);
+                        else if (h >= 'A' && h <= 'F')
+                            out |= static_cast<std::uint32_t>(h - 'A' + 10);
+                        else
+                            return false;
                     }
                     return true;
                 };
@@ -226,7 +257,8 @@ std::string_view JsonReader::readQuoted() {
                 appendUtf8(m_scratch, unit);
                 break;
             }
-            default: failAt(escapeAt, std::string("Invalid escaped character '") + e + "' in a string");
+            default:
+                failAt(escapeAt, std::string("Invalid escaped character '") + e + "' in a string");
         }
     }
     failAt(start - 1, "Unterminated string");
@@ -236,7 +268,8 @@ std::string_view JsonReader::readUnquoted() {
     m_lastQuoted = false;
     std::size_t start = m_pos;
     while (m_pos < m_text.size() && !isStructural(m_text[m_pos]) && !isWhitespace(m_text[m_pos])) {
-        if (m_text[m_pos] == '/' && m_pos + 1 < m_text.size() && (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
+        if (m_text[m_pos] == '/' && m_pos + 1 < m_text.size() &&
+            (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
             fail("Comments are not allowed in JSON input");
         ++m_pos;
     }
@@ -249,10 +282,17 @@ void JsonReader::skipValue() {
     const int startDepth = m_depth;
     for (;;) {
         switch (peekKind()) {
-            case Kind::Object: beginObject(); break;
-            case Kind::Array: beginArray(); break;
-            case Kind::End: fail("Unexpected end of input, expected a value");
-            default: readText(); break;
+            case Kind::Object:
+                beginObject();
+                break;
+            case Kind::Array:
+                beginArray();
+                break;
+            case Kind::End:
+                fail("Unexpected end of input, expected a value");
+            default:
+                readText();
+                break;
         }
         for (;;) {
             if (m_depth == startDepth) return;

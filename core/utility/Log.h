@@ -21,8 +21,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual bool isEnable(LogLevel, const std::optional<std::string>&) const { return true; }
-    virtual void performLog(LogLevel priority, const std::optional<std::string>& tag, std::exception_ptr throwable,
-                            const std::optional<std::string>& message) = 0;
+    virtual void performLog(LogLevel priority, const std::optional<std::string>& tag,
+                            std::exception_ptr throwable, const std::optional<std::string>& message) = 0;
 };
 
 class Log {
@@ -34,17 +34,23 @@ public:
     static void log(LogLevel level, const std::optional<std::string>& tag, std::exception_ptr throwable,
                     const std::optional<std::string>& message);
 
-    static void v(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void v(std::string_view message, std::exception_ptr error = nullptr,
+                  std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());
-    static void d(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void d(std::string_view message, std::exception_ptr error = nullptr,
+                  std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());
-    static void i(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void i(std::string_view message, std::exception_ptr error = nullptr,
+                  std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());
-    static void w(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void w(std::string_view message, std::exception_ptr error = nullptr,
+                  std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());
-    static void e(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void e(std::string_view message, std::exception_ptr error = nullptr,
+                  std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());
-    static void wtf(std::string_view message, std::exception_ptr error = nullptr, std::optional<std::string> tag = {},
+    static void wtf(std::string_view message, std::exception_ptr error = nullptr,
+                    std::optional<std::string> tag = {},
                     std::source_location where = std::source_location::current());
 
     // Where the call being handed to the sinks on this thread was made, when it came through v() to wtf();

@@ -3,19 +3,20 @@
 #include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <sys/random.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <random>
-#include <sys/random.h>
 #include <system_error>
 
 namespace tallyvane::utility {
 
 namespace {
 std::int64_t epochMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -62,6 +63,8 @@ std::int64_t generateRandomNumber() {
     return epochMillis() + below1000(engine);
 }
 
-Instant getCurrentInstant() { return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()); }
+Instant getCurrentInstant() {
+    return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+}
 
 }  // namespace tallyvane::utility

@@ -53,7 +53,8 @@ ApertiumTranslator::ApertiumTranslator(utility::IClock& clock) : ApertiumTransla
 
 bool ApertiumTranslator::isAvailable() const {
     std::error_code ignored;
-    return isOnPath(m_options.program) && std::filesystem::is_directory(m_options.dataDirectory / "modes", ignored);
+    return isOnPath(m_options.program) &&
+           std::filesystem::is_directory(m_options.dataDirectory / "modes", ignored);
 }
 
 std::optional<std::string> ApertiumTranslator::installedPair(const std::string& sourceLangCode,
@@ -70,11 +71,13 @@ std::optional<std::string> ApertiumTranslator::installedPair(const std::string& 
 
 utility::Awaitable<std::string> ApertiumTranslator::translate(std::string text, std::string sourceLangCode,
                                                               std::string targetLangCode) {
-    if (services::MLService::baseLanguage(sourceLangCode) == services::MLService::baseLanguage(targetLangCode))
+    if (services::MLService::baseLanguage(sourceLangCode) ==
+        services::MLService::baseLanguage(targetLangCode))
         co_return text;
     const auto pair = installedPair(sourceLangCode, targetLangCode);
     if (!pair)
-        throw std::runtime_error("No Apertium language pair translates " + sourceLangCode + " into " + targetLangCode);
+        throw std::runtime_error("No Apertium language pair translates " + sourceLangCode + " into " +
+                                 targetLangCode);
 
     // -u: unknown words come through as they are, without Apertium's "*" mark.
     const std::size_t outputLimit = m_options.outputPerInputByte * text.size() + m_options.outputAllowance;

@@ -87,7 +87,8 @@ template <class Stream>
 Awaitable<void> readAll(Stream& stream, std::string& into, OutputBudget& budget) {
     std::array<char, 4096> chunk{};
     for (;;) {
-        auto [error, count] = co_await stream.async_read_some(asio::buffer(chunk), asio::as_tuple(utility::UseAwaitable{}));
+        auto [error, count] =
+            co_await stream.async_read_some(asio::buffer(chunk), asio::as_tuple(utility::UseAwaitable{}));
         if (budget.exceeded) co_return;
         if (count > budget.left) {
             budget.exceeded = true;
@@ -106,7 +107,8 @@ Awaitable<void> readAll(Stream& stream, std::string& into, OutputBudget& budget)
 void ignoreBrokenPipes() {
     static const bool once = [] {
         struct sigaction current {};
-        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(SIGPIPE, SIG_IGN);
         return true;
     }();
     static_cast<void>(once);
@@ -114,7 +116,8 @@ void ignoreBrokenPipes() {
 
 Awaitable<void> writeAll(asio::posix::stream_descriptor& pipe, const std::string& input) {
     // A program that stops reading early makes this fail with a broken pipe; its exit status tells the rest.
-    auto [error, count] = co_await asio::async_write(pipe, asio::buffer(input), asio::as_tuple(utility::UseAwaitable{}));
+    auto [error, count] =
+        co_await asio::async_write(pipe, asio::buffer(input), asio::as_tuple(utility::UseAwaitable{}));
     static_cast<void>(count);
     if (error == asio::error::operation_aborted) throw boost::system::system_error(error);
     boost::system::error_code ignored;
@@ -148,7 +151,8 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     sigset_t defaultSignals;
     sigemptyset(&defaultSignals);
     sigaddset(&defaultSignals, SIGPIPE);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setsigmask(&attributes, &noSignals);
     posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
@@ -161,7 +165,8 @@ Awaitable<ChildProcessResult> runChildProcess(std::string program, std::vector<s
     const int spawnError = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawnError != 0) throw std::system_error(spawnError, std::generic_category(), "Cannot start " + program);
+    if (spawnError != 0)
+        throw std::system_error(spawnError, std::generic_category(), "Cannot start " + program);
     ChildGuard child(pid);
     inputChild.reset();
     outputChild.reset();

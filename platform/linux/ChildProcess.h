@@ -26,8 +26,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `program` is looked up in PATH when it holds no "/". Throws std::system_error when it cannot be started, and
-// ChildOutputLimitError once standard output and error together pass `outputLimit` bytes. A program that
+// `program` is looked up in PATH when it holds no "/". Throws std::system_error when it cannot be started,
+// and ChildOutputLimitError once standard output and error together pass `outputLimit` bytes. A program that
 // stops reading early does not fail the call; its exit status tells.
 utility::Awaitable<ChildProcessResult> runChildProcess(
     std::string program, std::vector<std::string> arguments, std::string input,

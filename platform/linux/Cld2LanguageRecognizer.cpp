@@ -21,8 +21,8 @@ std::optional<std::string> Cld2LanguageRecognizer::dominantLanguage(std::string_
     int validPrefixBytes = 0;
     // The extended call, unlike the simple ones, says "unknown" instead of guessing English for short text.
     const CLD2::Language language = CLD2::ExtDetectLanguageSummaryCheckUTF8(
-        text.data(), static_cast<int>(text.size()), true, &hints, 0, top3, percent3, scores3, nullptr, &textBytes,
-        &isReliable, &validPrefixBytes);
+        text.data(), static_cast<int>(text.size()), true, &hints, 0, top3, percent3, scores3, nullptr,
+        &textBytes, &isReliable, &validPrefixBytes);
     if (language == CLD2::UNKNOWN_LANGUAGE || language == CLD2::TG_UNKNOWN_LANGUAGE) return std::nullopt;
     return std::string(CLD2::LanguageCode(language));
 }

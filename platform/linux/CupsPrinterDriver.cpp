@@ -23,9 +23,13 @@ using utility::Awaitable;
 
 namespace {
 
-int noRetry(http_t*, void*) { return 0; }
+int noRetry(http_t*, void*) {
+    return 0;
+}
 
-const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
 
 bool blank(const std::string& text) {
     for (unsigned char c : text)
@@ -36,11 +40,12 @@ bool blank(const std::string& text) {
 // The hand-over of one blocking call's outcome to the awaiting coroutine, on the coroutine's own executor.
 template <typename Result>
 struct Handoff {
-    explicit Handoff(utility::Executor executor) : wake(std::move(executor), asio::steady_timer::time_point::max()) {}
+    explicit Handoff(utility::Executor executor)
+        : wake(std::move(executor), asio::steady_timer::time_point::max()) {}
     asio::steady_timer wake;
     std::optional<Result> result;
     std::exception_ptr error;
-    bool done = false;       // these three only on the waiter's executor
+    bool done = false;  // these three only on the waiter's executor
     bool abandoned = false;
     std::function<void(Result)> unclaimed;
 };
@@ -61,14 +66,18 @@ struct CupsPrinterDriver::Connection {
         if (http) return http;
         http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                             static_cast<int>(options.connectTimeout.count()), nullptr);
-        if (http) httpSetTimeout(http, static_cast<double>(options.requestTimeout.count()) / 1000.0, noRetry, nullptr);
+        if (http)
+            httpSetTimeout(http, static_cast<double>(options.requestTimeout.count()) / 1000.0, noRetry,
+                           nullptr);
         return http;
     }
     void close() {
         if (http) httpClose(http);
         http = nullptr;
     }
-    std::string server() const { return port > 0 && host.front() != '/' ? host + ":" + std::to_string(port) : host; }
+    std::string server() const {
+        return port > 0 && host.front() != '/' ? host + ":" + std::to_string(port) : host;
+    }
 
     ipp_t* request(ipp_op_t operation) const {
         ipp_t* request = ippNewRequest(operation);
@@ -110,8 +119,9 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
     std::string server = m_options.server.value_or(cupsServer());
     int port = ippPort();
     if (!server.empty() && server.front() != '/') {
-        if (auto colon = server.rfind(':'); colon != std::string::npos && colon + 1 < server.size() &&
-                                            server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        if (auto colon = server.rfind(':');
+            colon != std::string::npos && colon + 1 < server.size() &&
+            server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
             port = std::atoi(server.c_str() + colon + 1);
             server.resize(colon);
         }
@@ -121,8 +131,8 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
     if (m_options.queueName) {
         m_connection->queue = *m_options.queueName;
         char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port, "/printers/%s",
-                         m_connection->queue.c_str());
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
+                         "/printers/%s", m_connection->queue.c_str());
         m_connection->printerUri = uri;
         m_connection->resource = "/printers/" + m_connection->queue;
     }
@@ -182,17 +192,20 @@ Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
     co_return status;
 }
 
-Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::string title, std::string configName,
+Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::string title,
+                                             std::string configName,
                                              models::CustomerRequest customerRequest) {
     if (!m_options.queueName)
         throw std::runtime_error(std::string("No printer is set up: set ") + kQueueSetting +
                                  " to the name of the CUPS queue of the receipt printer");
     printing_text::TimeSettings time{.timeFormat = m_appState.userSettings().timeFormat};
-    std::string text = printing::receiptText(requestNumber, title, configName, customerRequest, m_strings, time,
-                                             m_options.layout);
+    std::string text = printing::receiptText(requestNumber, title, configName, customerRequest, m_strings,
+                                             time, m_options.layout);
     std::string jobName = "Receipt #" + std::to_string(requestNumber);
 
-    std::function<void(int)> takeBack = [this](int jobId) { asio::post(m_worker, [this, jobId] { cancelJob(jobId); }); };
+    std::function<void(int)> takeBack = [this](int jobId) {
+        asio::post(m_worker, [this, jobId] { cancelJob(jobId); });
+    };
     auto submit = [this, text, jobName] { return submitJob(text, jobName); };
     auto submitting = onWorker<int>(std::move(submit), takeBack);
     int jobId = co_await std::move(submitting);
@@ -205,14 +218,16 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
             int state = co_await std::move(asking);
             if (state == IPP_JSTATE_COMPLETED) co_return;
             if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
-                throw std::runtime_error("The printer queue " + m_connection->queue + " did not print the receipt: " +
-                                         (state == IPP_JSTATE_CANCELED ? "the job was cancelled" : "the job was aborted"));
+                throw std::runtime_error(
+                    "The printer queue " + m_connection->queue + " did not print the receipt: " +
+                    (state == IPP_JSTATE_CANCELED ? "the job was cancelled" : "the job was aborted"));
             co_await m_clock.sleepFor(m_options.jobPollPeriod);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    // Not printed as far as anyone here knows: the job must not come out later, when the receipt is tried again.
+    // Not printed as far as anyone here knows: the job must not come out later, when the receipt is tried
+    // again.
     takeBack(jobId);
     std::rethrow_exception(failure);
 }
@@ -221,8 +236,10 @@ PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
     http_t* http = m_connection->open(m_options);
     if (!http) return PrinterConnectionStatus::CONNECT_FAIL;
     ipp_t* request = m_connection->request(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    static const char* const kAttributes[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAttributes);
+    static const char* const kAttributes[] = {"printer-state", "printer-state-reasons",
+                                              "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  kAttributes);
     ipp_t* response = cupsDoRequest(http, request, "/");
     ipp_status_t status = cupsLastError();
     if (!response || status > IPP_STATUS_OK_CONFLICTING) {
@@ -246,7 +263,8 @@ PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
         }
     }
     ippDelete(response);
-    if (state == IPP_PSTATE_STOPPED || !accepting || offline) return PrinterConnectionStatus::CONNECT_INTERRUPTED;
+    if (state == IPP_PSTATE_STOPPED || !accepting || offline)
+        return PrinterConnectionStatus::CONNECT_INTERRUPTED;
     if (connecting) return PrinterConnectionStatus::CONNECTING;
     return PrinterConnectionStatus::CONNECTED;
 }
@@ -267,12 +285,14 @@ int CupsPrinterDriver::submitJob(const std::string& text, const std::string& job
         std::string reason = cupsLastErrorString() ? cupsLastErrorString() : "no answer";
         ippDelete(response);
         m_connection->close();
-        throw std::runtime_error("The printer queue " + m_connection->queue + " refused the receipt: " + reason);
+        throw std::runtime_error("The printer queue " + m_connection->queue +
+                                 " refused the receipt: " + reason);
     }
     ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
     int jobId = id ? ippGetInteger(id, 0) : 0;
     ippDelete(response);
-    if (jobId <= 0) throw std::runtime_error("The printer queue " + m_connection->queue + " gave the receipt no job");
+    if (jobId <= 0)
+        throw std::runtime_error("The printer queue " + m_connection->queue + " gave the receipt no job");
     return jobId;
 }
 
@@ -287,7 +307,8 @@ int CupsPrinterDriver::jobState(int jobId) {
         std::string reason = cupsLastErrorString() ? cupsLastErrorString() : "no answer";
         ippDelete(response);
         m_connection->close();
-        throw std::runtime_error("Cannot read the state of print job " + std::to_string(jobId) + ": " + reason);
+        throw std::runtime_error("Cannot read the state of print job " + std::to_string(jobId) + ": " +
+                                 reason);
     }
     ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
     int value = state ? ippGetInteger(state, 0) : IPP_JSTATE_PENDING;

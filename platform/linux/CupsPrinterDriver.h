@@ -27,7 +27,8 @@ public:
 
     struct Options {
         std::optional<std::string> queueName;
-        // "host", "host:port" or a socket path; absent: what CUPS itself is set to use (CUPS_SERVER, client.conf).
+        // "host", "host:port" or a socket path; absent: what CUPS itself is set to use (CUPS_SERVER,
+        // client.conf).
         std::optional<std::string> server;
         std::chrono::milliseconds connectTimeout{5000};
         // Any one exchange with the server that takes longer fails.
@@ -45,8 +46,8 @@ public:
     static bool isValidQueueName(std::string_view name);
 
     // `appState` gives the clock format of the receipt's time line.
-    CupsPrinterDriver(const resources::IStringTable& strings, const app::AppState& appState, utility::IClock& clock,
-                      Options options);
+    CupsPrinterDriver(const resources::IStringTable& strings, const app::AppState& appState,
+                      utility::IClock& clock, Options options);
     // Waits for a CUPS call under way (each is bounded by the time-outs above).
     ~CupsPrinterDriver() override;
     CupsPrinterDriver(const CupsPrinterDriver&) = delete;

@@ -1,7 +1,7 @@
 #include "platform/linux/DbusLocalNotifier.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <systemd/sd-bus.h>
+#include <boost/asio/co_spawn.hpp>
 
 #include <cstring>
 #include <memory>
@@ -48,7 +48,8 @@ DbusLocalNotifier::DbusLocalNotifier(utility::Executor io) : DbusLocalNotifier(s
 utility::Awaitable<void> DbusLocalNotifier::notify(std::string title, std::string message) {
     auto onIo = utility::asio::co_spawn(
         m_io,
-        [](const DbusLocalNotifier& self, std::string title, std::string message) -> utility::Awaitable<void> {
+        [](const DbusLocalNotifier& self, std::string title,
+           std::string message) -> utility::Awaitable<void> {
             self.notifyBlocking(title, message);
             co_return;
         }(*this, std::move(title), std::move(message)),
@@ -60,8 +61,8 @@ std::uint32_t DbusLocalNotifier::notifyBlocking(const std::string& title, const 
     Bus bus = openBus(m_options.busAddress);
     sd_bus_message* rawCall = nullptr;
     if (int r = sd_bus_message_new_method_call(bus.get(), &rawCall, "org.freedesktop.Notifications",
-                                               "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                               "Notify");
+                                               "/org/freedesktop/Notifications",
+                                               "org.freedesktop.Notifications", "Notify");
         r < 0)
         fail("cannot build the call", r);
     Message call(rawCall);

@@ -18,8 +18,8 @@ public:
     static std::filesystem::path defaultFile();
 
     void setDefaults(const std::vector<std::pair<std::string, std::string>>& defaults) override;
-    // A missing file activates nothing, so the defaults apply (logged at INFO). Throws std::runtime_error when
-    // the file is unreadable or not an object of texts; the last activated values stay then.
+    // A missing file activates nothing, so the defaults apply (logged at INFO). Throws std::runtime_error
+    // when the file is unreadable or not an object of texts; the last activated values stay then.
     void fetchAndActivate() override;
     std::string getString(std::string_view key) const override;
 

@@ -7,8 +7,8 @@
 // that is not UTF-8, naming file and line, so that a broken table stops the build. Files whose content did
 // not change are left untouched, so an unchanged table rebuilds nothing.
 
-#include "core/utility/Base64.h"
 #include "core/resources/Placeholders.h"
+#include "core/utility/Base64.h"
 
 #include <fmt/format.h>
 
@@ -28,8 +28,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using tallyvane::utility::encodeBase64;
 using tallyvane::resources::findPlaceholders;
+using tallyvane::utility::encodeBase64;
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "core/app/StateChecks.h"
 
 #include "core/models/sample/SampleData.h"
-#include "tests/utility/CoroutineTestSupport.h"
 #include "tests/support/RecordingLogSink.h"
+#include "tests/utility/CoroutineTestSupport.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -74,7 +74,8 @@ TEST_F(AppStateTest, FullScreenFollowsTheSettingOnlyWherePlatformsOfferIt) {
 
 TEST_F(AppStateTest, EqualSettingsNotifyNobody) {
     int notified = 0;
-    auto subscription = state.userSettingsState.subscribe(main.executor(), [&](const UserSettings&) { ++notified; });
+    auto subscription =
+        state.userSettingsState.subscribe(main.executor(), [&](const UserSettings&) { ++notified; });
     main.poll();
     notified = 0;
     state.setUserSettings(UserSettings{});
@@ -109,8 +110,8 @@ TEST_F(AppStateTest, RobotsAreReplacedByIdAndCountedInTheLog) {
         logged = log.messages();
     }
     EXPECT_THAT(logged, ElementsAre("[RobotsViewModel.getRobots()] - Setting robots: 0 robots",
-                                              "[RobotsViewModel.getRobots()] - Setting robots: " +
-                                                  std::to_string(robots.size()) + " robots"));
+                                    "[RobotsViewModel.getRobots()] - Setting robots: " +
+                                        std::to_string(robots.size()) + " robots"));
     Robot renamed = robots[1];
     renamed.name = "Renamed";
     state.updateRobot(renamed);
@@ -120,7 +121,8 @@ TEST_F(AppStateTest, RobotsAreReplacedByIdAndCountedInTheLog) {
 
 TEST_F(AppStateTest, DiscoveredServicesAreKeyedAndAnUpsertMovesLast) {
     auto service = [](std::string name) {
-        return MdnsServiceInfo::fromResolved(std::move(name), "_http._tcp.", "host.local", 8443, {"10.0.0.1"});
+        return MdnsServiceInfo::fromResolved(std::move(name), "_http._tcp.", "host.local", 8443,
+                                             {"10.0.0.1"});
     };
     state.upsertMdnsService(service("Robot.Server A"));
     state.upsertMdnsService(service("Robot Server B"));
@@ -184,7 +186,8 @@ TEST_F(AppStateTest, WaitForNetworkPollsUntilTheDeadline) {
     EXPECT_EQ(main.clock.sleeperCount(), 0u);
 
     state.networkConnection.setValue(NetworkConnection::NONE);
-    auto waiting = asio::co_spawn(main.executor(), waitForNetworkReady(state, main.clock, 5000, 1000), asio::use_future);
+    auto waiting =
+        asio::co_spawn(main.executor(), waitForNetworkReady(state, main.clock, 5000, 1000), asio::use_future);
     main.advance(4900ms);
     EXPECT_NE(waiting.wait_for(0s), std::future_status::ready);
     main.advance(200ms);

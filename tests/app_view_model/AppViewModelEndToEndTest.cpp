@@ -76,15 +76,17 @@ protected:
         Services(AppViewModelEndToEndTest& t, utility::CoroutineContextProvider contexts)
             : pushToken(t.utilityService, t.firebase, t.contact, t.dataStore, contexts,
                         utility::SystemClock::instance(), {.delay = std::chrono::hours(1)}),
-              robotLink(t.utilityService, *t.client, t.mdns, t.auth, t.contact, t.print, t.appState, pushToken,
-                        t.flags.zorvAllowClientToReconnectToServer, contexts.main, utility::SystemClock::instance(),
+              robotLink(t.utilityService, *t.client, t.mdns, t.auth, t.contact, t.print, t.appState,
+                        pushToken, t.flags.zorvAllowClientToReconnectToServer, contexts.main,
+                        utility::SystemClock::instance(),
                         {.discoveryPeriod = std::chrono::hours(1),
                          .connectionCheckPeriod = std::chrono::milliseconds(20)}),
               linkEvents(*t.client, t.networkMonitor, t.utilityService, t.appState, contexts.main),
               remoteConfig(t.firebase, contexts, utility::SystemClock::instance(),
                            {.refreshInterval = std::chrono::hours(1)}),
               printService(t.printer, t.appState, contexts.main),
-              organizations(t.utilityService, *t.client, t.appState, contexts.main, utility::SystemClock::instance()) {}
+              organizations(t.utilityService, *t.client, t.appState, contexts.main,
+                            utility::SystemClock::instance()) {}
 
         AppViewModel::Upkeep all() {
             return {.robotLink = robotLink,
@@ -123,10 +125,11 @@ protected:
 
     void createAndResume() {
         onMain([this] {
-            upkeepServices = std::make_unique<Services>(*this, utility::CoroutineContextProvider{main, pool.executor()});
-            viewModel = std::make_unique<AppViewModel>(upkeepServices->all(), utilityService, appState, flags, main,
-                                                       utility::SystemClock::instance(), config::Platform::Linux,
-                                                       quickOptions());
+            upkeepServices =
+                std::make_unique<Services>(*this, utility::CoroutineContextProvider{main, pool.executor()});
+            viewModel = std::make_unique<AppViewModel>(upkeepServices->all(), utilityService, appState, flags,
+                                                       main, utility::SystemClock::instance(),
+                                                       config::Platform::Linux, quickOptions());
             viewModel->onResume();
         });
     }

@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 using fixtures::FakeCloudServer;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testing::grpcResponse;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::Not;
-using testing::grpcResponse;
 using testing::messageOf;
+using ::testing::Not;
 using testing::runOn;
 using testing::Started;
 using utility::LogLevel;
@@ -49,8 +49,11 @@ ValidateReply status(grpc::StatusCode code) {
 }
 
 models::RobotServerConnectionConfig cloudConnection(std::optional<std::string> accessCode = "AC-77") {
-    return {.serviceName = std::nullopt, .password = std::nullopt, .accessCode = std::move(accessCode),
-            .name = "Harbour", .organizationId = "org-1"};
+    return {.serviceName = std::nullopt,
+            .password = std::nullopt,
+            .accessCode = std::move(accessCode),
+            .name = "Harbour",
+            .organizationId = "org-1"};
 }
 
 class CloudClientsTest : public ::testing::Test {
@@ -90,7 +93,8 @@ protected:
 };
 
 TEST_F(CloudClientsTest, ValidateAccessCodeSendsTheCodeAsHeaderAndNamesTheOrganization) {
-    server.onValidateAccessCode([](const FakeCloudServer::Call&) { return organization("org-9", "Harbour Grill"); });
+    server.onValidateAccessCode(
+        [](const FakeCloudServer::Call&) { return organization("org-9", "Harbour Grill"); });
     auto client = auth();
     models::OrganizationInfo info = runOn(pool.executor(), client->validateAccessCode("AC-77"));
     EXPECT_EQ(info, (models::OrganizationInfo{"org-9", "Harbour Grill"}));
@@ -117,7 +121,8 @@ struct BlankCase {
 class BlankOrganizationTest : public CloudClientsTest, public ::testing::WithParamInterface<BlankCase> {};
 
 TEST_P(BlankOrganizationTest, FailsAsUnauthenticatedAfterOneCall) {
-    server.onValidateAccessCode([](const FakeCloudServer::Call&) { return organization(GetParam().organizationId); });
+    server.onValidateAccessCode(
+        [](const FakeCloudServer::Call&) { return organization(GetParam().organizationId); });
     auto client = auth();
     std::exception_ptr failure = Started(pool.executor(), client->validateAccessCode("AC-77")).failure();
     ASSERT_TRUE(failure);
@@ -174,8 +179,8 @@ TEST_F(CloudClientsTest, UnavailableDropsTheChannelAndTheRetryConnectsAnew) {
     EXPECT_EQ(runOn(pool.executor(), client->validateAccessCode("AC-77")).id, "org-9");
     EXPECT_EQ(server.calls().size(), 2u);
     EXPECT_EQ(server.connectionCount(), 2);
-    EXPECT_THAT(analytics.events(),
-                ElementsAre(grpcResponse(kValidate, "UNAVAILABLE", false), grpcResponse(kValidate, "OK", true)));
+    EXPECT_THAT(analytics.events(), ElementsAre(grpcResponse(kValidate, "UNAVAILABLE", false),
+                                                grpcResponse(kValidate, "OK", true)));
 }
 
 TEST_F(CloudClientsTest, OtherFailuresKeepTheChannel) {
@@ -249,8 +254,9 @@ TEST_F(CloudClientsTest, DroppingTheClientCancelsItsCallAndHandsTheEndOverBefore
         return reply;
     });
     utility::asio::io_context io;  // run by the test only, so nothing moves on it behind the test's back
-    auto client = std::make_unique<AuthGrpcService>(appState, analytics, strings, io.get_executor(),
-                                                    utility::SystemClock::instance(), testing::optionsFor(server));
+    auto client =
+        std::make_unique<AuthGrpcService>(appState, analytics, strings, io.get_executor(),
+                                          utility::SystemClock::instance(), testing::optionsFor(server));
     Started call(io.get_executor(), client->validateAccessCode("AC-77"));
     io.poll();  // up to the call being sent
     arrived.get_future().wait();
@@ -270,11 +276,13 @@ struct RefusedCodeCase {
     std::string accessCode;
 };
 
-class RefusedAccessCodeTest : public CloudClientsTest, public ::testing::WithParamInterface<RefusedCodeCase> {};
+class RefusedAccessCodeTest : public CloudClientsTest,
+                              public ::testing::WithParamInterface<RefusedCodeCase> {};
 
 TEST_P(RefusedAccessCodeTest, FailsClearlyWithoutACall) {
     auto client = auth();
-    std::exception_ptr failure = Started(pool.executor(), client->validateAccessCode(GetParam().accessCode)).failure();
+    std::exception_ptr failure =
+        Started(pool.executor(), client->validateAccessCode(GetParam().accessCode)).failure();
     EXPECT_THROW(std::rethrow_exception(failure), std::invalid_argument);
     EXPECT_EQ(messageOf(failure), "The access code may hold only printable ASCII characters");
     EXPECT_THAT(server.calls(), IsEmpty());

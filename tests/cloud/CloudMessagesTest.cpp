@@ -49,8 +49,8 @@ TEST(CloudMessagesTest, ResponseWithoutAuthOrCursorReadsUnset) {
 
 TEST(CloudMessagesTest, ASecondAuthReplacesTheFirstAndItemsKeepWireOrder) {
     std::string wire = bytes({0x12, 0x06, 0x0A, 0x01, 'a', 0x12, 0x01, 'b',  // auth{account=a, key=b}
-                              0x0A, 0x03, 0x0A, 0x01, '1',                  // item 1
-                              0x12, 0x03, 0x1A, 0x01, 's',                  // auth{secret=s}
+                              0x0A, 0x03, 0x0A, 0x01, '1',                   // item 1
+                              0x12, 0x03, 0x1A, 0x01, 's',                   // auth{secret=s}
                               0x0A, 0x03, 0x0A, 0x01, '2', 0x0A, 0x03, 0x0A, 0x01, '3', 0x1A, 0x00});
     print::GetPrintsResponse response = parseGetPrintsResponse(wire);
     EXPECT_EQ(response.auth().tw_account_sid(), "");  // not merged
@@ -90,7 +90,8 @@ TEST(CloudMessagesTest, TextFormNeverShowsTheRecordingSecret) {
     response.add_printslist()->set_id("7");
     std::string text = toText(response);
     EXPECT_THAT(text, HasSubstr("tw_account_sid=AC1, tw_key_sid=SK1, unknownFields=[]"));
-    EXPECT_THAT(text, HasSubstr("printsList=[PrintItem{id=7, created_at=, customer_request=, organization_id=, unknownFields=[]}]"));
+    EXPECT_THAT(text, HasSubstr("printsList=[PrintItem{id=7, created_at=, customer_request=, "
+                                "organization_id=, unknownFields=[]}]"));
     EXPECT_THAT(text, Not(HasSubstr("very-secret")));
     EXPECT_THAT(text, Not(HasSubstr("tw_key_secret")));
 }
@@ -126,7 +127,8 @@ TEST_P(EmptyMessageTest, EmptyFieldsAreZeroBytesAndZeroBytesAreEmptyFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, EmptyMessageTest,
-    ::testing::Values(EmptyCase{"ValidateAccessCodeResponse", std::make_shared<auth::ValidateAccessCodeResponse>()},
+    ::testing::Values(EmptyCase{"ValidateAccessCodeResponse",
+                                std::make_shared<auth::ValidateAccessCodeResponse>()},
                       EmptyCase{"AddMobileRequest", std::make_shared<contact::AddMobileRequest>()},
                       EmptyCase{"ContactOkResponse", std::make_shared<contact::ContactOkResponse>()},
                       EmptyCase{"GetPrintsRequest", std::make_shared<print::GetPrintsRequest>()},

@@ -83,8 +83,8 @@ public:
     }
 };
 
-// A coroutine started on a strand of `executor`; its outcome arrives through `result`, and cancel() cancels it
-// as its owner's scope would.
+// A coroutine started on a strand of `executor`; its outcome arrives through `result`, and cancel() cancels
+// it as its owner's scope would.
 template <class T>
 class Started {
 public:
@@ -99,7 +99,8 @@ public:
             else
                 state->promise.set_value(std::move(value)...);
         };
-        asio::co_spawn(m_strand, std::move(operation), asio::bind_cancellation_slot(m_state->signal.slot(), done));
+        asio::co_spawn(m_strand, std::move(operation),
+                       asio::bind_cancellation_slot(m_state->signal.slot(), done));
     }
 
     T get() { return m_result.get(); }
@@ -146,8 +147,10 @@ inline std::string messageOf(std::exception_ptr error) {
 class SignOutCollector {
 public:
     explicit SignOutCollector(app::AppState& appState) {
-        m_scope.launch(appState.requestToSignOut.collect(
-            [this](models::RobotServerConnectionConfig connection) { m_taken.push_back(std::move(connection)); }));
+        m_scope.launch(
+            appState.requestToSignOut.collect([this](models::RobotServerConnectionConfig connection) {
+                m_taken.push_back(std::move(connection));
+            }));
         m_loop.poll();
     }
     std::vector<models::RobotServerConnectionConfig> taken() {

@@ -30,10 +30,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::Not;
-using ::testing::SizeIs;
 using testing::messageOf;
+using ::testing::Not;
 using testing::runOn;
+using ::testing::SizeIs;
 using testing::Started;
 using utility::LogLevel;
 
@@ -75,7 +75,10 @@ std::vector<std::int32_t> numbersOf(const std::vector<models::PrintTask>& tasks)
 
 models::RobotServerConnectionConfig connection(std::optional<std::string> organizationId = "org-1",
                                                std::optional<std::string> accessCode = "AC-77") {
-    return {.serviceName = "Zorv-1", .password = "pw", .accessCode = std::move(accessCode), .name = "Harbour",
+    return {.serviceName = "Zorv-1",
+            .password = "pw",
+            .accessCode = std::move(accessCode),
+            .name = "Harbour",
             .organizationId = std::move(organizationId)};
 }
 
@@ -102,8 +105,8 @@ protected:
     void TearDown() override { pool.stop(); }
 
     std::unique_ptr<PrintGrpcService> make(GrpcClientFrame::Options options) {
-        return std::make_unique<PrintGrpcService>(utilityService, history, appStateUtilityService, dataStore, appState,
-                                                  analytics, strings, pool.executor(),
+        return std::make_unique<PrintGrpcService>(utilityService, history, appStateUtilityService, dataStore,
+                                                  appState, analytics, strings, pool.executor(),
                                                   utility::SystemClock::instance(), std::move(options));
     }
 
@@ -160,7 +163,8 @@ TEST_F(PrintGrpcServiceTest, NewPrintsAreNumberedRecordedAndComeBackInReverse) {
         EXPECT_EQ(task.customerRequest.summary.translateToEnglish, "Table " + *task.remotePrintId);
     }
     std::vector<models::PrintTask> stored = recorded();
-    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.requestNumber > b.requestNumber; });
+    std::sort(stored.begin(), stored.end(),
+              [](const auto& a, const auto& b) { return a.requestNumber > b.requestNumber; });
     EXPECT_EQ(stored, tasks);
 
     ASSERT_EQ(server.calls().size(), 1u);
@@ -208,7 +212,9 @@ TEST_F(PrintGrpcServiceTest, AnUnreadablePrintIsLoggedAndSkipped) {
     EXPECT_THAT(numbersOf(tasks), ElementsAre(2, 1));
     std::vector<std::string> errors = log.messages(LogLevel::ERROR);
     ASSERT_THAT(errors, SizeIs(2));
-    EXPECT_THAT(errors[0], HasSubstr("Failed to parse RemotePrint from gRPC response: PrintItem{id=T, created_at=yesterday"));
+    EXPECT_THAT(
+        errors[0],
+        HasSubstr("Failed to parse RemotePrint from gRPC response: PrintItem{id=T, created_at=yesterday"));
     EXPECT_THAT(errors[1], HasSubstr("Failed to parse RemotePrint from gRPC response: PrintItem{id=J"));
 }
 
@@ -292,7 +298,8 @@ TEST_F(PrintGrpcServiceTest, RecordingCredentialsComeFromTheLastAuthAndStayWhenA
     for (const auto& line : log.lines()) {
         EXPECT_THAT(line.message, Not(HasSubstr("secret"))) << line.message;
     }
-    EXPECT_THAT(log.messages(LogLevel::INFO), Contains(HasSubstr("gRPC getPrints response: GetPrintsResponse{")));
+    EXPECT_THAT(log.messages(LogLevel::INFO),
+                Contains(HasSubstr("gRPC getPrints response: GetPrintsResponse{")));
 }
 
 TEST_F(PrintGrpcServiceTest, AStalledServerRunsIntoTheDeadlineAndFreesTheFetchMutex) {
@@ -369,8 +376,10 @@ TEST_F(PrintGrpcServiceTest, WithoutANetworkNothingIsReadOrSent) {
 }
 
 TEST(RemotePrintsResponseTest, TextFormNamesBothFields) {
-    EXPECT_EQ(toText(PrintGrpcService::RemotePrintsResponse{}), "RemotePrintsResponse(printTasks=[], nextStartId=null)");
-    EXPECT_EQ(toText(PrintGrpcService::RemotePrintsResponse{{}, ""}), "RemotePrintsResponse(printTasks=[], nextStartId=)");
+    EXPECT_EQ(toText(PrintGrpcService::RemotePrintsResponse{}),
+              "RemotePrintsResponse(printTasks=[], nextStartId=null)");
+    EXPECT_EQ(toText(PrintGrpcService::RemotePrintsResponse{{}, ""}),
+              "RemotePrintsResponse(printTasks=[], nextStartId=)");
 }
 
 }  // namespace

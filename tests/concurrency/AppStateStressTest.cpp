@@ -45,7 +45,8 @@ TEST(AppStateStressTest, ConcurrentListChangesLoseNothing) {
             state.setRobots(state.getRobots(), "stress");
         }
     });
-    EXPECT_EQ(state.pendingTasks.value().size(), static_cast<std::size_t>(kThreads * (kPerThread - kPerThread / 3)));
+    EXPECT_EQ(state.pendingTasks.value().size(),
+              static_cast<std::size_t>(kThreads * (kPerThread - kPerThread / 3)));
     EXPECT_EQ(state.getMdnsServices().size(), static_cast<std::size_t>(kThreads * kPerThread));
 }
 

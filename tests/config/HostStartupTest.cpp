@@ -81,7 +81,8 @@ TEST_P(HostDataFolderTest, ReportsTheDataFolderOrRefusesToGuessIt) {
     InfoFile file(completeInfo("dev", ""));
     const auto run = runHost(file.path().string(), GetParam().environment);
     EXPECT_EQ(run.status, GetParam().status) << run.output;
-    EXPECT_NE(("\n" + run.output).find("\n" + std::string(GetParam().line) + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(("\n" + run.output).find("\n" + std::string(GetParam().line) + "\n"), std::string::npos)
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,9 @@
 #include "core/crypto/Aes.h"
 
-#include "core/utility/Base64.h"
 #include "core/crypto/CryptoErrors.h"
-#include "tests/support/Subprocess.h"
+#include "core/utility/Base64.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/Subprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ namespace tallyvane::crypto {
 namespace {
 
 using fixtures::readFile;
-using testing::runProgram;
 using fixtures::TempFolder;
 using fixtures::writeFile;
+using testing::runProgram;
 
 std::string toHex(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -206,14 +206,16 @@ TEST_F(AesTest, OpenedBytesThatAreNotUtf8BecomeReplacementCharacters) {
                     (folder.path() / "plain.bin").string(), "-out", (folder.path() / "cipher.bin").string()}),
         0);
     std::string joined = iv + readFile(folder.path() / "cipher.bin");
-    EXPECT_EQ(decryptAES(utility::encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end())), keyStore),
-              "ok\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(
+        decryptAES(utility::encodeBase64(std::vector<unsigned char>(joined.begin(), joined.end())), keyStore),
+        "ok\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(AesTest, AnUnusableKeyStoreFailsSealingWithoutMakingAKey) {
     std::filesystem::create_directories(keyStore.keyFile());  // a folder where the key file should be
     EXPECT_THROW(encryptAES("x", keyStore), KeyStoreException);
-    EXPECT_THROW(decryptAES(utility::encodeBase64(std::vector<unsigned char>(32, 0)), keyStore), KeyStoreException);
+    EXPECT_THROW(decryptAES(utility::encodeBase64(std::vector<unsigned char>(32, 0)), keyStore),
+                 KeyStoreException);
     EXPECT_TRUE(std::filesystem::is_directory(keyStore.keyFile()));
 }
 

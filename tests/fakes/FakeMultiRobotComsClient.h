@@ -21,12 +21,24 @@ public:
     SendHook onSend;
     ConnectHook onConnect;  // runs between CONNECTING and CONNECTED; a throw ends in DISCONNECTED
 
-    void addClientConnectionStatusListener(ConnectionStatusListener listener) override { add(statusListeners_, std::move(listener)); }
-    void addClientErrorListener(ClientErrorListener listener) override { add(errorListeners_, std::move(listener)); }
-    void addServerMessageListener(ServerMessageListener listener) override { add(messageListeners_, std::move(listener)); }
-    void removeClientConnectionStatusListener(const ConnectionStatusListener& listener) override { remove(statusListeners_, listener); }
-    void removeClientErrorListener(const ClientErrorListener& listener) override { remove(errorListeners_, listener); }
-    void removeServerMessageListener(const ServerMessageListener& listener) override { remove(messageListeners_, listener); }
+    void addClientConnectionStatusListener(ConnectionStatusListener listener) override {
+        add(statusListeners_, std::move(listener));
+    }
+    void addClientErrorListener(ClientErrorListener listener) override {
+        add(errorListeners_, std::move(listener));
+    }
+    void addServerMessageListener(ServerMessageListener listener) override {
+        add(messageListeners_, std::move(listener));
+    }
+    void removeClientConnectionStatusListener(const ConnectionStatusListener& listener) override {
+        remove(statusListeners_, listener);
+    }
+    void removeClientErrorListener(const ClientErrorListener& listener) override {
+        remove(errorListeners_, listener);
+    }
+    void removeServerMessageListener(const ServerMessageListener& listener) override {
+        remove(messageListeners_, listener);
+    }
 
     utility::Awaitable<void> connectToServer(models::RobotServerConnectionConfig config) override {
         {

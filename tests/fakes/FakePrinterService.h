@@ -39,7 +39,8 @@ public:
     }
     void startMainTask() override { ++startCount; }
 
-    std::atomic<models::PrinterConnectionStatus> connectionStatus = models::PrinterConnectionStatus::DISCONNECTED;
+    std::atomic<models::PrinterConnectionStatus> connectionStatus =
+        models::PrinterConnectionStatus::DISCONNECTED;
     std::atomic<int> destroyCount = 0;
     std::atomic<int> refreshCount = 0;
     std::atomic<int> startCount = 0;

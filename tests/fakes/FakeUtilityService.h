@@ -16,24 +16,30 @@ public:
                                                   const services::LocationFilter&) const override {
         return locations;
     }
-    utility::Awaitable<std::vector<models::Location>> getLocations(robotlink::IMultiRobotComsClient&, bool) override {
+    utility::Awaitable<std::vector<models::Location>> getLocations(robotlink::IMultiRobotComsClient&,
+                                                                   bool) override {
         co_return locked([&] { return locations; });
     }
     utility::Awaitable<std::int32_t> getNextPrintTaskRequestNumber() override {
         co_return locked([&] { return ++lastRequestNumber; });
     }
-    utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(cloud::IPrintGrpcService& printGrpcService, bool) override {
+    utility::Awaitable<std::vector<models::PrintTask>> getRemotePrints(
+        cloud::IPrintGrpcService& printGrpcService, bool) override {
         auto prints = co_await printGrpcService.getPrints();
         co_return prints;
     }
-    utility::Awaitable<std::vector<models::Route>> getRoutes(robotlink::IMultiRobotComsClient&, bool) override {
+    utility::Awaitable<std::vector<models::Route>> getRoutes(robotlink::IMultiRobotComsClient&,
+                                                             bool) override {
         co_return locked([&] { return routes; });
     }
     utility::Awaitable<models::UserSettings> getUserSettings() override {
         co_return locked([&] { return settings; });
     }
     utility::Awaitable<void> saveUserSettings(models::UserSettings userSettings) override {
-        locked([&] { store(std::move(userSettings)); return 0; });
+        locked([&] {
+            store(std::move(userSettings));
+            return 0;
+        });
         co_return;
     }
     utility::Awaitable<models::UserSettings> updateUserSettings(
@@ -44,10 +50,14 @@ public:
         });
     }
     utility::Awaitable<void> sendPushNotification(std::string title, std::string message) override {
-        locked([&] { notifications.emplace_back(std::move(title), std::move(message)); return 0; });
+        locked([&] {
+            notifications.emplace_back(std::move(title), std::move(message));
+            return 0;
+        });
         co_return;
     }
-    utility::Awaitable<void> setRobotServerConnectionConfig(models::RobotServerConnectionConfig config) override {
+    utility::Awaitable<void> setRobotServerConnectionConfig(
+        models::RobotServerConnectionConfig config) override {
         // Named locals: g++ 12 destroys temporaries of a co_await expression twice.
         auto updating = updateUserSettings([config](models::UserSettings current) {
             current.currentRobotServerConnectionConfig = config;
@@ -63,8 +73,12 @@ public:
         });
         co_await std::move(updating);
     }
-    utility::Awaitable<void> signOutOrganization(std::optional<models::RobotServerConnectionConfig> config) override {
-        locked([&] { signedOut.push_back(std::move(config)); return 0; });
+    utility::Awaitable<void> signOutOrganization(
+        std::optional<models::RobotServerConnectionConfig> config) override {
+        locked([&] {
+            signedOut.push_back(std::move(config));
+            return 0;
+        });
         co_return;
     }
 

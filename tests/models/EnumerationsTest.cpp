@@ -40,8 +40,9 @@ TEST(EnumerationJsonTest, ExactFormReadsOnlyTheDeclaredName) {
     EXPECT_EQ(jsonConfig.decode<PendingTaskType>(R"("MissedPickup")"), PendingTaskType::MissedPickup);
     EXPECT_EQ(jsonConfig.decode<PrinterStatus>(R"("PAPER_EMPTY")"), PrinterStatus::PAPER_EMPTY);
     EXPECT_THAT([] { jsonConfig.decode<RobotTaskStatus>(R"("queued")"); },
-                ::testing::ThrowsMessage<JsonDecodingException>(::testing::HasSubstr(
-                    "com.velmora.userapp.shared.models.robot.RobotTaskStatus does not contain element with name 'queued'")));
+                ::testing::ThrowsMessage<JsonDecodingException>(
+                    ::testing::HasSubstr("com.velmora.userapp.shared.models.robot.RobotTaskStatus does not "
+                                         "contain element with name 'queued'")));
     EXPECT_THROW(jsonConfig.decode<PendingTaskType>(R"("missedpickup")"), JsonDecodingException);
     EXPECT_THROW(jsonConfig.decode<PrinterStatus>(R"("paper_empty")"), JsonDecodingException);
 }
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NearestCase{0, TimeToWait::FiveSec}, NearestCase{-100, TimeToWait::FiveSec},
                       NearestCase{450, TimeToWait::FiveMin}, NearestCase{451, TimeToWait::TenMin},
                       NearestCase{7, TimeToWait::FiveSec}, NearestCase{8, TimeToWait::TenSec},
-                      NearestCase{INT64_MIN, TimeToWait::FiveSec}, NearestCase{INT64_MAX, TimeToWait::OneDay}),
+                      NearestCase{INT64_MIN, TimeToWait::FiveSec},
+                      NearestCase{INT64_MAX, TimeToWait::OneDay}),
     [](const auto& info) { return "Seconds" + std::to_string(info.index); });
 
 TEST(EnumerationTest, TimeToWaitSecondsStrictlyIncrease) {
@@ -94,7 +96,8 @@ TEST(EnumerationTest, TimeToWaitSecondsStrictlyIncrease) {
 TEST(EnumerationTest, LanguageByShortCode) {
     EXPECT_EQ(getLanguageByShortCode("es"), Language::Spanish);
     EXPECT_EQ(getLanguageByShortCode("zh"), Language::ChineseMandarin);
-    for (const char* other : {"ES", "es-ES", "fr", ""}) EXPECT_EQ(getLanguageByShortCode(other), Language::English) << other;
+    for (const char* other : {"ES", "es-ES", "fr", ""})
+        EXPECT_EQ(getLanguageByShortCode(other), Language::English) << other;
     EXPECT_EQ(title(Language::Spanish), "Espa\u00f1ol");
     EXPECT_EQ(title(Language::ChineseMandarin), "\u4e2d\u6587 (\u666e\u901a\u8bdd)");
     EXPECT_EQ(fullCode(Language::ChineseMandarin), "zh-CN");

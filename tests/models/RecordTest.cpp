@@ -458,7 +458,6 @@ TEST(ConnectionConfigTest, QrCodeHoldsOnlyPresentFieldsAndReadsBack) {
 
 class RecordingRequestTest : public ::testing::Test {
 protected:
-
     static CustomerRequest withRecording(std::optional<std::string> sid) {
         return CustomerRequest{.summary = same("x"),
                                .metadata = CustomerRequestMetadata{TwilioMetadata{std::move(sid)}}};

@@ -16,7 +16,8 @@ class TestStringTable : public resources::IStringTable {
 public:
     using resources::IStringTable::getString;
 
-    std::string getString(const resources::StringResource& resource, const std::vector<std::string>& args) const override {
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
         std::string text = "<";
         text.append(resource.key);
         for (std::size_t i = 0; i < args.size(); ++i) text.append(i ? "," : ":").append(args[i]);
@@ -29,7 +30,8 @@ class FailingStringTable : public resources::IStringTable {
 public:
     using resources::IStringTable::getString;
 
-    std::string getString(const resources::StringResource& resource, const std::vector<std::string>&) const override {
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>&) const override {
         throw std::runtime_error("Resource with ID='" + std::string(resource.id) + "' not found");
     }
 };

@@ -1,7 +1,7 @@
 #include "core/platform/FileSaver.h"
 
-#include "tests/support/RecordingLogSink.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ namespace tallyvane::platform {
 namespace {
 
 using fixtures::readFile;
-using testing::RecordingLogSink;
 using fixtures::TempFolder;
+using testing::RecordingLogSink;
 using utility::LogLevel;
 
 std::vector<unsigned char> bytesOf(std::string_view text) {

@@ -45,10 +45,12 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     std::ostringstream files;
     files << "ServerRoot " << (folder / "root").string() << "\nRequestRoot " << (folder / "spool").string()
           << "\nTempDir " << (folder / "tmp").string() << "\nCacheDir " << (folder / "cache").string()
-          << "\nStateDir " << (folder / "state").string() << "\nErrorLog " << (folder / "log" / "error_log").string()
-          << "\nAccessLog " << (folder / "log" / "access_log").string() << "\nPageLog "
-          << (folder / "log" / "page_log").string() << "\nPrintcap " << (folder / "state" / "printcap").string()
-          << "\nDataDir /usr/share/cups\nServerBin " << (folder / "serverbin").string() << "\nFileDevice Yes\n";
+          << "\nStateDir " << (folder / "state").string() << "\nErrorLog "
+          << (folder / "log" / "error_log").string() << "\nAccessLog "
+          << (folder / "log" / "access_log").string() << "\nPageLog "
+          << (folder / "log" / "page_log").string() << "\nPrintcap "
+          << (folder / "state" / "printcap").string() << "\nDataDir /usr/share/cups\nServerBin "
+          << (folder / "serverbin").string() << "\nFileDevice Yes\n";
     if (::geteuid() == 0) files << "User lp\nGroup lp\nSystemGroup root\n";
     fixtures::writeFile(folder / "root" / "cups-files.conf", files.str());
     // No Listen line: the one socket is the one handed over below. No browsing, no sharing, no web pages.
@@ -61,7 +63,8 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     for (const auto& queue : queues) {
         fixtures::writeFile(daemon->output(queue.name), "");
         printers << "<Printer " << queue.name << ">\nDeviceURI file://" << daemon->output(queue.name).string()
-                 << "\nState " << (queue.stopped ? "Stopped" : "Idle") << "\nAccepting Yes\nShared No\n</Printer>\n";
+                 << "\nState " << (queue.stopped ? "Stopped" : "Idle")
+                 << "\nAccepting Yes\nShared No\n</Printer>\n";
     }
     fixtures::writeFile(folder / "root" / "printers.conf", printers.str());
 
@@ -70,19 +73,22 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     const std::string model =
         "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
         "*LanguageEncoding: ISOLatin1\n*PCFileName: \"RECEIPT.PPD\"\n*Manufacturer: \"Test\"\n"
-        "*Product: \"(Receipt)\"\n*ModelName: \"Receipt\"\n*ShortNickName: \"Receipt\"\n*NickName: \"Receipt\"\n"
+        "*Product: \"(Receipt)\"\n*ModelName: \"Receipt\"\n*ShortNickName: \"Receipt\"\n*NickName: "
+        "\"Receipt\"\n"
         "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
         "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
         "*cupsFilter: \"text/plain 0 receipt-passthrough\"\n"
         "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Roll\n*PageSize Roll: \"\"\n*CloseUI: *PageSize\n"
         "*DefaultImageableArea: Roll\n*ImageableArea Roll: \"0 0 226 800\"\n*DefaultPaperDimension: Roll\n"
         "*PaperDimension Roll: \"226 800\"\n";
-    for (const auto& queue : queues) fixtures::writeFile(folder / "root" / "ppd" / (queue.name + ".ppd"), model);
+    for (const auto& queue : queues)
+        fixtures::writeFile(folder / "root" / "ppd" / (queue.name + ".ppd"), model);
     // The scheduler runs programs only from its own folder, owned by its user and writable by nobody else.
     std::filesystem::create_directories(folder / "serverbin" / "daemon");
     std::filesystem::create_directories(folder / "serverbin" / "filter");
     std::filesystem::create_directories(folder / "serverbin" / "backend");
-    std::filesystem::copy_file("/usr/lib/cups/daemon/cups-exec", folder / "serverbin" / "daemon" / "cups-exec");
+    std::filesystem::copy_file("/usr/lib/cups/daemon/cups-exec",
+                               folder / "serverbin" / "daemon" / "cups-exec");
     fixtures::writeFile(folder / "serverbin" / "filter" / "receipt-passthrough",
                         "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
     const auto program = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
@@ -96,7 +102,8 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     // The device file is written by the scheduler after it has dropped its rights.
     if (::geteuid() == 0) {
         std::filesystem::permissions(folder / "out", std::filesystem::perms::all);
-        for (const auto& queue : queues) std::filesystem::permissions(daemon->output(queue.name), std::filesystem::perms::all);
+        for (const auto& queue : queues)
+            std::filesystem::permissions(daemon->output(queue.name), std::filesystem::perms::all);
     }
 
     Fd listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
@@ -118,7 +125,8 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     sockaddr_un notifyAddress{};
     notifyAddress.sun_family = AF_UNIX;
     std::strncpy(notifyAddress.sun_path, notifyPath.c_str(), sizeof notifyAddress.sun_path - 1);
-    if (notify.fd < 0 || ::bind(notify.fd, reinterpret_cast<sockaddr*>(&notifyAddress), sizeof notifyAddress) != 0) {
+    if (notify.fd < 0 ||
+        ::bind(notify.fd, reinterpret_cast<sockaddr*>(&notifyAddress), sizeof notifyAddress) != 0) {
         whyNot = std::string("cannot make the readiness socket: ") + std::strerror(errno);
         return nullptr;
     }
@@ -128,11 +136,15 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
     const std::string confArg = (folder / "root" / "cupsd.conf").string();
     const std::string filesArg = (folder / "root" / "cups-files.conf").string();
     const std::string logArg = (folder / "log" / "stderr").string();
-    std::vector<std::string> environment{"NOTIFY_SOCKET=" + notifyPath, "LISTEN_FDS=1", "PATH=/usr/sbin:/usr/bin:/bin",
-                                         "LISTEN_PID="};
-    std::vector<char*> argv{const_cast<char*>("cupsd"), const_cast<char*>("-l"), const_cast<char*>("-c"),
-                            const_cast<char*>(confArg.c_str()), const_cast<char*>("-s"),
-                            const_cast<char*>(filesArg.c_str()), nullptr};
+    std::vector<std::string> environment{"NOTIFY_SOCKET=" + notifyPath, "LISTEN_FDS=1",
+                                         "PATH=/usr/sbin:/usr/bin:/bin", "LISTEN_PID="};
+    std::vector<char*> argv{const_cast<char*>("cupsd"),
+                            const_cast<char*>("-l"),
+                            const_cast<char*>("-c"),
+                            const_cast<char*>(confArg.c_str()),
+                            const_cast<char*>("-s"),
+                            const_cast<char*>(filesArg.c_str()),
+                            nullptr};
     char pidText[32] = "LISTEN_PID=";
     std::vector<char*> envp;
     for (std::size_t i = 0; i + 1 < environment.size(); ++i) envp.push_back(environment[i].data());
@@ -184,7 +196,8 @@ std::unique_ptr<CupsDaemon> CupsDaemon::start(const std::vector<Queue>& queues, 
         int status = 0;
         ::waitpid(pid, &status, 0);
         daemon->m_pid = -1;
-        whyNot = "cupsd could not start (exit status " + std::to_string(WEXITSTATUS(status)) + "): " + daemon->errorLog();
+        whyNot = "cupsd could not start (exit status " + std::to_string(WEXITSTATUS(status)) +
+                 "): " + daemon->errorLog();
         return nullptr;
     }
 }
@@ -198,10 +211,13 @@ CupsDaemon::~CupsDaemon() {
     }
 }
 
-std::string CupsDaemon::server() const { return "127.0.0.1:" + std::to_string(m_port); }
+std::string CupsDaemon::server() const {
+    return "127.0.0.1:" + std::to_string(m_port);
+}
 
 std::string CupsDaemon::errorLog() const {
-    std::string text = fixtures::readFile(m_folder / "log" / "error_log") + fixtures::readFile(m_folder / "log" / "stderr");
+    std::string text =
+        fixtures::readFile(m_folder / "log" / "error_log") + fixtures::readFile(m_folder / "log" / "stderr");
     if (text.size() > 6000) text = text.substr(text.size() - 6000);
     return text.empty() ? "(no log)" : text;
 }

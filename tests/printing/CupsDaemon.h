@@ -21,7 +21,8 @@ public:
         bool stopped = false;
     };
 
-    // Starts the scheduler with these queues; null with the reason in `whyNot` when this machine cannot run it.
+    // Starts the scheduler with these queues; null with the reason in `whyNot` when this machine cannot run
+    // it.
     static std::unique_ptr<CupsDaemon> start(const std::vector<Queue>& queues, std::string& whyNot);
     ~CupsDaemon();
     CupsDaemon(const CupsDaemon&) = delete;
@@ -30,7 +31,9 @@ public:
     // "127.0.0.1:port".
     std::string server() const;
     // The file the queue's device writes every job to.
-    std::filesystem::path output(const std::string& queue) const { return m_folder / "out" / (queue + ".out"); }
+    std::filesystem::path output(const std::string& queue) const {
+        return m_folder / "out" / (queue + ".out");
+    }
     // The scheduler's own log, for failure messages.
     std::string errorLog() const;
 

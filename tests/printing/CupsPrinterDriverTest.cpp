@@ -10,11 +10,11 @@
 #include "tests/printing/CupsDaemon.h"
 #include "tests/support/RecordingLogSink.h"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/io_context.hpp>
 #include <cups/cups.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
 
 #include <functional>
 
@@ -59,7 +59,9 @@ protected:
     void SetUp() override {
         std::string whyNot;
         daemon = CupsDaemon::start({{"receipt"}, {"halted", true}}, whyNot);
-        if (!daemon) GTEST_SKIP() << "No private CUPS scheduler on this machine, so the CUPS tests are skipped: " << whyNot;
+        if (!daemon)
+            GTEST_SKIP() << "No private CUPS scheduler on this machine, so the CUPS tests are skipped: "
+                         << whyNot;
     }
 
     std::unique_ptr<CupsPrinterDriver> driver(std::optional<std::string> queue, utility::IClock& clock,
@@ -151,7 +153,8 @@ TEST_P(CupsStatusTest, TheStatusFollowsTheQueue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CupsStatusTest,
     ::testing::Values(StatusCase{"IdleQueue", "receipt", true, PrinterConnectionStatus::CONNECTED},
-                      StatusCase{"StoppedQueue", "halted", true, PrinterConnectionStatus::CONNECT_INTERRUPTED},
+                      StatusCase{"StoppedQueue", "halted", true,
+                                 PrinterConnectionStatus::CONNECT_INTERRUPTED},
                       StatusCase{"UnknownQueue", "nowhere", true, PrinterConnectionStatus::CONNECT_FAIL},
                       StatusCase{"NoQueueSet", std::nullopt, true, PrinterConnectionStatus::DISCONNECTED},
                       StatusCase{"NoServer", "receipt", false, PrinterConnectionStatus::CONNECT_FAIL}),
@@ -201,9 +204,9 @@ TEST_F(CupsPrinterDriverTest, TheBindingReportsAReadyQueueAsConnected) {
     runUntil([&] { return binder.connectionStatus().value() == PrinterConnectionStatus::CONNECTED; });
 }
 
-// A queue setting and whether it names a CUPS queue. Checked before any connection, so no scheduler is needed:
-// the server is a socket that does not exist, and a good name reads as a failed connection, a bad one as no
-// printer at all.
+// A queue setting and whether it names a CUPS queue. Checked before any connection, so no scheduler is
+// needed: the server is a socket that does not exist, and a good name reads as a failed connection, a bad one
+// as no printer at all.
 struct QueueNameCase {
     const char* name;
     std::string queue;
@@ -227,13 +230,13 @@ TEST_P(CupsQueueNameTest, OnlyAValidNameIsUsedAndAnInvalidOneIsLogged) {
     options.server = (folder / "no-scheduler.sock").string();
     CupsPrinterDriver printer(strings, appState, utility::SystemClock::instance(), options);
     std::optional<PrinterConnectionStatus> status;
-    utility::asio::co_spawn(io, printer.getConnectionStatus(), [&](std::exception_ptr, PrinterConnectionStatus s) {
-        status = s;
-    });
+    utility::asio::co_spawn(io, printer.getConnectionStatus(),
+                            [&](std::exception_ptr, PrinterConnectionStatus s) { status = s; });
     while (!status) {
         if (io.run_one() == 0) io.restart();
     }
-    EXPECT_EQ(*status, GetParam().valid ? PrinterConnectionStatus::CONNECT_FAIL : PrinterConnectionStatus::DISCONNECTED);
+    EXPECT_EQ(*status, GetParam().valid ? PrinterConnectionStatus::CONNECT_FAIL
+                                        : PrinterConnectionStatus::DISCONNECTED);
     const auto warnings = log.messages(utility::LogLevel::WARNING);
     if (GetParam().valid) {
         EXPECT_THAT(warnings, ::testing::Not(::testing::Contains(HasSubstr("TALLYVANE_PRINTER_QUEUE"))));
@@ -252,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueNameCase{"Slash", "a/b", false}, QueueNameCase{"Space", "front desk", false},
                       QueueNameCase{"Hash", "queue#1", false}, QueueNameCase{"Question", "queue?x=1", false},
                       QueueNameCase{"Backslash", "a\\b", false}, QueueNameCase{"LineBreak", "a\nb", false},
-                      QueueNameCase{"Delete", "a\x7f", false}, QueueNameCase{"NonAscii", "caf\xc3\xa9", false}),
+                      QueueNameCase{"Delete", "a\x7f", false},
+                      QueueNameCase{"NonAscii", "caf\xc3\xa9", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,7 +33,8 @@ public:
 
     utility::Awaitable<void> printText(std::int32_t requestNumber, std::string title, std::string configName,
                                        models::CustomerRequest customerRequest) override {
-        prints.push_back({requestNumber, std::move(title), std::move(configName), std::move(customerRequest)});
+        prints.push_back(
+            {requestNumber, std::move(title), std::move(configName), std::move(customerRequest)});
         if (outcome == Outcome::Fails) throw std::runtime_error(failureMessage);
         if (outcome == Outcome::Hangs) {
             struct CountEnd {
@@ -46,7 +47,8 @@ public:
         }
     }
 
-    utility::ObservableValue<models::PrinterConnectionStatus> status{models::PrinterConnectionStatus::DISCONNECTED};
+    utility::ObservableValue<models::PrinterConnectionStatus> status{
+        models::PrinterConnectionStatus::DISCONNECTED};
     Outcome outcome = Outcome::Printed;
     std::string failureMessage = "Paper jam";
     std::vector<Print> prints;

@@ -3,9 +3,9 @@
 #include "core/utility/ClientDisconnectedException.h"
 #include "tests/printing/PrintingTestSupport.h"
 
-#include <boost/asio/steady_timer.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <boost/asio/steady_timer.hpp>
 
 namespace tallyvane::printing::testing {
 namespace {
@@ -20,7 +20,8 @@ const utility::Instant kPrintedHere{std::chrono::seconds(1'700'000'500)};
 const utility::Instant kPrintedAtServer{std::chrono::seconds(1'700'000'600)};
 
 bool inQueue(const std::vector<models::PrintTask>& queue, std::int64_t id) {
-    return std::any_of(queue.begin(), queue.end(), [id](const models::PrintTask& task) { return task.id == id; });
+    return std::any_of(queue.begin(), queue.end(),
+                       [id](const models::PrintTask& task) { return task.id == id; });
 }
 
 class PrintFetchingTest : public PrintPipeline {
@@ -70,8 +71,9 @@ TEST_P(ReconcileTest, TheHistoryTheQueueAndTheServerEndInStep) {
     auto notices = sent(ZorvClientMessageType::UpdatePrintsLastPrinted);
     if (c.noticeTime) {
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_THAT(notices[0].updatePrintsLastPrintedRequest->prints,
-                    ElementsAre(robotlink::UpdatePrintLastPrinted{.printId = 40, .lastPrintedAt = *c.noticeTime}));
+        EXPECT_THAT(
+            notices[0].updatePrintsLastPrintedRequest->prints,
+            ElementsAre(robotlink::UpdatePrintLastPrinted{.printId = 40, .lastPrintedAt = *c.noticeTime}));
         EXPECT_THAT(log.messages(utility::LogLevel::INFO),
                     Contains("Notifying server about last printed updates for 1 prints"));
     } else {
@@ -82,18 +84,18 @@ TEST_P(ReconcileTest, TheHistoryTheQueueAndTheServerEndInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReconcileTest,
-    ::testing::Values(
-        ReconcileCase{"NotInHistoryNotPrinted", std::nullopt, std::nullopt, false, std::nullopt, true, std::nullopt},
-        ReconcileCase{"NotInHistoryPrintedElsewhere", std::nullopt, kPrintedAtServer, true, kPrintedAtServer, false,
-                      std::nullopt},
-        ReconcileCase{"UnprintedBothPlaces", std::optional<utility::Instant>{}, std::nullopt, false, std::nullopt, true,
-                      std::nullopt},
-        ReconcileCase{"UnprintedHerePrintedAtServer", std::optional<utility::Instant>{}, kPrintedAtServer, true,
-                      kPrintedAtServer, false, std::nullopt},
-        ReconcileCase{"PrintedHereUnprintedAtServer", kPrintedHere, std::nullopt, false, kPrintedHere, false,
-                      kPrintedHere},
-        ReconcileCase{"PrintedBothPlaces", kPrintedHere, kPrintedAtServer, false, kPrintedHere, false,
-                      std::nullopt}),
+    ::testing::Values(ReconcileCase{"NotInHistoryNotPrinted", std::nullopt, std::nullopt, false, std::nullopt,
+                                    true, std::nullopt},
+                      ReconcileCase{"NotInHistoryPrintedElsewhere", std::nullopt, kPrintedAtServer, true,
+                                    kPrintedAtServer, false, std::nullopt},
+                      ReconcileCase{"UnprintedBothPlaces", std::optional<utility::Instant>{}, std::nullopt,
+                                    false, std::nullopt, true, std::nullopt},
+                      ReconcileCase{"UnprintedHerePrintedAtServer", std::optional<utility::Instant>{},
+                                    kPrintedAtServer, true, kPrintedAtServer, false, std::nullopt},
+                      ReconcileCase{"PrintedHereUnprintedAtServer", kPrintedHere, std::nullopt, false,
+                                    kPrintedHere, false, kPrintedHere},
+                      ReconcileCase{"PrintedBothPlaces", kPrintedHere, kPrintedAtServer, false, kPrintedHere,
+                                    false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintFetchingTest, APrintIsQueuedOnlyWhileThePrinterIsConnectedAndWaitsInTheHistory) {
@@ -133,7 +135,8 @@ TEST_F(PrintFetchingTest, TheDetectedOrganizationIsSavedBeforeTheHistoryIsRead) 
     await(service->refreshPrints());
 
     EXPECT_EQ(appState.userSettings().currentRobotServerConnectionConfig->organizationId, "org-9");
-    EXPECT_EQ(utilityService.locked([&] { return utilityService.settings; }).currentRobotServerConnectionConfig->organizationId,
+    EXPECT_EQ(utilityService.locked([&] { return utilityService.settings; })
+                  .currentRobotServerConnectionConfig->organizationId,
               "org-9");
     EXPECT_THAT(log.messages(utility::LogLevel::INFO),
                 Contains("Updating current robot config with detected organizationId=org-9"));
@@ -153,7 +156,8 @@ TEST_F(PrintFetchingTest, AFailedSaveOfTheDetectedOrganizationIsLoggedAndTheFetc
 
     await(service->refreshPrints());
 
-    EXPECT_THAT(log.messages(utility::LogLevel::ERROR), Contains("Failed to persist detected organizationId=org-9"));
+    EXPECT_THAT(log.messages(utility::LogLevel::ERROR),
+                Contains("Failed to persist detected organizationId=org-9"));
     EXPECT_FALSE(appState.userSettings().currentRobotServerConnectionConfig->organizationId);
     EXPECT_TRUE(inQueue(queue(), 45));
     EXPECT_THAT(reportedErrors, IsEmpty());
@@ -171,7 +175,9 @@ class BadReplyTest : public PrintFetchingTest, public ::testing::WithParamInterf
 TEST_P(BadReplyTest, TheFetchFailsWithItsTextAndChangesNothing) {
     auto reply = GetParam().reply;
     robot.onSend = [reply](robotlink::ZorvClientMessage,
-                           bool) -> utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> { co_return reply; };
+                           bool) -> utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> {
+        co_return reply;
+    };
     await(service->refreshPrints());
     EXPECT_THAT(reportedMessages(), ElementsAre(GetParam().message));
     EXPECT_THAT(log.messages(utility::LogLevel::ERROR), ElementsAre(GetParam().message));
@@ -181,14 +187,15 @@ TEST_P(BadReplyTest, TheFetchFailsWithItsTextAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadReplyTest,
-    ::testing::Values(
-        BadReplyCase{"NoReply", std::nullopt, "<response_is_null>"},
-        BadReplyCase{"OtherType",
-                     robotlink::ZorvServerMessage{.id = "x", .type = robotlink::ZorvServerMessageType::Acknowledge},
-                     "<unexpected_response_type:Acknowledge>"},
-        BadReplyCase{"PrintsWithoutPayload",
-                     robotlink::ZorvServerMessage{.id = "x", .type = robotlink::ZorvServerMessageType::Prints},
-                     "<response_is_null>"}),
+    ::testing::Values(BadReplyCase{"NoReply", std::nullopt, "<response_is_null>"},
+                      BadReplyCase{"OtherType",
+                                   robotlink::ZorvServerMessage{
+                                       .id = "x", .type = robotlink::ZorvServerMessageType::Acknowledge},
+                                   "<unexpected_response_type:Acknowledge>"},
+                      BadReplyCase{"PrintsWithoutPayload",
+                                   robotlink::ZorvServerMessage{
+                                       .id = "x", .type = robotlink::ZorvServerMessageType::Prints},
+                                   "<response_is_null>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintFetchingTest, ALinkThatIsNotConnectedIsLoggedButNotReported) {
@@ -234,7 +241,8 @@ TEST_P(FetchSourceTest, EachConfigurationIsServedByItsOwnSource) {
     await(service->refreshPrints());
     EXPECT_EQ(sent(ZorvClientMessageType::GetPrints).size(), c.asksRobotServer ? 1u : 0u);
     EXPECT_EQ(printGrpc.getPrintsCount.load(), c.asksCloud ? 1 : 0);
-    EXPECT_EQ(::testing::Matches(Contains("Refreshing remote prints from gRPC"))(log.messages(utility::LogLevel::INFO)),
+    EXPECT_EQ(::testing::Matches(Contains("Refreshing remote prints from gRPC"))(
+                  log.messages(utility::LogLevel::INFO)),
               c.asksCloud);
     EXPECT_THAT(log.messages(utility::LogLevel::ERROR), IsEmpty());
 }
@@ -244,12 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SourceCase{"NoConfiguration", std::nullopt, true, false, false},
         SourceCase{"ServiceNameWithoutPassword",
-                   models::RobotServerConnectionConfig{.serviceName = "Venue-Server", .password = " "}, true, false,
-                   false},
-        SourceCase{"AccessCodeOnly", models::RobotServerConnectionConfig{.accessCode = "ABC123"}, true, false, true},
+                   models::RobotServerConnectionConfig{.serviceName = "Venue-Server", .password = " "}, true,
+                   false, false},
+        SourceCase{"AccessCodeOnly", models::RobotServerConnectionConfig{.accessCode = "ABC123"}, true, false,
+                   true},
         SourceCase{"RobotServerAndAccessCode",
-                   models::RobotServerConnectionConfig{.serviceName = "Venue-Server", .password = "secret",
-                                                       .accessCode = "ABC123"},
+                   models::RobotServerConnectionConfig{
+                       .serviceName = "Venue-Server", .password = "secret", .accessCode = "ABC123"},
                    true, true, false},
         SourceCase{"RobotServerNotConnected", robotServerConfig(), false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -258,7 +267,8 @@ TEST_F(PrintFetchingTest, AFailedCloudFetchIsLoggedAndReported) {
     setCurrentConfig(models::RobotServerConnectionConfig{.accessCode = "ABC123"});
     printGrpc.failure = std::make_exception_ptr(utility::ClientDisconnectedException());
     await(service->refreshPrints());
-    EXPECT_THAT(log.messages(utility::LogLevel::ERROR), ElementsAre("Failed to refresh remote prints from gRPC"));
+    EXPECT_THAT(log.messages(utility::LogLevel::ERROR),
+                ElementsAre("Failed to refresh remote prints from gRPC"));
     EXPECT_THAT(reportedMessages(), ElementsAre("Client is not connected to server"));
 }
 

@@ -3,9 +3,9 @@
 #include "tests/support/RecordingLogSink.h"
 #include "tests/utility/CoroutineTestSupport.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <boost/asio/co_spawn.hpp>
 
 #include <stdexcept>
 #include <vector>
@@ -48,7 +48,8 @@ protected:
     std::vector<PrinterConnectionStatus> seen;
     std::optional<PrinterBinderService> binder{std::in_place, driver, main.executor(), main.clock};
     utility::ObservableValue<PrinterConnectionStatus>::Subscription subscription =
-        binder->connectionStatus().subscribe(main.executor(), [this](const PrinterConnectionStatus& s) { seen.push_back(s); });
+        binder->connectionStatus().subscribe(main.executor(),
+                                             [this](const PrinterConnectionStatus& s) { seen.push_back(s); });
 
     void TearDown() override {
         subscription.cancel();
@@ -69,7 +70,8 @@ TEST_F(PrinterBinderServiceTest, PollsTheDriverFromTheStartAndPublishesOnlyChang
     EXPECT_EQ(binder->connectionStatus().value(), PrinterConnectionStatus::CONNECTED);
     main.advance(1000ms);
     EXPECT_EQ(driver.statusReads, 12);
-    EXPECT_THAT(seen, ::testing::ElementsAre(PrinterConnectionStatus::DISCONNECTED, PrinterConnectionStatus::CONNECTED));
+    EXPECT_THAT(seen, ::testing::ElementsAre(PrinterConnectionStatus::DISCONNECTED,
+                                             PrinterConnectionStatus::CONNECTED));
 }
 
 TEST_F(PrinterBinderServiceTest, ADriverThatCannotTellMakesThePrinterUnusableAndIsLoggedOnce) {

@@ -53,15 +53,17 @@ TEST_F(PrinterServiceTest, PrintsTheFirstQueuedTaskAndRecordsTheSameTimeInTheHis
     auto notices = sent(ZorvClientMessageType::UpdatePrintsLastPrinted);
     ASSERT_EQ(notices.size(), 1u);
     ASSERT_TRUE(notices[0].updatePrintsLastPrintedRequest);
-    EXPECT_THAT(notices[0].updatePrintsLastPrintedRequest->prints,
-                ElementsAre(robotlink::UpdatePrintLastPrinted{.printId = 11, .lastPrintedAt = *row->lastPrintedAt}));
+    EXPECT_THAT(
+        notices[0].updatePrintsLastPrintedRequest->prints,
+        ElementsAre(robotlink::UpdatePrintLastPrinted{.printId = 11, .lastPrintedAt = *row->lastPrintedAt}));
     EXPECT_THAT(reportedErrors, IsEmpty());
 
     // The history check finds nothing left to offer.
     main.advance(10'000ms);
     EXPECT_EQ(binder.prints.size(), 1u);
-    EXPECT_THAT(log.messages(utility::LogLevel::INFO),
-                ::testing::IsSupersetOf({"Attempting to print text...", "Finished printing text successfully"}));
+    EXPECT_THAT(
+        log.messages(utility::LogLevel::INFO),
+        ::testing::IsSupersetOf({"Attempting to print text...", "Finished printing text successfully"}));
 }
 
 struct NotReadyCase {
@@ -141,13 +143,18 @@ TEST_F(PrinterServiceTest, APrintWhoseHistoryWriteFailsIsPrintedOnceAndRecordedL
     auto task = printTask(16);
     await(history.upsert(task));  // fetched earlier: in the history, not printed
     SQLite::Database other((folder / "DB.db").string(), SQLite::OPEN_READWRITE);
-    other.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON OldPrintTaskEntity BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    other.exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON OldPrintTaskEntity BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    other.exec(
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON OldPrintTaskEntity BEGIN SELECT RAISE(ABORT, 'disk "
+        "full'); END");
+    other.exec(
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON OldPrintTaskEntity BEGIN SELECT RAISE(ABORT, 'disk "
+        "full'); END");
 
     startWithQueuedTask(task);
     main.advance(100ms);
     ASSERT_EQ(binder.prints.size(), 1u);
-    EXPECT_THAT(log.messages(utility::LogLevel::ERROR), ::testing::Contains("Failed to add printTask to oldPrintTasks/prefs"));
+    EXPECT_THAT(log.messages(utility::LogLevel::ERROR),
+                ::testing::Contains("Failed to add printTask to oldPrintTasks/prefs"));
     EXPECT_FALSE(storedTask(16)->lastPrintedAt);
 
     // Neither the history check nor a refresh that reports it unprinted brings it back to paper.
@@ -176,7 +183,8 @@ struct InterruptionCase {
     bool restart;  // startMainTask again instead of destroy
 };
 
-class PrintInterruptionTest : public PrinterServiceTest, public ::testing::WithParamInterface<InterruptionCase> {};
+class PrintInterruptionTest : public PrinterServiceTest,
+                              public ::testing::WithParamInterface<InterruptionCase> {};
 
 TEST_P(PrintInterruptionTest, ACancelledPrintIsNotReportedAsAnError) {
     binder.outcome = FakePrinterBinder::Outcome::Hangs;
@@ -198,7 +206,8 @@ TEST_P(PrintInterruptionTest, ACancelledPrintIsNotReportedAsAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintInterruptionTest,
-                         ::testing::Values(InterruptionCase{"Destroy", false}, InterruptionCase{"Restart", true}),
+                         ::testing::Values(InterruptionCase{"Destroy", false},
+                                           InterruptionCase{"Restart", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterServiceTest, StartingTwiceRunsOneSetOfLoopsAndBindsOnce) {
@@ -306,8 +315,8 @@ TEST_F(PrinterServiceTest, ThePrinterStatusIsMirroredIntoTheAppStateAndLogged) {
     EXPECT_EQ(appState.printerConnectionStatus.value(), PrinterConnectionStatus::CONNECTED);
     EXPECT_EQ(service->getConnectionStatus(), PrinterConnectionStatus::CONNECTED);
     EXPECT_THAT(log.messages(utility::LogLevel::WARNING),
-                ElementsAre("Printer connection status: DISCONNECTED", "Printer connection status: CONNECTING",
-                            "Printer connection status: CONNECTED"));
+                ElementsAre("Printer connection status: DISCONNECTED",
+                            "Printer connection status: CONNECTING", "Printer connection status: CONNECTED"));
 }
 
 TEST_F(PrinterServiceTest, ARemovedErrorListenerHearsNothingMore) {

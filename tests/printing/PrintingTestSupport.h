@@ -20,8 +20,8 @@
 #include "tests/support/RecordingLogSink.h"
 #include "tests/utility/CoroutineTestSupport.h"
 
-#include <boost/asio/co_spawn.hpp>
 #include <gtest/gtest.h>
+#include <boost/asio/co_spawn.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -36,11 +36,13 @@ class StateKeepingUtilityService : public fakes::FakeUtilityService {
 public:
     explicit StateKeepingUtilityService(app::AppState& appState) : m_appState(appState) {}
 
-    utility::Awaitable<void> setRobotServerConnectionConfig(models::RobotServerConnectionConfig config) override {
-        std::function<models::UserSettings(models::UserSettings)> change = [config](models::UserSettings current) {
-            current.currentRobotServerConnectionConfig = config;
-            return current;
-        };
+    utility::Awaitable<void> setRobotServerConnectionConfig(
+        models::RobotServerConnectionConfig config) override {
+        std::function<models::UserSettings(models::UserSettings)> change =
+            [config](models::UserSettings current) {
+                current.currentRobotServerConnectionConfig = config;
+                return current;
+            };
         auto stored = co_await updateUserSettings(std::move(change));
         m_appState.setUserSettings(stored);
     }
@@ -64,7 +66,8 @@ inline models::PrintTask printTask(std::int64_t id, std::int64_t createdAtSecond
 }
 
 inline models::RobotServerConnectionConfig robotServerConfig() {
-    return {.serviceName = "Venue-Server", .password = "secret", .name = "Main hall", .organizationId = "org-1"};
+    return {
+        .serviceName = "Venue-Server", .password = "secret", .name = "Main hall", .organizationId = "org-1"};
 }
 
 class PrintPipeline : public ::testing::Test {
@@ -85,20 +88,12 @@ protected:
     tallyvane::testing::TestStringTable strings;
     std::atomic<bool> isPaused{false};
     std::vector<std::exception_ptr> reportedErrors;
-    IPrinterService::ErrorListener errorListener = std::make_shared<const std::function<void(const std::exception_ptr&)>>(
-        [this](const std::exception_ptr& error) { reportedErrors.push_back(error); });
-    std::optional<PrinterService> service{std::in_place,
-                                          history,
-                                          utilityService,
-                                          binder,
-                                          printGrpc,
-                                          robot,
-                                          dataStore,
-                                          appState,
-                                          strings,
-                                          isPaused,
-                                          main.executor(),
-                                          main.clock};
+    IPrinterService::ErrorListener errorListener =
+        std::make_shared<const std::function<void(const std::exception_ptr&)>>(
+            [this](const std::exception_ptr& error) { reportedErrors.push_back(error); });
+    std::optional<PrinterService> service{std::in_place, history,  utilityService,  binder,
+                                          printGrpc,     robot,    dataStore,       appState,
+                                          strings,       isPaused, main.executor(), main.clock};
 
     void SetUp() override {
         service->addErrorListener(errorListener);
@@ -106,14 +101,15 @@ protected:
     }
 
     // A robot server that answers "GetPrints" with these prints and every other request with nothing.
-    static fakes::FakeMultiRobotComsClient::SendHook answerGetPrints(std::vector<models::PrintTask> prints,
-                                                                   std::optional<models::TwAuth> auth = {}) {
+    static fakes::FakeMultiRobotComsClient::SendHook answerGetPrints(
+        std::vector<models::PrintTask> prints, std::optional<models::TwAuth> auth = {}) {
         return [prints, auth](robotlink::ZorvClientMessage message,
                               bool) -> utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> {
             if (message.type != robotlink::ZorvClientMessageType::GetPrints) co_return std::nullopt;
-            co_return robotlink::ZorvServerMessage{.id = message.id,
-                                                   .type = robotlink::ZorvServerMessageType::Prints,
-                                                   .prints = robotlink::Prints{.auth = auth, .prints = prints}};
+            co_return robotlink::ZorvServerMessage{
+                .id = message.id,
+                .type = robotlink::ZorvServerMessageType::Prints,
+                .prints = robotlink::Prints{.auth = auth, .prints = prints}};
         };
     }
     void TearDown() override {
@@ -136,11 +132,12 @@ protected:
                 done = true;
             });
         } else {
-            utility::asio::co_spawn(main.executor(), std::move(operation), [&](std::exception_ptr e, T value) {
-                error = e;
-                result.emplace(std::move(value));
-                done = true;
-            });
+            utility::asio::co_spawn(main.executor(), std::move(operation),
+                                    [&](std::exception_ptr e, T value) {
+                                        error = e;
+                                        result.emplace(std::move(value));
+                                        done = true;
+                                    });
         }
         main.poll();
         if (!done) throw std::runtime_error("the operation did not finish");

@@ -2,8 +2,8 @@
 
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
-#include "tests/support/RecordingLogSink.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ namespace tallyvane::remote {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RecordingLogSink;
 using fixtures::TempFolder;
+using testing::RecordingLogSink;
 using utility::LogLevel;
 
 // Answers from a script: a token, nothing, or a failure ("!" + message); nothing once the script ends.
@@ -67,10 +67,11 @@ TEST_F(FirebaseUtilsTest, WithoutAConfigurationFileTheDefaultStaysAsANormalFirst
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "");
     EXPECT_TRUE(log.messages(LogLevel::ERROR).empty());
-    EXPECT_THAT(log.messages(LogLevel::INFO),
-                ::testing::ElementsAre("no local remote configuration at " +
-                                           (folder.path() / "remote-config.json").string() + "; using defaults",
-                                       "BUY_PRINTER_LINK: "));
+    EXPECT_THAT(
+        log.messages(LogLevel::INFO),
+        ::testing::ElementsAre("no local remote configuration at " +
+                                   (folder.path() / "remote-config.json").string() + "; using defaults",
+                               "BUY_PRINTER_LINK: "));
 }
 
 TEST_F(FirebaseUtilsTest, AConfigurationThatExistsButCannotBeReadIsAnError) {
@@ -84,7 +85,7 @@ TEST_F(FirebaseUtilsTest, AConfigurationThatExistsButCannotBeReadIsAnError) {
 
 TEST_F(FirebaseUtilsTest, AFetchedLinkIsActivatedAndKept) {
     fixtures::writeFile(folder.path() / "remote-config.json",
-                       R"({"BUY_PRINTER_LINK":"https://shop.example.com/printers","OTHER":"x"})");
+                        R"({"BUY_PRINTER_LINK":"https://shop.example.com/printers","OTHER":"x"})");
     utils.initRemoteConfig();
     utils.fetchRemoteConfig();
     EXPECT_EQ(buyPrinterLink, "https://shop.example.com/printers");

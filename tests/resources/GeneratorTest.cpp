@@ -15,8 +15,8 @@
 namespace tallyvane::resources {
 namespace {
 
-using testing::readWholeFile;
 using fixtures::TempFolder;
+using testing::readWholeFile;
 
 struct GeneratorRun {
     int exitCode = -1;

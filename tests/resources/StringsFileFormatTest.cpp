@@ -1,8 +1,8 @@
 // The generated strings files and records: entries in byte order, offsets chaining one byte apart, sizes that
 // follow from key and text, and records that point at their own key's entry.
 
-#include "core/utility/Base64.h"
 #include "core/resources/Resources.h"
+#include "core/utility/Base64.h"
 #include "tests/resources/TestResources.h"
 
 #include <gtest/gtest.h>

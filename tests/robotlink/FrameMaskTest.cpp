@@ -14,12 +14,15 @@ struct MaskCase {
 
 class FrameMaskTest : public ::testing::TestWithParam<MaskCase> {};
 
-TEST_P(FrameMaskTest, MasksCredentialsAtEveryDepth) { EXPECT_EQ(maskedFrameText(GetParam().frame), GetParam().logged); }
+TEST_P(FrameMaskTest, MasksCredentialsAtEveryDepth) {
+    EXPECT_EQ(maskedFrameText(GetParam().frame), GetParam().logged);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameMaskTest,
     ::testing::Values(
-        MaskCase{"NothingSecret", R"({"id":"a","n":[1,true,null,{"x":"y"}]})", R"({"id":"a","n":[1,true,null,{"x":"y"}]})"},
+        MaskCase{"NothingSecret", R"({"id":"a","n":[1,true,null,{"x":"y"}]})",
+                 R"({"id":"a","n":[1,true,null,{"x":"y"}]})"},
         MaskCase{"RecordingCredentials",
                  R"({"prints":{"auth":{"twAccountSid":"AC","twKeySid":"SK","twKeySecret":"S"}}})",
                  R"({"prints":{"auth":{"twAccountSid":"****","twKeySid":"****","twKeySecret":"****"}}})"},
@@ -28,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"firebaseMobileRequest":{"firebasePushNotificationToken":"****"}})"},
         MaskCase{"SecretObjectValue", R"({"twKeySecret":{"nested":"x"}})", R"({"twKeySecret":"****"})"},
         MaskCase{"NullSecretStaysNull", R"({"accessCode":null})", R"({"accessCode":null})"},
-        MaskCase{"LenientInputUnquotedSecret", R"({twKeySecret:abc, id : 1})", R"({"twKeySecret":"****","id":1})"},
+        MaskCase{"LenientInputUnquotedSecret", R"({twKeySecret:abc, id : 1})",
+                 R"({"twKeySecret":"****","id":1})"},
         MaskCase{"EscapesKept", R"({"t":"a\"b\n"})", R"({"t":"a\"b\n"})"},
         MaskCase{"NotJsonByLengthOnly", R"({"twKeySecret":"abc")", "(a frame of 20 bytes that is not JSON)"},
         MaskCase{"PlainText", "hello", "hello"}),

@@ -19,7 +19,8 @@ using testing::ScopedLogSink;
 using utility::LogLevel;
 
 MdnsServiceInfo entry(std::string name, std::vector<std::string> addresses) {
-    return MdnsServiceInfo::fromResolved(std::move(name), "_http._tcp", "host.local", 8443, std::move(addresses));
+    return MdnsServiceInfo::fromResolved(std::move(name), "_http._tcp", "host.local", 8443,
+                                         std::move(addresses));
 }
 
 struct LookupCase {
@@ -39,7 +40,8 @@ TEST_P(MdnsLookupTest, AnswersFromTheDiscoveredList) {
     app::AppState appState;
     appState.setMdnsServices(GetParam().list);
     MdnsService service(appState);
-    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress(GetParam().serviceName)), GetParam().expected);
+    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress(GetParam().serviceName)),
+              GetParam().expected);
     if (GetParam().warning) {
         EXPECT_TRUE(log->has(LogLevel::WARNING, *GetParam().warning));
     }
@@ -49,7 +51,8 @@ TEST_P(MdnsLookupTest, AnswersFromTheDiscoveredList) {
 INSTANTIATE_TEST_SUITE_P(
     Lookups, MdnsLookupTest,
     ::testing::Values(
-        LookupCase{"Ipv4AfterIpv6IsPreferred", {entry("Venue", {"fe80::1", "10.0.0.5"})}, "Venue", "10.0.0.5", {}},
+        LookupCase{
+            "Ipv4AfterIpv6IsPreferred", {entry("Venue", {"fe80::1", "10.0.0.5"})}, "Venue", "10.0.0.5", {}},
         LookupCase{"OnlyIpv6GivesTheFirst", {entry("Venue", {"fe80::1", "fe80::2"})}, "Venue", "fe80::1", {}},
         LookupCase{"FirstIpv4OfSeveral", {entry("Venue", {"10.0.0.5", "10.0.0.6"})}, "Venue", "10.0.0.5", {}},
         LookupCase{"FirstEntryOfTheName",
@@ -57,12 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Venue",
                    "10.0.0.2",
                    {}},
-        LookupCase{"NameDiffersInCase", {entry("Venue", {"10.0.0.5"})}, "venue", std::nullopt,
+        LookupCase{"NameDiffersInCase",
+                   {entry("Venue", {"10.0.0.5"})},
+                   "venue",
+                   std::nullopt,
                    "Service not found: venue"},
-        LookupCase{"NameWithBlank", {entry("Venue", {"10.0.0.5"})}, "Venue ", std::nullopt,
+        LookupCase{"NameWithBlank",
+                   {entry("Venue", {"10.0.0.5"})},
+                   "Venue ",
+                   std::nullopt,
                    "Service not found: Venue "},
         LookupCase{"EmptyList", {}, "Venue", std::nullopt, "Service not found: Venue"},
-        LookupCase{"NoAddresses", {entry("Venue", {})}, "Venue", std::nullopt,
+        LookupCase{"NoAddresses",
+                   {entry("Venue", {})},
+                   "Venue",
+                   std::nullopt,
                    "No addresses found for service: Venue"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,7 +127,8 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     EXPECT_THAT(list[0].addresses, ::testing::ElementsAre(s_world->announcedAddress()));
     EXPECT_FALSE(list[0].host.empty());
 
-    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue Server")), s_world->announcedAddress());
+    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue Server")),
+              s_world->announcedAddress());
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("venue server")), std::nullopt);
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue")), std::nullopt);
 
@@ -126,7 +139,8 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
 
     auto lines = log->messages();
     auto starts = [&](std::string_view prefix) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_TRUE(starts("discovered service: DiscoveredService(name=Venue Server, type=_http._tcp"));
     EXPECT_TRUE(starts("resolved scannedServices: [MdnsServiceInfo(key=Venue Server_http_tcp"));

@@ -10,10 +10,10 @@
 namespace tallyvane::robotlink {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::decodeRequest;
+using ::testing::ElementsAre;
 using testing::failureOf;
+using ::testing::HasSubstr;
 using testing::runOn;
 using testing::textOf;
 using utility::LogLevel;
@@ -50,7 +50,8 @@ ZorvServerMessage answering(ServerType type, std::string id = "server-own-id") {
     return {.id = std::move(id), .type = type};
 }
 
-class ReplyPairingTest : public MultiRobotComsClientTest, public ::testing::WithParamInterface<PairingCase> {};
+class ReplyPairingTest : public MultiRobotComsClientTest,
+                         public ::testing::WithParamInterface<PairingCase> {};
 
 TEST_P(ReplyPairingTest, RequestTakesOnlyTheReplyThatAnswersIt) {
     const PairingCase& row = GetParam();
@@ -79,29 +80,33 @@ TEST_P(ReplyPairingTest, RequestTakesOnlyTheReplyThatAnswersIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ReplyPairingTest,
-    ::testing::Values(
-        PairingCase{"SameIdWhateverTheType", asking(ClientType::RunRobotAction), answering(ServerType::Acknowledge, ""),
-                    true},
-        PairingCase{"SameIdEvenOfAnUnrelatedType", asking(ClientType::GetRobots), answering(ServerType::Locations, ""),
-                    true},
-        PairingCase{"PendingTasksAnswerGetPendingTasks", asking(ClientType::GetPendingTasks),
-                    answering(ServerType::PendingTasks), true},
-        PairingCase{"RobotsAnswerGetRobots", asking(ClientType::GetRobots), answering(ServerType::Robots), true},
-        PairingCase{"RobotOfTheSameIdAnswersGetRobot", asking(ClientType::GetRobot, "r1"), robotReply("r1"), true},
-        PairingCase{"RobotWithoutPayloadAnswersGetRobotWithoutId", asking(ClientType::GetRobot), robotReply({}),
-                    true},
-        PairingCase{"LocationsAnswerGetLocations", asking(ClientType::GetLocations), answering(ServerType::Locations),
-                    true},
-        PairingCase{"RoutesAnswerGetRoutes", asking(ClientType::GetRoutes), answering(ServerType::Routes), true},
-        PairingCase{"PrintsAnswerGetPrints", asking(ClientType::GetPrints), answering(ServerType::Prints), true},
-        PairingCase{"RobotOfAnotherIdDoesNotAnswerGetRobot", asking(ClientType::GetRobot, "r1"), robotReply("r2"),
-                    false},
-        PairingCase{"RobotWithoutPayloadDoesNotAnswerGetRobotWithId", asking(ClientType::GetRobot, "r1"),
-                    robotReply({}), false},
-        PairingCase{"PairedTypeOfAnotherRequestDoesNotAnswer", asking(ClientType::GetRobots),
-                    answering(ServerType::PendingTasks), false},
-        PairingCase{"ReplyTypeWithAnotherIdDoesNotAnswerAnIdOnlyRequest", asking(ClientType::RunRobotAction),
-                    answering(ServerType::RunRobotActionResponse), false}),
+    ::testing::Values(PairingCase{"SameIdWhateverTheType", asking(ClientType::RunRobotAction),
+                                  answering(ServerType::Acknowledge, ""), true},
+                      PairingCase{"SameIdEvenOfAnUnrelatedType", asking(ClientType::GetRobots),
+                                  answering(ServerType::Locations, ""), true},
+                      PairingCase{"PendingTasksAnswerGetPendingTasks", asking(ClientType::GetPendingTasks),
+                                  answering(ServerType::PendingTasks), true},
+                      PairingCase{"RobotsAnswerGetRobots", asking(ClientType::GetRobots),
+                                  answering(ServerType::Robots), true},
+                      PairingCase{"RobotOfTheSameIdAnswersGetRobot", asking(ClientType::GetRobot, "r1"),
+                                  robotReply("r1"), true},
+                      PairingCase{"RobotWithoutPayloadAnswersGetRobotWithoutId", asking(ClientType::GetRobot),
+                                  robotReply({}), true},
+                      PairingCase{"LocationsAnswerGetLocations", asking(ClientType::GetLocations),
+                                  answering(ServerType::Locations), true},
+                      PairingCase{"RoutesAnswerGetRoutes", asking(ClientType::GetRoutes),
+                                  answering(ServerType::Routes), true},
+                      PairingCase{"PrintsAnswerGetPrints", asking(ClientType::GetPrints),
+                                  answering(ServerType::Prints), true},
+                      PairingCase{"RobotOfAnotherIdDoesNotAnswerGetRobot", asking(ClientType::GetRobot, "r1"),
+                                  robotReply("r2"), false},
+                      PairingCase{"RobotWithoutPayloadDoesNotAnswerGetRobotWithId",
+                                  asking(ClientType::GetRobot, "r1"), robotReply({}), false},
+                      PairingCase{"PairedTypeOfAnotherRequestDoesNotAnswer", asking(ClientType::GetRobots),
+                                  answering(ServerType::PendingTasks), false},
+                      PairingCase{"ReplyTypeWithAnotherIdDoesNotAnswerAnIdOnlyRequest",
+                                  asking(ClientType::RunRobotAction),
+                                  answering(ServerType::RunRobotActionResponse), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedCase {
@@ -126,17 +131,19 @@ TEST_P(FailedReplyTest, FailedReplyFailsTheRequestTellsTheErrorListenersAndKeeps
     EXPECT_TRUE(m_errors.waitFor([&](const std::string& e) { return e == GetParam().message; }));
     EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
         return line.level == LogLevel::ERROR && line.hasError &&
-               line.message.starts_with("sendMessageToServer error for message: ZorvClientMessage(id=action-7,");
+               line.message.starts_with(
+                   "sendMessageToServer error for message: ZorvClientMessage(id=action-7,");
     }));
     EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
     EXPECT_TRUE(m_transport.isClientConnected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FailedReplyTest,
-    ::testing::Values(FailedCase{"WithText", "Robot is busy", "Robot is busy"},
-                      FailedCase{"WithoutText", std::nullopt, "<server_returned_failed_response_type_with_no_message>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, FailedReplyTest,
+                         ::testing::Values(FailedCase{"WithText", "Robot is busy", "Robot is busy"},
+                                           FailedCase{
+                                               "WithoutText", std::nullopt,
+                                               "<server_returned_failed_response_type_with_no_message>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MultiRobotComsClientTest, UndecodableFrameIsDroppedAndTheNextOneIsHandled) {
     connect();
@@ -202,7 +209,8 @@ TEST_F(MultiRobotComsClientTest, SendWithoutLinkRaisesClientDisconnectedAndTells
 
 TEST_F(MultiRobotComsClientTest, SendWithoutWaitingReturnsNothingOnceTheFrameIsOut) {
     connect();
-    std::optional<ZorvServerMessage> none = send(request(ClientType::StartNextTask, "fire-and-forget"), false);
+    std::optional<ZorvServerMessage> none =
+        send(request(ClientType::StartNextTask, "fire-and-forget"), false);
     EXPECT_FALSE(none);
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
     EXPECT_EQ(receivedRequests()[0].id, "fire-and-forget");
@@ -214,7 +222,8 @@ TEST_F(MultiRobotComsClientTest, TwoWaitingRequestsOfOneTypeAreBothAnsweredByOne
         return {ZorvServerMessage{.id = "broadcast", .type = ServerType::Locations}.toJson()};
     });
     connect();
-    auto first = boost::asio::co_spawn(m_pool.executor(), client().sendMessageToServer(request(ClientType::GetLocations), true),
+    auto first = boost::asio::co_spawn(m_pool.executor(),
+                                       client().sendMessageToServer(request(ClientType::GetLocations), true),
                                        boost::asio::use_future);
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
     std::optional<ZorvServerMessage> second = send(request(ClientType::GetLocations));
@@ -257,11 +266,12 @@ TEST_F(MultiRobotComsClientTest, SendFailingWhileANewLinkIsConnectingLeavesThatL
     ASSERT_TRUE(m_statuses.waitForCount(3));
     ASSERT_EQ(m_statuses.values()[2], Status::CONNECTING);
 
-    auto sending = boost::asio::co_spawn(m_pool.executor(),
-                                         client().sendMessageToServer(request(ClientType::GetRobots, "stale"), true),
-                                         boost::asio::use_future);
+    auto sending = boost::asio::co_spawn(
+        m_pool.executor(), client().sendMessageToServer(request(ClientType::GetRobots, "stale"), true),
+        boost::asio::use_future);
     ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
-        return line.level == LogLevel::ERROR && line.message.starts_with("sendMessageToServer error for message: ") &&
+        return line.level == LogLevel::ERROR &&
+               line.message.starts_with("sendMessageToServer error for message: ") &&
                line.message.find("stale") != std::string::npos;
     }));
     m_mdns.release();
@@ -304,7 +314,8 @@ TEST_F(MultiRobotComsClientTest, ListenerAddedTwiceHearsTwiceAndOneRemovalLeaves
     client().addServerMessageListener(listener);
     client().addServerMessageListener(listener);
     // A handle holding the same function is another registration: removing it leaves both entries.
-    client().removeServerMessageListener(std::make_shared<const std::function<void(const ZorvServerMessage&)>>(*listener));
+    client().removeServerMessageListener(
+        std::make_shared<const std::function<void(const ZorvServerMessage&)>>(*listener));
     connect();
     m_server.sendText(ZorvServerMessage{.id = "one", .type = ServerType::Message}.toJson());
     ASSERT_TRUE(heard.waitForCount(2));
@@ -340,7 +351,8 @@ TEST_F(MultiRobotComsClientTest, NameThatNeverResolvesIsAskedTwiceAndTakesTheOpe
     ASSERT_TRUE(m_statuses.waitForCount(3));
     EXPECT_EQ(m_statuses.values()[2], Status::DISCONNECTED);
     EXPECT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 0; }));
-    EXPECT_TRUE(m_errors.waitFor([](const std::string& e) { return e == "No IP found for service name: Nowhere"; }));
+    EXPECT_TRUE(
+        m_errors.waitFor([](const std::string& e) { return e == "No IP found for service name: Nowhere"; }));
 }
 
 TEST_F(MultiRobotComsClientTest, CancelledConnectTakesTheLinkDownAndTellsNoErrorListener) {
@@ -352,7 +364,8 @@ TEST_F(MultiRobotComsClientTest, CancelledConnectTakesTheLinkDownAndTellsNoError
     ASSERT_TRUE(m_statuses.waitForCount(2));
     EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED));
     EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
-    EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) { return line.level == LogLevel::ERROR && line.hasError; }));
+    EXPECT_TRUE(m_log->waitFor(
+        [](const testing::LogLine& line) { return line.level == LogLevel::ERROR && line.hasError; }));
 
     m_mdns.release();
     EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
@@ -368,8 +381,8 @@ TEST_F(MultiRobotComsClientTest, RefusedUpgradeReachesTheErrorListenersTwice) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], textOf(failure));
     EXPECT_EQ(errors[1], textOf(failure));
-    EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED, Status::CONNECTING,
-                                                 Status::CONNECTED));
+    EXPECT_THAT(m_statuses.values(),
+                ElementsAre(Status::CONNECTING, Status::DISCONNECTED, Status::CONNECTING, Status::CONNECTED));
 }
 
 TEST_F(MultiRobotComsClientTest, PushTokenGoesOutOncePerConnectionAndIsStored) {
@@ -391,7 +404,8 @@ TEST_F(MultiRobotComsClientTest, PushTokenGoesOutOncePerConnectionAndIsStored) {
     auto stored = runOn(m_pool.executor(), m_dataStore.getFbMobileTokenSaved());
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, "device-token-123");
-    for (const auto& line : m_log->messages()) EXPECT_THAT(line, ::testing::Not(HasSubstr("device-token-123")));
+    for (const auto& line : m_log->messages())
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("device-token-123")));
 }
 
 TEST_F(MultiRobotComsClientTest, NoPushTokenSendsAndStoresNothing) {
@@ -422,7 +436,8 @@ TEST(ReplyPairing, PairingLooksAtIdTypeAndRobotOnly) {
     ZorvClientMessage getRobot{.id = "a", .robotId = "r1", .type = ClientType::GetRobot};
     EXPECT_TRUE(MultiRobotComsClient::isReplyTo(getRobot, robotReply("r1")));
     EXPECT_FALSE(MultiRobotComsClient::isReplyTo(getRobot, robotReply("r2")));
-    EXPECT_TRUE(MultiRobotComsClient::isReplyTo(getRobot, ZorvServerMessage{.id = "a", .type = ServerType::Failed}));
+    EXPECT_TRUE(
+        MultiRobotComsClient::isReplyTo(getRobot, ZorvServerMessage{.id = "a", .type = ServerType::Failed}));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ std::vector<models::PendingTask> twoTasks() {
 }
 
 ZorvServerMessage pendingTasksReply(const std::string& id, std::vector<models::PendingTask> tasks) {
-    return {.id = id, .type = ServerType::PendingTasks, .pendingTasksResponse = PendingTasksResponse{std::move(tasks)}};
+    return {.id = id,
+            .type = ServerType::PendingTasks,
+            .pendingTasksResponse = PendingTasksResponse{std::move(tasks)}};
 }
 
 // What the poller's listeners hear, for both fixtures below.
@@ -90,7 +92,8 @@ protected:
     app::AppState appState;
     utility::ManualClock m_pollClock;
     PollPendingTasksService::Options pollOptions{.pollingInterval = std::chrono::milliseconds(1000)};
-    PollPendingTasksService poller{client(), appState, m_strings, m_pool.executor(), m_pollClock, pollOptions};
+    PollPendingTasksService poller{client(),          appState,    m_strings,
+                                   m_pool.executor(), m_pollClock, pollOptions};
     PollerListeners heard;
 };
 
@@ -106,7 +109,8 @@ TEST_F(PollPendingTasksServiceTest, FetchPublishesTheWholeListAndTellsStartAndEn
     ASSERT_EQ(receivedOfType(ClientType::GetPendingTasks), 1u);
     const ZorvClientMessage sent = receivedRequests().at(0);
     EXPECT_FALSE(sent.id.empty());
-    EXPECT_EQ(sent, (ZorvClientMessage{.id = sent.id, .createdAt = sent.createdAt, .type = ClientType::GetPendingTasks}));
+    EXPECT_EQ(sent, (ZorvClientMessage{
+                        .id = sent.id, .createdAt = sent.createdAt, .type = ClientType::GetPendingTasks}));
     EXPECT_THAT(errorsHeardBeforeProbe(), IsEmpty());
 }
 
@@ -125,7 +129,8 @@ struct BadReplyCase {
     const char* error;
 };
 
-class PollBadReplyTest : public PollPendingTasksServiceTest, public ::testing::WithParamInterface<BadReplyCase> {};
+class PollBadReplyTest : public PollPendingTasksServiceTest,
+                         public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(PollBadReplyTest, BadReplyKeepsTheTasksAndReachesTheErrorListeners) {
     appState.pendingTasks.setValue(m_tasks);
@@ -144,18 +149,22 @@ TEST_P(PollBadReplyTest, BadReplyKeepsTheTasksAndReachesTheErrorListeners) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, PollBadReplyTest,
-    ::testing::Values(
-        BadReplyCase{"OtherType",
-                     [](const std::string& id) { return ZorvServerMessage{.id = id, .type = ServerType::Robots}; },
-                     "<unexpected_response_type:Robots>"},
-        BadReplyCase{"PendingTasksWithoutPayload",
-                     [](const std::string& id) { return ZorvServerMessage{.id = id, .type = ServerType::PendingTasks}; },
-                     "<response_is_null>"},
-        BadReplyCase{"Failed",
-                     [](const std::string& id) {
-                         return ZorvServerMessage{.id = id, .type = ServerType::Failed, .failedResponse = "Busy"};
-                     },
-                     "Busy"}),
+    ::testing::Values(BadReplyCase{"OtherType",
+                                   [](const std::string& id) {
+                                       return ZorvServerMessage{.id = id, .type = ServerType::Robots};
+                                   },
+                                   "<unexpected_response_type:Robots>"},
+                      BadReplyCase{"PendingTasksWithoutPayload",
+                                   [](const std::string& id) {
+                                       return ZorvServerMessage{.id = id, .type = ServerType::PendingTasks};
+                                   },
+                                   "<response_is_null>"},
+                      BadReplyCase{"Failed",
+                                   [](const std::string& id) {
+                                       return ZorvServerMessage{
+                                           .id = id, .type = ServerType::Failed, .failedResponse = "Busy"};
+                                   },
+                                   "Busy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PollPendingTasksServiceTest, LoopFetchesAtOnceThenAfterEachIntervalUntilCancelled) {
@@ -232,7 +241,8 @@ protected:
 
     void fetch() { runOn(pool.executor(), poller.getPendingTasks()); }
     void replyWith(ServerType type) {
-        client.onSend = [type](ZorvClientMessage message, bool) -> utility::Awaitable<std::optional<ZorvServerMessage>> {
+        client.onSend = [type](ZorvClientMessage message,
+                               bool) -> utility::Awaitable<std::optional<ZorvServerMessage>> {
             if (type == ServerType::PendingTasks) co_return pendingTasksReply(message.id, twoTasks());
             co_return ZorvServerMessage{.id = message.id, .type = type};
         };
@@ -267,7 +277,8 @@ TEST_P(PollWithoutLinkTest, FetchSendsNothingTellsNobodyAndKeepsTheTasks) {
     EXPECT_EQ(client.sentMessages().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, PollWithoutLinkTest, ::testing::Values(Status::DISCONNECTED, Status::CONNECTING),
+INSTANTIATE_TEST_SUITE_P(States, PollWithoutLinkTest,
+                         ::testing::Values(Status::DISCONNECTED, Status::CONNECTING),
                          [](const auto& info) { return std::string(utility::enumName(info.param)); });
 
 TEST_F(PollPendingTasksServiceOverFakeClientTest, LostLinkIsLoggedButReachesNoErrorListener) {
@@ -300,8 +311,8 @@ TEST_F(PollPendingTasksServiceOverFakeClientTest, ListenerAddedTwiceHearsTwiceAn
     // Shared with the listener: a delivery may still be finishing its push when the test ends.
     auto twiceShared = std::make_shared<testing::Inbox<bool>>();
     testing::Inbox<bool>& twice = *twiceShared;
-    auto listener =
-        std::make_shared<const std::function<void(bool)>>([twiceShared](bool running) { twiceShared->push(running); });
+    auto listener = std::make_shared<const std::function<void(bool)>>(
+        [twiceShared](bool running) { twiceShared->push(running); });
     poller.addOnGetPendingTasksState(listener);
     poller.addOnGetPendingTasksState(listener);
     fetch();

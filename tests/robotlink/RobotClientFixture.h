@@ -105,8 +105,8 @@ protected:
     // Built on first use, so a test may change the options first.
     MultiRobotComsClient& client() {
         if (!m_client) {
-            m_client = std::make_unique<MultiRobotComsClient>(m_dataStore, m_mdns, m_transport, m_tokens, m_strings,
-                                                              m_pool.executor(), m_clock, m_options);
+            m_client = std::make_unique<MultiRobotComsClient>(
+                m_dataStore, m_mdns, m_transport, m_tokens, m_strings, m_pool.executor(), m_clock, m_options);
             m_client->addClientConnectionStatusListener(m_statusListener);
             m_client->addClientErrorListener(m_errorListener);
             m_client->addServerMessageListener(m_messageListener);
@@ -122,7 +122,8 @@ protected:
     void connect() {
         runOn(m_pool.executor(), client().connectToServer(config()));
         ASSERT_TRUE(m_server.waitUntil([&] {
-            return m_server.openSessionCount() == 1 && m_server.finishedConnectionCount() + 1 == m_server.upgrades().size();
+            return m_server.openSessionCount() == 1 &&
+                   m_server.finishedConnectionCount() + 1 == m_server.upgrades().size();
         }));
     }
     void disconnect() { runOn(m_pool.executor(), client().disconnectFromServer()); }
@@ -134,12 +135,14 @@ protected:
         return failureOf(m_pool.executor(), client().sendMessageToServer(std::move(message), true));
     }
 
-    static ZorvClientMessage request(ZorvClientMessageType type, std::string id = utility::generateRandomId()) {
+    static ZorvClientMessage request(ZorvClientMessageType type,
+                                     std::string id = utility::generateRandomId()) {
         return {.id = std::move(id), .type = type};
     }
 
     // The server answers every request of `type` with what `reply` makes of it; other requests get nothing.
-    void answer(ZorvClientMessageType type, std::function<ZorvServerMessage(const ZorvClientMessage&)> reply) {
+    void answer(ZorvClientMessageType type,
+                std::function<ZorvServerMessage(const ZorvClientMessage&)> reply) {
         m_server.onText([type, reply](const std::string& frame) -> std::vector<std::string> {
             ZorvClientMessage asked = decodeRequest(frame);
             if (asked.type != type) return {};
@@ -162,7 +165,8 @@ protected:
     // to a probe request, delivered after whatever was handed on before it.
     std::vector<std::string> errorsHeardBeforeProbe() {
         answer(ZorvClientMessageType::GetRoutes, [](const ZorvClientMessage& asked) {
-            return ZorvServerMessage{.id = asked.id, .type = ZorvServerMessageType::Failed, .failedResponse = "probe"};
+            return ZorvServerMessage{
+                .id = asked.id, .type = ZorvServerMessageType::Failed, .failedResponse = "probe"};
         });
         if (client().getClientConnectionStatus() != Status::CONNECTED) connect();
         EXPECT_TRUE(sendFailure(request(ZorvClientMessageType::GetRoutes)));

@@ -41,8 +41,9 @@ class Running {
 public:
     Running(utility::Executor executor, utility::Awaitable<void> work)
         : m_strand(boost::asio::make_strand(std::move(executor))) {
-        m_future = boost::asio::co_spawn(m_strand, std::move(work),
-                                         boost::asio::bind_cancellation_slot(m_cancel.slot(), boost::asio::use_future));
+        m_future = boost::asio::co_spawn(
+            m_strand, std::move(work),
+            boost::asio::bind_cancellation_slot(m_cancel.slot(), boost::asio::use_future));
     }
     ~Running() {
         if (m_future.valid()) cancelAndWait();
@@ -129,8 +130,9 @@ public:
     }
     bool has(utility::LogLevel level, const std::string& message) const {
         auto all = lines.values();
-        return std::any_of(all.begin(), all.end(),
-                           [&](const LogLine& line) { return line.level == level && line.message == message; });
+        return std::any_of(all.begin(), all.end(), [&](const LogLine& line) {
+            return line.level == level && line.message == message;
+        });
     }
     Inbox<LogLine> lines;
 };

@@ -18,11 +18,11 @@
 namespace tallyvane::robotlink {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using fixtures::FakeRobotServer;
 using models::RobotServerConnectionConfig;
+using ::testing::ElementsAre;
 using testing::FakeMdnsService;
+using ::testing::HasSubstr;
 using testing::Inbox;
 using testing::runOn;
 using testing::ScopedLogSink;
@@ -82,7 +82,8 @@ protected:
     }
 
     std::future<void> listen() {
-        return boost::asio::co_spawn(m_pool.executor(), client().listenForMessages(), boost::asio::use_future);
+        return boost::asio::co_spawn(m_pool.executor(), client().listenForMessages(),
+                                     boost::asio::use_future);
     }
 
     void collectSignOuts() {
@@ -92,8 +93,8 @@ protected:
     }
 
     void writePin(const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(m_pinPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(m_pinPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     ScopedLogSink m_log;
@@ -116,7 +117,8 @@ TEST_F(WebsocketClientTest, PinnedUntrustedCertificateConnectsWithBothHeaders) {
     const auto upgrade = m_server.upgrades()[0];
     EXPECT_EQ(upgrade.target, "/");
     EXPECT_EQ(upgrade.header("UserId"), client().getClientId());
-    EXPECT_TRUE(std::regex_match(client().getClientId(), std::regex("velmora-user-Front_Desk__2-[0-9a-f]{5}")));
+    EXPECT_TRUE(
+        std::regex_match(client().getClientId(), std::regex("velmora-user-Front_Desk__2-[0-9a-f]{5}")));
     EXPECT_EQ(upgrade.header("Password"), "s3cret");
     EXPECT_EQ(upgrade.header("Host"), "127.0.0.1:" + std::to_string(m_server.port()));
     auto named = [&](std::string_view name) {
@@ -188,24 +190,28 @@ TEST_P(PinRefusalTest, RefusedServerNeverSeesTheUpgradeRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pins, PinRefusalTest,
-    ::testing::Values(
-        PinCase{"OneByteDiffers",
-                [](std::vector<std::uint8_t> der) {
-                    der[der.size() / 2] ^= 0x01;
-                    return std::optional(der);
-                },
-                "❌ Certificate mismatch. Rejecting server."},
-        PinCase{"OneByteMore",
-                [](std::vector<std::uint8_t> der) {
-                    der.push_back(0);
-                    return std::optional(der);
-                },
-                "❌ Certificate mismatch. Rejecting server."},
-        PinCase{"AnotherCertificate",
-                [](std::vector<std::uint8_t>) { return std::optional(fixtures::TestCertificate::generate().certificateDer); },
-                "❌ Certificate mismatch. Rejecting server."},
-        PinCase{"MissingFile", [](std::vector<std::uint8_t>) { return std::optional<std::vector<std::uint8_t>>(); },
-                "❌ Local certificate not found in bundle."}),
+    ::testing::Values(PinCase{"OneByteDiffers",
+                              [](std::vector<std::uint8_t> der) {
+                                  der[der.size() / 2] ^= 0x01;
+                                  return std::optional(der);
+                              },
+                              "❌ Certificate mismatch. Rejecting server."},
+                      PinCase{"OneByteMore",
+                              [](std::vector<std::uint8_t> der) {
+                                  der.push_back(0);
+                                  return std::optional(der);
+                              },
+                              "❌ Certificate mismatch. Rejecting server."},
+                      PinCase{"AnotherCertificate",
+                              [](std::vector<std::uint8_t>) {
+                                  return std::optional(fixtures::TestCertificate::generate().certificateDer);
+                              },
+                              "❌ Certificate mismatch. Rejecting server."},
+                      PinCase{"MissingFile",
+                              [](std::vector<std::uint8_t>) {
+                                  return std::optional<std::vector<std::uint8_t>>();
+                              },
+                              "❌ Local certificate not found in bundle."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) {
@@ -274,16 +280,18 @@ TEST_F(WebsocketClientTest, ReceivedFramesAreLoggedWithCredentialsMasked) {
     m_server.sendText("not json");
     m_server.closeWith(1000);
     listening.get();
+    EXPECT_TRUE(m_log->has(
+        LogLevel::INFO, R"(Websocket client received message: {"id":"a","type":"Prints","prints":{"auth":)"
+                        R"({"twAccountSid":"****","twKeySid":"****","twKeySecret":"****"},"prints":[]}})"));
     EXPECT_TRUE(m_log->has(LogLevel::INFO,
-                           R"(Websocket client received message: {"id":"a","type":"Prints","prints":{"auth":)"
-                           R"({"twAccountSid":"****","twKeySid":"****","twKeySecret":"****"},"prints":[]}})"));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "Websocket client received message: (a frame of 8 bytes that is not JSON)"));
+                           "Websocket client received message: (a frame of 8 bytes that is not JSON)"));
 }
 
 TEST_F(WebsocketClientTest, ThrowingListenerEndsTheLoopAndDisconnects) {
     Inbox<std::string> errors;
     client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
-    client().addMessageListener(listener([](const std::string&) { throw std::runtime_error("listener broke"); }));
+    client().addMessageListener(
+        listener([](const std::string&) { throw std::runtime_error("listener broke"); }));
     connect();
     auto listening = listen();
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
@@ -302,7 +310,8 @@ TEST_F(WebsocketClientTest, ThrowingListenerEndsTheLoopAndDisconnects) {
 }
 
 TEST_F(WebsocketClientTest, WithoutSessionPublishRaisesAndListenFails) {
-    EXPECT_THROW(runOn(m_pool.executor(), client().publishMessage("x")), utility::ClientDisconnectedException);
+    EXPECT_THROW(runOn(m_pool.executor(), client().publishMessage("x")),
+                 utility::ClientDisconnectedException);
     try {
         runOn(m_pool.executor(), client().listenForMessages());
         FAIL() << "listened without a session";
@@ -319,7 +328,8 @@ struct RefusedConfigCase {
     const char* message;
 };
 
-class RefusedConfigTest : public WebsocketClientTest, public ::testing::WithParamInterface<RefusedConfigCase> {};
+class RefusedConfigTest : public WebsocketClientTest,
+                          public ::testing::WithParamInterface<RefusedConfigCase> {};
 
 TEST_P(RefusedConfigTest, FailsBeforeAnyConnection) {
     m_mdns.answer("Venue\r\nServer", m_server.address());
@@ -328,7 +338,8 @@ TEST_P(RefusedConfigTest, FailsBeforeAnyConnection) {
     auto failure = connectFailure(GetParam().config);
     ASSERT_TRUE(failure);
     EXPECT_EQ(textOf(failure), GetParam().message);
-    EXPECT_TRUE(std::regex_match(client().getClientId(), std::regex("velmora-user-Front_Desk__2-[0-9a-f]{5}")));
+    EXPECT_TRUE(
+        std::regex_match(client().getClientId(), std::regex("velmora-user-Front_Desk__2-[0-9a-f]{5}")));
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
     EXPECT_TRUE(errors.values().empty());
     EXPECT_FALSE(m_log->has(LogLevel::ERROR, "Error connecting to Websocket server"));
@@ -337,15 +348,18 @@ TEST_P(RefusedConfigTest, FailsBeforeAnyConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Configs, RefusedConfigTest,
-    ::testing::Values(
-        RefusedConfigCase{"NoServiceName", {.password = "p"}, "Service name is required for Websocket connection"},
-        RefusedConfigCase{"UnknownService", {.serviceName = "Elsewhere"}, "No IP found for service name: Elsewhere"},
-        RefusedConfigCase{"ServiceNameWithLineBreak",
-                          {.serviceName = "Venue\r\nServer"},
-                          "Service name must not contain control characters"},
-        RefusedConfigCase{"PasswordWithLineBreak",
-                          {.serviceName = "Venue Server", .password = "p\r\nX-Injected: 1"},
-                          "Password must not contain control characters"}),
+    ::testing::Values(RefusedConfigCase{"NoServiceName",
+                                        {.password = "p"},
+                                        "Service name is required for Websocket connection"},
+                      RefusedConfigCase{"UnknownService",
+                                        {.serviceName = "Elsewhere"},
+                                        "No IP found for service name: Elsewhere"},
+                      RefusedConfigCase{"ServiceNameWithLineBreak",
+                                        {.serviceName = "Venue\r\nServer"},
+                                        "Service name must not contain control characters"},
+                      RefusedConfigCase{"PasswordWithLineBreak",
+                                        {.serviceName = "Venue Server", .password = "p\r\nX-Injected: 1"},
+                                        "Password must not contain control characters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebsocketClientTest, SecondConnectClosesTheFirstAndSendsANewClientId) {
@@ -411,7 +425,8 @@ TEST_F(WebsocketClientTest, Ipv6AddressGoesInBrackets) {
     runOn(m_pool.executor(), client().connect(config()));
     ASSERT_EQ(server->upgrades().size(), 1u);
     EXPECT_EQ(server->upgrades()[0].header("Host"), "[::1]:" + std::to_string(server->port()));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "Connecting to Websocket server at wss://[::1]:" + std::to_string(server->port())));
+    EXPECT_TRUE(m_log->has(
+        LogLevel::INFO, "Connecting to Websocket server at wss://[::1]:" + std::to_string(server->port())));
     runOn(m_pool.executor(), client().disconnect());
 }
 

@@ -17,7 +17,9 @@ using ::testing::HasSubstr;
 using utility::Instant;
 using utility::jsonConfig;
 
-Instant at(std::string_view text) { return *utility::parseIso8601(text); }
+Instant at(std::string_view text) {
+    return *utility::parseIso8601(text);
+}
 
 const Instant kTime = at("2024-05-01T12:34:56Z");
 constexpr const char* kTimeText = "\"2024-05-01T12:34:56Z\"";
@@ -50,7 +52,9 @@ const std::vector<models::RobotTask>& sampleTasks() {
 }
 
 models::RunRobotActionRequest sampleAction() {
-    return {.robotTask = sampleTasks().front(), .when = models::RunRobotActionWhen{}, .summary = models::Translation{}};
+    return {.robotTask = sampleTasks().front(),
+            .when = models::RunRobotActionWhen{},
+            .summary = models::Translation{}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,46 +75,50 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"ResetTempDefaultLocation",
                     [] { return base(ZorvClientMessageType::ResetTempDefaultLocation, "r-7"); },
                     [] { return envelopeStart(R"("robotId":"r-7","type":"ResetTempDefaultLocation"})"); }},
-        RequestCase{"DeleteRobotTask",
-                    [] {
-                        auto m = base(ZorvClientMessageType::DeleteRobotTask, "r-7");
-                        m.deleteRobotTaskRequest = DeleteRobotTaskRequest{"t-1"};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("robotId":"r-7","type":"DeleteRobotTask","deleteRobotTaskRequest":{"robotTaskId":"t-1"}})");
-                    }},
-        RequestCase{"DeletePendingTask",
-                    [] {
-                        auto m = base(ZorvClientMessageType::DeletePendingTask);
-                        m.deletePendingTaskRequest = DeletePendingTaskRequest{"p-1"};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"DeletePendingTask","deletePendingTaskRequest":{"pendingTaskId":"p-1"}})");
-                    }},
-        RequestCase{"AcknowledgePendingTask",
-                    [] {
-                        auto m = base(ZorvClientMessageType::AcknowledgePendingTask);
-                        m.acknowledgePendingTaskRequest = AcknowledgePendingTaskRequest{"p-1"};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"AcknowledgePendingTask","acknowledgePendingTaskRequest":{"pendingTaskId":"p-1"}})");
-                    }},
-        RequestCase{"FirebaseMobile",
-                    [] {
-                        auto m = base(ZorvClientMessageType::FirebaseMobile);
-                        m.firebaseMobileRequest = FirebaseMobileRequest{"token-1"};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"FirebaseMobile","firebaseMobileRequest":{"firebasePushNotificationToken":"token-1"}})");
-                    }},
+        RequestCase{
+            "DeleteRobotTask",
+            [] {
+                auto m = base(ZorvClientMessageType::DeleteRobotTask, "r-7");
+                m.deleteRobotTaskRequest = DeleteRobotTaskRequest{"t-1"};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("robotId":"r-7","type":"DeleteRobotTask","deleteRobotTaskRequest":{"robotTaskId":"t-1"}})");
+            }},
+        RequestCase{
+            "DeletePendingTask",
+            [] {
+                auto m = base(ZorvClientMessageType::DeletePendingTask);
+                m.deletePendingTaskRequest = DeletePendingTaskRequest{"p-1"};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"DeletePendingTask","deletePendingTaskRequest":{"pendingTaskId":"p-1"}})");
+            }},
+        RequestCase{
+            "AcknowledgePendingTask",
+            [] {
+                auto m = base(ZorvClientMessageType::AcknowledgePendingTask);
+                m.acknowledgePendingTaskRequest = AcknowledgePendingTaskRequest{"p-1"};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"AcknowledgePendingTask","acknowledgePendingTaskRequest":{"pendingTaskId":"p-1"}})");
+            }},
+        RequestCase{
+            "FirebaseMobile",
+            [] {
+                auto m = base(ZorvClientMessageType::FirebaseMobile);
+                m.firebaseMobileRequest = FirebaseMobileRequest{"token-1"};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"FirebaseMobile","firebaseMobileRequest":{"firebasePushNotificationToken":"token-1"}})");
+            }},
         RequestCase{"GetPrintsWithoutStart",
                     [] {
                         auto m = base(ZorvClientMessageType::GetPrints);
@@ -118,34 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
                         return m;
                     },
                     [] { return envelopeStart(R"("type":"GetPrints","getPrintsRequest":{}})"); }},
-        RequestCase{"GetPrintsFromStart",
-                    [] {
-                        auto m = base(ZorvClientMessageType::GetPrints);
-                        m.getPrintsRequest = GetPrintsRequest{"s-9"};
-                        return m;
-                    },
-                    [] { return envelopeStart(R"("type":"GetPrints","getPrintsRequest":{"startId":"s-9"}})"); }},
-        RequestCase{"UpdatePrintsLastPrinted",
-                    [] {
-                        auto m = base(ZorvClientMessageType::UpdatePrintsLastPrinted);
-                        m.updatePrintsLastPrintedRequest =
-                            UpdatePrintsLastPrintedRequest{{{42, at("2024-05-01T12:00:00.120Z")}}};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"UpdatePrintsLastPrinted","updatePrintsLastPrintedRequest":{"prints":[{"printId":42,"lastPrintedAt":"2024-05-01T12:00:00.120Z"}]}})");
-                    }},
-        RequestCase{"UpdatePrintsLastPrintedEmpty",
-                    [] {
-                        auto m = base(ZorvClientMessageType::UpdatePrintsLastPrinted);
-                        m.updatePrintsLastPrintedRequest = UpdatePrintsLastPrintedRequest{};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"UpdatePrintsLastPrinted","updatePrintsLastPrintedRequest":{"prints":[]}})");
-                    }},
+        RequestCase{
+            "GetPrintsFromStart",
+            [] {
+                auto m = base(ZorvClientMessageType::GetPrints);
+                m.getPrintsRequest = GetPrintsRequest{"s-9"};
+                return m;
+            },
+            [] { return envelopeStart(R"("type":"GetPrints","getPrintsRequest":{"startId":"s-9"}})"); }},
+        RequestCase{
+            "UpdatePrintsLastPrinted",
+            [] {
+                auto m = base(ZorvClientMessageType::UpdatePrintsLastPrinted);
+                m.updatePrintsLastPrintedRequest =
+                    UpdatePrintsLastPrintedRequest{{{42, at("2024-05-01T12:00:00.120Z")}}};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"UpdatePrintsLastPrinted","updatePrintsLastPrintedRequest":{"prints":[{"printId":42,"lastPrintedAt":"2024-05-01T12:00:00.120Z"}]}})");
+            }},
+        RequestCase{
+            "UpdatePrintsLastPrintedEmpty",
+            [] {
+                auto m = base(ZorvClientMessageType::UpdatePrintsLastPrinted);
+                m.updatePrintsLastPrintedRequest = UpdatePrintsLastPrintedRequest{};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"UpdatePrintsLastPrinted","updatePrintsLastPrintedRequest":{"prints":[]}})");
+            }},
         RequestCase{"RunRobotAction",
                     [] {
                         auto m = base(ZorvClientMessageType::RunRobotAction, "r-7");
@@ -153,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                         return m;
                     },
                     [] {
-                        return envelopeStart(R"("robotId":"r-7","type":"RunRobotAction","runRobotActionRequest":)" +
-                                             jsonConfig.encode(sampleAction()) + "}");
+                        return envelopeStart(
+                            R"("robotId":"r-7","type":"RunRobotAction","runRobotActionRequest":)" +
+                            jsonConfig.encode(sampleAction()) + "}");
                     }},
         RequestCase{"FailedWithReason",
                     [] {
@@ -163,17 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
                         return m;
                     },
                     [] { return envelopeStart(R"("type":"Failed","failedResponse":"no"})"); }},
-        RequestCase{"RobotSimResponse",
-                    [] {
-                        auto m = base(ZorvClientMessageType::RobotSimResponse);
-                        m.robotSimResponse =
-                            RobotSimResponse{RobotSimResponseType::ChargeStatus, ChargeStatusResponse{false, 57}};
-                        return m;
-                    },
-                    [] {
-                        return envelopeStart(
-                            R"("type":"RobotSimResponse","robotSimResponse":{"type":"ChargeStatus","chargeStatusResponse":{"isCharging":false,"batteryLevel":57}}})");
-                    }}),
+        RequestCase{
+            "RobotSimResponse",
+            [] {
+                auto m = base(ZorvClientMessageType::RobotSimResponse);
+                m.robotSimResponse =
+                    RobotSimResponse{RobotSimResponseType::ChargeStatus, ChargeStatusResponse{false, 57}};
+                return m;
+            },
+            [] {
+                return envelopeStart(
+                    R"("type":"RobotSimResponse","robotSimResponse":{"type":"ChargeStatus","chargeStatusResponse":{"isCharging":false,"batteryLevel":57}}})");
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZorvClientMessageTest, EveryPayloadIsWrittenInDeclarationOrder) {
@@ -215,17 +228,18 @@ class InstantTextTest : public ::testing::TestWithParam<InstantCase> {};
 
 TEST_P(InstantTextTest, CreatedAtUsesTheFewestGroupsOfThreeDigits) {
     ZorvClientMessage m{.id = "a", .createdAt = GetParam().instant, .type = ZorvClientMessageType::GetRobots};
-    EXPECT_EQ(m.toJson(), std::string(R"({"id":"a","createdAt":")") + GetParam().expected + R"(","type":"GetRobots"})");
+    EXPECT_EQ(m.toJson(),
+              std::string(R"({"id":"a","createdAt":")") + GetParam().expected + R"(","type":"GetRobots"})");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, InstantTextTest,
-    ::testing::Values(InstantCase{"WholeSecond", kTime, "2024-05-01T12:34:56Z"},
-                      InstantCase{"Milliseconds", kTime + std::chrono::milliseconds(120), "2024-05-01T12:34:56.120Z"},
-                      InstantCase{"Microseconds", kTime + std::chrono::microseconds(123456),
-                                  "2024-05-01T12:34:56.123456Z"},
-                      InstantCase{"Nanoseconds", kTime + std::chrono::nanoseconds(123456789),
-                                  "2024-05-01T12:34:56.123456789Z"}),
+    ::testing::Values(
+        InstantCase{"WholeSecond", kTime, "2024-05-01T12:34:56Z"},
+        InstantCase{"Milliseconds", kTime + std::chrono::milliseconds(120), "2024-05-01T12:34:56.120Z"},
+        InstantCase{"Microseconds", kTime + std::chrono::microseconds(123456), "2024-05-01T12:34:56.123456Z"},
+        InstantCase{"Nanoseconds", kTime + std::chrono::nanoseconds(123456789),
+                    "2024-05-01T12:34:56.123456789Z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Server messages that decode, each with what must hold of the result.
@@ -256,12 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         DecodeCase{"FailedReason", [] { return envelopeStart(R"("type":"Failed","failedResponse":"bad"})"); },
                    [](const ZorvServerMessage& m) { EXPECT_EQ(m.failedResponse, "bad"); }},
-        DecodeCase{"EmptyLocations",
-                   [] { return envelopeStart(R"("type":"Locations","locationsResponse":{"locations":[]}})"); },
-                   [](const ZorvServerMessage& m) { EXPECT_EQ(m.locationsResponse, LocationsResponse{}); }},
+        DecodeCase{
+            "EmptyLocations",
+            [] { return envelopeStart(R"("type":"Locations","locationsResponse":{"locations":[]}})"); },
+            [](const ZorvServerMessage& m) { EXPECT_EQ(m.locationsResponse, LocationsResponse{}); }},
         DecodeCase{"LocationsWithoutPayload", [] { return envelopeStart(R"("type":"Locations"})"); },
                    [](const ZorvServerMessage& m) { EXPECT_FALSE(m.locationsResponse); }},
-        DecodeCase{"EmptyAcknowledgeIsTrue", [] { return R"({"id":"a","type":"Acknowledge","acknowledge":{}})"; },
+        DecodeCase{"EmptyAcknowledgeIsTrue",
+                   [] { return R"({"id":"a","type":"Acknowledge","acknowledge":{}})"; },
                    [](const ZorvServerMessage& m) { EXPECT_EQ(m.acknowledge, Acknowledge{true}); }},
         DecodeCase{"NullAcknowledgedIsTrue",
                    [] { return R"({"id":"a","type":"Acknowledge","acknowledge":{"acknowledged":null}})"; },
@@ -269,12 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"FalseAcknowledgedStaysFalse",
                    [] { return R"({"id":"a","type":"Acknowledge","acknowledge":{"acknowledged":false}})"; },
                    [](const ZorvServerMessage& m) { EXPECT_EQ(m.acknowledge, Acknowledge{false}); }},
-        DecodeCase{"UnknownKeysAtEveryDepth",
-                   [] {
-                       return R"({"id":"a","robotId":"r","type":"Acknowledge","acknowledge":{"x":[1,{"y":2}]},"z":null})";
-                   },
-                   [](const ZorvServerMessage& m) { EXPECT_EQ(m.acknowledge, Acknowledge{true}); }},
-        DecodeCase{"LenientUnquoted", [] { return R"({id:a,type:Acknowledge,acknowledge:{acknowledged:"false"}})"; },
+        DecodeCase{
+            "UnknownKeysAtEveryDepth",
+            [] {
+                return R"({"id":"a","robotId":"r","type":"Acknowledge","acknowledge":{"x":[1,{"y":2}]},"z":null})";
+            },
+            [](const ZorvServerMessage& m) { EXPECT_EQ(m.acknowledge, Acknowledge{true}); }},
+        DecodeCase{"LenientUnquoted",
+                   [] { return R"({id:a,type:Acknowledge,acknowledge:{acknowledged:"false"}})"; },
                    [](const ZorvServerMessage& m) {
                        EXPECT_EQ(m.id, "a");
                        EXPECT_EQ(m.acknowledge, Acknowledge{false});
@@ -285,24 +303,27 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(m.prints->auth);
                        EXPECT_TRUE(m.prints->prints.empty());
                    }},
-        DecodeCase{"SeveralPayloads",
-                   [] {
-                       return R"({"id":"a","type":"Message","message":{"title":"T","message":"X"},"acknowledge":{}})";
-                   },
-                   [](const ZorvServerMessage& m) {
-                       EXPECT_TRUE(m.message);
-                       EXPECT_TRUE(m.acknowledge);
-                   }},
-        DecodeCase{"RobotSimRequest",
-                   [] {
-                       return R"({"id":"a","type":"RobotSimRequest","robotSimRequest":{"type":"NavigateTo","location":"T1","q":1}})";
-                   },
-                   [](const ZorvServerMessage& m) {
-                       EXPECT_EQ(m.robotSimRequest, (RobotSimRequest{RobotSimRequestType::NavigateTo, "T1", {}}));
-                   }},
+        DecodeCase{
+            "SeveralPayloads",
+            [] {
+                return R"({"id":"a","type":"Message","message":{"title":"T","message":"X"},"acknowledge":{}})";
+            },
+            [](const ZorvServerMessage& m) {
+                EXPECT_TRUE(m.message);
+                EXPECT_TRUE(m.acknowledge);
+            }},
+        DecodeCase{
+            "RobotSimRequest",
+            [] {
+                return R"({"id":"a","type":"RobotSimRequest","robotSimRequest":{"type":"NavigateTo","location":"T1","q":1}})";
+            },
+            [](const ZorvServerMessage& m) {
+                EXPECT_EQ(m.robotSimRequest, (RobotSimRequest{RobotSimRequestType::NavigateTo, "T1", {}}));
+            }},
         DecodeCase{"RobotPayloadRoundTrip",
                    [] {
-                       ZorvServerMessage m{.id = "a", .createdAt = kTime, .type = ZorvServerMessageType::Robot};
+                       ZorvServerMessage m{
+                           .id = "a", .createdAt = kTime, .type = ZorvServerMessageType::Robot};
                        m.robotResponse = RobotResponse{models::sample::getFakeRobot(), sampleTasks()};
                        return m.toJson();
                    },
@@ -341,9 +362,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Field 'type' is required for type with serial name "
                     "'com.velmora.userapp.shared.models.zorv.ZorvServerMessage'"},
         FailureCase{"NullId", R"({"id":null,"type":"Acknowledge"})", "null"},
-        FailureCase{"TypeInOtherCase", R"({"id":"a","type":"locations"})",
-                    "com.velmora.userapp.shared.models.zorv.ZorvServerMessageType does not contain element with "
-                    "name 'locations'"},
+        FailureCase{
+            "TypeInOtherCase", R"({"id":"a","type":"locations"})",
+            "com.velmora.userapp.shared.models.zorv.ZorvServerMessageType does not contain element with "
+            "name 'locations'"},
         FailureCase{"TypeNoName", R"({"id":"a","type":"Nope"})", "does not contain element with name 'Nope'"},
         FailureCase{"CreatedAtNoInstant", R"({"id":"a","type":"Acknowledge","createdAt":"yesterday"})",
                     "Invalid ISO-8601 instant 'yesterday'"},
@@ -365,7 +387,8 @@ TEST(ZorvServerMessageTest, OnlyIdAndTypeTakesTheDecodingInstantAndReencodesThre
     EXPECT_GE(m.createdAt, before);
     EXPECT_LE(m.createdAt, after);
     EXPECT_FALSE(m.acknowledge);
-    EXPECT_EQ(m.toJson(), R"({"id":"a","createdAt":")" + utility::formatIso8601(m.createdAt) + R"(","type":"Acknowledge"})");
+    EXPECT_EQ(m.toJson(), R"({"id":"a","createdAt":")" + utility::formatIso8601(m.createdAt) +
+                              R"(","type":"Acknowledge"})");
 }
 
 TEST(ZorvServerMessageTest, TextFormNeverShowsTheRecordingSecret) {
@@ -378,7 +401,8 @@ TEST(ZorvServerMessageTest, TextFormNeverShowsTheRecordingSecret) {
 }
 
 TEST(ChargeStatusResponseTest, MissingBatteryLevelFails) {
-    EXPECT_THROW(jsonConfig.decode<ChargeStatusResponse>(R"({"isCharging":true})"), utility::JsonDecodingException);
+    EXPECT_THROW(jsonConfig.decode<ChargeStatusResponse>(R"({"isCharging":true})"),
+                 utility::JsonDecodingException);
     EXPECT_THROW(jsonConfig.decode<ChargeStatusResponse>(R"({"isCharging":true,"batteryLevel":3000000000})"),
                  utility::JsonDecodingException);
 }
@@ -398,18 +422,21 @@ TEST(RobotSimRecordTest, EncodeOnlyWhatIsSet) {
 template <class E>
 std::string names() {
     std::string joined;
-    for (E value : utility::enumValues<E>()) joined += (joined.empty() ? "" : ",") + std::string(utility::enumName(value));
+    for (E value : utility::enumValues<E>())
+        joined += (joined.empty() ? "" : ",") + std::string(utility::enumName(value));
     return joined;
 }
 
 TEST(ZorvEnumsTest, ConstantsInDeclarationOrder) {
-    EXPECT_EQ(names<ZorvClientMessageType>(),
-              "Failed,FirebaseMobile,GetLocations,GetRoutes,RunRobotAction,GetRobots,GetRobot,DeleteRobotTask,"
-              "GetPendingTasks,DeletePendingTask,RobotSimResponse,StartNextTask,ResetTempDefaultLocation,"
-              "AcknowledgePendingTask,GetPrints,UpdatePrintsLastPrinted");
-    EXPECT_EQ(names<ZorvServerMessageType>(),
-              "Failed,Acknowledge,RunRobotActionResponse,Locations,Routes,Robots,Robot,PendingTasks,ContactHelp,"
-              "RobotState,RobotSimRequest,Message,Prints");
+    EXPECT_EQ(
+        names<ZorvClientMessageType>(),
+        "Failed,FirebaseMobile,GetLocations,GetRoutes,RunRobotAction,GetRobots,GetRobot,DeleteRobotTask,"
+        "GetPendingTasks,DeletePendingTask,RobotSimResponse,StartNextTask,ResetTempDefaultLocation,"
+        "AcknowledgePendingTask,GetPrints,UpdatePrintsLastPrinted");
+    EXPECT_EQ(
+        names<ZorvServerMessageType>(),
+        "Failed,Acknowledge,RunRobotActionResponse,Locations,Routes,Robots,Robot,PendingTasks,ContactHelp,"
+        "RobotState,RobotSimRequest,Message,Prints");
     EXPECT_EQ(names<ZorvClientConnectionStatusEnum>(), "DISCONNECTED,CONNECTING,CONNECTED");
     EXPECT_EQ(names<ZorvClientType>(), "Unknown,Robot,User,Sim");
     EXPECT_EQ(names<RobotSimRequestType>(), "CancelNavigation,NavigateTo,GetLocations,GetRoutes");

@@ -42,7 +42,8 @@ protected:
         return {.program = fakeProgram(body), .dataDirectory = folder / "data"};
     }
 
-    std::string translate(ApertiumTranslator& translator, std::string text, std::string source, std::string target) {
+    std::string translate(ApertiumTranslator& translator, std::string text, std::string source,
+                          std::string target) {
         auto result = spawn(io, translator.translate(std::move(text), std::move(source), std::move(target)));
         runUntilDone(io, *result);
         if (result->error) std::rethrow_exception(result->error);
@@ -55,8 +56,10 @@ protected:
 };
 
 TEST_F(ApertiumTranslatorTest, TextGoesOnStandardInputAndNeverThroughAShell) {
-    ApertiumTranslator translator(clock, fakeOptions("printf 'args:'; for a in \"$@\"; do printf '%s|' \"$a\"; done; cat"));
-    const std::string text = "$(touch " + (folder / "hacked").string() + "); echo 'x' \"$HOME\" `id` | rm -rf /";
+    ApertiumTranslator translator(
+        clock, fakeOptions("printf 'args:'; for a in \"$@\"; do printf '%s|' \"$a\"; done; cat"));
+    const std::string text =
+        "$(touch " + (folder / "hacked").string() + "); echo 'x' \"$HOME\" `id` | rm -rf /";
     const std::string output = translate(translator, text, "en", "es-MX");
     EXPECT_EQ(output, "args:-d|" + (folder / "data").string() + "|-u|eng-spa|" + text);
     EXPECT_FALSE(std::filesystem::exists(folder / "hacked"));
@@ -129,7 +132,8 @@ TEST_F(ApertiumTranslatorTest, OutputUpToTheLimitIsKept) {
 }
 
 TEST_F(ApertiumTranslatorTest, MissingPairFailsWithoutStartingAProcess) {
-    ApertiumTranslator translator(clock, {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
+    ApertiumTranslator translator(clock,
+                                  {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
     EXPECT_FALSE(translator.installedPair("zh", "en"));
     EXPECT_EQ(translator.installedPair("en-US", "es"), "eng-spa");
     try {
@@ -141,13 +145,15 @@ TEST_F(ApertiumTranslatorTest, MissingPairFailsWithoutStartingAProcess) {
 }
 
 TEST_F(ApertiumTranslatorTest, TextAlreadyInTheTargetComesBackAsItIs) {
-    ApertiumTranslator translator(clock, {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
+    ApertiumTranslator translator(clock,
+                                  {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
     EXPECT_FALSE(translator.isAvailable());
     EXPECT_EQ(translate(translator, "Hello", "en-GB", "en"), "Hello");
 }
 
 TEST_F(ApertiumTranslatorTest, MissingProgramFailsToStart) {
-    ApertiumTranslator translator(clock, {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
+    ApertiumTranslator translator(clock,
+                                  {.program = (folder / "none").string(), .dataDirectory = folder / "data"});
     EXPECT_THROW(translate(translator, "Hello", "en", "es"), std::system_error);
 }
 
@@ -165,11 +171,14 @@ TEST_F(ApertiumTranslatorTest, RealTranslationThroughTheWholeService) {
     if (!translator.isAvailable() || !translator.installedPair("en", "es")) GTEST_SKIP() << kMissingApertium;
     Cld2LanguageRecognizer recognizer;
     services::MLServiceHelper helper(io.get_executor());
-    services::TranslationHost host(helper, translator, [] { return std::string("es-ES"); }, io.get_executor());
-    services::MLService service(helper, recognizer, [&translator] { return translator.isAvailable(); }, systemClock);
+    services::TranslationHost host(
+        helper, translator, [] { return std::string("es-ES"); }, io.get_executor());
+    services::MLService service(
+        helper, recognizer, [&translator] { return translator.isAvailable(); }, systemClock);
     host.start();
     io.poll();
-    auto result = spawn(io, service.translateText("The table is dirty.\n\nI would like some water, please.", "es"));
+    auto result =
+        spawn(io, service.translateText("The table is dirty.\n\nI would like some water, please.", "es"));
     runUntilDone(io, *result);
     ASSERT_TRUE(result->value);
     EXPECT_THAT(*result->value, HasSubstr("mesa"));
@@ -195,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Cld2LanguageRecognizerTest,
     ::testing::Values(RecognitionCase{"English", "Hello, I would like some water please.", "en"},
                       RecognitionCase{"Spanish", "Hola, quiero un vaso de agua por favor.", "es"},
-                      RecognitionCase{"Chinese", "我们的餐厅今天晚上需要更多的服务员来帮助客人点菜和上菜，请尽快安排。", "zh"},
+                      RecognitionCase{"Chinese",
+                                      "我们的餐厅今天晚上需要更多的服务员来帮助客人点菜和上菜，请尽快安排。",
+                                      "zh"},
                       RecognitionCase{"DigitsOnly", "1234 !!", std::nullopt},
                       RecognitionCase{"Empty", "", std::nullopt},
                       RecognitionCase{"NotUtf8", "\xff\xfe\xfd caf\xe9", std::nullopt}),

@@ -31,11 +31,13 @@ class PrivateBus {
 public:
     explicit PrivateBus(const fixtures::TempFolder& folder) {
         const auto socket = folder / "bus";
-        const auto config = folder.write("bus.conf", R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+        const auto config = folder.write(
+            "bus.conf", R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=)" + socket.string() + R"(</listen>
+  <listen>unix:path=)" + socket.string() +
+                            R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*"/>
@@ -102,7 +104,8 @@ public:
         if (sd_bus_start(m_bus) < 0) throw std::runtime_error("cannot reach the private bus");
         if (sd_bus_request_name(m_bus, "org.freedesktop.Notifications", 0) < 0)
             throw std::runtime_error("cannot own the notification service's name");
-        sd_bus_add_object(m_bus, nullptr, "/org/freedesktop/Notifications", &FakeNotificationService::onCall, this);
+        sd_bus_add_object(m_bus, nullptr, "/org/freedesktop/Notifications", &FakeNotificationService::onCall,
+                          this);
         m_stop = ::eventfd(0, EFD_CLOEXEC);
         m_thread = std::thread([this] { serve(); });
     }

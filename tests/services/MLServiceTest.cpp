@@ -14,10 +14,10 @@
 namespace tallyvane::services {
 namespace {
 
-using testing::spawn;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::spawn;
 using utility::Awaitable;
 using utility::LogLevel;
 
@@ -81,23 +81,29 @@ TEST_P(MLServiceAnswerTest, AnswerIsUsedOnlyInTheWantedLanguage) {
     EXPECT_EQ(result->value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, MLServiceAnswerTest,
-                         ::testing::Values(AnswerCase{"SameLanguage", "es", "es", "Traducido\nbien"},
-                                           AnswerCase{"TargetRegionIgnored", "pt-BR", "pt-PT", "Traducido\nbien"},
-                                           AnswerCase{"AnswerWithoutRegion", "pt-BR", "pt", "Traducido\nbien"},
-                                           AnswerCase{"OtherLanguage", "en", "de", "Translated\nwell"},
-                                           AnswerCase{"NoLanguage", "en", "", "Translated\nwell"},
-                                           AnswerCase{"CaseMatters", "en", "EN", "Translated\nwell"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MLServiceAnswerTest,
+    ::testing::Values(AnswerCase{"SameLanguage", "es", "es", "Traducido\nbien"},
+                      AnswerCase{"TargetRegionIgnored", "pt-BR", "pt-PT", "Traducido\nbien"},
+                      AnswerCase{"AnswerWithoutRegion", "pt-BR", "pt", "Traducido\nbien"},
+                      AnswerCase{"OtherLanguage", "en", "de", "Translated\nwell"},
+                      AnswerCase{"NoLanguage", "en", "", "Translated\nwell"},
+                      AnswerCase{"CaseMatters", "en", "EN", "Translated\nwell"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MLServiceTest, MismatchIsLogged) {
-    startHost([this](const TextToTranslate& request) { helper.onTranslationSuccess({request.id, "Hallo", "de-AT"}); });
+    startHost([this](const TextToTranslate& request) {
+        helper.onTranslationSuccess({request.id, "Hallo", "de-AT"});
+    });
     auto result = spawn(io, service.translateText("Hello", "en-US"));
     poll();
     EXPECT_EQ(result->value, "Hello");
-    EXPECT_THAT(log.messages(LogLevel::ERROR),
-                ElementsAre("Translation result langCode [de] does not match targetLangCode [en]. Returning original text."));
-    EXPECT_THAT(log.messages(LogLevel::INFO), Contains(::testing::StartsWith("Translating [Hello] from [en] to [en]")));
+    EXPECT_THAT(
+        log.messages(LogLevel::ERROR),
+        ElementsAre(
+            "Translation result langCode [de] does not match targetLangCode [en]. Returning original text."));
+    EXPECT_THAT(log.messages(LogLevel::INFO),
+                Contains(::testing::StartsWith("Translating [Hello] from [en] to [en]")));
 }
 
 TEST_F(MLServiceTest, RequestCarriesTheDetectedLanguageAndAFreshId) {
@@ -143,7 +149,8 @@ TEST_F(MLServiceTest, HostFailureEndsOnlyItsOwnRequest) {
     ASSERT_TRUE(failing->done);
     EXPECT_EQ(failing->value, "first");
     EXPECT_FALSE(waiting->done);
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ElementsAre("onTranslatedFail: No model", "Translation timed out or failed"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ElementsAre("onTranslatedFail: No model", "Translation timed out or failed"));
 
     helper.onTranslationSuccess({requests[1].id, "segundo", "es"});
     poll();
@@ -188,8 +195,9 @@ TEST_F(MLServiceTest, UnrecognisedLanguageReturnsTheTextUntouched) {
     poll();
     EXPECT_EQ(result->value, "12\n\n34");
     EXPECT_THAT(requests, IsEmpty());
-    EXPECT_THAT(log.messages(LogLevel::ERROR),
-                ElementsAre("MLKit could not determine language for text [12\n\n34]. Returning original text."));
+    EXPECT_THAT(
+        log.messages(LogLevel::ERROR),
+        ElementsAre("MLKit could not determine language for text [12\n\n34]. Returning original text."));
 }
 
 TEST_F(MLServiceTest, WithoutABackEndTheCleanedTextComesBack) {
@@ -206,7 +214,8 @@ TEST_F(MLServiceTest, WithoutABackEndTheCleanedTextComesBack) {
 // ---- Hosts ----
 
 TEST_F(MLServiceTest, HostWatchingWithACallbackAnswers) {
-    auto watching = helper.textToTranslate().watch([this](const TextToTranslate& request) { requests.push_back(request); });
+    auto watching = helper.textToTranslate().watch(
+        [this](const TextToTranslate& request) { requests.push_back(request); });
     poll();
     auto result = spawn(io, service.translateText("Hello", "es"));
     poll();
@@ -226,7 +235,8 @@ protected:
 
 TEST_F(TranslationHostTest, RequestIsTranslatedIntoTheDeviceLanguage) {
     translator.answer = [](std::string text) -> Awaitable<std::string> {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         co_return text;
     };
     host.start();
@@ -250,7 +260,8 @@ TEST_F(TranslationHostTest, TranslatorFailureEndsTheWaitAtOnce) {
     poll();
     ASSERT_TRUE(result->done);
     EXPECT_EQ(result->value, "water\nplease");
-    EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("Error: No Apertium language pair translates zh into es"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                Contains("Error: No Apertium language pair translates zh into es"));
 }
 
 TEST_F(TranslationHostTest, ParallelTranslationsFinishingOutOfOrderKeepTheirAnswers) {
@@ -307,8 +318,9 @@ TEST_P(MLServiceBaseLanguageTest, BaseIsThePartBeforeTheFirstDash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, MLServiceBaseLanguageTest,
-                         ::testing::Values(BaseCase{"WithRegion", "pt-BR", "pt"}, BaseCase{"Plain", "en", "en"},
-                                           BaseCase{"Empty", "", ""}, BaseCase{"ScriptAndRegion", "zh-Hans-CN", "zh"}),
+                         ::testing::Values(BaseCase{"WithRegion", "pt-BR", "pt"},
+                                           BaseCase{"Plain", "en", "en"}, BaseCase{"Empty", "", ""},
+                                           BaseCase{"ScriptAndRegion", "zh-Hans-CN", "zh"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextToTranslateTest, TextFormEqualityAndHash) {
@@ -316,7 +328,8 @@ TEST(TextToTranslateTest, TextFormEqualityAndHash) {
     EXPECT_EQ(a.textForm(), "TextToTranslate(id=id-1, text=Hola, langCode=es)");
     EXPECT_EQ(a, (TextToTranslate{"id-1", "Hola", "es"}));
     EXPECT_NE(a, (TextToTranslate{"id-1", "Hola", "en"}));
-    EXPECT_EQ(std::hash<TextToTranslate>{}(a), std::hash<TextToTranslate>{}(TextToTranslate{"id-1", "Hola", "es"}));
+    EXPECT_EQ(std::hash<TextToTranslate>{}(a),
+              std::hash<TextToTranslate>{}(TextToTranslate{"id-1", "Hola", "es"}));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "core/utility/Awaitable.h"
 #include "core/utility/ManualClock.h"
 
+#include <date/tz.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <date/tz.h>
 
 #include <cstdlib>
 #include <exception>

@@ -51,7 +51,8 @@ protected:
 
     // Answers GetLocations and GetRoutes with the lists below.
     void answerFromLists() {
-        client.onSend = [this](robotlink::ZorvClientMessage message, bool) -> Awaitable<std::optional<ZorvServerMessage>> {
+        client.onSend = [this](robotlink::ZorvClientMessage message,
+                               bool) -> Awaitable<std::optional<ZorvServerMessage>> {
             ZorvServerMessage reply{.id = message.id};
             if (message.type == ZorvClientMessageType::GetLocations) {
                 reply.type = ZorvServerMessageType::Locations;
@@ -77,8 +78,8 @@ protected:
     app::AppState appState;
     testing::RecordingNotifier notifier;
     std::string region = "DE";
-    UtilityService service{repository, printTasks, appState, notifier, [this] { return region; }, io.get_executor(),
-                           clock};
+    UtilityService service{repository,        printTasks, appState, notifier, [this] { return region; },
+                           io.get_executor(), clock};
     fakes::FakeMultiRobotComsClient client;
     fakes::FakePrintGrpcService grpc;
     std::vector<Location> serverLocations{{"T1", LocationType::TABLE}, {"Door", LocationType::ENTRANCE}};
@@ -94,7 +95,8 @@ struct LocaleCase {
     models::TimeFormat expected;
 };
 
-class UtilityServiceLocaleTest : public UtilityServiceTest, public ::testing::WithParamInterface<LocaleCase> {};
+class UtilityServiceLocaleTest : public UtilityServiceTest,
+                                 public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(UtilityServiceLocaleTest, DefaultClockFormatFollowsTheRegion) {
     const std::string lang = GetParam().lang;
@@ -168,11 +170,11 @@ TEST_F(UtilityServiceTest, ConcurrentChangesAreAllKept) {
             return s;
         })
                                  : [](UtilityService& service, std::string name) -> Awaitable<UserSettings> {
-                                       RobotServerConnectionConfig config{.serviceName = name, .password = "pw"};
-                                       auto setting = service.setRobotServerConnectionConfig(std::move(config));
-                                       co_await std::move(setting);
-                                       co_return UserSettings{};
-                                   }(service, item);
+            RobotServerConnectionConfig config{.serviceName = name, .password = "pw"};
+            auto setting = service.setRobotServerConnectionConfig(std::move(config));
+            co_await std::move(setting);
+            co_return UserSettings{};
+        }(service, item);
         utility::asio::co_spawn(io, std::move(change), [&finished](std::exception_ptr error, UserSettings) {
             EXPECT_FALSE(error);
             ++finished;
@@ -199,7 +201,8 @@ struct ConfigCase {
     std::string expectedCurrentName;
 };
 
-class UtilityServiceConfigTest : public UtilityServiceTest, public ::testing::WithParamInterface<ConfigCase> {};
+class UtilityServiceConfigTest : public UtilityServiceTest,
+                                 public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(UtilityServiceConfigTest, ConfigurationIsReplacedOrAddedAndTheListSorted) {
     UserSettings settings;
@@ -210,27 +213,31 @@ TEST_P(UtilityServiceConfigTest, ConfigurationIsReplacedOrAddedAndTheListSorted)
 
     const UserSettings stored = storedSettings();
     std::vector<std::string> names;
-    for (const auto& config : stored.robotServerConnectionConfigs) names.push_back(config.name.value_or("<none>"));
+    for (const auto& config : stored.robotServerConnectionConfigs)
+        names.push_back(config.name.value_or("<none>"));
     EXPECT_EQ(names, GetParam().expectedNames);
     ASSERT_TRUE(stored.currentRobotServerConnectionConfig);
-    EXPECT_EQ(stored.currentRobotServerConnectionConfig->name.value_or("<none>"), GetParam().expectedCurrentName);
+    EXPECT_EQ(stored.currentRobotServerConnectionConfig->name.value_or("<none>"),
+              GetParam().expectedCurrentName);
     EXPECT_EQ(appState.userSettings(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Configs, UtilityServiceConfigTest,
     ::testing::Values(
-        ConfigCase{"SameServiceAndAccessCodeReplaces",
-                   {{.serviceName = "a", .password = "old", .name = "Alpha"}, {.serviceName = "b", .name = "Beta"}},
-                   {.serviceName = "a", .password = "new", .name = "Alpha 2"},
-                   {"Alpha 2", "Beta"},
-                   "Alpha 2"},
+        ConfigCase{
+            "SameServiceAndAccessCodeReplaces",
+            {{.serviceName = "a", .password = "old", .name = "Alpha"}, {.serviceName = "b", .name = "Beta"}},
+            {.serviceName = "a", .password = "new", .name = "Alpha 2"},
+            {"Alpha 2", "Beta"},
+            "Alpha 2"},
         ConfigCase{"OtherAccessCodeIsAdded",
                    {{.serviceName = "a", .accessCode = "k1", .name = "A"}},
                    {.serviceName = "a", .accessCode = "k2", .name = "B"},
                    {"A", "B"},
                    "B"},
-        ConfigCase{"BlankNameTakesTheServiceName", {}, {.serviceName = "zeta", .name = "  "}, {"zeta"}, "zeta"},
+        ConfigCase{
+            "BlankNameTakesTheServiceName", {}, {.serviceName = "zeta", .name = "  "}, {"zeta"}, "zeta"},
         ConfigCase{"BlankNameAndServiceTakeTheAccessCode",
                    {},
                    {.serviceName = " ", .accessCode = "Code9", .name = ""},
@@ -252,7 +259,8 @@ TEST_F(UtilityServiceTest, FailedConfigurationSaveIsReportedAndLogged) {
     await(service.getUserSettings());
     takePreferencesAway();
     EXPECT_ANY_THROW(await(service.setRobotServerConnectionConfig({.serviceName = "a", .password = "pw"})));
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::Contains("Failed to save user settings on unauthenticated error"));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::Contains("Failed to save user settings on unauthenticated error"));
     EXPECT_THAT(appState.userSettings().robotServerConnectionConfigs, IsEmpty());
 }
 
@@ -278,13 +286,15 @@ struct SignOutCase {
     ZorvClientConnectionStatusEnum expectedState;
 };
 
-const RobotServerConnectionConfig kAlpha{.serviceName = "alpha", .password = "pa", .name = "Alpha", .organizationId = "1"};
+const RobotServerConnectionConfig kAlpha{
+    .serviceName = "alpha", .password = "pa", .name = "Alpha", .organizationId = "1"};
 const RobotServerConnectionConfig kBeta{.serviceName = "beta", .password = "pb", .name = "Beta"};
 const RobotServerConnectionConfig kCloud{.accessCode = "code", .name = "Cloud", .organizationId = "7"};
 const RobotServerConnectionConfig kBlankP{.serviceName = "", .accessCode = "p1", .name = "P"};
 const RobotServerConnectionConfig kBlankQ{.serviceName = "", .accessCode = "q1", .name = "Q"};
 
-class UtilityServiceSignOutTest : public UtilityServiceTest, public ::testing::WithParamInterface<SignOutCase> {};
+class UtilityServiceSignOutTest : public UtilityServiceTest,
+                                  public ::testing::WithParamInterface<SignOutCase> {};
 
 TEST_P(UtilityServiceSignOutTest, SignOutRemovesTheOrganizationAndPicksTheNextCurrent) {
     const auto& row = GetParam();
@@ -303,7 +313,8 @@ TEST_P(UtilityServiceSignOutTest, SignOutRemovesTheOrganizationAndPicksTheNextCu
     for (const auto& config : stored.robotServerConnectionConfigs) names.push_back(*config.name);
     EXPECT_EQ(names, row.expectedNames);
     std::optional<std::string> currentName;
-    if (stored.currentRobotServerConnectionConfig) currentName = stored.currentRobotServerConnectionConfig->name;
+    if (stored.currentRobotServerConnectionConfig)
+        currentName = stored.currentRobotServerConnectionConfig->name;
     EXPECT_EQ(currentName, row.expectedCurrentName);
     EXPECT_EQ(appState.userSettings(), stored);
     EXPECT_EQ(appState.serverConnectionState.value(), row.expectedState);
@@ -311,30 +322,59 @@ TEST_P(UtilityServiceSignOutTest, SignOutRemovesTheOrganizationAndPicksTheNextCu
     EXPECT_EQ(await(repository.getPrintTaskResetDate()).value(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignOuts, UtilityServiceSignOutTest,
-    ::testing::Values(
-        SignOutCase{"CurrentGivesWayToTheFirstRemainingServer", {kCloud, kBeta, kAlpha}, kAlpha, std::nullopt,
-                    {"Beta", "Cloud"}, "Beta", ZorvClientConnectionStatusEnum::CONNECTING},
-        SignOutCase{"AccessCodeOnlyRemainderLeavesTheLinkDown", {kCloud, kAlpha}, kAlpha, std::nullopt, {"Cloud"},
-                    "Cloud", ZorvClientConnectionStatusEnum::DISCONNECTED},
-        SignOutCase{"NothingCurrentOnlyResorts", {kBeta, kAlpha}, std::nullopt, std::nullopt, {"Alpha", "Beta"},
-                    "Alpha", ZorvClientConnectionStatusEnum::CONNECTING},
-        SignOutCase{"LastConnectionLeavesNone", {kAlpha}, kAlpha, std::nullopt, {}, std::nullopt,
-                    ZorvClientConnectionStatusEnum::DISCONNECTED},
-        SignOutCase{"ArgumentMatchesByAccessCode", {kAlpha, kCloud}, kAlpha,
-                    RobotServerConnectionConfig{.accessCode = "code"}, {"Alpha"}, "Alpha",
-                    ZorvClientConnectionStatusEnum::CONNECTING},
-        SignOutCase{"BlankServiceNamesDoNotMatch", {kBlankP, kBlankQ}, kBlankP, std::nullopt, {"Q"}, "Q",
-                    ZorvClientConnectionStatusEnum::DISCONNECTED}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SignOuts, UtilityServiceSignOutTest,
+                         ::testing::Values(SignOutCase{"CurrentGivesWayToTheFirstRemainingServer",
+                                                       {kCloud, kBeta, kAlpha},
+                                                       kAlpha,
+                                                       std::nullopt,
+                                                       {"Beta", "Cloud"},
+                                                       "Beta",
+                                                       ZorvClientConnectionStatusEnum::CONNECTING},
+                                           SignOutCase{"AccessCodeOnlyRemainderLeavesTheLinkDown",
+                                                       {kCloud, kAlpha},
+                                                       kAlpha,
+                                                       std::nullopt,
+                                                       {"Cloud"},
+                                                       "Cloud",
+                                                       ZorvClientConnectionStatusEnum::DISCONNECTED},
+                                           SignOutCase{"NothingCurrentOnlyResorts",
+                                                       {kBeta, kAlpha},
+                                                       std::nullopt,
+                                                       std::nullopt,
+                                                       {"Alpha", "Beta"},
+                                                       "Alpha",
+                                                       ZorvClientConnectionStatusEnum::CONNECTING},
+                                           SignOutCase{"LastConnectionLeavesNone",
+                                                       {kAlpha},
+                                                       kAlpha,
+                                                       std::nullopt,
+                                                       {},
+                                                       std::nullopt,
+                                                       ZorvClientConnectionStatusEnum::DISCONNECTED},
+                                           SignOutCase{"ArgumentMatchesByAccessCode",
+                                                       {kAlpha, kCloud},
+                                                       kAlpha,
+                                                       RobotServerConnectionConfig{.accessCode = "code"},
+                                                       {"Alpha"},
+                                                       "Alpha",
+                                                       ZorvClientConnectionStatusEnum::CONNECTING},
+                                           SignOutCase{"BlankServiceNamesDoNotMatch",
+                                                       {kBlankP, kBlankQ},
+                                                       kBlankP,
+                                                       std::nullopt,
+                                                       {"Q"},
+                                                       "Q",
+                                                       ZorvClientConnectionStatusEnum::DISCONNECTED}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UtilityServiceTest, SignOutLogsNoSecrets) {
     await(service.setRobotServerConnectionConfig(kAlpha));
     await(service.signOutOrganization(std::nullopt));
-    EXPECT_THAT(log.messages(LogLevel::INFO),
-                ::testing::Contains("Signing out organization: serviceName=alpha, name=Alpha, organizationId=1"));
-    for (const auto& line : log.lines()) EXPECT_EQ(line.message.find("pa"), std::string::npos) << line.message;
+    EXPECT_THAT(
+        log.messages(LogLevel::INFO),
+        ::testing::Contains("Signing out organization: serviceName=alpha, name=Alpha, organizationId=1"));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.message.find("pa"), std::string::npos) << line.message;
 }
 
 // ---- Request numbers ----
@@ -342,7 +382,7 @@ TEST_F(UtilityServiceTest, SignOutLogsNoSecrets) {
 struct RequestStep {
     const char* local;
     std::int32_t expected;
-    bool later = false;       // the second of a local time that occurs twice
+    bool later = false;  // the second of a local time that occurs twice
     bool signOutFirst = false;
 };
 
@@ -380,38 +420,55 @@ TEST_P(UtilityServiceRequestNumberTest, NumbersRestartAtTheFirstRequestOfEachBus
 
 INSTANTIATE_TEST_SUITE_P(
     BusinessDays, UtilityServiceRequestNumberTest,
-    ::testing::Values(
-        RequestNumberCase{"CountsOnBeforeFourAndRestartsAtFour", "Europe/Berlin", 17, "2026-06-09 00:00:00.000",
-                          {{"2026-06-10 01:00:00.000", 18},
-                           {"2026-06-10 03:59:59.999", 19},
-                           {"2026-06-10 04:00:00.000", 1},
-                           {"2026-06-10 04:05:00.000", 2},
-                           {"2026-06-11 03:59:00.000", 3}},
-                          "2026-06-10 00:00:00.000"},
-        RequestNumberCase{"FirstUseAfterFour", "America/New_York", std::nullopt, "",
-                          {{"2026-06-10 10:00:00.000", 1}, {"2026-06-10 10:01:00.000", 2}},
-                          "2026-06-10 00:00:00.000"},
-        RequestNumberCase{"SignOutStartsAgainBeforeAndAfterFour", "America/New_York", 40, "2026-06-10 00:00:00.000",
-                          {{"2026-06-10 02:00:00.000", 41},
-                           {"2026-06-10 02:30:00.000", 1, false, true},
-                           {"2026-06-10 04:10:00.000", 1}},
-                          "2026-06-10 00:00:00.000"},
-        RequestNumberCase{"SpringForwardDay", "Europe/Berlin", 5, "2026-03-28 00:00:00.000",
-                          {{"2026-03-29 01:59:00.000", 6},
-                           {"2026-03-29 03:00:00.000", 7},
-                           {"2026-03-29 03:59:59.999", 8},
-                           {"2026-03-29 04:00:00.000", 1}},
-                          "2026-03-29 00:00:00.000"},
-        RequestNumberCase{"FallBackDay", "Europe/Berlin", 9, "2026-10-24 00:00:00.000",
-                          {{"2026-10-25 02:30:00.000", 10},
-                           {"2026-10-25 02:30:00.000", 11, true},
-                           {"2026-10-25 03:59:00.000", 12},
-                           {"2026-10-25 04:00:00.000", 1}},
-                          "2026-10-25 00:00:00.000"},
-        // Cuba moves its clocks from midnight to one: the day starts at 01:00.
-        RequestNumberCase{"MidnightSkippedByTheClockChange", "America/Havana", 4, "2026-03-07 00:00:00.000",
-                          {{"2026-03-08 03:00:00.000", 5}, {"2026-03-08 04:00:00.000", 1}},
-                          "2026-03-08 01:00:00.000"}),
+    ::testing::Values(RequestNumberCase{"CountsOnBeforeFourAndRestartsAtFour",
+                                        "Europe/Berlin",
+                                        17,
+                                        "2026-06-09 00:00:00.000",
+                                        {{"2026-06-10 01:00:00.000", 18},
+                                         {"2026-06-10 03:59:59.999", 19},
+                                         {"2026-06-10 04:00:00.000", 1},
+                                         {"2026-06-10 04:05:00.000", 2},
+                                         {"2026-06-11 03:59:00.000", 3}},
+                                        "2026-06-10 00:00:00.000"},
+                      RequestNumberCase{"FirstUseAfterFour",
+                                        "America/New_York",
+                                        std::nullopt,
+                                        "",
+                                        {{"2026-06-10 10:00:00.000", 1}, {"2026-06-10 10:01:00.000", 2}},
+                                        "2026-06-10 00:00:00.000"},
+                      RequestNumberCase{"SignOutStartsAgainBeforeAndAfterFour",
+                                        "America/New_York",
+                                        40,
+                                        "2026-06-10 00:00:00.000",
+                                        {{"2026-06-10 02:00:00.000", 41},
+                                         {"2026-06-10 02:30:00.000", 1, false, true},
+                                         {"2026-06-10 04:10:00.000", 1}},
+                                        "2026-06-10 00:00:00.000"},
+                      RequestNumberCase{"SpringForwardDay",
+                                        "Europe/Berlin",
+                                        5,
+                                        "2026-03-28 00:00:00.000",
+                                        {{"2026-03-29 01:59:00.000", 6},
+                                         {"2026-03-29 03:00:00.000", 7},
+                                         {"2026-03-29 03:59:59.999", 8},
+                                         {"2026-03-29 04:00:00.000", 1}},
+                                        "2026-03-29 00:00:00.000"},
+                      RequestNumberCase{"FallBackDay",
+                                        "Europe/Berlin",
+                                        9,
+                                        "2026-10-24 00:00:00.000",
+                                        {{"2026-10-25 02:30:00.000", 10},
+                                         {"2026-10-25 02:30:00.000", 11, true},
+                                         {"2026-10-25 03:59:00.000", 12},
+                                         {"2026-10-25 04:00:00.000", 1}},
+                                        "2026-10-25 00:00:00.000"},
+                      // Cuba moves its clocks from midnight to one: the day starts at 01:00.
+                      RequestNumberCase{"MidnightSkippedByTheClockChange",
+                                        "America/Havana",
+                                        4,
+                                        "2026-03-07 00:00:00.000",
+                                        {{"2026-03-08 03:00:00.000", 5}, {"2026-03-08 04:00:00.000", 1}},
+                                        "2026-03-08 01:00:00.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UtilityServiceTest, NumberIsNeverHandedOutTwiceWhenTheStoreFails) {
@@ -456,7 +513,8 @@ struct CacheAgeCase {
     bool refreshes;
 };
 
-class UtilityServiceCacheTest : public UtilityServiceTest, public ::testing::WithParamInterface<CacheAgeCase> {};
+class UtilityServiceCacheTest : public UtilityServiceTest,
+                                public ::testing::WithParamInterface<CacheAgeCase> {};
 
 TEST_P(UtilityServiceCacheTest, StaleListIsAnsweredAndRefreshedInTheBackground) {
     answerFromLists();
@@ -508,10 +566,12 @@ struct BadReplyCase {
     const char* message;
 };
 
-class UtilityServiceBadReplyTest : public UtilityServiceTest, public ::testing::WithParamInterface<BadReplyCase> {};
+class UtilityServiceBadReplyTest : public UtilityServiceTest,
+                                   public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(UtilityServiceBadReplyTest, BadReplyFailsTheFetchAndKeepsTheCacheEmpty) {
-    client.onSend = [this](robotlink::ZorvClientMessage, bool) -> Awaitable<std::optional<ZorvServerMessage>> {
+    client.onSend = [this](robotlink::ZorvClientMessage,
+                           bool) -> Awaitable<std::optional<ZorvServerMessage>> {
         co_return GetParam().reply;
     };
     try {
@@ -545,7 +605,8 @@ TEST_F(UtilityServiceTest, FailedBackgroundRefreshIsLoggedAndRetriedNextTime) {
         co_return std::nullopt;
     };
     EXPECT_EQ(await(service.getLocations(client, false)), serverLocations);
-    EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::Contains(::testing::StartsWith("Coroutine exception in ")));
+    EXPECT_THAT(log.messages(LogLevel::ERROR),
+                ::testing::Contains(::testing::StartsWith("Coroutine exception in ")));
     answerFromLists();
     serverLocations = {{"New", LocationType::CHARGE}};
     await(service.getLocations(client, false));
@@ -561,15 +622,17 @@ struct FilterCase {
     std::vector<std::string> expected;
 };
 
-const std::vector<Location> kPlaces{{"T1", LocationType::TABLE, "b1"},    {"Door", LocationType::ENTRANCE},
-                                    {"Wash", LocationType::CLEANING},      {"Dock", LocationType::CHARGE},
-                                    {"T2", LocationType::TABLE, "b2"},    {"Bar", LocationType::OTHER}};
+const std::vector<Location> kPlaces{{"T1", LocationType::TABLE, "b1"}, {"Door", LocationType::ENTRANCE},
+                                    {"Wash", LocationType::CLEANING},  {"Dock", LocationType::CHARGE},
+                                    {"T2", LocationType::TABLE, "b2"}, {"Bar", LocationType::OTHER}};
 
-class UtilityServiceFilterTest : public UtilityServiceTest, public ::testing::WithParamInterface<FilterCase> {};
+class UtilityServiceFilterTest : public UtilityServiceTest,
+                                 public ::testing::WithParamInterface<FilterCase> {};
 
 TEST_P(UtilityServiceFilterTest, LocationsAreFilteredInOrder) {
     std::vector<std::string> names;
-    for (const auto& location : service.filterLocations(kPlaces, GetParam().filter)) names.push_back(location.name);
+    for (const auto& location : service.filterLocations(kPlaces, GetParam().filter))
+        names.push_back(location.name);
     EXPECT_EQ(names, GetParam().expected);
 }
 
@@ -584,12 +647,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Entrance", {.entranceOnly = true}, {"Door"}},
         FilterCase{"Cleanup", {.cleanupOnly = true}, {"Wash"}},
         FilterCase{"Charge", {.chargeOnly = true}, {"Dock"}},
-        FilterCase{"ExcludedTypes",
-                   {.nonTablesOnly = true, .excludedLocationTypes = {LocationType::OTHER, LocationType::CHARGE}},
-                   {"Door", "Wash"}},
-        FilterCase{"ExcludedLocationMustBeEqual",
-                   {.excludedLocations = {{"T1", LocationType::TABLE, "other"}, {"T2", LocationType::TABLE, "b2"}}},
-                   {"T1", "Door", "Wash", "Dock", "Bar"}}),
+        FilterCase{
+            "ExcludedTypes",
+            {.nonTablesOnly = true, .excludedLocationTypes = {LocationType::OTHER, LocationType::CHARGE}},
+            {"Door", "Wash"}},
+        FilterCase{
+            "ExcludedLocationMustBeEqual",
+            {.excludedLocations = {{"T1", LocationType::TABLE, "other"}, {"T2", LocationType::TABLE, "b2"}}},
+            {"T1", "Door", "Wash", "Dock", "Bar"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Remote prints ----
@@ -611,7 +676,8 @@ TEST_F(UtilityServiceTest, RemotePrintsWithoutConnectionAreEmpty) {
 TEST_F(UtilityServiceTest, RemotePrintsComeFromTheHistoryWithoutAccessCode) {
     await(printTasks.upsert(printTask(1, "r1")));
     await(printTasks.upsert(printTask(2, std::nullopt)));
-    await(service.setRobotServerConnectionConfig({.serviceName = "svc", .accessCode = "", .organizationId = "org"}));
+    await(service.setRobotServerConnectionConfig(
+        {.serviceName = "svc", .accessCode = "", .organizationId = "org"}));
     const auto prints = await(service.getRemotePrints(grpc, true));
     ASSERT_EQ(prints.size(), 1u);
     EXPECT_EQ(prints[0].remotePrintId, "r1");
@@ -633,7 +699,8 @@ TEST_F(UtilityServiceTest, RemotePrintsComeFromTheCloudWithAccessCode) {
 
 TEST_F(UtilityServiceTest, NotificationIsShown) {
     await(service.sendPushNotification("Robot", "Table 4 needs help"));
-    EXPECT_THAT(notifier.shown, ElementsAre(std::pair<std::string, std::string>("Robot", "Table 4 needs help")));
+    EXPECT_THAT(notifier.shown,
+                ElementsAre(std::pair<std::string, std::string>("Robot", "Table 4 needs help")));
 }
 
 TEST_F(UtilityServiceTest, FailedNotificationIsLoggedAndSwallowed) {

@@ -86,7 +86,8 @@ TEST(FirebaseAnalyticsTrackerTest, AbsentValuesAreLeftOutAndTheRestSentInKeyOrde
 TEST(FirebaseAnalyticsTrackerTest, ALaterPairReplacesAnEarlierOne) {
     RecordingClient client;
     FirebaseAnalyticsTracker tracker(client);
-    tracker.logEvent("e", std::vector<std::pair<std::string, AnalyticsParameter>>{{"k", 1}, {"j", 2}, {"k", 3}});
+    tracker.logEvent("e",
+                     std::vector<std::pair<std::string, AnalyticsParameter>>{{"k", 1}, {"j", 2}, {"k", 3}});
     ASSERT_EQ(client.events.size(), 1u);
     const AnalyticsClientParameters expected{{"j", std::int64_t{2}}, {"k", std::int64_t{3}}};
     EXPECT_EQ(client.events[0].parameters, expected);
@@ -96,10 +97,12 @@ TEST(FirebaseAnalyticsTrackerTest, SeamEventsArriveConvertedWithSuccessAsInteger
     RecordingClient client;
     FirebaseAnalyticsTracker tracker(client);
     remote::IAnalyticsEventSink& sink = tracker;
-    sink.logEvent("grpc_response", {{"method", "authGrpc.ValidateAccessCode"}, {"code", "OK"}, {"success", true}});
+    sink.logEvent("grpc_response",
+                  {{"method", "authGrpc.ValidateAccessCode"}, {"code", "OK"}, {"success", true}});
     ASSERT_EQ(client.events.size(), 1u);
-    const AnalyticsClientParameters expected{
-        {"code", std::string("OK")}, {"method", std::string("authGrpc.ValidateAccessCode")}, {"success", std::int64_t{1}}};
+    const AnalyticsClientParameters expected{{"code", std::string("OK")},
+                                             {"method", std::string("authGrpc.ValidateAccessCode")},
+                                             {"success", std::int64_t{1}}};
     EXPECT_EQ(client.events[0].parameters, expected);
 }
 
@@ -115,9 +118,11 @@ void PrintTo(const ScreenCase& c, std::ostream* out) {
 
 const ScreenCase kScreens[] = {
     {"PlainRoute", "com.velmora.userapp.views.menu.settings.SettingsView", "SettingsView"},
-    {"RequiredArgument", "com.velmora.userapp.views.home.pendingTasks.pendingTask.PendingTaskView/{pendingTaskId}",
+    {"RequiredArgument",
+     "com.velmora.userapp.views.home.pendingTasks.pendingTask.PendingTaskView/{pendingTaskId}",
      "PendingTaskView"},
-    {"OptionalArgument", "com.velmora.userapp.views.home.quickActions.QuickActionsView?pendingTaskId={pendingTaskId}",
+    {"OptionalArgument",
+     "com.velmora.userapp.views.home.quickActions.QuickActionsView?pendingTaskId={pendingTaskId}",
      "QuickActionsView"},
     {"NoPackage", "AboutView", "AboutView"},
     {"BlankNameSendsNothing", "com.velmora.", std::nullopt},
@@ -136,7 +141,8 @@ TEST_P(ScreenViewTest, SendsTheRoutesSimpleNameAsBothParameters) {
     }
     ASSERT_EQ(client.events.size(), 1u);
     EXPECT_EQ(client.events[0].name, "screen_view");
-    const AnalyticsClientParameters expected{{"screen_class", *GetParam().screen}, {"screen_name", *GetParam().screen}};
+    const AnalyticsClientParameters expected{{"screen_class", *GetParam().screen},
+                                             {"screen_name", *GetParam().screen}};
     EXPECT_EQ(client.events[0].parameters, expected);
 }
 
@@ -160,13 +166,15 @@ TEST(LocalAnalyticsRecorderTest, TheFiveEventsAreRecordedLocally) {
         const boost::json::object withoutTime{{"name", record.at("name")}, {"params", record.at("params")}};
         lines.push_back(boost::json::serialize(withoutTime));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         R"({"name":"screen_view","params":{"screen_class":"SettingsView","screen_name":"SettingsView"}})",
-                         R"({"name":"grpc_response","params":{"code":"OK","method":"printGrpc.getPrints","success":1}})",
-                         R"({"name":"settings_config_added","params":{"mode":"access_code"}})",
-                         R"({"name":"settings_qr_tapped","params":{}})",
-                         R"({"name":"settings_qr_scanned","params":{}})",
-                     }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"({"name":"screen_view","params":{"screen_class":"SettingsView","screen_name":"SettingsView"}})",
+            R"({"name":"grpc_response","params":{"code":"OK","method":"printGrpc.getPrints","success":1}})",
+            R"({"name":"settings_config_added","params":{"mode":"access_code"}})",
+            R"({"name":"settings_qr_tapped","params":{}})",
+            R"({"name":"settings_qr_scanned","params":{}})",
+        }));
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST_P(FatalSignalHandlerTest, TheNextLaunchFindsTheSignalAndANamedStack) {
     ASSERT_TRUE(crash.has_value());
     EXPECT_EQ(crash->signal, GetParam());
     ASSERT_FALSE(crash->frames.empty());
-    EXPECT_TRUE(std::any_of(crash->frames.begin(), crash->frames.end(),
-                            [](const std::string& frame) { return frame.find("crashHere") != std::string::npos; }))
-        << ::testing::PrintToString(crash->frames);
+    EXPECT_TRUE(std::any_of(crash->frames.begin(), crash->frames.end(), [](const std::string& frame) {
+        return frame.find("crashHere") != std::string::npos;
+    })) << ::testing::PrintToString(crash->frames);
 
     EXPECT_FALSE(FatalSignalHandler::takePreviousCrash(dumpFile).has_value()) << "a crash is reported once";
 }

@@ -134,7 +134,8 @@ TEST_P(LogSinksTest, RecordsWhatTheLevelAsksFor) {
         EXPECT_EQ(nonFatals[0].at("code").as_int64(), 0);
         const auto& userInfo = nonFatals[0].at("userInfo").as_object();
         EXPECT_EQ(userInfo.at(CrashlyticsNapierAntilog::kLocalizedDescriptionKey).as_string(), kFailure);
-        EXPECT_EQ(userInfo.at(CrashlyticsNapierAntilog::kErrorKey).as_string(), "std::runtime_error: disk full");
+        EXPECT_EQ(userInfo.at(CrashlyticsNapierAntilog::kErrorKey).as_string(),
+                  "std::runtime_error: disk full");
     }
 }
 
@@ -159,7 +160,8 @@ TEST(CrashlyticsNapierAntilogTest, FailureOfUnknownTypeIsRecordedUnderTheFallbac
     const auto nonFatals = JsonLinesFile::readAll(folder / LocalCrashLog::kNonFatalsFile);
     ASSERT_EQ(nonFatals.size(), 1u);
     EXPECT_EQ(nonFatals[0].at("domain").as_string(), "int");
-    EXPECT_FALSE(nonFatals[0].at("userInfo").as_object().contains(CrashlyticsNapierAntilog::kLocalizedDescriptionKey));
+    EXPECT_FALSE(
+        nonFatals[0].at("userInfo").as_object().contains(CrashlyticsNapierAntilog::kLocalizedDescriptionKey));
     const auto lines = JsonLinesFile::readAll(folder / LocalCrashLog::kCrashLogFile);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].at("line").as_string(), "[ASSERT] Db: ");
@@ -169,7 +171,8 @@ TEST(LocalCrashReporterTest, EventsCarryTheReleaseOnceStartedAndNeverTheAddress)
     fixtures::TempFolder folder;
     LocalCrashReporter reporter(folder.path());
     reporter.captureMessage("before", {});
-    reporter.start({.dsn = "https://secret@example.invalid/1", .release = "Tallyvane@1.0.0 (1)",
+    reporter.start({.dsn = "https://secret@example.invalid/1",
+                    .release = "Tallyvane@1.0.0 (1)",
                     .environment = "Tallyvane-PROD-RELEASE"});
     reporter.captureMessage("after", {});
     const auto events = JsonLinesFile::readAll(folder / LocalCrashReporter::kEventsFile);

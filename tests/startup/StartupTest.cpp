@@ -42,7 +42,8 @@ std::string infoFile(const std::map<std::string, std::string>& overrides = {},
     for (const auto& [key, value] : overrides) values[key] = value;
     for (const auto& key : without) values.erase(key);
     std::string text = "{";
-    for (const auto& [key, value] : values) text += (text.size() > 1 ? "," : "") + ("\"" + key + "\":" + value);
+    for (const auto& [key, value] : values)
+        text += (text.size() > 1 ? "," : "") + ("\"" + key + "\":" + value);
     return text + "}";
 }
 
@@ -57,18 +58,21 @@ protected:
     // A start-up reading its identity from an information file with `info`.
     Startup& makeStartup(const std::string& info, config::BuildType buildType = config::BuildType::DEBUG,
                          std::filesystem::path fatalDumpFile = {}) {
-        configuration = std::make_unique<config::BuildConfiguration>(folder.write("tallyvane-info.json", info));
+        configuration =
+            std::make_unique<config::BuildConfiguration>(folder.write("tallyvane-info.json", info));
         Startup::Identity identity{
             [this, buildType] {
-                return config::PlatformValues::compute(*configuration, buildType, config::Platform::Linux, "12");
+                return config::PlatformValues::compute(*configuration, buildType, config::Platform::Linux,
+                                                       "12");
             },
             [this, buildType] {
                 const auto values =
                     config::PlatformValues::compute(*configuration, buildType, config::Platform::Linux, "12");
                 return config::DeploymentValues::compute(*configuration, values.environment).USER_SENTRY_DSN;
             }};
-        startup = std::make_unique<Startup>(appState, reporter, crashLog, bridge, firebase, io.get_executor(), console,
-                                            std::move(identity), Startup::Options{.fatalDumpFile = fatalDumpFile});
+        startup = std::make_unique<Startup>(appState, reporter, crashLog, bridge, firebase, io.get_executor(),
+                                            console, std::move(identity),
+                                            Startup::Options{.fatalDumpFile = fatalDumpFile});
         return *startup;
     }
 
@@ -88,14 +92,16 @@ protected:
     platform::linux::LocalRemoteConfig remoteConfig{folder / "remote-config.json"};
     platform::linux::NoPushTokenProvider tokens;
     std::optional<std::string> storedLink;
-    remote::FirebaseUtils firebase{remoteConfig,
-                                   tokens,
-                                   {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
-                                   {[] { return std::vector<std::pair<std::string, std::string>>{
-                                             {"BUY_PRINTER_LINK", ""}}; },
-                                    [this](std::string link) { storedLink = std::move(link); }},
-                                   [] { return std::chrono::milliseconds(0); },
-                                   [](std::chrono::milliseconds) {}};
+    remote::FirebaseUtils firebase{
+        remoteConfig,
+        tokens,
+        {[] { return std::optional<std::string>(); }, [](const std::string&) {}},
+        {[] {
+             return std::vector<std::pair<std::string, std::string>>{{"BUY_PRINTER_LINK", ""}};
+         },
+         [this](std::string link) { storedLink = std::move(link); }},
+        [] { return std::chrono::milliseconds(0); },
+        [](std::chrono::milliseconds) {}};
     std::shared_ptr<RecordingLogSink> console = std::make_shared<RecordingLogSink>();
     std::unique_ptr<config::BuildConfiguration> configuration;
     std::unique_ptr<Startup> startup;
@@ -116,7 +122,8 @@ TEST_F(StartupTest, IdentityLinesReachTheConsoleAndBreadcrumbsButNotTheCrashLog)
     EXPECT_TRUE(recorded(LocalCrashLog::kCrashLogFile, "line").empty());
 
     utility::Log::i("later");
-    EXPECT_EQ(recorded(LocalCrashLog::kCrashLogFile, "line"), std::vector<std::string>{"[INFO] Tallyvane: later"});
+    EXPECT_EQ(recorded(LocalCrashLog::kCrashLogFile, "line"),
+              std::vector<std::string>{"[INFO] Tallyvane: later"});
     EXPECT_TRUE(contains(recorded(LocalCrashReporter::kBreadcrumbsFile, "message"), "later"));
 }
 
@@ -151,10 +158,11 @@ void PrintTo(const IdentityCase& c, std::ostream* out) {
 
 const IdentityCase kIdentities[] = {
     {"DevDebug", "dev", config::BuildType::DEBUG, "Tallyvane Dev-DEV-DEBUG", "Tallyvane Dev@1.4.0 (57)", 0.5},
-    {"DevRelease", "staging", config::BuildType::RELEASE, "Tallyvane Dev-DEV-RELEASE", "Tallyvane Dev@1.4.0 (57)",
-     0.5},
+    {"DevRelease", "staging", config::BuildType::RELEASE, "Tallyvane Dev-DEV-RELEASE",
+     "Tallyvane Dev@1.4.0 (57)", 0.5},
     {"ProdDebug", "prod", config::BuildType::DEBUG, "Tallyvane-PROD-DEBUG", "Tallyvane@1.4.0 (57)", 0.5},
-    {"ProdRelease", "prod", config::BuildType::RELEASE, "Tallyvane-PROD-RELEASE", "Tallyvane@1.4.0 (57)", 0.1},
+    {"ProdRelease", "prod", config::BuildType::RELEASE, "Tallyvane-PROD-RELEASE", "Tallyvane@1.4.0 (57)",
+     0.1},
 };
 
 class StartupIdentityTest : public StartupTest, public ::testing::WithParamInterface<IdentityCase> {};
@@ -247,7 +255,8 @@ TEST_F(StartupTest, ATappedNotificationHandsItsPayloadToTheStateStore) {
     const PushPayload payload{{"organizationId", "org-42"}, {"kind", "print"}};
     bridge.deliverClick(payload);
     EXPECT_EQ(appState.pendingNotificationClick.value(), payload);
-    EXPECT_TRUE(contains(console->messages(), "Notification clicked, payloadData: {kind=print, organizationId=org-42}"));
+    EXPECT_TRUE(contains(console->messages(),
+                         "Notification clicked, payloadData: {kind=print, organizationId=org-42}"));
 }
 
 TEST_F(StartupTest, PayloadDataAndArrivalsAreOnlyLogged) {

@@ -327,11 +327,14 @@ TEST_P(WrongTypedSettingsTest, IsUnreadableUntilASaveReplacesItWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, WrongTypedSettingsTest,
-    ::testing::Values(WrongTypeCase{"Boolean", [](PreferenceSnapshot& s) { s.setBool("USER_SETTINGS", true); }},
+    ::testing::Values(WrongTypeCase{"Boolean",
+                                    [](PreferenceSnapshot& s) { s.setBool("USER_SETTINGS", true); }},
                       WrongTypeCase{"Long", [](PreferenceSnapshot& s) { s.setLong("USER_SETTINGS", 7); }},
                       WrongTypeCase{"Integer", [](PreferenceSnapshot& s) { s.setInt("USER_SETTINGS", 7); }},
                       WrongTypeCase{"StringSet",
-                                    [](PreferenceSnapshot& s) { s.setStringSet("USER_SETTINGS", {"a", "b"}); }}),
+                                    [](PreferenceSnapshot& s) {
+                                        s.setStringSet("USER_SETTINGS", {"a", "b"});
+                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -91,10 +91,11 @@ TEST_F(PreferenceFileTest, PathIsProducedOnFirstUseOnly) {
 TEST_F(PreferenceFileTest, LeftoversOfKilledWritesAreRemovedOnOpenAndTheFileIsKept) {
     file.edit([](PreferenceSnapshot& s) { s.setInt("PRINT_REQUEST_NUMBER", 5); });
     const std::string before = fileBytes(path);
-    const std::vector<std::string> leftovers = {".settings.preferences_pb.a1B2c3", ".settings.preferences_pb.XXXXXX"};
+    const std::vector<std::string> leftovers = {".settings.preferences_pb.a1B2c3",
+                                                ".settings.preferences_pb.XXXXXX"};
     // Not of this file's pattern: another file's temporary, a longer suffix, a folder.
-    const std::vector<std::string> others = {".other.preferences_pb.a1B2c3", ".settings.preferences_pb.a1B2c3d",
-                                             "settings.preferences_pb.a1B2c3"};
+    const std::vector<std::string> others = {
+        ".other.preferences_pb.a1B2c3", ".settings.preferences_pb.a1B2c3d", "settings.preferences_pb.a1B2c3"};
     for (const auto& name : leftovers) folder.write(name, "half a write");
     for (const auto& name : others) folder.write(name, "not ours");
     std::filesystem::create_directory(folder / ".settings.preferences_pb.folder");

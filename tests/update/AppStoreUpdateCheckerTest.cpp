@@ -17,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using fixtures::HttpsTestServer;
-using testing::RecordingLogSink;
 using fixtures::TestReply;
+using testing::RecordingLogSink;
 using utility::LogLevel;
 
 // Texts as "key|argument|argument", so a test sees which resource was used and with what.

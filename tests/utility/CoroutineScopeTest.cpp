@@ -2,9 +2,9 @@
 
 #include "core/utility/SystemClock.h"
 
-#include "tests/utility/CoroutineTestSupport.h"
 #include "core/utility/Utility.h"
 #include "tests/support/RecordingLogSink.h"
+#include "tests/utility/CoroutineTestSupport.h"
 
 #include <gtest/gtest.h>
 

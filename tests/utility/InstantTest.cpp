@@ -22,22 +22,23 @@ TEST_P(InstantFormatTest, FormatsAndParsesBack) {
 
 constexpr Instant kBase = Instant{sys_days{2024y / May / 1} + 12h + 34min + 56s};
 
-INSTANTIATE_TEST_SUITE_P(Iso8601, InstantFormatTest,
-                         ::testing::Values(FormatCase{"WholeSecond", kBase, "2024-05-01T12:34:56Z"},
-                                           FormatCase{"Millis", kBase + 789ms, "2024-05-01T12:34:56.789Z"},
-                                           FormatCase{"Micros", kBase + 789001us, "2024-05-01T12:34:56.789001Z"},
-                                           FormatCase{"Nanos", kBase + 1ns, "2024-05-01T12:34:56.000000001Z"},
-                                           FormatCase{"Epoch", Instant{}, "1970-01-01T00:00:00Z"},
-                                           FormatCase{"BeforeEpoch", Instant{} - 500ms, "1969-12-31T23:59:59.500Z"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Iso8601, InstantFormatTest,
+    ::testing::Values(FormatCase{"WholeSecond", kBase, "2024-05-01T12:34:56Z"},
+                      FormatCase{"Millis", kBase + 789ms, "2024-05-01T12:34:56.789Z"},
+                      FormatCase{"Micros", kBase + 789001us, "2024-05-01T12:34:56.789001Z"},
+                      FormatCase{"Nanos", kBase + 1ns, "2024-05-01T12:34:56.000000001Z"},
+                      FormatCase{"Epoch", Instant{}, "1970-01-01T00:00:00Z"},
+                      FormatCase{"BeforeEpoch", Instant{} - 500ms, "1969-12-31T23:59:59.500Z"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstantParseTest, AcceptsOffsetsAndRefusesNonsense) {
     EXPECT_EQ(parseIso8601("2024-05-01T14:34:56+02:00"), kBase);
     EXPECT_EQ(parseIso8601("2024-05-01T07:34:56-0500"), kBase);
     EXPECT_EQ(parseIso8601("2024-05-01t12:34:56z"), kBase);
-    for (const char* bad : {"", "2024-05-01", "2024-05-01T12:34:56", "2024-02-30T00:00:00Z", "2024-05-01T24:00:00Z",
-                            "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56Zjunk", "2024-5-1T12:34:56Z",
-                            "3000-01-01T00:00:00Z", "1600-01-01T00:00:00Z"})
+    for (const char* bad : {"", "2024-05-01", "2024-05-01T12:34:56", "2024-02-30T00:00:00Z",
+                            "2024-05-01T24:00:00Z", "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56Zjunk",
+                            "2024-5-1T12:34:56Z", "3000-01-01T00:00:00Z", "1600-01-01T00:00:00Z"})
         EXPECT_EQ(parseIso8601(bad), std::nullopt) << bad;
 }
 

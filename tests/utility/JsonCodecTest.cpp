@@ -14,11 +14,15 @@ using ::testing::HasSubstr;
 // Small records that exercise every rule of the shared form without depending on the domain model.
 enum class Shade { LIGHT, DARK, OTHER };
 BOOST_DESCRIBE_ENUM(Shade, LIGHT, DARK, OTHER)
-constexpr JsonEnumForm<Shade> jsonEnumForm(Shade) { return {"test.Shade", Shade::OTHER}; }
+constexpr JsonEnumForm<Shade> jsonEnumForm(Shade) {
+    return {"test.Shade", Shade::OTHER};
+}
 
 enum class Status { Queued, Running };
 BOOST_DESCRIBE_ENUM(Status, Queued, Running)
-constexpr JsonEnumForm<Status> jsonEnumForm(Status) { return {"test.Status"}; }
+constexpr JsonEnumForm<Status> jsonEnumForm(Status) {
+    return {"test.Status"};
+}
 
 struct Inner {
     std::string name;
@@ -49,7 +53,9 @@ struct Sample {
     static constexpr std::array<std::string_view, 1> kRequiredFields{"id"};
     bool operator==(const Sample&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Sample, (), (id, count, note, label, shade, maybeShade, status, maybeStatus, shades, statuses, ratio, flag, at, inner, extras))
+BOOST_DESCRIBE_STRUCT(Sample, (),
+                      (id, count, note, label, shade, maybeShade, status, maybeStatus, shades, statuses,
+                       ratio, flag, at, inner, extras))
 
 struct Strict {
     Shade shade{};
@@ -87,7 +93,9 @@ struct Case {
     std::string expectedError = "";
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
+}
 
 class JsonCodecTest : public ::testing::TestWithParam<Case> {};
 
@@ -110,15 +118,17 @@ const Case kCases[] = {
     {"DefaultsWrittenNullsLeftOut", roundTrip<Sample>, R"({"id":"a"})", sampleWith(R"("id":"a",)")},
     {"NullOptionalWithPresetReadsNullButIsNotWritten", roundTrip<Sample>, R"({"id":"a","label":null})",
      R"({"id":"a","count":0,"shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
-    {"NullForMemberWithDefaultTakesDefault", roundTrip<Sample>, R"({"id":"a","count":null,"shade":null,"status":null})",
-     sampleWith(R"("id":"a",)")},
-    {"NullForRequiredMemberFails", roundTrip<Sample>, R"({"id":null})", "", "Unexpected 'null' value instead of string literal"},
+    {"NullForMemberWithDefaultTakesDefault", roundTrip<Sample>,
+     R"({"id":"a","count":null,"shade":null,"status":null})", sampleWith(R"("id":"a",)")},
+    {"NullForRequiredMemberFails", roundTrip<Sample>, R"({"id":null})", "",
+     "Unexpected 'null' value instead of string literal"},
     // Unknown keys are skipped with their whole value, at any depth.
     {"UnknownNestedKeysSkipped", roundTrip<Sample>,
      R"({"zzz":{"a":[1,{"b":[true,null,"x"]}],"c":{}},"id":"a","inner":{"name":"n","junk":[[]],"values":[1,2]}})",
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"inner":{"name":"n","values":[1,2]},"extras":{}})"},
     // Lenient tokens: unquoted keys and values, quoted numbers and booleans.
-    {"UnquotedKeysAndValues", roundTrip<Inner>, R"({name:robot-1,values:[1,"2",3]})", R"({"name":"robot-1","values":[1,2,3]})"},
+    {"UnquotedKeysAndValues", roundTrip<Inner>, R"({name:robot-1,values:[1,"2",3]})",
+     R"({"name":"robot-1","values":[1,2,3]})"},
     {"UnquotedNullIsNullNotText", roundTrip<Sample>, R"({id:a,note:null})", sampleWith(R"("id":"a",)")},
     {"QuotedNullIsText", roundTrip<Sample>, R"({"id":"a","note":"null"})",
      R"({"id":"a","count":0,"note":"null","label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
@@ -126,21 +136,27 @@ const Case kCases[] = {
     {"MissingOneField", roundTrip<Sample>, R"({"count":1})", "",
      "Field 'id' is required for type with serial name 'test.Sample', but it was missing at path: $"},
     {"MissingSeveralFields", roundTrip<Pair>, R"({"extra":1})", "",
-     "Fields [robot, type] are required for type with serial name 'test.Pair', but they were missing at path: $"},
-    {"MissingNestedFieldNamesPath", roundTrip<std::vector<Pair>>, R"([{"robot":{"name":"a"},"type":"t"},{"robot":{},"type":"t"}])", "",
-     "Field 'name' is required for type with serial name 'test.Inner', but it was missing at path: $[1].robot"},
+     "Fields [robot, type] are required for type with serial name 'test.Pair', but they were missing at "
+     "path: $"},
+    {"MissingNestedFieldNamesPath", roundTrip<std::vector<Pair>>,
+     R"([{"robot":{"name":"a"},"type":"t"},{"robot":{},"type":"t"}])", "",
+     "Field 'name' is required for type with serial name 'test.Inner', but it was missing at path: "
+     "$[1].robot"},
     // Fallback enumerations: any letter case, unknown names and odd tokens read as the fallback.
     {"FallbackEnumIgnoresCase", roundTrip<Sample>, R"({"id":"a","shades":["light","Light",LIGHT,"dark"]})",
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":["LIGHT","LIGHT","LIGHT","DARK"],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
-    {"FallbackEnumUnknownNamesReadAsDefault", roundTrip<Sample>, R"({"id":"a","shade":"teble","shades":[5,true,"x","DARK"]})",
+    {"FallbackEnumUnknownNamesReadAsDefault", roundTrip<Sample>,
+     R"({"id":"a","shade":"teble","shades":[5,true,"x","DARK"]})",
      R"({"id":"a","count":0,"label":"preset","shade":"OTHER","status":"Running","shades":["OTHER","OTHER","OTHER","DARK"],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
     {"FallbackEnumNullWithoutDefaultFails", roundTrip<Strict>, R"({"shade":null,"status":"Queued"})", "",
      "Unexpected 'null' value instead of string literal"},
-    {"FallbackEnumObjectFails", roundTrip<Strict>, R"({"shade":{},"status":"Queued"})", "", "Expected beginning of the string, but got {"},
-    {"NullableFallbackEnumNullReadsNull", roundTrip<Sample>, R"({"id":"a","maybeShade":null})", sampleWith(R"("id":"a",)")},
-    // Exact enumerations: letter case counts; coercion only for members with a default or nullable.
-    {"ExactEnumUnknownWithDefaultCoerced", roundTrip<Sample>, R"({"id":"a","status":"queued","maybeStatus":"running"})",
+    {"FallbackEnumObjectFails", roundTrip<Strict>, R"({"shade":{},"status":"Queued"})", "",
+     "Expected beginning of the string, but got {"},
+    {"NullableFallbackEnumNullReadsNull", roundTrip<Sample>, R"({"id":"a","maybeShade":null})",
      sampleWith(R"("id":"a",)")},
+    // Exact enumerations: letter case counts; coercion only for members with a default or nullable.
+    {"ExactEnumUnknownWithDefaultCoerced", roundTrip<Sample>,
+     R"({"id":"a","status":"queued","maybeStatus":"running"})", sampleWith(R"("id":"a",)")},
     {"ExactEnumExactNameReads", roundTrip<Sample>, R"({"id":"a","status":"Queued","maybeStatus":"Queued"})",
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Queued","maybeStatus":"Queued","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
     {"ExactEnumUnknownRequiredFails", roundTrip<Strict>, R"({"shade":"LIGHT","status":"queued"})", "",
@@ -150,9 +166,12 @@ const Case kCases[] = {
     // Numbers: 64-bit integers stay exact; doubles read back to the same value.
     {"Int64Exact", roundTrip<Sample>, R"({"id":"a","count":9007199254740993})",
      R"({"id":"a","count":9007199254740993,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"extras":{}})"},
-    {"IntOverflowFails", roundTrip<Sample>, R"({"id":"a","count":92233720368547758070})", "", "Failed to parse type 'long'"},
-    {"NonNumberFails", roundTrip<Sample>, R"({"id":"a","count":"x"})", "", "Failed to parse type 'long' for input 'x'"},
-    {"NonFiniteRefused", roundTrip<Sample>, R"({"id":"a","ratio":NaN})", "", "Unexpected special floating-point value NaN"},
+    {"IntOverflowFails", roundTrip<Sample>, R"({"id":"a","count":92233720368547758070})", "",
+     "Failed to parse type 'long'"},
+    {"NonNumberFails", roundTrip<Sample>, R"({"id":"a","count":"x"})", "",
+     "Failed to parse type 'long' for input 'x'"},
+    {"NonFiniteRefused", roundTrip<Sample>, R"({"id":"a","ratio":NaN})", "",
+     "Unexpected special floating-point value NaN"},
     {"DoubleKeepsValue", roundTrip<Sample>, R"({"id":"a","ratio":0.1})",
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.1,"flag":false,"extras":{}})"},
     // Instants: the fraction only when not zero, in groups of three; offsets accepted on reading.
@@ -160,21 +179,27 @@ const Case kCases[] = {
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"at":"2024-05-01T12:34:56Z","extras":{}})"},
     {"InstantOffsetNormalisedToUtc", roundTrip<Sample>, R"({"id":"a","at":"2024-05-01T14:34:56.78+02:00"})",
      R"({"id":"a","count":0,"label":"preset","shade":"DARK","status":"Running","shades":[],"statuses":[],"ratio":0.5,"flag":false,"at":"2024-05-01T12:34:56.780Z","extras":{}})"},
-    {"InstantInvalidFails", roundTrip<Sample>, R"({"id":"a","at":"yesterday"})", "", "Invalid ISO-8601 instant 'yesterday'"},
+    {"InstantInvalidFails", roundTrip<Sample>, R"({"id":"a","at":"yesterday"})", "",
+     "Invalid ISO-8601 instant 'yesterday'"},
     // Strings: escapes decoded, raw UTF-8 written as it is, control characters escaped.
     {"StringEscapes", roundTrip<Inner>, R"({"name":"a\"b\\c\nd\u00e9\ud83d\ude00\u0001"})",
      "{\"name\":\"a\\\"b\\\\c\\nd\xc3\xa9\xf0\x9f\x98\x80\\u0001\",\"values\":[]}"},
     // Malformed input is refused with the offset.
-    {"TrailingCommaInObject", roundTrip<Inner>, R"({"name":"a",})", "", "Unexpected JSON token at offset 11: Trailing comma"},
+    {"TrailingCommaInObject", roundTrip<Inner>, R"({"name":"a",})", "",
+     "Unexpected JSON token at offset 11: Trailing comma"},
     {"TrailingCommaInArray", roundTrip<Inner>, R"({"name":"a","values":[1,]})", "", "Trailing comma"},
     {"TrailingCommaInSkippedValue", roundTrip<Inner>, R"({"name":"a","x":[1,]})", "", "Trailing comma"},
     {"CommentRefused", roundTrip<Inner>, R"({"name":"a" /* hi */})", "", "Comments are not allowed"},
-    {"TrailingTextRefused", roundTrip<Inner>, R"({"name":"a"} x)", "", "Unexpected JSON token at offset 13: Expected EOF"},
-    {"MissingCommaRefused", roundTrip<Inner>, R"({"name":"a" "values":[]})", "", "Expected end of the object or comma"},
+    {"TrailingTextRefused", roundTrip<Inner>, R"({"name":"a"} x)", "",
+     "Unexpected JSON token at offset 13: Expected EOF"},
+    {"MissingCommaRefused", roundTrip<Inner>, R"({"name":"a" "values":[]})", "",
+     "Expected end of the object or comma"},
     {"UnbalancedRefused", roundTrip<Inner>, R"({"name":"a")", "", "Unexpected end of input"},
-    {"DeepNestingRefused", roundTrip<Inner>, "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+    {"DeepNestingRefused", roundTrip<Inner>,
+     "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "",
      "nested more than 64 levels deep"},
-    {"DeepNestingWithinLimitSkipped", roundTrip<Inner>, "{\"name\":\"a\",\"x\":" + std::string(60, '[') + std::string(60, ']') + "}",
+    {"DeepNestingWithinLimitSkipped", roundTrip<Inner>,
+     "{\"name\":\"a\",\"x\":" + std::string(60, '[') + std::string(60, ']') + "}",
      R"({"name":"a","values":[]})"},
 };
 
@@ -182,16 +207,29 @@ INSTANTIATE_TEST_SUITE_P(Conformance, JsonCodecTest, ::testing::ValuesIn(kCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonCodecTest, OutputHasNoWhitespaceAndKeepsDeclarationOrder) {
-    Sample sample{.id = "x y", .count = 3, .note = "n", .shades = {Shade::LIGHT}, .inner = Inner{"n", {1}},
+    Sample sample{.id = "x y",
+                  .count = 3,
+                  .note = "n",
+                  .shades = {Shade::LIGHT},
+                  .inner = Inner{"n", {1}},
                   .extras = {{"k", 1}}};
-    EXPECT_EQ(jsonConfig.encode(sample),
-              R"({"id":"x y","count":3,"note":"n","label":"preset","shade":"DARK","status":"Running","shades":["LIGHT"],"statuses":[],"ratio":0.5,"flag":false,"inner":{"name":"n","values":[1]},"extras":{"k":1}})");
+    EXPECT_EQ(
+        jsonConfig.encode(sample),
+        R"({"id":"x y","count":3,"note":"n","label":"preset","shade":"DARK","status":"Running","shades":["LIGHT"],"statuses":[],"ratio":0.5,"flag":false,"inner":{"name":"n","values":[1]},"extras":{"k":1}})");
 }
 
 TEST(JsonCodecTest, RoundTripGivesTheSameRecord) {
-    Sample sample{.id = "a", .count = -9007199254740993, .note = std::nullopt, .label = "l", .maybeShade = Shade::OTHER,
-                  .maybeStatus = Status::Queued, .statuses = {Status::Running}, .ratio = 1e-300, .flag = true,
-                  .at = Instant{} + 1714566896123456789ns, .inner = Inner{"i", {-1, 0}}};
+    Sample sample{.id = "a",
+                  .count = -9007199254740993,
+                  .note = std::nullopt,
+                  .label = "l",
+                  .maybeShade = Shade::OTHER,
+                  .maybeStatus = Status::Queued,
+                  .statuses = {Status::Running},
+                  .ratio = 1e-300,
+                  .flag = true,
+                  .at = Instant{} + 1714566896123456789ns,
+                  .inner = Inner{"i", {-1, 0}}};
     EXPECT_EQ(jsonConfig.decode<Sample>(jsonConfig.encode(sample)), sample);
 }
 
@@ -205,8 +243,9 @@ TEST(JsonReaderTest, PeekArraySizeCountsTopLevelElementsOnly) {
         const char* text;
         std::size_t expected;
     };
-    for (const Case& c : {Case{"[]", 0}, Case{" [ ] ", 0}, Case{"[1]", 1}, Case{R"(["a\"],", {"b":[1,2]}, [3,[4]]])", 3},
-                          Case{"{}", 0}, Case{"[1,2", 0}, Case{"[[[[", 0}})
+    for (const Case& c :
+         {Case{"[]", 0}, Case{" [ ] ", 0}, Case{"[1]", 1}, Case{R"(["a\"],", {"b":[1,2]}, [3,[4]]])", 3},
+          Case{"{}", 0}, Case{"[1,2", 0}, Case{"[[[[", 0}})
         EXPECT_EQ(JsonReader(c.text).peekArraySize(), c.expected) << c.text;
 }
 

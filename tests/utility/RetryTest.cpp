@@ -1,9 +1,9 @@
 #include "core/utility/Retry.h"
 
 #include "core/utility/CoroutineScope.h"
-#include "tests/utility/CoroutineTestSupport.h"
 #include "core/utility/Utility.h"
 #include "tests/support/RecordingLogSink.h"
+#include "tests/utility/CoroutineTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,9 @@ StringsBridge::StringsBridge(resources::Resources& resources, QObject* parent)
     reloadTexts();
 }
 
-QString StringsBridge::language() const { return QString::fromStdString(m_resources.language()); }
+QString StringsBridge::language() const {
+    return QString::fromStdString(m_resources.language());
+}
 
 void StringsBridge::setLocale(const QString& locale) {
     m_resources.setLocale(locale.toStdString());
@@ -44,7 +46,8 @@ QUrl StringsBridge::drawable(const QString& name) const {
     for (const resources::DrawableResource* resource : resources::Res::allDrawables()) {
         std::string_view id = resource->id;
         if (id.substr(id.find(':') + 1) == name.toStdString())
-            return QUrl::fromLocalFile(QString::fromStdString(m_resources.getDrawablePath(*resource).string()));
+            return QUrl::fromLocalFile(
+                QString::fromStdString(m_resources.getDrawablePath(*resource).string()));
     }
     qWarning() << "No drawable named" << name;
     return {};

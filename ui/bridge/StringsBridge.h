@@ -1,6 +1,6 @@
 #pragma once
-// The string tables for QML. Bindings read `Strings.texts.<key>`, a map of every text in the current language,
-// so they are re-evaluated when the language changes; texts with placeholders go through `format`.
+// The string tables for QML. Bindings read `Strings.texts.<key>`, a map of every text in the current
+// language, so they are re-evaluated when the language changes; texts with placeholders go through `format`.
 // Lives on the GUI thread.
 
 #include <QObject>
