@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tallyvane::cloud {
@@ -42,6 +44,51 @@ struct PendingCall {
     std::atomic<bool> cancelled{false};
 };
 
+// The calls whose completion callback gRPC has yet to run or is running. The callback posts to the I/O
+// executor from gRPC's thread, so whoever owns that executor may end it only once every callback is done with
+// it: the frame's destructor waits for that.
+struct InFlightCalls {
+    std::mutex lock;
+    std::condition_variable callbacksEnded;
+    // Started and not yet answered: the ones a closing frame cancels. Weak, so the last reference to a call
+    // is never dropped on gRPC's thread.
+    std::unordered_map<PendingCall*, std::weak_ptr<PendingCall>> unanswered;
+    // Started, and the callback not yet done with the executor.
+    int callbacks = 0;
+
+    void started(const std::shared_ptr<PendingCall>& call) {
+        std::lock_guard hold(lock);
+        unanswered.emplace(call.get(), call);
+        ++callbacks;
+    }
+    void answered(PendingCall* call) {
+        std::lock_guard hold(lock);
+        unanswered.erase(call);
+    }
+    void callbackEnded() {
+        std::lock_guard hold(lock);
+        --callbacks;
+        callbacksEnded.notify_all();
+    }
+    // Cancels as the caller's own cancellation would. gRPC may run a callback inline from TryCancel, so no
+    // lock is held while cancelling.
+    void cancelAllAndWait() {
+        std::vector<std::shared_ptr<PendingCall>> calls;
+        {
+            std::lock_guard hold(lock);
+            for (auto& [raw, weak] : unanswered)
+                if (auto call = weak.lock()) calls.push_back(std::move(call));
+        }
+        for (auto& call : calls) {
+            call->cancelled = true;
+            call->context.TryCancel();
+        }
+        calls.clear();
+        std::unique_lock hold(lock);
+        callbacksEnded.wait(hold, [this] { return callbacks == 0; });
+    }
+};
+
 std::string bytesOf(const grpc::ByteBuffer& buffer) {
     std::vector<grpc::Slice> slices;
     std::string bytes;
@@ -54,11 +101,12 @@ std::string bytesOf(const grpc::ByteBuffer& buffer) {
 
 // Starts the call with gRPC's callback API and completes the awaiting coroutine on its own executor. A
 // cancellation of the coroutine cancels the call; the coroutine then sees operation_aborted, not a status.
-Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<PendingCall> call) {
+Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<PendingCall> call,
+                                 std::shared_ptr<InFlightCalls> inFlight) {
     auto token = asio::as_tuple(utility::UseAwaitable{});
-    auto initiation = [&stub, call](auto handler) {
+    auto initiation = [&stub, call, inFlight](auto handler) {
         using Handler = decltype(handler);
-        auto executor =
+        std::optional executor =
             asio::prefer(asio::get_associated_executor(handler), asio::execution::outstanding_work.tracked);
         auto slot = asio::get_associated_cancellation_slot(handler);
         if (slot.is_connected()) {
@@ -71,18 +119,23 @@ Awaitable<std::string> unaryCall(grpc::GenericStub& stub, std::shared_ptr<Pendin
         // The callback runs on a gRPC thread: it only hands the outcome over to the coroutine's executor,
         // where the cancellation handler lives too. It gives its references away, so the call (whose context
         // holds the channel) is never released on gRPC's thread: a channel destroyed from inside one of its
-        // own callbacks frees its completion queue twice.
-        stub.UnaryCall(&call->context, call->method, grpc::StubOptions(), &call->request, &call->response,
-                       [call, waiting, executor](grpc::Status status) mutable {
-                           asio::post(std::move(executor),
-                                      [call = std::move(call), waiting = std::move(waiting),
+        // own callbacks frees its completion queue twice. It lets go of the executor (and its work count)
+        // before it reports its end: from then on the executor may be gone.
+        inFlight->started(call);
+        stub.UnaryCall(
+            &call->context, call->method, grpc::StubOptions(), &call->request, &call->response,
+            [call, waiting, executor = std::move(executor), inFlight](grpc::Status status) mutable {
+                inFlight->answered(call.get());
+                asio::post(*executor, [call = std::move(call), waiting = std::move(waiting),
                                        status = std::move(status)]() mutable {
-                                          asio::get_associated_cancellation_slot(*waiting).clear();
-                                          boost::system::error_code ec;
-                                          if (call->cancelled) ec = asio::error::operation_aborted;
-                                          std::move (*waiting)(ec, std::move(status));
-                                      });
-                       });
+                    asio::get_associated_cancellation_slot(*waiting).clear();
+                    boost::system::error_code ec;
+                    if (call->cancelled) ec = asio::error::operation_aborted;
+                    std::move (*waiting)(ec, std::move(status));
+                });
+                executor.reset();
+                inFlight->callbackEnded();
+            });
     };
     const std::tuple<boost::system::error_code, grpc::Status> outcome =
         co_await asio::async_initiate<decltype(token), void(boost::system::error_code, grpc::Status)>(
@@ -98,6 +151,8 @@ bool allDigits(std::string_view text) {
 }
 
 }  // namespace
+
+struct GrpcClientFrame::CallsInFlight : InFlightCalls {};
 
 std::string grpcTarget(std::string_view host, std::optional<int> port) {
     std::string name(host);
@@ -133,9 +188,12 @@ GrpcClientFrame::GrpcClientFrame(std::string shutdownFailureText, app::AppState&
       m_strings(strings),
       m_io(std::move(io)),
       m_clock(clock),
-      m_options(std::move(options)) {}
+      m_options(std::move(options)),
+      m_inFlight(std::make_shared<CallsInFlight>()) {}
 
-GrpcClientFrame::~GrpcClientFrame() = default;
+GrpcClientFrame::~GrpcClientFrame() {
+    m_inFlight->cancelAllAndWait();
+}
 
 Awaitable<void> GrpcClientFrame::waitForNetwork() {
     const bool ready = co_await app::waitForNetworkReady(m_appState, m_clock, m_options.networkWait.count(),
@@ -176,7 +234,7 @@ Awaitable<std::string> GrpcClientFrame::attempt(const Call& call,
         pending->request = grpc::ByteBuffer(&slice, 1);
         pending->context.AddMetadata("accesscode", call.accessCode);
         pending->context.set_deadline(std::chrono::system_clock::now() + m_options.deadline);
-        auto calling = unaryCall(*stub, std::move(pending));
+        auto calling = unaryCall(*stub, std::move(pending), m_inFlight);
         std::string response = co_await std::move(calling);
         accept(response);
         m_analytics.logEvent("grpc_response",

@@ -69,6 +69,8 @@ public:
     GrpcClientFrame(std::string shutdownFailureText, app::AppState& appState,
                     remote::IAnalyticsEventSink& analytics, const resources::IStringTable& strings,
                     utility::Executor io, utility::IClock& clock, Options options);
+    // Cancels the calls still under way and waits until gRPC's threads are done with the I/O executor, which
+    // may go right after the frame.
     ~GrpcClientFrame();
     GrpcClientFrame(const GrpcClientFrame&) = delete;
     GrpcClientFrame& operator=(const GrpcClientFrame&) = delete;
@@ -105,6 +107,7 @@ public:
 
 private:
     using Stub = grpc::GenericStub;
+    struct CallsInFlight;
 
     utility::Awaitable<std::string> attempt(const Call& call,
                                             const std::function<void(const std::string&)>& accept);
@@ -122,6 +125,9 @@ private:
     std::mutex m_channelLock;
     std::shared_ptr<grpc::Channel> m_channel;
     std::shared_ptr<Stub> m_stub;
+
+    // Shared with gRPC's completion callbacks, which may end after the frame has gone.
+    const std::shared_ptr<CallsInFlight> m_inFlight;
 };
 
 }  // namespace tallyvane::cloud

@@ -243,6 +243,34 @@ TEST_F(CloudClientsTest, CancellingTheCallerCancelsTheCall) {
     EXPECT_THAT(errorLines(), IsEmpty());
 }
 
+// Closing the app drops the clients with calls maybe under way, and the I/O executor right after them: a
+// client cancels its calls and is gone only once gRPC has handed every outcome over to that executor.
+TEST_F(CloudClientsTest, DroppingTheClientCancelsItsCallAndHandsTheEndOverBeforeItIsGone) {
+    std::promise<void> arrived;
+    server.onValidateAccessCode([&](const FakeCloudServer::Call&) {
+        arrived.set_value();
+        ValidateReply reply;
+        reply.stall = true;
+        return reply;
+    });
+    utility::asio::io_context io;  // run by the test only, so nothing moves on it behind the test's back
+    auto client =
+        std::make_unique<AuthGrpcService>(appState, analytics, strings, io.get_executor(),
+                                          utility::SystemClock::instance(), testing::optionsFor(server));
+    Started call(io.get_executor(), client->validateAccessCode("AC-77"));
+    io.poll();  // up to the call being sent
+    arrived.get_future().wait();
+    client.reset();
+    EXPECT_FALSE(call.done());
+    io.poll();  // takes the outcome that the client's end made gRPC hand over
+    ASSERT_TRUE(call.done());
+    std::exception_ptr failure = call.failure();
+    EXPECT_TRUE(utility::isCancellation(failure)) << messageOf(failure);
+    EXPECT_EQ(server.calls().size(), 1u);
+    EXPECT_THAT(analytics.events(), IsEmpty());
+    EXPECT_THAT(errorLines(), IsEmpty());
+}
+
 struct RefusedCodeCase {
     std::string name;
     std::string accessCode;

@@ -104,6 +104,8 @@ public:
     }
 
     T get() { return m_result.get(); }
+    // Whether the outcome has arrived, without waiting for it.
+    bool done() const { return m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
     std::exception_ptr failure() {
         try {
             m_result.get();
