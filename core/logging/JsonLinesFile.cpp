@@ -1,6 +1,7 @@
 #include "core/logging/JsonLinesFile.h"
 
 #include "core/utility/Instant.h"
+#include "core/utility/Utility.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -19,9 +21,40 @@ JsonLinesFile::JsonLinesFile(std::filesystem::path file) : JsonLinesFile(std::mo
 JsonLinesFile::JsonLinesFile(std::filesystem::path file, Options options)
     : m_file(std::move(file)), m_options(options) {}
 
+namespace {
+
+bool hasLongText(const boost::json::value& value) {
+    if (value.is_string()) return value.get_string().size() > JsonLinesFile::kTextLimit;
+    if (value.is_object())
+        return std::any_of(value.get_object().begin(), value.get_object().end(),
+                           [](const auto& member) { return hasLongText(member.value()); });
+    if (value.is_array()) return std::any_of(value.get_array().begin(), value.get_array().end(), hasLongText);
+    return false;
+}
+
+void cutLongTexts(boost::json::value& value) {
+    if (value.is_string()) {
+        auto& text = value.get_string();
+        if (text.size() > JsonLinesFile::kTextLimit) text = utility::cutText(text, JsonLinesFile::kTextLimit);
+    } else if (value.is_object()) {
+        for (auto& member : value.get_object()) cutLongTexts(member.value());
+    } else if (value.is_array()) {
+        for (auto& element : value.get_array()) cutLongTexts(element);
+    }
+}
+
+}  // namespace
+
 void JsonLinesFile::append(const boost::json::object& record) noexcept {
     try {
-        std::string line = boost::json::serialize(record);
+        std::string line;
+        if (hasLongText(record)) {
+            boost::json::value cut = record;
+            cutLongTexts(cut);
+            line = boost::json::serialize(cut);
+        } else {
+            line = boost::json::serialize(record);
+        }
         line += '\n';
         std::lock_guard lock(m_mutex);
         appendLocked(line);

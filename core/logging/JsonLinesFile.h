@@ -2,10 +2,12 @@
 // A local record file: one JSON object per line, appended whole under a lock, so any thread may write. The
 // folder is made private to the user (mode 0700) and the file is created with mode 0600, since records may
 // carry guest data. A file that would grow past its limit is moved aside to "<name>.1" (replacing the older
-// one) first, so the records never fill the disk.
+// one) first, so the records never fill the disk. Every text of a record is cut to kTextLimit characters
+// (plus its length), so that one record of a huge log line cannot outgrow that limit by itself.
 
 #include <boost/json/object.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -16,6 +18,8 @@ namespace tallyvane::logging {
 
 class JsonLinesFile {
 public:
+    static constexpr std::size_t kTextLimit = 2048;
+
     struct Options {
         std::uintmax_t maxBytes = 1024 * 1024;
     };

@@ -162,7 +162,6 @@ Awaitable<void> PrinterService::printQueueLoop(std::uint64_t generation) {
         std::vector<PrintTask> queue = co_await m_appState.getPrintTasks();
         if (!isCurrent(generation)) co_return;
         bool ready = !queue.empty() && getConnectionStatus() == PrinterConnectionStatus::CONNECTED;
-        // Awaited as a statement of its own: g++ 12 mishandles co_await inside a short-circuit expression.
         if (ready) ready = co_await isPrintEnabled();
         if (!ready) {
             co_await m_clock.sleepFor(m_options.queuePollPeriod);

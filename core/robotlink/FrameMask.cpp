@@ -4,6 +4,7 @@
 #include "core/utility/JsonReader.h"
 #include "core/utility/JsonWriter.h"
 #include "core/utility/TextForm.h"
+#include "core/utility/Utility.h"
 
 #include <array>
 
@@ -87,7 +88,8 @@ std::string maskedFrameText(std::string_view frame) {
         out.reserve(frame.size());
         copyValue(reader, out);
         reader.expectEnd();
-        return out;
+        // Masked first and cut after, so a cut never leaves part of a secret behind.
+        return utility::cutText(out, kFrameLogLimit);
     } catch (const std::exception&) {
         return "(a frame of " + std::to_string(frame.size()) + " bytes that is not JSON)";
     }

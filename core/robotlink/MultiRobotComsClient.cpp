@@ -276,7 +276,10 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             }
             Log::e("Failed to send FirebaseMobile to server for attempt " + std::to_string(attempt + 1),
                    failure);
-            if (utility::isCancellation(failure)) co_return;
+            // Only this task's own cancellation ends the attempts: an aborted operation below it may be the
+            // link closing under a send, which the next attempt, on the next link, outlives.
+            auto state = co_await asio::this_coro::cancellation_state;
+            if (state.cancelled() != asio::cancellation_type::none) co_return;
             co_await clock.sleepFor(options.pushTokenRetryDelay);
         }
     }

@@ -8,10 +8,12 @@
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
+#include "core/utility/SystemClock.h"
 #include "core/utility/TimeoutException.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -66,6 +68,8 @@ struct WebsocketClient::Session {
     Stream ws;
     utility::AsyncMutex writeLock;
     std::atomic<bool> open{false};
+    // A ping went out and its pong has not come back yet.
+    std::atomic<bool> pongPending{false};
     // The connection this session was opened for; a 1008 close signs out exactly this one.
     const models::RobotServerConnectionConfig config;
 };
@@ -96,6 +100,15 @@ bool isEndOfConnection(const beast::error_code& ec) {
            ec == beast::error::timeout;
 }
 
+// Awaits `work` and stores its failure in `failure` instead of raising it.
+Awaitable<void> heldFailure(Awaitable<void> work, std::exception_ptr& failure) {
+    try {
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+}
+
 struct Frame {
     beast::error_code error;
     bool text = false;
@@ -115,8 +128,15 @@ void WebsocketClient::abandon(const std::shared_ptr<Session>& session) {
 }
 
 WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut,
+                                 utility::IClock& clock, Options options)
+    : m_mdnsService(mdnsService),
+      m_requestToSignOut(requestToSignOut),
+      m_clock(clock),
+      m_options(std::move(options)) {}
+
+WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut,
                                  Options options)
-    : m_mdnsService(mdnsService), m_requestToSignOut(requestToSignOut), m_options(std::move(options)) {}
+    : WebsocketClient(mdnsService, requestToSignOut, utility::SystemClock::instance(), std::move(options)) {}
 
 WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut)
     : WebsocketClient(mdnsService, requestToSignOut, Options{}) {}
@@ -211,8 +231,7 @@ Awaitable<void> WebsocketClient::disconnect() {
             websocket::close_reason normal(websocket::close_code::normal);
             co_await session->ws.async_close(normal, token);
         };
-        // Every operation of the stream starts on its strand. (Named awaitables: g++ 12 may destroy the
-        // temporaries of a co_await expression twice.)
+        // Every operation of the stream starts on its strand.
         auto closing = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
         co_await std::move(closing);
     } catch (const std::exception&) {
@@ -300,10 +319,18 @@ Awaitable<std::shared_ptr<WebsocketClient::Session>> WebsocketClient::open(
             socket.expires_never();
             websocket::stream_base::timeout timeouts;
             timeouts.handshake_timeout = options.closeTimeout;
-            // Beast pings once half the idle time has passed without a frame from the server.
-            timeouts.idle_timeout = options.pingInterval * 2;
-            timeouts.keep_alive_pings = true;
+            // Beast's own keep-alive pings only after a quiet spell, so a server that pushes often would
+            // never get one; keepAlive pings on a fixed interval instead and watches the pongs.
+            timeouts.idle_timeout = websocket::stream_base::none();
+            timeouts.keep_alive_pings = false;
             session->ws.set_option(timeouts);
+            // No limit of Beast's own: the reading holds messages to options.maxMessageSize.
+            session->ws.read_message_max(0);
+            // The stream belongs to the session, so the callback never outlives it.
+            Session* owner = session.get();
+            session->ws.control_callback([owner](websocket::frame_type kind, beast::string_view) {
+                if (kind == websocket::frame_type::pong) owner->pongPending = false;
+            });
             session->open = true;
         };
         auto opening = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
@@ -321,51 +348,13 @@ Awaitable<void> WebsocketClient::listenForMessages() {
     if (!session) throw std::runtime_error("Session is null. Please connect first.");
     std::exception_ptr failure;
     try {
-        for (;;) {
-            auto work = [session]() -> Awaitable<Frame> {
-                beast::flat_buffer buffer;
-                auto token = asio::as_tuple(UseAwaitable{});
-                auto [error, size] = co_await session->ws.async_read(buffer, token);
-                (void)size;
-                Frame read{error, session->ws.got_text(), beast::buffers_to_string(buffer.data()), {}};
-                if (error) {
-                    session->open = false;
-                    read.closeReason = session->ws.reason();
-                }
-                co_return read;
-            };
-            auto reading = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
-            Frame frame = co_await std::move(reading);
-            auto state = co_await asio::this_coro::cancellation_state;
-            if (state.cancelled() != asio::cancellation_type::none)
-                throw boost::system::system_error(asio::error::operation_aborted);
-            if (frame.error == websocket::error::closed) {
-                bool hasCode = frame.closeReason.code != websocket::close_code::none;
-                std::string code = hasCode ? std::to_string(frame.closeReason.code) : "null";
-                std::string reason = hasCode ? std::string(frame.closeReason.reason.c_str()) : "null";
-                Log::w("WebSocket client closed with code: " + code + ", message: " + reason);
-                if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
-                    // The connection this session belongs to, not whichever the settings now name: a server
-                    // that refuses a newly chosen connection must not sign out the one still in use.
-                    models::RobotServerConnectionConfig connected = session->config;
-                    auto emitting = m_requestToSignOut.emit(std::move(connected));
-                    co_await std::move(emitting);
-                }
-                break;
-            }
-            if (frame.error) {
-                if (isEndOfConnection(frame.error)) break;
-                throw boost::system::system_error(frame.error);
-            }
-            if (!frame.text) continue;
-            Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
-            std::vector<MessageListener> listeners;
-            {
-                std::lock_guard lock(m_mutex);
-                listeners = m_messageListeners;
-            }
-            for (const auto& listener : listeners) (*listener)(frame.payload);
-        }
+        using namespace asio::experimental::awaitable_operators;
+        // The pings stop with the reading, whichever way it ends: `||` cancels the other side only once one
+        // side ends normally, so the reading's failure is held aside and raised after both have ended.
+        std::exception_ptr readFailure;
+        auto listening = heldFailure(readFrames(session), readFailure) || keepAlive(session);
+        co_await std::move(listening);
+        if (readFailure) std::rethrow_exception(readFailure);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -379,6 +368,100 @@ Awaitable<void> WebsocketClient::listenForMessages() {
         std::rethrow_exception(failure);
     }
     co_await disconnect();
+}
+
+Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
+    for (;;) {
+        auto work = [session, limit = m_options.maxMessageSize]() -> Awaitable<Frame> {
+            // The message is read piecewise and held to the limit here rather than by Beast's own limit,
+            // whose closing handshake then waits on a peer that may never stop sending.
+            beast::flat_buffer buffer;
+            auto token = asio::as_tuple(UseAwaitable{});
+            beast::error_code error;
+            do {
+                const std::size_t room = limit + 1 - std::min(buffer.size(), limit);
+                const std::size_t piece = std::min<std::size_t>(room, 64 * 1024);
+                auto [failed, size] = co_await session->ws.async_read_some(buffer, piece, token);
+                (void)size;
+                error = failed;
+                if (!error && buffer.size() > limit) error = websocket::error::message_too_big;
+            } while (!error && !session->ws.is_message_done());
+            Frame read{error, session->ws.got_text(), {}, {}};
+            if (error == websocket::error::message_too_big) {
+                // Dropped without a closing handshake: nothing more of this peer is read.
+                session->open = false;
+                beast::error_code ignored;
+                beast::get_lowest_layer(session->ws).socket().close(ignored);
+                co_return read;
+            }
+            read.payload = beast::buffers_to_string(buffer.data());
+            if (error) {
+                session->open = false;
+                read.closeReason = session->ws.reason();
+            }
+            co_return read;
+        };
+        auto reading = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        Frame frame = co_await std::move(reading);
+        auto state = co_await asio::this_coro::cancellation_state;
+        if (state.cancelled() != asio::cancellation_type::none)
+            throw boost::system::system_error(asio::error::operation_aborted);
+        if (frame.error == websocket::error::closed) {
+            bool hasCode = frame.closeReason.code != websocket::close_code::none;
+            std::string code = hasCode ? std::to_string(frame.closeReason.code) : "null";
+            std::string reason = hasCode ? std::string(frame.closeReason.reason.c_str()) : "null";
+            Log::w("WebSocket client closed with code: " + code + ", message: " + reason);
+            if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
+                // The connection this session belongs to, not whichever the settings now name: a server
+                // that refuses a newly chosen connection must not sign out the one still in use.
+                models::RobotServerConnectionConfig connected = session->config;
+                auto emitting = m_requestToSignOut.emit(std::move(connected));
+                co_await std::move(emitting);
+            }
+            co_return;
+        }
+        if (frame.error == websocket::error::message_too_big)
+            throw std::runtime_error("Websocket message larger than " +
+                                     std::to_string(m_options.maxMessageSize) + " bytes; connection closed");
+        if (frame.error) {
+            if (isEndOfConnection(frame.error)) co_return;
+            throw boost::system::system_error(frame.error);
+        }
+        if (!frame.text) continue;
+        Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
+        std::vector<MessageListener> listeners;
+        {
+            std::lock_guard lock(m_mutex);
+            listeners = m_messageListeners;
+        }
+        for (const auto& listener : listeners) (*listener)(frame.payload);
+    }
+}
+
+Awaitable<void> WebsocketClient::keepAlive(std::shared_ptr<Session> session) {
+    for (;;) {
+        auto pausing = m_clock.sleepFor(m_options.pingInterval);
+        co_await std::move(pausing);
+        auto work = [session]() -> Awaitable<void> {
+            if (session->pongPending) {
+                // The last ping went unanswered for a whole interval: the server is gone. Closing the socket
+                // ends the reading, and with it this loop.
+                Log::w("Websocket server did not answer a ping; closing the connection");
+                session->open = false;
+                beast::error_code ignored;
+                beast::get_lowest_layer(session->ws).socket().close(ignored);
+                co_return;
+            }
+            auto guard = co_await session->writeLock.scopedLock();
+            session->pongPending = true;
+            auto token = asio::as_tuple(UseAwaitable{});
+            // A failed ping needs no handling here: the reading meets the same broken connection.
+            auto [error] = co_await session->ws.async_ping({}, token);
+            (void)error;
+        };
+        auto pinging = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        co_await std::move(pinging);
+    }
 }
 
 Awaitable<void> WebsocketClient::publishMessage(std::string message) {
@@ -404,6 +487,12 @@ Awaitable<void> WebsocketClient::publishMessage(std::string message) {
         failure = std::current_exception();
     }
     if (failure) {
+        // Beast ends every write on a stream that is closing or closed with operation_aborted; unless the
+        // caller was cancelled, that is the server closing the link under the send, a failure of the send.
+        auto state = co_await asio::this_coro::cancellation_state;
+        if (utility::isCancellation(failure) && state.cancelled() == asio::cancellation_type::none)
+            failure = std::make_exception_ptr(boost::system::system_error(
+                asio::error::connection_aborted, "Websocket connection closed while sending"));
         notifyErrorListeners(failure);
         std::rethrow_exception(failure);
     }

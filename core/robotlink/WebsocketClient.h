@@ -8,8 +8,10 @@
 #include "core/robotlink/IMdnsService.h"
 #include "core/robotlink/IWebsocketClient.h"
 #include "core/utility/EventStream.h"
+#include "core/utility/IClock.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,7 +34,11 @@ public:
 
     struct Options {
         std::uint16_t port = 8443;
+        // A ping goes out on every interval, whatever the server sends meanwhile; a ping still unanswered
+        // when the next one is due ends the connection.
         std::chrono::milliseconds pingInterval{20000};
+        // A larger incoming message closes the connection.
+        std::size_t maxMessageSize = 16 * 1024 * 1024;
         // TCP, TLS and the upgrade together.
         std::chrono::milliseconds connectTimeout{10000};
         // The closing handshake of disconnect.
@@ -42,6 +48,8 @@ public:
     };
 
     // `requestToSignOut` (the app state's) receives the connection a server closed with status 1008.
+    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, utility::IClock& clock,
+                    Options options);
     WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options);
     WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut);
     ~WebsocketClient() override;
@@ -71,11 +79,15 @@ private:
     std::shared_ptr<Session> takeSession();
     std::shared_ptr<Session> currentSession() const;
     void notifyErrorListeners(const std::exception_ptr& error);
+    utility::Awaitable<void> readFrames(std::shared_ptr<Session> session);
+    // Runs beside readFrames until it is cancelled; never returns by itself.
+    utility::Awaitable<void> keepAlive(std::shared_ptr<Session> session);
     utility::Awaitable<std::shared_ptr<Session>> open(const std::string& address, std::string clientId,
                                                       const models::RobotServerConnectionConfig& config);
 
     IMdnsService& m_mdnsService;
     SignOutRequests& m_requestToSignOut;
+    utility::IClock& m_clock;
     const Options m_options;
 
     mutable std::mutex m_mutex;

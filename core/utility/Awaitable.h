@@ -25,6 +25,12 @@ using UseAwaitable = asio::use_awaitable_t<Executor>;
 template <typename IoObject>
 using DefaultOn = typename UseAwaitable::template as_default_on_t<IoObject>;
 
+// The g++ 12 rule, followed across the tree and not repeated at each use: g++ 12 may destroy a temporary of a
+// co_await expression twice, and mishandles a co_await inside a conditional or short-circuit expression. So
+// an awaitable built from temporaries (a call with temporary arguments, co_spawn, async_initiate) is named
+// first and then awaited, `auto x = ...; co_await std::move(x);`, and a co_await a condition needs is a
+// statement of its own.
+
 // True when the failure is the cancellation of the awaiting coroutine, not an error of its own.
 bool isCancellation(const std::exception_ptr& error) noexcept;
 

@@ -32,7 +32,7 @@ public:
     void serialize(JsonWriter& encoder, E value) const { encoder.writeString(enumName(value)); }
 
     E deserialize(JsonReader& decoder) const {
-        if (decoder.consumeNull()) decoder.fail("Unexpected 'null' value instead of string literal");
+        if (decoder.consumeNull()) decoder.failValue("Unexpected 'null' value instead of string literal");
         return fromName(decoder.readText());
     }
 

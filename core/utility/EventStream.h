@@ -52,7 +52,7 @@ public:
         for (auto& collector : collectors) {
             // Offering the event and a departure exclude each other, so no send can slip in after the
             // collector released its waiting emitters. The channel always posts completions, so nothing runs
-            // under the gate. (Named locals: g++ 12 mishandles temporaries in a co_await expression.)
+            // under the gate.
             auto token = asio::as_tuple(UseAwaitable{});
             auto initiation = [&collector, &event](auto handler) {
                 std::lock_guard gate(collector->gate);

@@ -21,6 +21,7 @@
 #include "core/utility/JsonReader.h"
 #include "core/utility/JsonWriter.h"
 #include "core/utility/TypeTraits.h"
+#include "core/utility/Utility.h"
 
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -141,6 +142,11 @@ void readValue(JsonReader& reader, T& out);
 template <class T>
 void readFresh(JsonReader& reader, T& fresh);
 
+// An offending value as an error message shows it: a peer's text may be megabytes long.
+inline std::string quoted(std::string_view text) {
+    return cutText(text, JsonReader::kQuotedValueLimit);
+}
+
 // Reads an exact-form constant; an unknown name gives nullopt where coercion may replace it, else fails.
 template <ExactJsonEnum E>
 std::optional<E> readExactEnum(JsonReader& reader, bool coercible) {
@@ -150,7 +156,7 @@ std::optional<E> readExactEnum(JsonReader& reader, bool coercible) {
     if (coercible) return std::nullopt;
     (void)at;
     throw JsonDecodingException(std::string(jsonEnumForm(E{}).serialName) +
-                                " does not contain element with name '" + std::string(text) + "' at path " +
+                                " does not contain element with name '" + quoted(text) + "' at path " +
                                 reader.path());
 }
 
@@ -158,9 +164,9 @@ template <class T>
 [[noreturn]] void failNull(JsonReader& reader) {
     if constexpr (std::is_convertible_v<const T&, std::string_view> || JsonEnum<T> ||
                   std::is_same_v<T, Instant>)
-        reader.fail("Unexpected 'null' value instead of string literal");
+        reader.failValue("Unexpected 'null' value instead of string literal");
     else
-        reader.fail("Unexpected 'null' value where a value is required");
+        reader.failValue("Unexpected 'null' value where a value is required");
 }
 
 // One member of a record. hasDefault: the member may be left at its default when the input offers
@@ -293,10 +299,9 @@ void readNumber(JsonReader& reader, N& out, const char* typeName) {
     auto [ptr, ec] = std::from_chars(begin, end, out);
     if (ec != std::errc() || ptr != end || text.empty())
         reader.failAt(
-            at, std::string("Failed to parse type '") + typeName + "' for input '" + std::string(text) + "'");
+            at, std::string("Failed to parse type '") + typeName + "' for input '" + quoted(text) + "'");
     if constexpr (std::is_floating_point_v<N>) {
-        if (!std::isfinite(out))
-            reader.failAt(at, "Unexpected special floating-point value " + std::string(text));
+        if (!std::isfinite(out)) reader.failAt(at, "Unexpected special floating-point value " + quoted(text));
     }
 }
 
@@ -319,7 +324,7 @@ void readValue(JsonReader& reader, T& out) {
         else if (text == "false")
             out = false;
         else
-            reader.failAt(at, "Expected valid boolean literal prefix, but had '" + std::string(text) + "'");
+            reader.failAt(at, "Expected valid boolean literal prefix, but had '" + quoted(text) + "'");
     } else if constexpr (std::is_integral_v<T>) {
         readNumber(reader, out, std::is_same_v<T, std::int64_t> ? "long" : "int");
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -335,7 +340,7 @@ void readValue(JsonReader& reader, T& out) {
         std::size_t at = reader.offset();
         std::string_view text = reader.readText();
         auto instant = parseIso8601(text);
-        if (!instant) reader.failAt(at, "Invalid ISO-8601 instant '" + std::string(text) + "'");
+        if (!instant) reader.failAt(at, "Invalid ISO-8601 instant '" + quoted(text) + "'");
         out = *instant;
     } else if constexpr (IsOptional<T>::value) {
         if (reader.consumeNull()) {

@@ -1,6 +1,7 @@
 #include "core/utility/JsonReader.h"
 
 #include "core/utility/JsonErrors.h"
+#include "core/utility/Utility.h"
 
 #include <cstring>
 
@@ -162,7 +163,7 @@ std::string_view JsonReader::readText() {
     skipWhitespace();
     if (m_pos >= m_text.size()) fail("Expected a value, but had EOF instead");
     char c = m_text[m_pos];
-    if (c == '{' || c == '[') fail(std::string("Expected beginning of the string, but got ") + c);
+    if (c == '{' || c == '[') failValue(std::string("Expected beginning of the string, but got ") + c);
     if (c == '"') return readQuoted();
     if (isStructural(c)) fail("Expected a value, but had " + describeChar(m_text, m_pos) + " instead");
     return readUnquoted();
@@ -342,7 +343,7 @@ std::string JsonReader::path() const {
     for (const auto& segment : m_path) {
         if (segment.index == kNoIndex) {
             text += '.';
-            text += segment.key;
+            text += cutText(segment.key, kQuotedValueLimit);
         } else {
             text += '[';
             text += std::to_string(segment.index);
@@ -355,6 +356,10 @@ std::string JsonReader::path() const {
 void JsonReader::failAt(std::size_t offset, std::string_view reason) const {
     throw JsonDecodingException("Unexpected JSON token at offset " + std::to_string(offset) + ": " +
                                 std::string(reason) + " at path: " + path());
+}
+
+void JsonReader::failValue(std::string_view reason) const {
+    throw JsonDecodingException(std::string(reason) + " at path: " + path());
 }
 
 }  // namespace tallyvane::utility

@@ -15,6 +15,8 @@ namespace tallyvane::utility {
 class JsonReader {
 public:
     static constexpr int kMaxDepth = 64;
+    // The most characters of one value or key that an error message quotes.
+    static constexpr std::size_t kQuotedValueLimit = 200;
 
     enum class Kind { Object, Array, String, Token, End };
 
@@ -56,8 +58,12 @@ public:
     void pushIndex(std::size_t index) { m_path.push_back({{}, index}); }
     void popPath() { m_path.pop_back(); }
 
+    // Malformed text: the message names the offset where reading stopped.
     [[noreturn]] void failAt(std::size_t offset, std::string_view reason) const;
     [[noreturn]] void fail(std::string_view reason) const { failAt(m_pos, reason); }
+    // Well-formed text holding a value of the wrong kind (null, an object or an array where text belongs):
+    // the message begins with the reason itself, as peers and callers match on it.
+    [[noreturn]] void failValue(std::string_view reason) const;
 
 private:
     static constexpr std::size_t kNoIndex = SIZE_MAX;

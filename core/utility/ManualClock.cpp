@@ -25,8 +25,7 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
     auto sleeper = std::make_shared<Sleeper>(Sleeper{{}, asio::steady_timer(executor), false});
     sleeper->timer.expires_at(asio::steady_timer::time_point::max());
     // Registering and starting the wait happen under the lock, so advance() never cancels a wait that has
-    // not started yet. The initiation is a named local: g++ 12 destroys temporaries of a co_await
-    // expression twice.
+    // not started yet.
     auto token = asio::as_tuple(UseAwaitable{});
     auto initiation = [this, sleeper, duration](auto handler) {
         std::lock_guard lock(m_mutex);

@@ -63,8 +63,9 @@ std::int64_t generateRandomNumber() {
     return epochMillis() + below1000(engine);
 }
 
+// Microseconds, like the instants peers make: a stamp of ours then carries no fraction, 3 or 6 digits.
 Instant getCurrentInstant() {
-    return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+    return std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
 }  // namespace tallyvane::utility

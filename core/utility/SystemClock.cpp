@@ -6,11 +6,12 @@
 namespace tallyvane::utility {
 
 IClock::TimePoint SystemClock::now() const {
-    return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now());
+    // Microseconds, as getCurrentInstant: the time stamps records take from here go out with at most six
+    // fraction digits.
+    return std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
 Awaitable<void> SystemClock::sleepFor(Duration duration) {
-    // No co_await inside a conditional expression: g++ 12 destroys its result twice.
     Executor executor = co_await asio::this_coro::executor;
     if (m_timers) executor = *m_timers;
     DefaultOn<asio::steady_timer> timer(executor);

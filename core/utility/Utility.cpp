@@ -107,6 +107,20 @@ std::string readableMessage(const std::exception& error) {
     return "An error occurred of type " + simpleTypeName(typeid(error));
 }
 
+std::string cutText(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);  // never more characters than bytes
+    auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    std::size_t characters = 0;
+    std::size_t cutAt = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLead(text[i])) continue;
+        if (characters == limit) cutAt = i;
+        ++characters;
+    }
+    if (characters <= limit) return std::string(text);
+    return std::string(text.substr(0, cutAt)) + "\u2026 (" + std::to_string(characters) + " characters)";
+}
+
 std::string readableMessage(const std::exception_ptr& error) {
     if (!error) return "An error occurred of type null";
     try {

@@ -24,6 +24,11 @@ std::string trimIndentFull(std::string_view text);
 // tallyvane::config::BuildConfiguration::MissingKey.
 std::string simpleTypeName(const std::type_info& type);
 
+// `text` when it has at most `limit` characters (UTF-8 code points); else its first `limit` characters
+// followed by "… (" + its length in characters + " characters)". Outside text of any size enters log lines
+// and error messages through this.
+std::string cutText(std::string_view text, std::size_t limit);
+
 // The failure's message when it is not blank, else "An error occurred of type " + its simple type name.
 std::string readableMessage(const std::exception& error);
 std::string readableMessage(const std::exception_ptr& error);

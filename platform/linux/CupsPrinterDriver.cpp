@@ -185,7 +185,6 @@ Awaitable<Result> CupsPrinterDriver::onWorker(Work work, std::function<void(Resu
 
 Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
     if (!m_options.queueName) co_return PrinterConnectionStatus::DISCONNECTED;
-    // Named locals only: g++ 12 may destroy a temporary of a co_await expression twice.
     auto query = [this] { return queryStatus(); };
     auto querying = onWorker<PrinterConnectionStatus>(std::move(query));
     auto status = co_await std::move(querying);

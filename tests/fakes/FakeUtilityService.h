@@ -58,7 +58,6 @@ public:
     }
     utility::Awaitable<void> setRobotServerConnectionConfig(
         models::RobotServerConnectionConfig config) override {
-        // Named locals: g++ 12 destroys temporaries of a co_await expression twice.
         auto updating = updateUserSettings([config](models::UserSettings current) {
             current.currentRobotServerConnectionConfig = config;
             return current;

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             "'paper_empty' at path $.printerStatus"},
         JsonCase{"RobotNullStatusFails", roundTrip<Robot>,
                  robotWith(R"("printerStatus":"PAPER_EMPTY")", R"("printerStatus":null)"),
-                 "error: Unexpected JSON token at offset 439: Unexpected 'null' value instead of string "
+                 "error: Unexpected 'null' value instead of string "
                  "literal at "
                  "path: $.printerStatus"},
         JsonCase{"RobotDefaultLocationAsTextFails", roundTrip<Robot>,
@@ -503,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "instead at path: $"},
         JsonCase{"QrCodeObjectInServiceNameRefused", roundTrip<RobotServerConnectionConfig>,
                  R"({"serviceName":{}})",
-                 "error: Unexpected JSON token at offset 15: Expected beginning of the string, but got { at "
+                 "error: Expected beginning of the string, but got { at "
                  "path: $.serviceName"},
         JsonCase{"OrganizationWithoutId", roundTrip<OrganizationInfo>, R"({"name":"Main"})",
                  missing("id", "com.velmora.userapp.shared.models.OrganizationInfo", "$")},

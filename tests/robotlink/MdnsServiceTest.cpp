@@ -14,8 +14,8 @@ namespace tallyvane::robotlink {
 namespace {
 
 using models::MdnsServiceInfo;
+using testing::RecordingLogSink;
 using testing::runOn;
-using testing::ScopedLogSink;
 using utility::LogLevel;
 
 MdnsServiceInfo entry(std::string name, std::vector<std::string> addresses) {
@@ -35,7 +35,7 @@ struct LookupCase {
 class MdnsLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(MdnsLookupTest, AnswersFromTheDiscoveredList) {
-    ScopedLogSink log;
+    RecordingLogSink log;
     utility::IoPool pool(1);
     app::AppState appState;
     appState.setMdnsServices(GetParam().list);
@@ -43,7 +43,7 @@ TEST_P(MdnsLookupTest, AnswersFromTheDiscoveredList) {
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress(GetParam().serviceName)),
               GetParam().expected);
     if (GetParam().warning) {
-        EXPECT_TRUE(log->has(LogLevel::WARNING, *GetParam().warning));
+        EXPECT_TRUE(log.has(LogLevel::WARNING, *GetParam().warning));
     }
     EXPECT_EQ(appState.getMdnsServices(), GetParam().list);
 }
@@ -111,14 +111,14 @@ auto listLine(std::string prefix, std::string name, bool present) {
 }
 
 TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
-    ScopedLogSink log;
+    RecordingLogSink log;
     utility::IoPool pool(2);
     app::AppState appState;
     MdnsService service(appState);
     int published = s_world->publish("Venue Server", "_http._tcp", 8443);
     testing::Running discovery(pool.executor(), service.startDiscovery());
 
-    ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Venue Server", true)));
+    ASSERT_TRUE(log.waitFor(listLine("resolved scannedServices: ", "Venue Server", true)));
     auto list = appState.getMdnsServices();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].key, "Venue Server_http_tcp");
@@ -133,31 +133,64 @@ TEST_F(MdnsDiscoveryTest, PublishedServiceIsResolvedLookedUpAndRemoved) {
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue")), std::nullopt);
 
     s_world->unpublish(published);
-    ASSERT_TRUE(log->waitFor(listLine("removed scannedServices: ", "Venue Server", false)));
+    ASSERT_TRUE(log.waitFor(listLine("removed scannedServices: ", "Venue Server", false)));
     EXPECT_FALSE(hasEntry(appState.getMdnsServices(), "Venue Server"));
     EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Venue Server")), std::nullopt);
 
-    auto lines = log->messages();
+    auto lines = log.messages();
     auto starts = [&](std::string_view prefix) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_TRUE(starts("discovered service: DiscoveredService(name=Venue Server, type=_http._tcp"));
     EXPECT_TRUE(starts("resolved scannedServices: [MdnsServiceInfo(key=Venue Server_http_tcp"));
-    EXPECT_TRUE(log->has(LogLevel::INFO, "removed scannedServices: []"));
+    EXPECT_TRUE(log.has(LogLevel::INFO, "removed scannedServices: []"));
     EXPECT_TRUE(discovery.cancelAndWait());
 }
 
 TEST_F(MdnsDiscoveryTest, CancellingTheBrowseKeepsTheList) {
-    ScopedLogSink log;
+    RecordingLogSink log;
     utility::IoPool pool(2);
     app::AppState appState;
     MdnsService service(appState);
     s_world->publish("Kept Server", "_http._tcp", 8080);
     testing::Running discovery(pool.executor(), service.startDiscovery());
-    ASSERT_TRUE(log->waitFor(listLine("resolved scannedServices: ", "Kept Server", true)));
+    ASSERT_TRUE(log.waitFor(listLine("resolved scannedServices: ", "Kept Server", true)));
     EXPECT_TRUE(discovery.cancelAndWait());
     EXPECT_TRUE(hasEntry(appState.getMdnsServices(), "Kept Server"));
+}
+
+// A service known at an IPv4 and an IPv6 address: both are gathered under it, and the lookup prefers IPv4.
+TEST_F(MdnsDiscoveryTest, ServiceOnTwoAddressesGathersBothAndPrefersIpv4) {
+    struct Ipv6Off {
+        ~Ipv6Off() { s_world->setIpv6(false); }
+    } ipv6Off;
+    if (!s_world->setIpv6(true)) GTEST_SKIP() << "the namespace's interface refused IPv6";
+    RecordingLogSink log;
+    utility::IoPool pool(2);
+    app::AppState appState;
+    MdnsService service(appState);
+    int published = s_world->publish("Dual Server", "_http._tcp", 8443);
+    testing::Running discovery(pool.executor(), service.startDiscovery());
+
+    auto bothGathered = [&] {
+        for (const auto& known : appState.getMdnsServices())
+            if (known.name == "Dual Server" && known.addresses.size() == 2) return true;
+        return false;
+    };
+    ASSERT_TRUE(log.waitFor([&](const testing::LogLine& line) {
+        return line.message.rfind("resolved scannedServices: ", 0) == 0 && bothGathered();
+    }));
+    auto list = appState.getMdnsServices();
+    auto dual = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.name == "Dual Server"; });
+    ASSERT_NE(dual, list.end());
+    EXPECT_THAT(dual->addresses, ::testing::Contains(s_world->announcedAddress()));
+    EXPECT_THAT(dual->addresses, ::testing::Contains(::testing::HasSubstr(":")));
+    EXPECT_EQ(runOn(pool.executor(), service.getServiceIpAddress("Dual Server")),
+              s_world->announcedAddress());
+
+    s_world->unpublish(published);
+    EXPECT_TRUE(discovery.cancelAndWait());
 }
 
 // Points the D-Bus system bus somewhere else for one test, and back.

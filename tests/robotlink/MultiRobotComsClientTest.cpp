@@ -1,4 +1,10 @@
 #include "core/robotlink/MultiRobotComsClient.h"
+
+#include "core/logging/CrashlyticsNapierAntilog.h"
+#include "core/logging/LocalCrashLog.h"
+#include "core/logging/LocalCrashReporter.h"
+#include "core/logging/SentryNapierAntilog.h"
+#include "core/robotlink/FrameMask.h"
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
@@ -129,7 +135,7 @@ TEST_P(FailedReplyTest, FailedReplyFailsTheRequestTellsTheErrorListenersAndKeeps
     ASSERT_TRUE(failure);
     EXPECT_EQ(textOf(failure), GetParam().message);
     EXPECT_TRUE(m_errors.waitFor([&](const std::string& e) { return e == GetParam().message; }));
-    EXPECT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+    EXPECT_TRUE(m_log.waitFor([](const testing::LogLine& line) {
         return line.level == LogLevel::ERROR && line.hasError &&
                line.message.starts_with(
                    "sendMessageToServer error for message: ZorvClientMessage(id=action-7,");
@@ -155,14 +161,62 @@ TEST_F(MultiRobotComsClientTest, UndecodableFrameIsDroppedAndTheNextOneIsHandled
     ASSERT_TRUE(m_messages.waitForCount(1));
     EXPECT_EQ(m_messages.values().size(), 1u);
     EXPECT_EQ(m_messages.values()[0].id, "m2");
-    auto decodeFailures = m_log->lines.values();
+    auto decodeFailures = m_log.lines();
     EXPECT_EQ(std::count_if(decodeFailures.begin(), decodeFailures.end(),
                             [](const testing::LogLine& line) {
                                 return line.level == LogLevel::ERROR && line.hasError &&
                                        line.message == "Failed to decode server message into ZorvResponse";
                             }),
               2);
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "Server response: " + message.toJson()));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "Server response: " + message.toJson()));
+    EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
+}
+
+// A peer's oversized frame reaches the console and the report files only in part: each line stays short, the
+// credentials in it stay masked, and the report files keep within their rotation limit.
+TEST_F(MultiRobotComsClientTest, OversizedFramesStayOutOfTheLogsAndReports) {
+    fixtures::TempFolder reports;
+    logging::LocalCrashReporter reporter{reports.path()};
+    logging::LocalCrashLog crashLog{reports.path()};
+    auto breadcrumbs =
+        std::make_shared<logging::SentryNapierAntilog>(reporter, LogLevel::INFO, LogLevel::ASSERT);
+    auto crashLines =
+        std::make_shared<logging::CrashlyticsNapierAntilog>(crashLog, LogLevel::INFO, LogLevel::ASSERT);
+    utility::Log::addSink(breadcrumbs);
+    utility::Log::addSink(crashLines);
+    struct Removal {
+        std::vector<std::shared_ptr<utility::LogSink>> sinks;
+        ~Removal() {
+            for (auto& sink : sinks) utility::Log::removeSink(sink);
+        }
+    } removal{{breadcrumbs, crashLines}};
+
+    connect();
+    // 12 MB that decode as far as an instant that is no instant: logged as a frame, as a server response
+    // and in the decoding error.
+    const std::string huge(12 * 1000 * 1000, '9');
+    m_server.sendText(R"({"id":"big","type":"Acknowledge","password":"hunter2","createdAt":")" + huge +
+                      "\"}");
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& line) {
+        return line.message == "Failed to decode server message into ZorvResponse";
+    }));
+    std::size_t total = 0;
+    for (const auto& line : m_log.lines()) {
+        total += line.message.size() + (line.hasError ? utility::readableMessage(line.error).size() : 0);
+        EXPECT_EQ(line.message.find("hunter2"), std::string::npos);
+    }
+    EXPECT_LT(total, 64u * 1024);
+    EXPECT_TRUE(m_log.has(
+        LogLevel::INFO,
+        "Websocket client received message: " +
+            utility::cutText(
+                R"({"id":"big","type":"Acknowledge","password":"****","createdAt":")" + huge + "\"}",
+                kFrameLogLimit)));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(reports.path())) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_LT(entry.file_size(), 64u * 1024) << entry.path();
+        EXPECT_NE(entry.path().extension(), ".1") << "rotated: " << entry.path();
+    }
     EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
 }
 
@@ -269,7 +323,7 @@ TEST_F(MultiRobotComsClientTest, SendFailingWhileANewLinkIsConnectingLeavesThatL
     auto sending = boost::asio::co_spawn(
         m_pool.executor(), client().sendMessageToServer(request(ClientType::GetRobots, "stale"), true),
         boost::asio::use_future);
-    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& line) {
         return line.level == LogLevel::ERROR &&
                line.message.starts_with("sendMessageToServer error for message: ") &&
                line.message.find("stale") != std::string::npos;
@@ -346,8 +400,8 @@ TEST_F(MultiRobotComsClientTest, NameThatNeverResolvesIsAskedTwiceAndTakesTheOpe
     ASSERT_TRUE(failure);
     EXPECT_EQ(textOf(failure), "No IP found for service name: Nowhere");
     EXPECT_EQ(m_mdns.calls() - before, 2);
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Attempt 1 failed, retrying..."));
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "No IP found for service name: Nowhere"));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "Attempt 1 failed, retrying..."));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "No IP found for service name: Nowhere"));
     ASSERT_TRUE(m_statuses.waitForCount(3));
     EXPECT_EQ(m_statuses.values()[2], Status::DISCONNECTED);
     EXPECT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 0; }));
@@ -364,7 +418,7 @@ TEST_F(MultiRobotComsClientTest, CancelledConnectTakesTheLinkDownAndTellsNoError
     ASSERT_TRUE(m_statuses.waitForCount(2));
     EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::DISCONNECTED));
     EXPECT_EQ(client().getClientConnectionStatus(), Status::DISCONNECTED);
-    EXPECT_TRUE(m_log->waitFor(
+    EXPECT_TRUE(m_log.waitFor(
         [](const testing::LogLine& line) { return line.level == LogLevel::ERROR && line.hasError; }));
 
     m_mdns.release();
@@ -388,7 +442,7 @@ TEST_F(MultiRobotComsClientTest, RefusedUpgradeReachesTheErrorListenersTwice) {
 TEST_F(MultiRobotComsClientTest, PushTokenGoesOutOncePerConnectionAndIsStored) {
     m_tokens.set("device-token-123");
     connect();
-    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& l) {
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& l) {
         return l.level == LogLevel::INFO && l.message == "Successfully sent FirebaseMobile to server";
     }));
     connect();
@@ -404,7 +458,7 @@ TEST_F(MultiRobotComsClientTest, PushTokenGoesOutOncePerConnectionAndIsStored) {
     auto stored = runOn(m_pool.executor(), m_dataStore.getFbMobileTokenSaved());
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, "device-token-123");
-    for (const auto& line : m_log->messages())
+    for (const auto& line : m_log.messages())
         EXPECT_THAT(line, ::testing::Not(HasSubstr("device-token-123")));
 }
 
@@ -423,12 +477,12 @@ TEST_F(MultiRobotComsClientTest, PushTokenThatCannotBeStoredIsSentTenTimesAtMost
     m_preferencePath = m_folder.path() / "blocker" / "settings.preferences_pb";
     m_tokens.set("device-token-123");
     connect();
-    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& l) {
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& l) {
         return l.message == "Failed to send FirebaseMobile to server for attempt 10";
     }));
     EXPECT_TRUE(errorsHeardBeforeProbe().empty());
     EXPECT_EQ(receivedOfType(ClientType::FirebaseMobile), 10u);
-    EXPECT_FALSE(m_log->has(LogLevel::ERROR, "Failed to send FirebaseMobile to server for attempt 11"));
+    EXPECT_FALSE(m_log.has(LogLevel::ERROR, "Failed to send FirebaseMobile to server for attempt 11"));
     EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
 }
 

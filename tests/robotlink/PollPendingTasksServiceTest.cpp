@@ -142,7 +142,7 @@ TEST_P(PollBadReplyTest, BadReplyKeepsTheTasksAndReachesTheErrorListeners) {
     EXPECT_EQ(appState.pendingTasks.value(), m_tasks);
     ASSERT_TRUE(heard.errors.waitForCount(1));
     EXPECT_THAT(heard.errors.values(), ElementsAre(GetParam().error));
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, GetParam().error));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, GetParam().error));
     ASSERT_TRUE(heard.states.waitForCount(2));
     EXPECT_THAT(heard.states.values(), ElementsAre(true, false));
 }
@@ -248,7 +248,7 @@ protected:
         };
     }
 
-    testing::ScopedLogSink log;
+    testing::RecordingLogSink log;
     utility::IoPool pool{2};
     fakes::FakeMultiRobotComsClient client;
     app::AppState appState;
@@ -288,7 +288,7 @@ TEST_F(PollPendingTasksServiceOverFakeClientTest, LostLinkIsLoggedButReachesNoEr
         co_return std::nullopt;
     };
     fetch();
-    EXPECT_TRUE(log->has(LogLevel::ERROR, "Client is not connected to server"));
+    EXPECT_TRUE(log.has(LogLevel::ERROR, "Client is not connected to server"));
 
     replyWith(ServerType::Robots);
     fetch();

@@ -176,7 +176,7 @@ protected:
         return before;
     }
 
-    ScopedLogSink m_log;
+    RecordingLogSink m_log;
     utility::IoPool m_pool{2};
     fixtures::TempFolder m_folder;
     std::filesystem::path m_pinPath = m_folder.path() / "key.cer";

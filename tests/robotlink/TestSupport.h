@@ -1,11 +1,12 @@
 #pragma once
-// Doubles and helpers of the robot-link tests: a log sink that keeps every line, a name lookup with fixed
-// answers, and a way to run a coroutine on a pool and wait for it.
+// Doubles and helpers of the robot-link tests: a name lookup with fixed answers, and a way to run a coroutine
+// on a pool and wait for it.
 
 #include "core/robotlink/IMdnsService.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/Log.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
@@ -96,57 +97,8 @@ private:
     std::vector<T> m_values;
 };
 
-struct LogLine {
-    utility::LogLevel level;
-    std::string message;
-    bool hasError;
-};
-
-// Keeps every line logged while it is installed.
-class RecordingLogSink : public utility::LogSink {
-public:
-    static std::shared_ptr<RecordingLogSink> install() {
-        auto sink = std::make_shared<RecordingLogSink>();
-        utility::Log::addSink(sink);
-        return sink;
-    }
-    void performLog(utility::LogLevel level, const std::optional<std::string>&, std::exception_ptr error,
-                    const std::optional<std::string>& message) override {
-        lines.push({level, message.value_or(""), error != nullptr});
-    }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> all;
-        for (const auto& line : lines.values()) all.push_back(line.message);
-        return all;
-    }
-    // Waits until some line satisfies `condition`; false when the limit passes first.
-    bool waitFor(const std::function<bool(const LogLine&)>& condition,
-                 std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
-        for (;;) {
-            auto all = lines.values();
-            if (std::any_of(all.begin(), all.end(), condition)) return true;
-            if (!lines.waitForCount(all.size() + 1, limit)) return false;
-        }
-    }
-    bool has(utility::LogLevel level, const std::string& message) const {
-        auto all = lines.values();
-        return std::any_of(all.begin(), all.end(), [&](const LogLine& line) {
-            return line.level == level && line.message == message;
-        });
-    }
-    Inbox<LogLine> lines;
-};
-
-class ScopedLogSink {
-public:
-    ScopedLogSink() : m_sink(RecordingLogSink::install()) {}
-    ~ScopedLogSink() { utility::Log::removeSink(m_sink); }
-    RecordingLogSink& operator*() const { return *m_sink; }
-    RecordingLogSink* operator->() const { return m_sink.get(); }
-
-private:
-    std::shared_ptr<RecordingLogSink> m_sink;
-};
+using tallyvane::testing::LogLine;
+using tallyvane::testing::RecordingLogSink;
 
 // Answers a fixed address per service name. From the call numbered `holdFrom` on (counted from 1), each
 // lookup waits until release() before it answers.

@@ -2,6 +2,7 @@
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/IoPool.h"
+#include "core/utility/ManualClock.h"
 #include "core/utility/TimeoutException.h"
 #include "tests/fixtures/FakeRobotServer.h"
 #include "tests/fixtures/TempFolder.h"
@@ -24,8 +25,8 @@ using ::testing::ElementsAre;
 using testing::FakeMdnsService;
 using ::testing::HasSubstr;
 using testing::Inbox;
+using testing::RecordingLogSink;
 using testing::runOn;
-using testing::ScopedLogSink;
 using utility::LogLevel;
 
 template <typename F>
@@ -56,11 +57,12 @@ protected:
         o.port = m_server.port();
         o.pinnedCertificatePath = m_pinPath;
         o.deviceName = [] { return "Front Desk #2"; };
+        if (m_maxMessageSize) o.maxMessageSize = *m_maxMessageSize;
         return o;
     }
 
     WebsocketClient& client() {
-        if (!m_client) m_client = std::make_unique<WebsocketClient>(m_mdns, m_signOut, options());
+        if (!m_client) m_client = std::make_unique<WebsocketClient>(m_mdns, m_signOut, m_clock, options());
         return *m_client;
     }
 
@@ -97,16 +99,21 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    ScopedLogSink m_log;
+    RecordingLogSink m_log;
+    // Holds a collector for as long as a test needs; outlives the pool that runs it.
+    utility::ManualClock m_gate;
     utility::IoPool m_pool{2};
     fixtures::TempFolder m_folder;
     std::filesystem::path m_pinPath = m_folder.path() / "key.cer";
     FakeRobotServer m_server;
     FakeMdnsService m_mdns;
     WebsocketClient::SignOutRequests m_signOut;
+    // Drives the keep-alive pings; time stands still unless a test moves it.
+    utility::ManualClock m_clock;
     Inbox<RobotServerConnectionConfig> m_signOuts;
     utility::CoroutineScope m_scope{m_pool.executor(), "test"};
     std::unique_ptr<WebsocketClient> m_client;
+    std::optional<std::size_t> m_maxMessageSize;  // the transport's own when empty
 };
 
 TEST_F(WebsocketClientTest, PinnedUntrustedCertificateConnectsWithBothHeaders) {
@@ -127,13 +134,13 @@ TEST_F(WebsocketClientTest, PinnedUntrustedCertificateConnectsWithBothHeaders) {
     };
     EXPECT_LT(named("UserId"), named("Password"));
 
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "Connecting to Websocket server at wss://127.0.0.1:" +
-                                               std::to_string(m_server.port())));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "🔐 Received authentication challenge from host: 127.0.0.1"));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "🔍 Server trust evaluated: false"));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "🔍 Certificates match: true"));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO, "✅ Certificate match. Trusting server."));
-    for (const auto& line : m_log->messages()) EXPECT_THAT(line, ::testing::Not(HasSubstr("s3cret")));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "Connecting to Websocket server at wss://127.0.0.1:" +
+                                              std::to_string(m_server.port())));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "🔐 Received authentication challenge from host: 127.0.0.1"));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "🔍 Server trust evaluated: false"));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "🔍 Certificates match: true"));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO, "✅ Certificate match. Trusting server."));
+    for (const auto& line : m_log.messages()) EXPECT_THAT(line, ::testing::Not(HasSubstr("s3cret")));
 
     runOn(m_pool.executor(), client().publishMessage("hello"));
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
@@ -175,8 +182,8 @@ TEST_P(PinRefusalTest, RefusedServerNeverSeesTheUpgradeRequest) {
 
     auto failure = connectFailure(config());
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, GetParam().refusal));
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Error connecting to Websocket server"));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, GetParam().refusal));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "Error connecting to Websocket server"));
     EXPECT_EQ(errors.values().size(), 1u);
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
@@ -221,11 +228,87 @@ TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) 
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
     m_server.closeWith(1008, "policy");
     listening.get();
-    EXPECT_TRUE(m_log->has(LogLevel::WARNING, "WebSocket client closed with code: 1008, message: policy"));
+    EXPECT_TRUE(m_log.has(LogLevel::WARNING, "WebSocket client closed with code: 1008, message: policy"));
     ASSERT_EQ(m_signOuts.values().size(), 1u);
     EXPECT_EQ(m_signOuts.values()[0], config());
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
+}
+
+// Pings keep their interval even when the server pushes more often: its frames do not put them off.
+TEST_F(WebsocketClientTest, PingsGoOutOnTheIntervalWhileTheServerPushesMoreOften) {
+    Inbox<std::string> received;
+    auto onText = listener([&](const std::string& text) { received.push(text); });
+    client().addMessageListener(onText);
+    connect();
+    auto listening = listen();
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    const auto push = std::chrono::milliseconds(options().pingInterval) / 4;
+    for (std::size_t pushed = 1; pushed <= 12; ++pushed) {
+        // The keep-alive waits for its next turn before time moves on.
+        while (m_clock.sleeperCount() == 0) std::this_thread::yield();
+        m_server.sendText("push " + std::to_string(pushed));
+        ASSERT_TRUE(received.waitForCount(pushed));
+        m_clock.advance(push);
+        if (pushed % 4 == 0) {
+            ASSERT_TRUE(m_server.waitUntil([&] { return m_server.pingCount() == pushed / 4; }));
+        }
+        EXPECT_EQ(m_server.pingCount(), pushed / 4) << "after " << pushed << " pushes";
+    }
+    EXPECT_TRUE(client().isClientConnected());
+    m_server.closeWith(1000);
+    listening.get();
+}
+
+// A server that has not answered a ping by the time the next one is due is taken for gone.
+TEST_F(WebsocketClientTest, UnansweredPingEndsTheConnection) {
+    connect();
+    auto listening = listen();
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    m_server.stopReading();
+    runOn(m_pool.executor(), client().publishMessage("last read"));
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+    while (m_clock.sleeperCount() == 0) std::this_thread::yield();
+    m_clock.advance(options().pingInterval);
+    while (m_clock.sleeperCount() == 0) std::this_thread::yield();
+    m_clock.advance(options().pingInterval);
+    listening.get();
+    EXPECT_TRUE(
+        m_log.has(LogLevel::WARNING, "Websocket server did not answer a ping; closing the connection"));
+    EXPECT_FALSE(client().isClientConnected());
+}
+
+// A send that meets the link closing under it failed; the caller was not cancelled. The close is held at
+// the sign-out of status 1008, after the stream has closed and before the session is let go.
+TEST_F(WebsocketClientTest, SendMeetingTheServersCloseIsAFailureNotACancellation) {
+    Inbox<std::string> errors;
+    client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
+    m_scope.launch(m_signOut.collect(
+        [this](RobotServerConnectionConfig) { return m_gate.sleepFor(std::chrono::hours(1)); }));
+    while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
+    runOn(m_pool.executor(), m_signOut.emit(config()));  // the collector now waits at the gate
+    connect();
+    auto listening = listen();
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    m_server.closeWith(1008, "policy");
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& line) {
+        return line.message == "WebSocket client closed with code: 1008, message: policy";
+    }));
+
+    std::exception_ptr failure;
+    try {
+        runOn(m_pool.executor(), client().publishMessage("late"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(utility::isCancellation(failure)) << textOf(failure);
+    EXPECT_THAT(errors.values(), ElementsAre(textOf(failure)));
+
+    while (m_gate.sleeperCount() == 0) std::this_thread::yield();
+    m_gate.advance(std::chrono::hours(1));
+    listening.get();
+    EXPECT_FALSE(client().isClientConnected());
 }
 
 TEST_F(WebsocketClientTest, CloseWithoutStatusLogsNullAndSignsNothingOut) {
@@ -235,7 +318,7 @@ TEST_F(WebsocketClientTest, CloseWithoutStatusLogsNullAndSignsNothingOut) {
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
     m_server.closeWith(std::nullopt);
     listening.get();
-    EXPECT_TRUE(m_log->has(LogLevel::WARNING, "WebSocket client closed with code: null, message: null"));
+    EXPECT_TRUE(m_log.has(LogLevel::WARNING, "WebSocket client closed with code: null, message: null"));
     EXPECT_TRUE(m_signOuts.values().empty());
     EXPECT_FALSE(client().isClientConnected());
 }
@@ -280,11 +363,11 @@ TEST_F(WebsocketClientTest, ReceivedFramesAreLoggedWithCredentialsMasked) {
     m_server.sendText("not json");
     m_server.closeWith(1000);
     listening.get();
-    EXPECT_TRUE(m_log->has(
-        LogLevel::INFO, R"(Websocket client received message: {"id":"a","type":"Prints","prints":{"auth":)"
-                        R"({"twAccountSid":"****","twKeySid":"****","twKeySecret":"****"},"prints":[]}})"));
-    EXPECT_TRUE(m_log->has(LogLevel::INFO,
-                           "Websocket client received message: (a frame of 8 bytes that is not JSON)"));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO,
+                          R"(Websocket client received message: {"id":"a","type":"Prints","prints":{"auth":)"
+                          R"({"twAccountSid":"****","twKeySid":"****","twKeySecret":"****"},"prints":[]}})"));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO,
+                          "Websocket client received message: (a frame of 8 bytes that is not JSON)"));
 }
 
 TEST_F(WebsocketClientTest, ThrowingListenerEndsTheLoopAndDisconnects) {
@@ -302,11 +385,37 @@ TEST_F(WebsocketClientTest, ThrowingListenerEndsTheLoopAndDisconnects) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "listener broke");
     }
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Error while listening for messages"));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "Error while listening for messages"));
     EXPECT_TRUE(errors.values().empty());
     EXPECT_FALSE(client().isClientConnected());
     ASSERT_TRUE(m_server.waitUntil([&] { return !m_server.closeFramesFromClient().empty(); }));
     EXPECT_EQ(m_server.closeFramesFromClient()[0].code, 1000);
+}
+
+// A message over the limit ends the link at once, though the server goes on sending: nothing waits for a
+// closing handshake the peer may never answer.
+TEST_F(WebsocketClientTest, MessageOverTheLimitClosesTheLinkWhileTheServerGoesOnSending) {
+    m_maxMessageSize = 1024 * 1024;
+    Inbox<std::string> received;
+    client().addMessageListener(listener([&](const std::string& text) { received.push(text); }));
+    connect();
+    auto listening = listen();
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    const std::string atTheLimit(*m_maxMessageSize, 'a');
+    m_server.sendText(atTheLimit);
+    ASSERT_TRUE(received.waitForCount(1));
+    const std::string huge(12 * 1000 * 1000, 'x');
+    for (int frame = 0; frame < 3; ++frame) m_server.sendText(huge);
+    try {
+        listening.get();
+        FAIL() << "listening ended normally";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Websocket message larger than 1048576 bytes; connection closed");
+    }
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "Error while listening for messages"));
+    EXPECT_FALSE(client().isClientConnected());
+    EXPECT_EQ(received.values(), std::vector<std::string>{atTheLimit});
+    EXPECT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 0; }));
 }
 
 TEST_F(WebsocketClientTest, WithoutSessionPublishRaisesAndListenFails) {
@@ -342,7 +451,7 @@ TEST_P(RefusedConfigTest, FailsBeforeAnyConnection) {
         std::regex_match(client().getClientId(), std::regex("velmora-user-Front_Desk__2-[0-9a-f]{5}")));
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
     EXPECT_TRUE(errors.values().empty());
-    EXPECT_FALSE(m_log->has(LogLevel::ERROR, "Error connecting to Websocket server"));
+    EXPECT_FALSE(m_log.has(LogLevel::ERROR, "Error connecting to Websocket server"));
     EXPECT_EQ(m_server.tcpConnectionCount(), 0u);
 }
 
@@ -400,11 +509,11 @@ TEST_F(WebsocketClientTest, CancelledConnectTellsNoErrorListener) {
     Inbox<std::string> errors;
     client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
     testing::Running connecting(m_pool.executor(), client().connect(config()));
-    ASSERT_TRUE(m_log->waitFor([](const testing::LogLine& line) {
+    ASSERT_TRUE(m_log.waitFor([](const testing::LogLine& line) {
         return line.message.rfind("Connecting to Websocket server at", 0) == 0;
     }));
     EXPECT_TRUE(connecting.cancelAndWait());
-    EXPECT_TRUE(m_log->has(LogLevel::ERROR, "Error connecting to Websocket server"));
+    EXPECT_TRUE(m_log.has(LogLevel::ERROR, "Error connecting to Websocket server"));
     EXPECT_TRUE(errors.values().empty());
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
@@ -425,8 +534,8 @@ TEST_F(WebsocketClientTest, Ipv6AddressGoesInBrackets) {
     runOn(m_pool.executor(), client().connect(config()));
     ASSERT_EQ(server->upgrades().size(), 1u);
     EXPECT_EQ(server->upgrades()[0].header("Host"), "[::1]:" + std::to_string(server->port()));
-    EXPECT_TRUE(m_log->has(
-        LogLevel::INFO, "Connecting to Websocket server at wss://[::1]:" + std::to_string(server->port())));
+    EXPECT_TRUE(m_log.has(LogLevel::INFO,
+                          "Connecting to Websocket server at wss://[::1]:" + std::to_string(server->port())));
     runOn(m_pool.executor(), client().disconnect());
 }
 

@@ -391,6 +391,21 @@ TEST(ZorvServerMessageTest, OnlyIdAndTypeTakesTheDecodingInstantAndReencodesThre
                               R"(","type":"Acknowledge"})");
 }
 
+// The app's own stamps carry microseconds at most; a peer's nine digits pass through unchanged.
+TEST(ZorvEnvelopeInstantTest, OwnStampsHaveAtMostSixFractionDigitsAndPeersKeepTheirNine) {
+    for (int i = 0; i < 100; ++i) {
+        std::string json = ZorvClientMessage{.id = "a", .type = ZorvClientMessageType::GetRobots}.toJson();
+        std::string stamp = json.substr(json.find("createdAt") + 12);
+        stamp = stamp.substr(0, stamp.find('"'));
+        auto point = stamp.find('.');
+        std::size_t digits = point == std::string::npos ? 0 : stamp.size() - point - 2;
+        ASSERT_TRUE(digits == 0 || digits == 3 || digits == 6) << json;
+    }
+    auto m = ZorvServerMessage::fromJson(
+        R"({"id":"a","type":"Acknowledge","createdAt":"2024-05-01T12:34:56.123456789Z"})");
+    EXPECT_EQ(m.toJson(), R"({"id":"a","createdAt":"2024-05-01T12:34:56.123456789Z","type":"Acknowledge"})");
+}
+
 TEST(ZorvServerMessageTest, TextFormNeverShowsTheRecordingSecret) {
     ZorvServerMessage m{.id = "a", .type = ZorvServerMessageType::Prints};
     m.prints = Prints{models::TwAuth{"AC1", "SK1", "very-secret"}, {}};

@@ -8,7 +8,7 @@
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
 #include "tests/fixtures/TempFolder.h"
-#include "tests/startup/RecordingLogSink.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ protected:
                 return config::DeploymentValues::compute(*configuration, values.environment).USER_SENTRY_DSN;
             }};
         startup = std::make_unique<Startup>(appState, reporter, crashLog, bridge, firebase, io.get_executor(),
-                                            console, std::move(identity),
+                                            console.sink(), std::move(identity),
                                             Startup::Options{.fatalDumpFile = fatalDumpFile});
         return *startup;
     }
@@ -102,7 +102,7 @@ protected:
          [this](std::string link) { storedLink = std::move(link); }},
         [] { return std::chrono::milliseconds(0); },
         [](std::chrono::milliseconds) {}};
-    std::shared_ptr<RecordingLogSink> console = std::make_shared<RecordingLogSink>();
+    RecordingLogSink console{RecordingLogSink::kNotInstalled};
     std::unique_ptr<config::BuildConfiguration> configuration;
     std::unique_ptr<Startup> startup;
 };
@@ -110,11 +110,11 @@ protected:
 TEST_F(StartupTest, IdentityLinesReachTheConsoleAndBreadcrumbsButNotTheCrashLog) {
     makeStartup(infoFile()).setup();
 
-    const auto messages = console->messages();
+    const auto messages = console.messages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Environment: Tallyvane Dev-DEV-DEBUG");
     EXPECT_EQ(messages[1], "Release: Tallyvane Dev@1.4.0 (57)");
-    EXPECT_FALSE(console->calls()[0].tag.has_value());
+    EXPECT_FALSE(console.lines()[0].tag.has_value());
 
     const auto breadcrumbs = recorded(LocalCrashReporter::kBreadcrumbsFile, "message");
     EXPECT_TRUE(contains(breadcrumbs, "Environment: Tallyvane Dev-DEV-DEBUG"));
@@ -211,7 +211,7 @@ TEST_P(StartupBrokenInfoTest, StopsWithAMessageNamingTheKey) {
         EXPECT_TRUE(error.describe().starts_with(c.message)) << error.describe();
         EXPECT_NE(error.describe().find("tallyvane-info.json"), std::string::npos);
     }
-    EXPECT_EQ(contains(console->messages(), "Release: Tallyvane Dev@1.4.0 (57)"), c.identityLogged);
+    EXPECT_EQ(contains(console.messages(), "Release: Tallyvane Dev@1.4.0 (57)"), c.identityLogged);
     EXPECT_FALSE(reporter.isStarted());
     EXPECT_FALSE(crashLog.isCollectionEnabled());
     EXPECT_FALSE(bridge.configuration().has_value());
@@ -237,15 +237,15 @@ TEST_F(StartupTest, AFailedRemoteConfigurationFetchKeepsTheDefault) {
     makeStartup(infoFile()).setup();
     io.run();
     EXPECT_EQ(storedLink, "");
-    EXPECT_TRUE(contains(console->messages(), "Failed to fetch and activate remote config"));
+    EXPECT_TRUE(contains(console.messages(), "Failed to fetch and activate remote config"));
 }
 
 TEST_F(StartupTest, PushTokenIsStoredAndNeverLogged) {
     makeStartup(infoFile()).setup();
     bridge.deliverToken("tok-secret-123");
     EXPECT_EQ(appState.firebasePushNotificationToken(), "tok-secret-123");
-    EXPECT_TRUE(contains(console->messages(), "onNewToken: "));
-    for (const auto& message : console->messages()) EXPECT_EQ(message.find("tok-secret"), std::string::npos);
+    EXPECT_TRUE(contains(console.messages(), "onNewToken: "));
+    for (const auto& message : console.messages()) EXPECT_EQ(message.find("tok-secret"), std::string::npos);
     for (const auto& message : recorded(LocalCrashReporter::kBreadcrumbsFile, "message"))
         EXPECT_EQ(message.find("tok-secret"), std::string::npos);
 }
@@ -255,7 +255,7 @@ TEST_F(StartupTest, ATappedNotificationHandsItsPayloadToTheStateStore) {
     const PushPayload payload{{"organizationId", "org-42"}, {"kind", "print"}};
     bridge.deliverClick(payload);
     EXPECT_EQ(appState.pendingNotificationClick.value(), payload);
-    EXPECT_TRUE(contains(console->messages(),
+    EXPECT_TRUE(contains(console.messages(),
                          "Notification clicked, payloadData: {kind=print, organizationId=org-42}"));
 }
 
@@ -264,11 +264,11 @@ TEST_F(StartupTest, PayloadDataAndArrivalsAreOnlyLogged) {
     bridge.deliverPayload({{"organizationId", "7"}});
     bridge.deliverNotification(std::nullopt, "Table 4 asks for help");
     bridge.deliverNotification("Print", std::nullopt);
-    const auto before = console->calls().size();
+    const auto before = console.lines().size();
     bridge.deliverNotificationWithPayload("t", "b", {{"organizationId", "9"}});
-    EXPECT_EQ(console->calls().size(), before);
+    EXPECT_EQ(console.lines().size(), before);
 
-    const auto messages = console->messages();
+    const auto messages = console.messages();
     EXPECT_TRUE(contains(messages, "Push notification additional data: {organizationId=7}"));
     EXPECT_TRUE(contains(messages, "Push notification title: null, body: Table 4 asks for help"));
     EXPECT_TRUE(contains(messages, "Push notification title: Print, body: null"));
@@ -316,10 +316,10 @@ TEST_F(StartupTest, AFatalSignalOfThePreviousRunIsReportedAtTheNextLaunch) {
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
         return std::string_view(frame.as_string()).find("crashBeforeRestart") != std::string_view::npos;
     }));
-    const auto calls = console->calls();
+    const auto calls = console.lines();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& call) {
         return call.level == utility::LogLevel::ERROR &&
-               call.message.value_or("").starts_with("The previous run ended with signal 11\n");
+               call.message.starts_with("The previous run ended with signal 11\n");
     }));
     EXPECT_FALSE(std::filesystem::exists(dumpFile));
 }

@@ -1,6 +1,11 @@
 #include "core/utility/Instant.h"
 
+#include "core/utility/RandomId.h"
+#include "core/utility/SystemClock.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tallyvane::utility {
 namespace {
@@ -40,6 +45,41 @@ TEST(InstantParseTest, AcceptsOffsetsAndRefusesNonsense) {
                             "2024-05-01T24:00:00Z", "2024-05-01T12:34:56.Z", "2024-05-01T12:34:56Zjunk",
                             "2024-5-1T12:34:56Z", "3000-01-01T00:00:00Z", "1600-01-01T00:00:00Z"})
         EXPECT_EQ(parseIso8601(bad), std::nullopt) << bad;
+}
+
+// Digits after the point of an instant's text, 0 when it has no fraction.
+std::size_t fractionDigits(const std::string& text) {
+    auto point = text.find('.');
+    return point == std::string::npos ? 0 : text.size() - 1 - (point + 1);
+}
+
+struct SourceCase {
+    const char* name;
+    std::function<Instant()> now;
+};
+
+class AppMadeInstantTest : public ::testing::TestWithParam<SourceCase> {};
+
+// The system clock counts nanoseconds here, so a run of readings almost surely meets one that is not a whole
+// microsecond unless the source cuts it.
+TEST_P(AppMadeInstantTest, CarriesAtMostSixFractionDigits) {
+    for (int i = 0; i < 200; ++i) {
+        std::string text = formatIso8601(GetParam().now());
+        std::size_t digits = fractionDigits(text);
+        ASSERT_TRUE(digits == 0 || digits == 3 || digits == 6) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, AppMadeInstantTest,
+                         ::testing::Values(SourceCase{"CurrentInstant", [] { return getCurrentInstant(); }},
+                                           SourceCase{"SystemClock",
+                                                      [] { return SystemClock::instance().now(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstantParseTest, NineDigitsReadKeepTheirNine) {
+    auto parsed = parseIso8601("2024-05-01T12:34:56.123456789Z");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(formatIso8601(*parsed), "2024-05-01T12:34:56.123456789Z");
 }
 
 }  // namespace

@@ -206,6 +206,74 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Conformance, JsonCodecTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A value of the wrong kind where text belongs fails with a message that begins with the reason itself; only
+// malformed text carries the offset prefix.
+struct ErrorStartCase {
+    const char* name;
+    std::string (*decodeAndEncode)(std::string_view);
+    std::string input;
+    std::string expectedStart;
+};
+
+std::ostream& operator<<(std::ostream& out, const ErrorStartCase& c) {
+    return out << c.name;
+}
+
+class JsonErrorStartTest : public ::testing::TestWithParam<ErrorStartCase> {};
+
+TEST_P(JsonErrorStartTest, MessageBeginsWithTheReason) {
+    const ErrorStartCase& c = GetParam();
+    EXPECT_THAT([&] { c.decodeAndEncode(c.input); },
+                ::testing::ThrowsMessage<JsonDecodingException>(::testing::StartsWith(c.expectedStart)));
+}
+
+constexpr const char* kNullText = "Unexpected 'null' value instead of string literal";
+
+const ErrorStartCase kErrorStartCases[] = {
+    {"FallbackEnumNull", roundTrip<Strict>, R"({"shade":null,"status":"Queued"})", kNullText},
+    {"FallbackEnumObject", roundTrip<Strict>, R"({"shade":{"a":1},"status":"Queued"})",
+     "Expected beginning of the string, but got {"},
+    {"FallbackEnumArray", roundTrip<Strict>, R"({"shade":["LIGHT"],"status":"Queued"})",
+     "Expected beginning of the string, but got ["},
+    {"FallbackEnumListElementNull", roundTrip<Sample>, R"({"id":"a","shades":["LIGHT",null]})", kNullText},
+    {"ExactEnumNull", roundTrip<Strict>, R"({"shade":"LIGHT","status":null})", kNullText},
+    {"StringNull", roundTrip<Inner>, R"({"name":null})", kNullText},
+    {"StringObject", roundTrip<Inner>, R"({"name":{}})", "Expected beginning of the string, but got {"},
+    {"StringArray", roundTrip<Inner>, R"({"name":[]})", "Expected beginning of the string, but got ["},
+    {"TopLevelStringNull", roundTrip<std::string>, "null", kNullText},
+    {"NumberNull", roundTrip<std::vector<int>>, "[1,null]",
+     "Unexpected 'null' value where a value is required"},
+    {"MalformedTrailingComma", roundTrip<Inner>, R"({"name":"a",})", "Unexpected JSON token at offset 11: "},
+    {"MalformedUnbalanced", roundTrip<Strict>, R"({"shade":"LIGHT")", "Unexpected JSON token at offset 16: "},
+    {"MalformedComment", roundTrip<Inner>, R"({"name":/*x*/"a"})", "Unexpected JSON token at offset 8: "},
+    {"MalformedTrailingText", roundTrip<Inner>, R"({"name":"a"}})", "Unexpected JSON token at offset 12: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JsonErrorStartTest, ::testing::ValuesIn(kErrorStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A peer's oversized value is quoted in part, so an error message stays short enough for a log line.
+TEST(JsonCodecTest, ErrorsQuoteAtMostTwoHundredCharactersOfAValue) {
+    const std::string huge(1024 * 1024, '7');
+    const std::string word(1024 * 1024, 'w');
+    for (const std::string& input :
+         {R"({"id":"a","count":")" + huge + "\"}", R"({"id":"a","at":")" + word + "\"}",
+          R"({"id":"a","flag":)" + word + "}", R"({"shade":"LIGHT","status":")" + word + "\"}"}) {
+        try {
+            input.find("shade") != std::string::npos ? (void)jsonConfig.decode<Strict>(input)
+                                                     : (void)jsonConfig.decode<Sample>(input);
+            ADD_FAILURE() << "expected an error";
+        } catch (const JsonDecodingException& e) {
+            std::string message = e.what();
+            EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+            EXPECT_NE(message.find(std::string(JsonReader::kQuotedValueLimit, input[input.size() - 3]) +
+                                   "\u2026 ("),
+                      std::string::npos)
+                << message;
+        }
+    }
+}
+
 TEST(JsonCodecTest, OutputHasNoWhitespaceAndKeepsDeclarationOrder) {
     Sample sample{.id = "x y",
                   .count = 3,

@@ -82,6 +82,34 @@ struct Nameless : std::runtime_error {
     Nameless() : std::runtime_error("   \t") {}
 };
 
+struct CutCase {
+    const char* name;
+    std::string text;
+    std::size_t limit;
+    std::string expected;
+};
+
+class CutTextTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTextTest, KeepsTheFirstCharactersAndTellsTheLength) {
+    EXPECT_EQ(cutText(GetParam().text, GetParam().limit), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutTextTest,
+    ::testing::Values(CutCase{"ShortStays", "abc", 3, "abc"}, CutCase{"EmptyStays", "", 0, ""},
+                      CutCase{"LongCut", "abcdef", 3, "abc\u2026 (6 characters)"},
+                      // Counted and cut by code point, never inside one: "é" is two bytes, "😀" four.
+                      CutCase{"MultiByteWithinLimitStays", "\u00e9\u00e9\u00e9", 3, "\u00e9\u00e9\u00e9"},
+                      CutCase{"MultiByteCutWhole", "a\u00e9\U0001F600b", 2, "a\u00e9\u2026 (4 characters)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CutTextTest, TwelveMegabytesBecomeAShortText) {
+    std::string huge(12 * 1024 * 1024, 'x');
+    std::string cut = cutText(huge, 2048);
+    EXPECT_EQ(cut, std::string(2048, 'x') + "\u2026 (12582912 characters)");
+}
+
 TEST(ReadableMessageTest, UsesTheMessageWhenItIsNotBlank) {
     EXPECT_EQ(readableMessage(std::runtime_error("Printer offline")), "Printer offline");
     EXPECT_EQ(readableMessage(ClientDisconnectedException()), "Client is not connected to server");
