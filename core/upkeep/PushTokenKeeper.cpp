@@ -33,34 +33,24 @@ PushTokenKeeper::PushTokenKeeper(services::IUtilityService& utilityService,
       m_contexts(std::move(contexts)),
       m_clock(clock),
       m_options(options),
-      m_scope(utility::getNewCoroutineScope(m_contexts.main, kScopeName)) {
-    m_scope.cancel();
-}
+      m_loop(m_contexts.main, clock, kScopeName, [this] { return sendFbToken(); }) {}
 
-PushTokenKeeper::~PushTokenKeeper() {
-    stop();
-}
+PushTokenKeeper::~PushTokenKeeper() = default;
 
 void PushTokenKeeper::start() {
-    m_scope = utility::getNewCoroutineScope(m_contexts.main, kScopeName);
+    m_loop.start();
 }
 
 void PushTokenKeeper::resume() {
-    pause();
-    m_timer = std::make_unique<utility::CancellableTimer>(
-        m_contexts.main, m_clock, m_options.delay.count(), m_options.period.count(),
-        [this] { m_scope.launch([this]() { return sendFbToken(); }); });
-    m_timer->start();
+    m_loop.resume(m_options.delay, m_options.period);
 }
 
 void PushTokenKeeper::pause() {
-    if (m_timer) m_timer->cancel();
-    m_timer.reset();
+    m_loop.pause();
 }
 
 void PushTokenKeeper::stop() {
-    pause();
-    m_scope.cancel();
+    m_loop.stop();
 }
 
 Awaitable<void> PushTokenKeeper::sendFbToken() {

@@ -7,9 +7,8 @@
 #include "core/remote/FirebaseUtils.h"
 #include "core/services/IUtilityService.h"
 #include "core/storage/DataStoreRepository.h"
-#include "core/utility/CancellableTimer.h"
+#include "core/upkeep/ForegroundLoop.h"
 #include "core/utility/CoroutineContextProvider.h"
-#include "core/utility/CoroutineScope.h"
 #include "core/utility/IClock.h"
 
 #include <chrono>
@@ -63,8 +62,7 @@ private:
     utility::IClock& m_clock;
     const Options m_options;
 
-    utility::CoroutineScope m_scope;
-    std::unique_ptr<utility::CancellableTimer> m_timer;
+    ForegroundLoop m_loop;
 };
 
 }  // namespace tallyvane::upkeep

@@ -23,37 +23,25 @@ RemoteConfigRefresher::RemoteConfigRefresher(remote::FirebaseUtils& firebaseUtil
                                              utility::IClock& clock, Options options)
     : m_firebaseUtils(firebaseUtils),
       m_contexts(std::move(contexts)),
-      m_clock(clock),
       m_options(options),
-      m_scope(utility::getNewCoroutineScope(m_contexts.main, kScopeName)) {
-    m_scope.cancel();
-}
+      m_loop(m_contexts.main, clock, kScopeName, [this] { return refreshRemoteConfig(); }) {}
 
-RemoteConfigRefresher::~RemoteConfigRefresher() {
-    stop();
-}
+RemoteConfigRefresher::~RemoteConfigRefresher() = default;
 
 void RemoteConfigRefresher::start() {
-    m_scope = utility::getNewCoroutineScope(m_contexts.main, kScopeName);
+    m_loop.start();
 }
 
 void RemoteConfigRefresher::resume() {
-    pause();
-    const auto interval = m_options.refreshInterval.count();
-    m_timer = std::make_unique<utility::CancellableTimer>(
-        m_contexts.main, m_clock, interval, interval,
-        [this] { m_scope.launch([this]() { return refreshRemoteConfig(); }); });
-    m_timer->start();
+    m_loop.resume(m_options.refreshInterval, m_options.refreshInterval);
 }
 
 void RemoteConfigRefresher::pause() {
-    if (m_timer) m_timer->cancel();
-    m_timer.reset();
+    m_loop.pause();
 }
 
 void RemoteConfigRefresher::stop() {
-    pause();
-    m_scope.cancel();
+    m_loop.stop();
 }
 
 Awaitable<void> RemoteConfigRefresher::refreshRemoteConfig() {

@@ -3,9 +3,8 @@
 // executor; the fetch itself goes to the I/O pool.
 
 #include "core/remote/FirebaseUtils.h"
-#include "core/utility/CancellableTimer.h"
+#include "core/upkeep/ForegroundLoop.h"
 #include "core/utility/CoroutineContextProvider.h"
-#include "core/utility/CoroutineScope.h"
 #include "core/utility/IClock.h"
 
 #include <chrono>
@@ -42,11 +41,9 @@ private:
 
     remote::FirebaseUtils& m_firebaseUtils;
     const utility::CoroutineContextProvider m_contexts;
-    utility::IClock& m_clock;
     const Options m_options;
 
-    utility::CoroutineScope m_scope;
-    std::unique_ptr<utility::CancellableTimer> m_timer;
+    ForegroundLoop m_loop;
 };
 
 }  // namespace tallyvane::upkeep
