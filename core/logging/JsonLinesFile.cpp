@@ -16,8 +16,6 @@
 
 namespace tallyvane::logging {
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path file) : JsonLinesFile(std::move(file), Options{}) {}
-
 JsonLinesFile::JsonLinesFile(std::filesystem::path file, Options options)
     : m_file(std::move(file)), m_options(options) {}
 

@@ -16,16 +16,17 @@
 
 namespace tallyvane::logging {
 
+struct JsonLinesFileOptions {
+    std::uintmax_t maxBytes = 1024 * 1024;
+};
+
 class JsonLinesFile {
 public:
     static constexpr std::size_t kTextLimit = 2048;
 
-    struct Options {
-        std::uintmax_t maxBytes = 1024 * 1024;
-    };
+    using Options = JsonLinesFileOptions;
 
-    explicit JsonLinesFile(std::filesystem::path file);
-    JsonLinesFile(std::filesystem::path file, Options options);
+    explicit JsonLinesFile(std::filesystem::path file, Options options = {});
 
     // Never throws: a record that cannot be written is dropped, because the callers are log sinks, which
     // must not fail the code that logs (nor log about it, which would come back to them).

@@ -468,14 +468,6 @@ MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataSto
     m_core->makeTransportHandlers();
 }
 
-MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository,
-                                           IMdnsService& mdnsService, IWebsocketClient& client,
-                                           remote::IPushTokenProvider& pushTokens,
-                                           const resources::IStringTable& strings, utility::Executor io,
-                                           utility::IClock& clock)
-    : MultiRobotComsClient(dataStoreRepository, mdnsService, client, pushTokens, strings, std::move(io),
-                           clock, Options{}) {}
-
 MultiRobotComsClient::~MultiRobotComsClient() {
     m_core->shutdown();
 }

@@ -22,27 +22,25 @@
 
 namespace tallyvane::robotlink {
 
+struct MultiRobotComsClientOptions {
+    // How long a request that waits may go without its reply.
+    std::chrono::milliseconds replyTimeout{8000};
+    // While waiting, how often the transport is asked whether it is still connected.
+    std::chrono::milliseconds replyCheckInterval{100};
+    // The pause between the two lookups of the service name.
+    std::chrono::milliseconds nameCheckRetryDelay{2000};
+    // The pause between attempts to register the push token.
+    std::chrono::milliseconds pushTokenRetryDelay{5000};
+};
+
 class MultiRobotComsClient : public IMultiRobotComsClient {
 public:
-    struct Options {
-        // How long a request that waits may go without its reply.
-        std::chrono::milliseconds replyTimeout{8000};
-        // While waiting, how often the transport is asked whether it is still connected.
-        std::chrono::milliseconds replyCheckInterval{100};
-        // The pause between the two lookups of the service name.
-        std::chrono::milliseconds nameCheckRetryDelay{2000};
-        // The pause between attempts to register the push token.
-        std::chrono::milliseconds pushTokenRetryDelay{5000};
-    };
+    using Options = MultiRobotComsClientOptions;
 
     MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository, IMdnsService& mdnsService,
                          IWebsocketClient& client, remote::IPushTokenProvider& pushTokens,
-                         const resources::IStringTable& strings, utility::Executor io, utility::IClock& clock,
-                         Options options);
-    MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository, IMdnsService& mdnsService,
-                         IWebsocketClient& client, remote::IPushTokenProvider& pushTokens,
                          const resources::IStringTable& strings, utility::Executor io,
-                         utility::IClock& clock = utility::SystemClock::instance());
+                         utility::IClock& clock = utility::SystemClock::instance(), Options options = {});
     // Stops the listen task and a running push-token registration and detaches from the transport; a link
     // that is open stays open until its transport goes.
     ~MultiRobotComsClient() override;

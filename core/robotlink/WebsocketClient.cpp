@@ -128,18 +128,11 @@ void WebsocketClient::abandon(const std::shared_ptr<Session>& session) {
 }
 
 WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut,
-                                 utility::IClock& clock, Options options)
+                                 Options options, utility::IClock& clock)
     : m_mdnsService(mdnsService),
       m_requestToSignOut(requestToSignOut),
       m_clock(clock),
       m_options(std::move(options)) {}
-
-WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut,
-                                 Options options)
-    : WebsocketClient(mdnsService, requestToSignOut, utility::SystemClock::instance(), std::move(options)) {}
-
-WebsocketClient::WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut)
-    : WebsocketClient(mdnsService, requestToSignOut, Options{}) {}
 
 WebsocketClient::~WebsocketClient() {
     abandon(takeSession());

@@ -9,6 +9,7 @@
 #include "core/robotlink/IWebsocketClient.h"
 #include "core/utility/EventStream.h"
 #include "core/utility/IClock.h"
+#include "core/utility/SystemClock.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,30 +29,30 @@ namespace tallyvane::robotlink {
 inline constexpr const char* kPinnedCertificateSetting = "TALLYVANE_PINNED_CERTIFICATE";
 std::filesystem::path defaultPinnedCertificatePath();
 
+struct WebsocketClientOptions {
+    std::uint16_t port = 8443;
+    // A ping goes out on every interval, whatever the server sends meanwhile; a ping still unanswered
+    // when the next one is due ends the connection.
+    std::chrono::milliseconds pingInterval{20000};
+    // A larger incoming message closes the connection.
+    std::size_t maxMessageSize = 16 * 1024 * 1024;
+    // TCP, TLS and the upgrade together.
+    std::chrono::milliseconds connectTimeout{10000};
+    // The closing handshake of disconnect.
+    std::chrono::milliseconds closeTimeout{5000};
+    std::filesystem::path pinnedCertificatePath = defaultPinnedCertificatePath();
+    std::function<std::string()> deviceName;  // empty: the machine's name
+};
+
 class WebsocketClient : public IWebsocketClient {
 public:
     using SignOutRequests = utility::EventStream<models::RobotServerConnectionConfig>;
 
-    struct Options {
-        std::uint16_t port = 8443;
-        // A ping goes out on every interval, whatever the server sends meanwhile; a ping still unanswered
-        // when the next one is due ends the connection.
-        std::chrono::milliseconds pingInterval{20000};
-        // A larger incoming message closes the connection.
-        std::size_t maxMessageSize = 16 * 1024 * 1024;
-        // TCP, TLS and the upgrade together.
-        std::chrono::milliseconds connectTimeout{10000};
-        // The closing handshake of disconnect.
-        std::chrono::milliseconds closeTimeout{5000};
-        std::filesystem::path pinnedCertificatePath = defaultPinnedCertificatePath();
-        std::function<std::string()> deviceName;  // empty: the machine's name
-    };
+    using Options = WebsocketClientOptions;
 
     // `requestToSignOut` (the app state's) receives the connection a server closed with status 1008.
-    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, utility::IClock& clock,
-                    Options options);
-    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options);
-    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut);
+    WebsocketClient(IMdnsService& mdnsService, SignOutRequests& requestToSignOut, Options options = {},
+                    utility::IClock& clock = utility::SystemClock::instance());
     ~WebsocketClient() override;
 
     void addErrorListener(ErrorListener listener) override;

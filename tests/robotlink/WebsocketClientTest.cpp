@@ -62,7 +62,7 @@ protected:
     }
 
     WebsocketClient& client() {
-        if (!m_client) m_client = std::make_unique<WebsocketClient>(m_mdns, m_signOut, m_clock, options());
+        if (!m_client) m_client = std::make_unique<WebsocketClient>(m_mdns, m_signOut, options(), m_clock);
         return *m_client;
     }
 
