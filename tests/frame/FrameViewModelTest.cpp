@@ -15,12 +15,12 @@
 namespace tallyvane::views::frame {
 namespace {
 
-using app::NetworkConnection;
 using models::PrinterConnectionStatus;
 using models::RobotServerConnectionConfig;
 using models::TimeFormat;
 using models::UserSettings;
 using models::ZorvClientConnectionStatusEnum;
+using tallyvane::app::NetworkConnection;
 using namespace std::chrono_literals;
 
 RobotServerConnectionConfig robotServer(std::string serviceName = "Zorv-A", std::string password = "secret") {
@@ -56,7 +56,7 @@ public:
         return printing_text::humanReadableTimeOnly(clock.now(), true, format);
     }
 
-    app::AppState appState;
+    tallyvane::app::AppState appState;
     std::unique_ptr<FrameViewModel> viewModel;  // last: it goes before what it uses
 };
 

@@ -7,10 +7,10 @@
 
 namespace tallyvane::views::frame {
 
-using app::NetworkConnection;
 using models::PrinterConnectionStatus;
 using models::UserSettings;
 using models::ZorvClientConnectionStatusEnum;
+using tallyvane::app::NetworkConnection;
 
 namespace {
 
@@ -21,8 +21,8 @@ bool robotServerSelected(const UserSettings& settings) {
 
 }  // namespace
 
-FrameViewModel::FrameViewModel(app::AppState& appState, utility::MainExecutor main, utility::IClock& clock,
-                               Options options)
+FrameViewModel::FrameViewModel(tallyvane::app::AppState& appState, utility::MainExecutor main,
+                               utility::IClock& clock, Options options)
     : ViewModelWithState(std::move(main)),
       m_appState(appState),
       m_clock(clock),

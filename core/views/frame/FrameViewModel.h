@@ -26,27 +26,27 @@ public:
     using Options = FrameViewModelOptions;
 
     // `appState` and `clock` outlive the view model.
-    FrameViewModel(app::AppState& appState, utility::MainExecutor main, utility::IClock& clock,
+    FrameViewModel(tallyvane::app::AppState& appState, utility::MainExecutor main, utility::IClock& clock,
                    Options options = {});
     ~FrameViewModel() override;
 
 private:
     void onSettings(const models::UserSettings& settings);
-    void onNetwork(app::NetworkConnection network);
+    void onNetwork(tallyvane::app::NetworkConnection network);
     void updateBanners();
     void tick();
 
-    app::AppState& m_appState;
+    tallyvane::app::AppState& m_appState;
     utility::IClock& m_clock;
     const Options m_options;
     utility::CancellableTimer m_clockTimer;
 
     // What the banners are derived from; both are followed, so either change shows at once.
-    std::optional<app::NetworkConnection> m_network;
+    std::optional<tallyvane::app::NetworkConnection> m_network;
     std::optional<models::UserSettings> m_settings;
 
     utility::ObservableValue<models::UserSettings>::Subscription m_settingsSubscription;
-    utility::ObservableValue<app::NetworkConnection>::Subscription m_networkSubscription;
+    utility::ObservableValue<tallyvane::app::NetworkConnection>::Subscription m_networkSubscription;
     utility::ObservableValue<models::PrinterConnectionStatus>::Subscription m_printerSubscription;
     utility::ObservableValue<models::ZorvClientConnectionStatusEnum>::Subscription m_linkSubscription;
 };
