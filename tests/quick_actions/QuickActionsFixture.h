@@ -125,21 +125,20 @@ protected:
     using Status = models::ZorvClientConnectionStatusEnum;
 
     QuickActionsFixture() {
-        m_server.onText([this](const std::string& frame) -> std::vector<std::string> {
+        // The server's thread may still answer while the fixture goes: what it reads is shared with it.
+        m_server.onText([script = m_script](const std::string& frame) -> std::vector<std::string> {
             ZorvClientMessage asked = robotlink::testing::decodeRequest(frame);
+            std::lock_guard lock(script->mutex);
             if (asked.type == ZorvClientMessageType::GetPendingTasks) {
-                std::lock_guard lock(m_serverMutex);
-                return {
-                    ZorvServerMessage{.id = asked.id,
-                                      .type = ZorvServerMessageType::PendingTasks,
-                                      .pendingTasksResponse =
-                                          robotlink::PendingTasksResponse{.pendingTasks = serverPendingTasks}}
-                        .toJson()};
+                return {ZorvServerMessage{
+                    .id = asked.id,
+                    .type = ZorvServerMessageType::PendingTasks,
+                    .pendingTasksResponse =
+                        robotlink::PendingTasksResponse{.pendingTasks = script->pendingTasks}}
+                            .toJson()};
             }
-            if (asked.type == ZorvClientMessageType::RunRobotAction) {
-                std::lock_guard lock(m_serverMutex);
-                return {runRobotActionReply(asked).toJson()};
-            }
+            if (asked.type == ZorvClientMessageType::RunRobotAction)
+                return {script->runRobotActionReply(asked).toJson()};
             return {};
         });
     }
@@ -151,7 +150,10 @@ protected:
         }
         viewModel.reset();
         poller.reset();
-        settle();
+        // What was cancelled ends here, while the client's pool still runs: a send under way holds the client
+        // and its reply slot on this loop until its coroutine is gone. The loop returns once out of work.
+        io.restart();
+        io.run_for(10s);
     }
 
     // The server's answer when a robot named "Robo" takes the action.
@@ -161,16 +163,13 @@ protected:
                                  .runRobotActionResponse = robotlink::RunRobotActionResponse{
                                      .robot = models::Robot{.id = "r1", .name = "Robo"}}};
     }
-    // The reply the server gives to a robot action.
-    std::function<ZorvServerMessage(const ZorvClientMessage&)> runRobotActionReply = acceptedByRobo;
-
     void answerRobotActionsWith(std::function<ZorvServerMessage(const ZorvClientMessage&)> reply) {
-        std::lock_guard lock(m_serverMutex);
-        runRobotActionReply = std::move(reply);
+        std::lock_guard lock(m_script->mutex);
+        m_script->runRobotActionReply = std::move(reply);
     }
     void serverHolds(std::vector<models::PendingTask> tasks) {
-        std::lock_guard lock(m_serverMutex);
-        serverPendingTasks = std::move(tasks);
+        std::lock_guard lock(m_script->mutex);
+        m_script->pendingTasks = std::move(tasks);
     }
 
     // The stored settings, as if loaded earlier.
@@ -281,12 +280,17 @@ protected:
     std::atomic<int> fetchStarts = 0;
 
 private:
+    // What the fake robot server answers.
+    struct ServerScript {
+        std::mutex mutex;
+        std::vector<models::PendingTask> pendingTasks;
+        std::function<ZorvServerMessage(const ZorvClientMessage&)> runRobotActionReply = acceptedByRobo;
+    };
+    std::shared_ptr<ServerScript> m_script = std::make_shared<ServerScript>();
     robotlink::IPollPendingTasksService::StateListener m_fetchListener =
         std::make_shared<const std::function<void(bool)>>([this](bool running) {
             if (running) ++fetchStarts;
         });
-    mutable std::mutex m_serverMutex;
-    std::vector<models::PendingTask> serverPendingTasks;
     utility::ObservableValue<QuickActionsState>::Subscription m_states;
 };
 

@@ -12,6 +12,7 @@
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
 #include "core/utility/TextForm.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 #include "core/views/quick_actions/QuickActionCatalogue.h"
 
@@ -447,7 +448,7 @@ void QuickActionsViewModel::onCustomerInfoSubmitted(const models::CustomerInfo& 
         showLocationAlert();
     } else if (intent == ActionIntent::DELIVER) {
         std::optional<std::string> name;
-        if (customerInfo.name && !models::isBlank(*customerInfo.name)) name = customerInfo.name;
+        if (customerInfo.name && !utility::isBlank(*customerInfo.name)) name = customerInfo.name;
         m_deliverItemArgs = models::DeliverItemArgs{.customerName = name};
         m_currentIntent = CurrentIntent::ShowPriority;
         showConfirmSendRequestAlert();
@@ -457,7 +458,7 @@ void QuickActionsViewModel::onCustomerInfoSubmitted(const models::CustomerInfo& 
 void QuickActionsViewModel::onTextSubmitted(const std::string& text) {
     Log::i("onTextSubmitted: " + text, nullptr, logTag());
     updateState([&text](QuickActionsState& next) { next.initialManualInputAlertText = text; });
-    m_staffMessage = models::isBlank(text) ? std::nullopt : std::optional<std::string>(text);
+    m_staffMessage = utility::isBlank(text) ? std::nullopt : std::optional<std::string>(text);
     showLocationAlert();
 }
 
