@@ -59,6 +59,11 @@ TEST_F(QuickActionEditTest, AHiddenActionIsStoredLastAndNotVisible) {
     ASSERT_EQ(tiles.front().quickAction.type, T::GO_TO_DEFAULT);
     tiles.front().quickAction.visible = false;
     viewModel->onListUpdated(tiles);
+    // Another screen changes a setting after this one read them: the save must not undo it.
+    utilityService.locked([&] {
+        utilityService.settings.timeFormat = models::TimeFormat::TWENTY_FOUR_HOUR;
+        return 0;
+    });
     utilityService.hold();
     viewModel->saveEdit();
     settle();
@@ -71,6 +76,8 @@ TEST_F(QuickActionEditTest, AHiddenActionIsStoredLastAndNotVisible) {
     expected.push_back(hidden(T::GO_TO_DEFAULT));
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(appState.userSettings().quickActions, expected);
+    EXPECT_EQ(utilityService.locked([&] { return utilityService.settings.timeFormat; }),
+              models::TimeFormat::TWENTY_FOUR_HOUR);
     EXPECT_FALSE(current().showSavingAlert);
     EXPECT_FALSE(current().editing);
     EXPECT_EQ(actionsOf(current().quickActionItems), expected);
