@@ -78,7 +78,8 @@ struct PollPendingTasksService::Core {
                 auto fetching = fetch();
                 co_await std::move(fetching);
                 if (stopped->load()) break;
-                co_await clock.sleepFor(options.pollingInterval);
+                auto pausing = clock.sleepFor(options.pollingInterval);
+                co_await std::move(pausing);
             }
         } catch (...) {
             // Whatever ends the loop ends it quietly.
