@@ -43,7 +43,14 @@ struct Outcome {
     std::exception_ptr error;
 };
 
-class PendingTasksFixture : public robotlink::testing::RobotClientFixture {
+// What the client's and the poller's tasks on the I/O pool may still hold when the pool goes (a reply slot
+// waits on the main executor): built before the pool and gone after it.
+struct OutlivesThePool {
+    utility::asio::io_context main;
+    app::AppState appState;
+};
+
+class PendingTasksFixture : protected OutlivesThePool, public robotlink::testing::RobotClientFixture {
 protected:
     // Generous for loopback, short enough that a test of the missing reply does not drag.
     static constexpr auto kReplyTimeout = std::chrono::milliseconds(400);
@@ -63,6 +70,7 @@ protected:
 
     ~PendingTasksFixture() override {
         // The poller's and the client's threads go first: nothing they post may outlive the main executor.
+        m_poller->cancelPollPendingTasksTimer();
         m_pool.stop();
         settle();
     }
@@ -117,18 +125,17 @@ protected:
         return found;
     }
 
-    utility::asio::io_context main;
     utility::asio::executor_work_guard<utility::asio::io_context::executor_type> m_keepMain =
         utility::asio::make_work_guard(main);
+    // Its sleepers wait on timers of both executors: it goes before the pool, as the poller's own tests do.
     utility::ManualClock clock;
-    app::AppState appState;
     std::unique_ptr<robotlink::PollPendingTasksService> m_poller;
     storage::RoomDB m_database{m_folder.path() / "DB.db"};
     storage::OldPrintTaskRepository m_printTasks{m_database.oldPrintTaskDAO(), m_pool.executor(), clock};
     SilentNotifier m_notifier;
     services::UtilityService utilityService{
-        m_dataStore, m_printTasks, appState, m_notifier, [] { return std::string("US"); }, m_pool.executor(),
-        clock};
+        m_dataStore,       m_printTasks, appState, m_notifier, [] { return std::string("US"); },
+        m_pool.executor(), clock};
 
 private:
     std::mutex m_repliesMutex;

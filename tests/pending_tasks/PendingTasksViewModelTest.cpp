@@ -51,19 +51,19 @@ protected:
     }
 
     PendingTasksViewModel& create() {
-        viewModel = std::make_unique<PendingTasksViewModel>(client(), *m_poller, appState, main.get_executor(),
-                                                            clock);
+        viewModel = std::make_unique<PendingTasksViewModel>(client(), *m_poller, appState,
+                                                            main.get_executor(), clock);
         // The screen collects the toasts while it is shown.
-        toastScope.launch(viewModel->snackbarError().collect([this](std::string text) { toasts.push_back(text); }));
+        toastScope.launch(
+            viewModel->snackbarError().collect([this](std::string text) { toasts.push_back(text); }));
         settle();
         return *viewModel;
     }
     PendingTasksState state() const { return viewModel->state().value(); }
 
     void answerPendingTasks(std::vector<models::PendingTask> tasks) {
-        reply(ZorvClientMessageType::GetPendingTasks, [tasks](const ZorvClientMessage& asked) {
-            return pendingTasksReply(asked.id, tasks);
-        });
+        reply(ZorvClientMessageType::GetPendingTasks,
+              [tasks](const ZorvClientMessage& asked) { return pendingTasksReply(asked.id, tasks); });
     }
 
     std::unique_ptr<PendingTasksViewModel> viewModel;
@@ -90,7 +90,8 @@ TEST_F(PendingTasksViewModelTest, PollCycleSetsRefreshingAndRereadsTheListAtBoth
     answerPendingTasks({guestRequest("first", "F", "F")});
     connect();
     create().onResume();
-    ASSERT_TRUE(settleUntil([&] { return idsOf(state().pendingTasks) == std::vector<std::string>{"first"}; }));
+    ASSERT_TRUE(
+        settleUntil([&] { return idsOf(state().pendingTasks) == std::vector<std::string>{"first"}; }));
     ASSERT_TRUE(settleUntil([&] { return !state().refreshingData && clock.sleeperCount() == 1; }));
 
     // Changed behind the view model's back, then the next fetch starts and its reply is held.
@@ -101,9 +102,12 @@ TEST_F(PendingTasksViewModelTest, PollCycleSetsRefreshingAndRereadsTheListAtBoth
     EXPECT_THAT(idsOf(state().pendingTasks), ElementsAre("between"));
     EXPECT_EQ(state().numTasks, 1);
 
+    ASSERT_TRUE(
+        m_server.waitUntil([&] { return received(ZorvClientMessageType::GetPendingTasks).size() == 2; }));
     const auto asked = received(ZorvClientMessageType::GetPendingTasks);
-    ASSERT_EQ(asked.size(), 2u);
-    m_server.sendText(pendingTasksReply(asked.back().id, {guestRequest("x", "X", "X"), guestRequest("y", "Y", "Y")}).toJson());
+    m_server.sendText(
+        pendingTasksReply(asked.back().id, {guestRequest("x", "X", "X"), guestRequest("y", "Y", "Y")})
+            .toJson());
     ASSERT_TRUE(settleUntil([&] { return !state().refreshingData; }));
     EXPECT_THAT(idsOf(state().pendingTasks), ElementsAre("x", "y"));
     EXPECT_EQ(state().numTasks, 2);
@@ -118,7 +122,8 @@ TEST_F(PendingTasksViewModelTest, PauseStopsThePollerAndResumeStartsIt) {
     viewModel->onPause();
     clock.advance(std::chrono::seconds(5));
     viewModel->onResume();
-    ASSERT_TRUE(m_server.waitUntil([&] { return received(ZorvClientMessageType::GetPendingTasks).size() == 2; }));
+    ASSERT_TRUE(
+        m_server.waitUntil([&] { return received(ZorvClientMessageType::GetPendingTasks).size() == 2; }));
     // Only the fetch of each resume: the paused loop never fetched again.
     ASSERT_TRUE(settleUntil([&] { return clock.sleeperCount() == 1; }));
     EXPECT_EQ(received(ZorvClientMessageType::GetPendingTasks).size(), 2u);
@@ -142,7 +147,8 @@ TEST_F(PendingTasksViewModelTest, DeleteSendsWithoutWaitingAndRemovesEveryEntryW
     EXPECT_FALSE(state().showDeletingAlert);
     EXPECT_EQ(state().errorAlert, std::nullopt);
     EXPECT_EQ(state().taskToDelete, twin);
-    ASSERT_TRUE(m_server.waitUntil([&] { return received(ZorvClientMessageType::DeletePendingTask).size() == 1; }));
+    ASSERT_TRUE(
+        m_server.waitUntil([&] { return received(ZorvClientMessageType::DeletePendingTask).size() == 1; }));
     const auto sent = received(ZorvClientMessageType::DeletePendingTask).front();
     EXPECT_EQ(sent.deletePendingTaskRequest, robotlink::DeletePendingTaskRequest{"dup"});
     EXPECT_FALSE(sent.id.empty());
@@ -204,21 +210,25 @@ TEST_P(PendingTasksRefreshTest, RefreshCompletesOnTheMainExecutorAfterTheDelayAn
     const std::size_t fetches = GetParam().connected ? 1 : 0;
     EXPECT_EQ(received(ZorvClientMessageType::GetPendingTasks).size(), fetches);
     if (GetParam().connected) {
-        EXPECT_TRUE(settleUntil([&] { return idsOf(state().pendingTasks) == std::vector<std::string>{"fresh"}; }));
+        EXPECT_TRUE(
+            settleUntil([&] { return idsOf(state().pendingTasks) == std::vector<std::string>{"fresh"}; }));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, PendingTasksRefreshTest,
-                         ::testing::Values(RefreshCase{"Connected", true}, RefreshCase{"Disconnected", false}),
+                         ::testing::Values(RefreshCase{"Connected", true},
+                                           RefreshCase{"Disconnected", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PendingTasksViewModelTest, PollerFailuresBecomeToastsButACancellationDoesNot) {
     reply(ZorvClientMessageType::GetPendingTasks, [](const ZorvClientMessage& asked) {
-        return ZorvServerMessage{.id = asked.id, .type = ZorvServerMessageType::Failed, .failedResponse = "Busy"};
+        return ZorvServerMessage{
+            .id = asked.id, .type = ZorvServerMessageType::Failed, .failedResponse = "Busy"};
     });
     connect();
     create();
-    viewModel->onError(std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted)));
+    viewModel->onError(
+        std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted)));
     settle();
     viewModel->onRefresh({});
     settle();

@@ -291,7 +291,11 @@ Awaitable<void> PendingTaskViewModel::showSnackbarError(std::string text, Alive 
 // ---- Acknowledge and delete ----
 
 Awaitable<void> PendingTaskViewModel::acknowledgePendingTask() {
-    const Alive alive = m_alive;
+    return acknowledge(m_alive);
+}
+
+Awaitable<void> PendingTaskViewModel::acknowledge(Alive alive) {
+    if (alive.expired()) co_return;
     change([](PendingTaskState& next) { next.processingAcknowledge = true; });
     std::exception_ptr failure;
     try {
@@ -316,7 +320,11 @@ Awaitable<void> PendingTaskViewModel::acknowledgePendingTask() {
 }
 
 Awaitable<void> PendingTaskViewModel::confirmDeleteAlert() {
-    const Alive alive = m_alive;
+    return deletePendingTask(m_alive);
+}
+
+Awaitable<void> PendingTaskViewModel::deletePendingTask(Alive alive) {
+    if (alive.expired()) co_return;
     std::exception_ptr failure;
     try {
         change([](PendingTaskState& next) { next.showLoadingAlert = true; });
@@ -358,23 +366,29 @@ models::Translation PendingTaskViewModel::staffSubmittedSummary() const {
     return {m_strings.getString(key), m_strings.getString(key), m_strings.getString(key)};
 }
 
-Awaitable<models::Robot> PendingTaskViewModel::dispatch(models::RunRobotActionRequest request,
-                                                        std::optional<std::string> robotId) {
+Awaitable<std::optional<robotlink::ZorvServerMessage>> PendingTaskViewModel::dispatch(
+    models::RunRobotActionRequest request, std::optional<std::string> robotId) {
     robotlink::ZorvClientMessage message{.id = utility::generateRandomId(),
                                          .robotId = std::move(robotId),
                                          .type = robotlink::ZorvClientMessageType::RunRobotAction,
                                          .runRobotActionRequest = std::move(request)};
-    auto sending =
-        m_multiRobotComsService.sendMessageToServer(std::move(message), true, robotlink::Qos::EXACTLY_ONCE);
-    auto reply = co_await std::move(sending);
+    return m_multiRobotComsService.sendMessageToServer(std::move(message), true,
+                                                       robotlink::Qos::EXACTLY_ONCE);
+}
+
+models::Robot PendingTaskViewModel::acceptingRobot(
+    const std::optional<robotlink::ZorvServerMessage>& reply) const {
     if (!reply || !reply->runRobotActionResponse)
         throw std::runtime_error(m_strings.getString(resources::Res::string::response_is_null));
-    co_return reply->runRobotActionResponse->robot;
+    return reply->runRobotActionResponse->robot;
 }
 
 Awaitable<void> PendingTaskViewModel::onRepeatAction() {
-    if (m_dispatching) co_return;
-    const Alive alive = m_alive;
+    return repeatAction(m_alive);
+}
+
+Awaitable<void> PendingTaskViewModel::repeatAction(Alive alive) {
+    if (alive.expired() || m_dispatching) co_return;
     std::exception_ptr failure;
     try {
         const models::PendingTask task = state().value().pendingTask;
@@ -396,8 +410,11 @@ Awaitable<void> PendingTaskViewModel::onRepeatAction() {
                                               .pendingTaskId = task.id,
                                               .canPrint = true};
         auto dispatching = dispatch(std::move(request), task.robot.id);
-        co_await std::move(dispatching);
-        if (!alive.expired()) m_appState.deletePendingTask(state().value().pendingTask.id);
+        const auto reply = co_await std::move(dispatching);
+        if (!alive.expired()) {
+            acceptingRobot(reply);
+            m_appState.deletePendingTask(state().value().pendingTask.id);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -410,8 +427,11 @@ Awaitable<void> PendingTaskViewModel::onRepeatAction() {
 }
 
 Awaitable<void> PendingTaskViewModel::onConfirmSpecialAction() {
-    if (m_dispatching) co_return;
-    const Alive alive = m_alive;
+    return confirmSpecialAction(m_alive);
+}
+
+Awaitable<void> PendingTaskViewModel::confirmSpecialAction(Alive alive) {
+    if (alive.expired() || m_dispatching) co_return;
     std::exception_ptr failure;
     try {
         const models::PendingTask task = state().value().pendingTask;
@@ -443,8 +463,9 @@ Awaitable<void> PendingTaskViewModel::onConfirmSpecialAction() {
                                               .canPrint = false};
         // The reply names the robot that took the task.
         auto dispatching = dispatch(std::move(request), std::nullopt);
-        const models::Robot robot = co_await std::move(dispatching);
+        const auto reply = co_await std::move(dispatching);
         if (!alive.expired()) {
+            const models::Robot robot = acceptingRobot(reply);
             m_appState.deletePendingTask(state().value().pendingTask.id);
             const std::string text =
                 m_strings.getString(resources::Res::string::task_accepted_by, {robot.name});

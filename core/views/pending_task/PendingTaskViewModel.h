@@ -72,6 +72,11 @@ public:
 private:
     using Alive = std::weak_ptr<const bool>;
 
+    // The handlers' bodies; `alive` is taken when the handler is called, before its body first runs.
+    utility::Awaitable<void> deletePendingTask(Alive alive);
+    utility::Awaitable<void> acknowledge(Alive alive);
+    utility::Awaitable<void> repeatAction(Alive alive);
+    utility::Awaitable<void> confirmSpecialAction(Alive alive);
     void startPollingTimer();
     void stopPollingTimer();
     void tick();
@@ -81,9 +86,11 @@ private:
     utility::Awaitable<void> runTranslationPass(Alive alive);
     // Logs the failure, shows it in errorAlert and hands it back for rethrowing.
     std::exception_ptr recordFailure(std::exception_ptr failure);
-    // Sends a robot task and answers the reply's robot, or fails with the reply's failure.
-    utility::Awaitable<models::Robot> dispatch(models::RunRobotActionRequest request,
-                                               std::optional<std::string> robotId);
+    // Sends a robot task and waits for the reply; a failed reply fails.
+    utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> dispatch(
+        models::RunRobotActionRequest request, std::optional<std::string> robotId);
+    // The robot that took the task, or the failure of a reply without one.
+    models::Robot acceptingRobot(const std::optional<robotlink::ZorvServerMessage>& reply) const;
     models::Translation staffSubmittedSummary() const;
     // Every change goes through here, so the derived record follows the fields it is made from.
     template <typename Edit>
