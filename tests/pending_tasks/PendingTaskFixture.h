@@ -85,7 +85,7 @@ public:
     ViewModel& create(const std::string& id, std::vector<models::PendingTask> requests = {}) {
         if (!requests.empty()) appState.pendingTasks.setValue(std::move(requests));
         viewModel = std::make_unique<ViewModel>(
-            views::PendingTaskView{id}, utilityService, client(), *mlService, *m_poller, appState, m_strings,
+            views::PendingTaskView{id}, utilityService, client(), *mlService, *m_poller, appState, *strings,
             [this] { return deviceLanguage; }, main.get_executor(), clock);
         settle();
         return *viewModel;
@@ -132,6 +132,8 @@ public:
     RecordingTranslation translation;
     // The translation service the view model gets.
     services::IMLService* mlService = &translation;
+    // The string table the view model reads.
+    const resources::IStringTable* strings = &m_strings;
     std::unique_ptr<ViewModel> viewModel;
 };
 

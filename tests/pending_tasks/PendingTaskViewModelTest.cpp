@@ -1,5 +1,7 @@
 #include "core/views/pending_task/PendingTaskViewModel.h"
 
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/TextForm.h"
 #include "tests/pending_tasks/PendingTaskFixture.h"
@@ -222,6 +224,8 @@ TEST_P(PendingTaskReplyTest, ReplyDecidesTheOutcome) {
         EXPECT_EQ(state().successAlertMsg, action == Action::FollowUp
                                                ? std::optional<std::string>("<task_accepted_by:Robot 9>")
                                                : std::nullopt);
+        EXPECT_EQ(state().detail.successText,
+                  action == Action::FollowUp ? "<task_accepted_by:Robot 9>" : "<null>");
     } else {
         EXPECT_TRUE(inAppState("p-1"));
         EXPECT_EQ(state().errorAlert, expected);
@@ -343,6 +347,7 @@ TEST_P(PendingTaskSpecialActionTest, RequestTypeDecidesTheFollowUp) {
     EXPECT_EQ(state().specialActionTitle, row.title);
     EXPECT_TRUE(m_log.has(LogLevel::INFO, row.logLine));
     EXPECT_EQ(state().detail.showSpecialAction, row.title.has_value());
+    EXPECT_EQ(state().detail.confirmActionText, row.title.value_or("<null>"));
 
     viewModel->onSpecialAction();
     EXPECT_EQ(state().showLocationAlert, row.picker);
@@ -369,13 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
             "<go_to_entrance_to_seat_customer>",
             true, false},
         SpecialActionCase{
-            "OrderTakeout", PendingTaskType::OrderTakeoutRequest, "Deliver to entrance",
+            "OrderTakeout", PendingTaskType::OrderTakeoutRequest, "<deliver_to_entrance>",
             "pendingTask.type: OrderTakeoutRequest, taskActionIntent: DELIVER, specialActionTitle: "
-            "Deliver to entrance",
+            "<deliver_to_entrance>",
             false, true},
-        SpecialActionCase{"PickUp", PendingTaskType::PickUpRequest, "Deliver to entrance",
+        SpecialActionCase{"PickUp", PendingTaskType::PickUpRequest, "<deliver_to_entrance>",
                           "pendingTask.type: PickUpRequest, taskActionIntent: DELIVER, specialActionTitle: "
-                          "Deliver to entrance",
+                          "<deliver_to_entrance>",
                           false, true},
         SpecialActionCase{
             "Generic", PendingTaskType::GenericRequest, std::nullopt,
@@ -496,7 +501,7 @@ TEST_F(PendingTaskViewModelTest, FoundRequestIsShownWithItsDetail) {
     EXPECT_FALSE(d.showSpecialAction);
     EXPECT_TRUE(d.showTakeAction);
     EXPECT_TRUE(d.takeOtherAction);
-    EXPECT_THAT(d.translationModeLabels, ElementsAre("Staff", "English", "Translated"));
+    EXPECT_THAT(d.translationModeLabels, ElementsAre("<staff>", "English", "<translated>"));
 
     viewModel->onTranslationMode(TranslationMode::ENGLISH);
     EXPECT_EQ(state().translationMode, TranslationMode::ENGLISH);
@@ -518,6 +523,35 @@ TEST(PendingTaskStateTest, DefaultStateHoldsTheSampleRequest) {
     EXPECT_EQ(s.specialActionTitle, std::nullopt);
     EXPECT_EQ(s.staffTranslatedOrderableItemsText, std::nullopt);
 }
+
+// The fixed labels are texts of the string tables, so they follow the locale; "English" is the language's
+// own name in every locale.
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    std::vector<std::string> labels;
+    const char* deliverToEntrance;
+};
+
+class PendingTaskLocaleTest : public PendingTaskViewModelTest,
+                              public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(PendingTaskLocaleTest, FixedLabelsFollowTheLocale) {
+    const resources::Resources table{resources::locateResourceRoot(), GetParam().locale};
+    strings = &table;
+    create("p-1", {guestRequest("p-1", PendingTaskType::PickUpRequest)});
+    EXPECT_EQ(state().detail.translationModeLabels, GetParam().labels);
+    EXPECT_EQ(state().specialActionTitle, GetParam().deliverToEntrance);
+    viewModel.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, PendingTaskLocaleTest,
+    ::testing::Values(
+        LocaleCase{"Default", "en_US.UTF-8", {"Staff", "English", "Translated"}, "Deliver to entrance"},
+        LocaleCase{"Spanish", "es_ES.UTF-8", {"Personal", "English", "Traducido"}, "Entregar en la entrada"},
+        LocaleCase{"Chinese", "zh_CN.UTF-8", {"员工", "English", "已翻译"}, "送到入口"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::pending_tasks::testing

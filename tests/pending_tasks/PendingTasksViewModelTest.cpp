@@ -249,5 +249,15 @@ TEST_F(PendingTasksViewModelTest, DestroyRemovesTheListeners) {
     EXPECT_FALSE(state().refreshingData);
 }
 
+TEST_F(PendingTasksViewModelTest, DeleteDialogNamesABlankRequestNull) {
+    appState.pendingTasks.setValue({guestRequest("a", " ", " ")});
+    create();
+    viewModel->showDeleteAlert(appState.pendingTasks.value().front());
+    EXPECT_EQ(state().taskToDeleteDescription, "<null>");
+    viewModel->dismissAlerts();
+    EXPECT_FALSE(state().showDeleteAlert);
+    EXPECT_EQ(state().taskToDelete, appState.pendingTasks.value().front());
+}
+
 }  // namespace
 }  // namespace tallyvane::pending_tasks::testing

@@ -45,6 +45,10 @@ struct PendingTaskDetail {
     // The take-action button, and whether it reads "take other action" (a button above is shown).
     bool showTakeAction = false;
     bool takeOtherAction = false;
+    // What the follow-up's confirmation and the success dialog show: the title and the success text, or
+    // "<null>" when absent or blank.
+    std::string confirmActionText;
+    std::string successText;
     // The segment labels of the three forms, in the order of TranslationMode.
     std::vector<std::string> translationModeLabels;
 
@@ -54,7 +58,7 @@ BOOST_DESCRIBE_STRUCT(PendingTaskDetail, (),
                       (robotName, timeText, typeLabel, locationName, lastKnownLocationName,
                        targetLocationName, routeName, actionIntent, customerDescription, customerName,
                        staffSplitBill, englishSplitBill, showRepeatAction, showSpecialAction, showTakeAction,
-                       takeOtherAction, translationModeLabels))
+                       takeOtherAction, confirmActionText, successText, translationModeLabels))
 
 struct PendingTaskState {
     static constexpr std::string_view kSerialName = "PendingTaskState";

@@ -10,6 +10,7 @@
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
 #include "core/utility/TextForm.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 #include "core/views/pending_task/ItemLines.h"
 
@@ -125,7 +126,8 @@ void PendingTaskViewModel::change(Edit&& edit) {
     PendingTaskState next = current;
     std::forward<Edit>(edit)(next);
     if (next.pendingTask != current.pendingTask || next.canRepeatAction != current.canRepeatAction ||
-        next.specialActionTitle != current.specialActionTitle || next.detail.translationModeLabels.empty())
+        next.specialActionTitle != current.specialActionTitle ||
+        next.successAlertMsg != current.successAlertMsg || next.detail.translationModeLabels.empty())
         next.detail = detailOf(next);
     updateState([&next](PendingTaskState& published) { published = std::move(next); });
 }
@@ -160,6 +162,8 @@ PendingTaskDetail PendingTaskViewModel::detailOf(const PendingTaskState& state) 
     detail.showTakeAction =
         std::find(kTakeActionTypes.begin(), kTakeActionTypes.end(), task.type) != kTakeActionTypes.end();
     detail.takeOtherAction = detail.showRepeatAction || detail.showSpecialAction;
+    detail.confirmActionText = utility::getValueOrNull(state.specialActionTitle);
+    detail.successText = utility::getValueOrNull(state.successAlertMsg);
     for (TranslationMode mode :
          {TranslationMode::STAFF, TranslationMode::ENGLISH, TranslationMode::TRANSLATED})
         detail.translationModeLabels.push_back(getLabel(mode, m_strings));
@@ -176,7 +180,7 @@ void PendingTaskViewModel::resolveSpecialAction(const models::PendingTask& task)
         case PendingTaskType::OrderTakeoutRequest:
         case PendingTaskType::PickUpRequest:
             m_taskActionIntent = ActionIntent::DELIVER;
-            title = "Deliver to entrance";
+            title = m_strings.getString(resources::Res::string::deliver_to_entrance);
             break;
         default:
             break;

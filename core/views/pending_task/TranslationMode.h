@@ -16,7 +16,7 @@ constexpr utility::JsonEnumForm<TranslationMode> jsonEnumForm(TranslationMode) {
     return {"com.velmora.userapp.views.home.pendingTasks.pendingTask.TranslationMode"};
 }
 
-// "Staff", the English language's own title, "Translated".
+// The texts of "staff" and "translated"; for ENGLISH the English language's own title, in every locale.
 std::string getLabel(TranslationMode mode, const resources::IStringTable& strings);
 
 }  // namespace tallyvane::views::pending_task

@@ -40,7 +40,7 @@ struct PendingTasksState {
     bool refreshingData = false;
     // One per entry of pendingTasks, in the same order.
     std::vector<PendingTaskRow> rows;
-    // The description of taskToDelete, for the confirmation dialog; absent with it.
+    // The description of taskToDelete for the confirmation dialog ("<null>" when blank); absent with it.
     std::optional<std::string> taskToDeleteDescription;
 
     bool operator==(const PendingTasksState&) const = default;

@@ -5,6 +5,7 @@
 #include "core/robotlink/ZorvClientMessage.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 
 #include <boost/asio/post.hpp>
@@ -115,7 +116,7 @@ void PendingTasksViewModel::showDeleteAlert(const models::PendingTask& item) {
     updateState([&item](PendingTasksState& next) {
         next.showDeleteAlert = true;
         next.taskToDelete = item;
-        next.taskToDeleteDescription = requestDescription(item);
+        next.taskToDeleteDescription = utility::getValueOrNull(requestDescription(item));
     });
 }
 
