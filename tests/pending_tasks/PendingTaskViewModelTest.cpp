@@ -307,6 +307,13 @@ TEST_F(PendingTaskViewModelTest, RequestRemovedWhileResumedLeavesAtTheNextTick) 
     clock.advance(std::chrono::milliseconds(1));
     settle();
     EXPECT_TRUE(state().shouldGoBack);
+
+    // Once the screen has left, later checks raise the flag no more.
+    viewModel->onNavigationTaken();
+    EXPECT_FALSE(state().shouldGoBack);
+    clock.advance(std::chrono::milliseconds(3000));
+    settle();
+    EXPECT_FALSE(state().shouldGoBack);
 }
 
 TEST_F(PendingTaskViewModelTest, RequestRemovedWhilePausedLeavesOnlyAfterResume) {

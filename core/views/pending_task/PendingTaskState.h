@@ -78,7 +78,7 @@ struct PendingTaskState {
     std::optional<std::string> staffTranslatedOrderableItemsText;
     std::optional<std::string> englishTranslatedOrderableItemsText;
     std::optional<std::string> localTranslatedOrderableItemsText;
-    // The request is gone from the pending requests: the screen leaves. Never turns back to false.
+    // The request is gone from the pending requests: the screen leaves, then calls onNavigationTaken().
     bool shouldGoBack = false;
     bool canRepeatAction = false;
     bool processingRepeatAction = false;

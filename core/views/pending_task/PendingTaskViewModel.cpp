@@ -219,11 +219,16 @@ void PendingTaskViewModel::stopPollingTimer() {
 }
 
 void PendingTaskViewModel::tick() {
-    if (holds(m_appState.pendingTasks.value(), state().value().pendingTask.id)) return;
+    if (m_navigationTaken || holds(m_appState.pendingTasks.value(), state().value().pendingTask.id)) return;
     change([](PendingTaskState& next) { next.shouldGoBack = true; });
 }
 
 // ---- Plain handlers ----
+
+void PendingTaskViewModel::onNavigationTaken() {
+    m_navigationTaken = true;
+    change([](PendingTaskState& next) { next.shouldGoBack = false; });
+}
 
 void PendingTaskViewModel::dismissAlerts() {
     change([](PendingTaskState& next) {

@@ -60,6 +60,8 @@ public:
     void onSpecialAction();
     void onLocationSelected(const models::Location& location);
     void onTranslationMode(TranslationMode translationMode);
+    // The screen has left for shouldGoBack: the flag is cleared and not raised again.
+    void onNavigationTaken();
 
     // Asynchronous handlers, to be run on the main executor. Each records a failure in the state (the
     // acknowledgement records none) and then ends with it; the caller drops it.
@@ -114,6 +116,7 @@ private:
     std::optional<models::Location> m_seatLocation;
     // A repeat or a follow-up is being sent: a second confirmation must not send a second robot.
     bool m_dispatching = false;
+    bool m_navigationTaken = false;
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 

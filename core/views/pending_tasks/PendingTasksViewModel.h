@@ -45,7 +45,7 @@ public:
     void onPause() override;
     void onDestroy() override;
 
-    // Poller listeners; any thread.
+    // What the poller reports, on the main executor (the handles registered with the poller hand over to it).
     void onGetPendingTasksState(bool fetching);
     void onError(const std::exception_ptr& e);
 
