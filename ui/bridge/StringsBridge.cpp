@@ -42,6 +42,10 @@ QString StringsBridge::format(const QString& text, const QVariantList& arguments
     }
 }
 
+bool StringsBridge::isBlank(const QString& text) const {
+    return text.trimmed().isEmpty();
+}
+
 QUrl StringsBridge::drawable(const QString& name) const {
     for (const resources::DrawableResource* resource : resources::Res::allDrawables()) {
         std::string_view id = resource->id;

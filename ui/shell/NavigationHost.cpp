@@ -34,6 +34,7 @@ void NavigationHost::onBackStack() {
         ++keep;
     if (keep == m_pages.size() && keep == static_cast<int>(stack.size())) return;
 
+    const bool couldGoBack = canGoBack();
     QVariantList pages = m_pages.mid(0, keep);
     QVariantList push;
     for (std::size_t i = static_cast<std::size_t>(keep); i < stack.size(); ++i) {
@@ -57,6 +58,7 @@ void NavigationHost::onBackStack() {
     m_pages = pages;
     emit stackChanged(keep, push);
     emit tabsChanged();
+    if (canGoBack() != couldGoBack) emit canGoBackChanged();
 }
 
 QVariantList NavigationHost::tabs() const {

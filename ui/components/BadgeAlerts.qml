@@ -1,0 +1,78 @@
+import QtQuick
+import Tallyvane
+
+// The connection banners at the top of a screen's content: no Wi-Fi and no internet, from the frame state.
+// A banner slides down and fades in when its condition turns true, and slides up and fades out when it turns
+// false, taking its full height until it has gone; one whose condition holds at first is shown at once.
+Column {
+    id: root
+
+    property bool showNoWifi: Frame.state.showNoWifiBanner
+    property bool showNoInternet: Frame.state.showNoInternetBanner
+
+    component Region: Item {
+        id: region
+
+        property bool shown
+        default property alias banner: holder.data
+        property bool animated: false
+
+        z: 5
+        width: parent ? parent.width : 0
+        height: holder.height
+        visible: region.shown || holder.y > -holder.height
+
+        Item {
+            id: holder
+
+            width: parent.width
+            height: childrenRect.height
+            y: region.shown ? 0 : -height
+            opacity: region.shown ? 1 : 0
+
+            Behavior on y {
+                enabled: region.animated
+
+                NumberAnimation {
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            Behavior on opacity {
+                enabled: region.animated
+
+                NumberAnimation {
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+
+        Component.onCompleted: region.animated = true
+    }
+
+    width: parent ? parent.width : 0
+
+    Region {
+        objectName: "noWifiBanner"
+        shown: root.showNoWifi
+
+        Badge {
+            text: Strings.texts.no_wifi_check_wifi
+            glyph: Icons.wifiOff
+            backgroundColor: Theme.Orange
+        }
+    }
+
+    Region {
+        objectName: "noInternetBanner"
+        shown: root.showNoInternet
+
+        Badge {
+            text: Strings.texts.no_internet_connection
+            glyph: Icons.signalCellularNodata
+            backgroundColor: Theme.Orange
+        }
+    }
+}
