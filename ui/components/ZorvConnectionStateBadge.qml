@@ -7,9 +7,9 @@ import Tallyvane
 Rectangle {
     id: root
 
-    property bool shown: Frame.state.connectionBand.shown
+    property bool shown: Frame.state.showConnectionBand
     // A link state name: "CONNECTED", "CONNECTING" or "DISCONNECTED".
-    property string linkStatus: Frame.state.connectionBand.linkStatus
+    property string linkStatus: Frame.state.linkStatus
     readonly property var looks: ({
                                       "CONNECTED": {
                                           "color": Theme.DarkGreen,

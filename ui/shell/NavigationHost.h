@@ -60,6 +60,8 @@ signals:
 private:
     void onBackStack();
     void onVisibility(QWindow::Visibility visibility);
+    // Tells each adapter whether its entry is at least started: on this desktop, the resumed one.
+    void updateStarted();
 
     views::Navigator& m_navigator;
     std::shared_ptr<void> m_subscription;
