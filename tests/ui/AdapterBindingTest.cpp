@@ -1,9 +1,11 @@
 #include "core/utility/EventStream.h"
+#include "core/utility/ManualClock.h"
 #include "core/views/Navigator.h"
 #include "core/views/ViewModelWithLifecycle.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/StateBinding.h"
+#include "ui/bridge/ToastBinding.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,38 @@ TEST_F(AdapterBindingTest, EventsReachQmlOnlyWhileTheEntryIsStarted) {
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0][0].toString(), "snackbarError");
     EXPECT_EQ(events[0][1].toString(), "shown");
+}
+
+// Toasts go through the core's feed: debounced, and only while the entry is started.
+TEST_F(AdapterBindingTest, ToastsReachQmlDebouncedAndOnlyWhileTheEntryIsStarted) {
+    auto viewModel = makeViewModel();
+    // For the whole process: a wake-up already on its way may reach the clock after the feed has gone.
+    static utility::ManualClock clock;
+    {
+        ViewModelAdapter adapter;
+        bindToasts(adapter, viewModel->snackbarError, views::frame::BetterToastType::Warn, clock);
+        QSignalSpy toasts(&adapter, &ViewModelAdapter::toast);
+
+        emitText(viewModel->snackbarError, "lost while stopped");
+        adapter.setStarted(true);
+        ASSERT_TRUE(processUntil([&] { return viewModel->snackbarError.subscriptionCount() == 1; }));
+        emitText(viewModel->snackbarError, "first of a burst");
+        emitText(viewModel->snackbarError, "last of a burst");
+        clock.advance(299ms);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(toasts.size(), 0);
+        clock.advance(1ms);
+        ASSERT_TRUE(processUntil([&] { return toasts.size() == 1; }));
+        EXPECT_EQ(toasts[0][0].toString(), "Warn");
+        EXPECT_EQ(toasts[0][1].toString(), "last of a burst");
+
+        // A text still waiting out its quiet time when the entry stops is dropped.
+        emitText(viewModel->snackbarError, "dropped");
+        adapter.setStarted(false);
+        clock.advance(1s);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(toasts.size(), 1);
+    }
 }
 
 // A listed member is a keyed model under `lists`, and it is not converted into the state map as well.

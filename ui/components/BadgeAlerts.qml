@@ -16,37 +16,30 @@ Column {
         property bool shown
         default property alias banner: holder.data
         property bool animated: false
+        // 0 hidden (wholly above its place, transparent), 1 shown; only a change of `shown` animates it.
+        property real progress: region.shown ? 1 : 0
 
         z: 5
         width: parent ? parent.width : 0
         height: holder.height
-        visible: region.shown || holder.y > -holder.height
+        visible: region.shown || region.progress > 0
+
+        Behavior on progress {
+            enabled: region.animated
+
+            NumberAnimation {
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+        }
 
         Item {
             id: holder
 
             width: parent.width
             height: childrenRect.height
-            y: region.shown ? 0 : -height
-            opacity: region.shown ? 1 : 0
-
-            Behavior on y {
-                enabled: region.animated
-
-                NumberAnimation {
-                    duration: 300
-                    easing.type: Easing.OutCubic
-                }
-            }
-
-            Behavior on opacity {
-                enabled: region.animated
-
-                NumberAnimation {
-                    duration: 300
-                    easing.type: Easing.OutCubic
-                }
-            }
+            y: -(1 - region.progress) * height
+            opacity: region.progress
         }
 
         Component.onCompleted: region.animated = true

@@ -92,12 +92,14 @@ FocusScope {
                     color: "white"
 
                     LoadingIcon {
+                        objectName: "overlaySpinner"
                         anchors.centerIn: parent
                         visible: root.baseViewState === "Loading"
                         iconSize: "LARGE"
                     }
 
                     ErrorContent {
+                        objectName: "overlayError"
                         anchors.fill: parent
                         visible: root.baseViewState === "Error"
                         message: root.baseViewErrorMessage

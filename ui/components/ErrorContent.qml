@@ -24,6 +24,7 @@ Item {
         }
 
         Rectangle {
+            objectName: "errorMessageBox"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width, messageText.implicitWidth + 2 * Theme.ContainerPaddingSmall)
             height: Math.min(200, messageText.height + 2 * Theme.ItemTopBottomSpacing)
@@ -33,6 +34,7 @@ Item {
             border.color: "black"
 
             Flickable {
+                objectName: "errorMessageScroll"
                 anchors.fill: parent
                 anchors.leftMargin: Theme.ContainerPaddingSmall
                 anchors.rightMargin: Theme.ContainerPaddingSmall
@@ -44,6 +46,7 @@ Item {
                 Text {
                     id: messageText
 
+                    objectName: "errorMessage"
                     y: Theme.ItemTopBottomSpacing
                     width: parent.width
                     text: root.message === null || root.message === undefined
@@ -57,6 +60,7 @@ Item {
         }
 
         FilledButton {
+            objectName: "refreshButton"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: typeof root.retryAction === "function"
             color: Theme.DarkGray

@@ -35,6 +35,7 @@ Rectangle {
     Text {
         id: label
 
+        objectName: "bandLabel"
         width: parent.width
         padding: 10
         text: Strings.texts[root.look.label] ?? ""
