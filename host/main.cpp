@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     {
         views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
                                    &entry::processServices().analyticsTracker);
-        ui::AppShell shell(navigator, root.resources());
+        ui::AppShell shell(navigator, root.resources(), root.frameViewModel());
         if (!shell.load()) {
             std::cerr << "The window could not be opened.\n";
             status = kWindowError;

@@ -3,6 +3,7 @@
 #include "core/resources/Placeholders.h"
 #include "core/resources/ResourceErrors.h"
 #include "core/resources/Resources.h"
+#include "core/utility/TextRules.h"
 
 #include <QDebug>
 
@@ -40,6 +41,10 @@ QString StringsBridge::format(const QString& text, const QVariantList& arguments
         qWarning() << e.what();
         return {};
     }
+}
+
+bool StringsBridge::isBlank(const QString& text) const {
+    return utility::isBlank(text.toStdString());
 }
 
 QUrl StringsBridge::drawable(const QString& name) const {

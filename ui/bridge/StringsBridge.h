@@ -29,6 +29,8 @@ public:
     // Fills "%1$s"-style placeholders of a text taken from `texts`; a missing argument leaves an empty text
     // and a warning rather than breaking the screen.
     Q_INVOKABLE QString format(const QString& text, const QVariantList& arguments) const;
+    // Empty or white space only, by the core's text rules.
+    Q_INVOKABLE bool isBlank(const QString& text) const;
     // The SVG file of a drawable, by name.
     Q_INVOKABLE QUrl drawable(const QString& name) const;
 

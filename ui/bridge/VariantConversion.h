@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -34,12 +35,17 @@ using utility::IsVector;
 template <class T>
 QVariant toVariant(const T& value);
 
+// `skipped` names members left out (a list the adapter shows as a keyed model).
 template <class T>
-QVariantMap toVariantMap(const T& record) {
+QVariantMap toVariantMap(const T& record, const std::vector<std::string_view>& skipped = {}) {
     static_assert(boost::describe::has_describe_members<T>::value, "a state record is described");
     QVariantMap map;
     boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(
-        [&](auto member) { map.insert(QString::fromUtf8(member.name), toVariant(record.*member.pointer)); });
+        [&](auto member) {
+            for (std::string_view name : skipped)
+                if (name == member.name) return;
+            map.insert(QString::fromUtf8(member.name), toVariant(record.*member.pointer));
+        });
     return map;
 }
 

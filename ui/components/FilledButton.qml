@@ -31,25 +31,28 @@ T.AbstractButton {
     font.weight: Font.Medium
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        implicitWidth: (lead.active ? lead.implicitWidth + root.spacing : 0)
+                       + (label.visible ? label.implicitWidth : 0)
+        implicitHeight: Math.max(lead.implicitHeight, label.implicitHeight)
 
         Row {
-            id: row
-
             anchors.centerIn: parent
             spacing: root.spacing
 
             Loader {
+                id: lead
+
                 anchors.verticalCenter: parent.verticalCenter
                 active: root.leading !== null
-                visible: root.leading !== null
+                visible: active
                 sourceComponent: root.leading
             }
 
             Text {
+                id: label
+
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.availableWidth)
+                width: Math.min(implicitWidth, root.availableWidth - (lead.active ? lead.width + root.spacing : 0))
                 text: root.text
                 font: root.font
                 color: root.currentContentColor

@@ -18,6 +18,9 @@ Item {
         id: ring
 
         anchors.fill: parent
+        onWidthChanged: ring.requestPaint()
+        onHeightChanged: ring.requestPaint()
+        Component.onCompleted: ring.requestPaint()
         onPaint: {
             const context = getContext("2d")
             context.reset()

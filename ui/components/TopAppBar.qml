@@ -23,6 +23,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "topBarTitle"
         anchors.left: navigationSlot.width > 0 ? navigationSlot.right : parent.left
         anchors.leftMargin: navigationSlot.width > 0 ? 4 : 16
         anchors.right: actionsSlot.left

@@ -1,5 +1,6 @@
 #include "ui/shell/AppShell.h"
 
+#include "ui/bridge/FrameAdapter.h"
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
@@ -16,14 +17,17 @@ void AppShell::prepareProcess() {
     QQuickStyle::setStyle("Material");
 }
 
-AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
+AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
+                   std::shared_ptr<views::frame::FrameViewModel> frame)
     : m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
+      m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_engine(std::make_unique<QQmlApplicationEngine>()) {
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
     registerQmlTypes();

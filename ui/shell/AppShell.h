@@ -1,6 +1,6 @@
 #pragma once
 // The Qt Quick app: the Material-styled window with the navigator's pages, the bottom tabs and the QML
-// singletons (`Strings`, `Theme`, `Navigation`). Build and use on the GUI thread, after the application
+// singletons (`Strings`, `Theme`, `Navigation`, `Frame`). Build and use on the GUI thread, after the application
 // object.
 
 #include <QQmlApplicationEngine>
@@ -16,9 +16,13 @@ class Resources;
 namespace tallyvane::views {
 class Navigator;
 }
+namespace tallyvane::views::frame {
+class FrameViewModel;
+}
 
 namespace tallyvane::ui {
 
+class FrameAdapter;
 class NavigationHost;
 class StringsBridge;
 
@@ -28,7 +32,9 @@ public:
     // defaults apply to every window.
     static void prepareProcess();
 
-    AppShell(views::Navigator& navigator, resources::Resources& resources);
+    // `frame` is the process's frame view model; without one the frame shows its defaults.
+    AppShell(views::Navigator& navigator, resources::Resources& resources,
+             std::shared_ptr<views::frame::FrameViewModel> frame = nullptr);
     ~AppShell();
     AppShell(const AppShell&) = delete;
     AppShell& operator=(const AppShell&) = delete;
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<StringsBridge> m_strings;
     std::unique_ptr<QQmlPropertyMap> m_theme;
     std::unique_ptr<NavigationHost> m_navigation;
+    std::unique_ptr<FrameAdapter> m_frame;
     // Last, so it goes first: its bindings read the objects above.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

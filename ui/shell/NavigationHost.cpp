@@ -34,6 +34,7 @@ void NavigationHost::onBackStack() {
         ++keep;
     if (keep == m_pages.size() && keep == static_cast<int>(stack.size())) return;
 
+    const bool couldGoBack = canGoBack();
     QVariantList pages = m_pages.mid(0, keep);
     QVariantList push;
     for (std::size_t i = static_cast<std::size_t>(keep); i < stack.size(); ++i) {
@@ -42,6 +43,7 @@ void NavigationHost::onBackStack() {
         ViewModelAdapter* adapter = makeAdapter(entry.route.index(), entry.viewModel);
         if (adapter) {
             adapter->setParent(this);
+            adapter->attachEntry(m_navigator, entry.id);
             m_adapters.insert(entry.id, adapter);
         }
         QVariantMap properties{{"vm", QVariant::fromValue<QObject*>(adapter)}};
@@ -55,8 +57,10 @@ void NavigationHost::onBackStack() {
         push.append(page);
     }
     m_pages = pages;
+    updateStarted();
     emit stackChanged(keep, push);
     emit tabsChanged();
+    if (canGoBack() != couldGoBack) emit canGoBackChanged();
 }
 
 QVariantList NavigationHost::tabs() const {
@@ -97,7 +101,15 @@ bool NavigationHost::back() {
 }
 
 void NavigationHost::release(qulonglong entryId) {
-    if (QPointer<ViewModelAdapter> adapter = m_adapters.take(entryId)) adapter->deleteLater();
+    if (QPointer<ViewModelAdapter> adapter = m_adapters.take(entryId)) {
+        adapter->setStarted(false);
+        adapter->deleteLater();
+    }
+}
+
+void NavigationHost::updateStarted() {
+    for (auto it = m_adapters.cbegin(); it != m_adapters.cend(); ++it)
+        if (it.value()) it.value()->setStarted(m_navigator.isResumed(it.key()));
 }
 
 void NavigationHost::attachWindow(QWindow* window) {
@@ -107,6 +119,7 @@ void NavigationHost::attachWindow(QWindow* window) {
 
 void NavigationHost::onVisibility(QWindow::Visibility visibility) {
     m_navigator.setHostResumed(visibility != QWindow::Hidden && visibility != QWindow::Minimized);
+    updateStarted();
 }
 
 }  // namespace tallyvane::ui

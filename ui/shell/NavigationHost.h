@@ -28,6 +28,8 @@ class NavigationHost : public QObject {
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
     // The tab of the shown screen, or -1 when the shown screen is no tab's.
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
+    // The back stack holds a screen under the shown one.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
 
 public:
     explicit NavigationHost(views::Navigator& navigator, QObject* parent = nullptr);
@@ -35,6 +37,7 @@ public:
 
     QVariantList tabs() const;
     int currentTab() const;
+    bool canGoBack() const { return m_pages.size() > 1; }
     // The destinations (route alternative indexes) of the available tabs, in order.
     void setTabs(std::vector<std::size_t> destinations);
 
@@ -50,12 +53,15 @@ public:
 
 signals:
     void tabsChanged();
+    void canGoBackChanged();
     // The view keeps its first `keep` pages and pushes `push` on top of them.
     void stackChanged(int keep, const QVariantList& push);
 
 private:
     void onBackStack();
     void onVisibility(QWindow::Visibility visibility);
+    // Tells each adapter whether its entry is at least started: on this desktop, the resumed one.
+    void updateStarted();
 
     views::Navigator& m_navigator;
     std::shared_ptr<void> m_subscription;

@@ -1,0 +1,198 @@
+#include "core/app/AppState.h"
+#include "core/models/sample/SampleData.h"
+#include "core/printing_text/TimeText.h"
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/utility/ManualClock.h"
+#include "core/views/Navigator.h"
+#include "core/views/ViewModelWithLifecycle.h"
+#include "core/views/frame/FrameViewModel.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/StateBinding.h"
+#include "ui/bridge/ViewModelAdapter.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+#include <boost/describe.hpp>
+
+#include <QQuickItem>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace sample_screen {
+
+enum class BaseViewState { Loading, Error, Content };
+BOOST_DESCRIBE_ENUM(BaseViewState, Loading, Error, Content)
+
+struct SampleScreenState {
+    BaseViewState baseViewState = BaseViewState::Content;
+    std::optional<std::string> errorMessage;
+    bool canRetry = false;
+    std::vector<models::PendingTask> pendingTasks;
+    bool operator==(const SampleScreenState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SampleScreenState, (), (baseViewState, errorMessage, canRetry, pendingTasks))
+
+class SampleScreenViewModel : public views::ViewModelWithState<SampleScreenState> {
+public:
+    SampleScreenViewModel(utility::MainExecutor main, SampleScreenState state)
+        : ViewModelWithState(std::move(main), std::move(state)) {}
+};
+
+}  // namespace sample_screen
+
+namespace {
+
+using models::PrinterConnectionStatus;
+using models::RobotServerConnectionConfig;
+using models::UserSettings;
+using sample_screen::BaseViewState;
+using sample_screen::SampleScreenState;
+using tallyvane::app::NetworkConnection;
+
+class RenderFixture : public ::testing::Test {
+protected:
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+};
+
+TEST_F(RenderFixture, EveryControlDrawsWithoutARipple) {
+    AppShell shell{navigator, resources};
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/ControlsGallery.qml")));
+    EXPECT_TRUE(render.check("controls", {"Filled", "Text", "Outlined", "Card", "Two", "Badge", "Top bar",
+                                          "Action", "Blue", "With icon", "Status", "A warning"}));
+}
+
+struct FrameCase {
+    const char* name;
+    BaseViewState baseViewState;
+    bool robotServerSelected;
+    NetworkConnection network;
+    bool printerConnected;
+    bool fullScreen;
+    std::vector<const char*> texts;  // besides the title
+    friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A sample screen in the frame, with the real frame view model on a real app state and a manual clock.
+class FrameRenderTest : public RenderFixture, public ::testing::WithParamInterface<FrameCase> {
+protected:
+    static UserSettings settingsFor(const FrameCase& c) {
+        UserSettings settings;
+        if (c.robotServerSelected) {
+            RobotServerConnectionConfig server{
+                .serviceName = "Zorv-A", .password = "secret", .name = "Venue"};
+            settings.robotServerConnectionConfigs = {server};
+            settings.currentRobotServerConnectionConfig = server;
+        }
+        settings.fullScreen = c.fullScreen;
+        return settings;
+    }
+
+    // For the whole process: the frame's clock timer may still reach it once after its view model has gone.
+    static utility::ManualClock& clock() {
+        static utility::ManualClock standing{
+            utility::IClock::TimePoint{std::chrono::milliseconds(1'700'000'039'500)}};
+        return standing;
+    }
+    tallyvane::app::AppState appState;
+};
+
+TEST_P(FrameRenderTest, ShowsTheScreenInItsFrame) {
+    const FrameCase& c = GetParam();
+    appState.setUserSettings(settingsFor(c));
+    appState.networkConnection.setValue(c.network);
+    appState.printerConnectionStatus.setValue(c.printerConnected ? PrinterConnectionStatus::CONNECTED
+                                                                 : PrinterConnectionStatus::DISCONNECTED);
+    appState.serverConnectionState.setValue(models::ZorvClientConnectionStatusEnum::CONNECTED);
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        const auto shown = frame->state().value();
+        return shown.printerConnected == c.printerConnected && shown.fullScreen == c.fullScreen &&
+               shown.showConnectionBand == c.robotServerSelected &&
+               shown.showNoWifiBanner == (c.robotServerSelected && c.network != NetworkConnection::WIFI) &&
+               shown.showNoInternetBanner ==
+                   (!c.robotServerSelected && c.network == NetworkConnection::NONE) &&
+               (!c.fullScreen || !shown.currentTime.empty());
+    }));
+    // Made once the frame has settled, so the picture shows no banner on its way in or out.
+    AppShell shell{navigator, resources, frame};
+
+    SampleScreenState state{.baseViewState = c.baseViewState,
+                            .errorMessage = std::string("The robot server did not answer."),
+                            .canRetry = true,
+                            .pendingTasks = models::sample::getFakePendingTasks()};
+    auto viewModel = std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), state);
+    ViewModelAdapter adapter;
+    bindState(adapter, viewModel->state(), {"pendingTasks"});
+    bindList(
+        adapter, "pendingTasks", viewModel->state(),
+        [](const SampleScreenState& s) { return s.pendingTasks; },
+        [](const models::PendingTask& t) { return t.id; });
+    // Last, so the page goes before the adapters it reads.
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    QStringList texts{"Sample screen"};
+    for (const char* text : c.texts) texts.append(QString::fromUtf8(text));
+    if (c.fullScreen)
+        texts.append(QString::fromStdString(
+            printing_text::humanReadableTimeOnly(clock().now(), true, settingsFor(c).timeFormat)));
+    EXPECT_TRUE(render.check(std::string("frame-") + c.name, texts));
+    EXPECT_EQ(render.find("printIcon")->isVisible(), c.printerConnected);
+    frame->clear();
+    viewModel->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameRenderTest,
+    ::testing::Values(FrameCase{"Content",
+                                BaseViewState::Content,
+                                true,
+                                NetworkConnection::WIFI,
+                                false,
+                                false,
+                                {"Dine in request", "Connected", "DineInRequest", "Robot 1"}},
+                      FrameCase{
+                          "Loading", BaseViewState::Loading, true, NetworkConnection::WIFI, false, false, {}},
+                      FrameCase{"Error",
+                                BaseViewState::Error,
+                                true,
+                                NetworkConnection::WIFI,
+                                false,
+                                false,
+                                {"The robot server did not answer.", "Refresh page"}},
+                      FrameCase{"NoWifiBanner",
+                                BaseViewState::Content,
+                                true,
+                                NetworkConnection::CELLULAR,
+                                false,
+                                false,
+                                {"No Wi-Fi. Check your Wi-Fi connection.", "Dine in request"}},
+                      FrameCase{"NoInternetBanner",
+                                BaseViewState::Content,
+                                false,
+                                NetworkConnection::NONE,
+                                false,
+                                false,
+                                {"No internet connection", "Dine in request"}},
+                      FrameCase{"FullScreenStatusRow",
+                                BaseViewState::Content,
+                                true,
+                                NetworkConnection::WIFI,
+                                true,
+                                true,
+                                {"Dine in request", "Connected"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tallyvane::ui

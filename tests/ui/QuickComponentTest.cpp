@@ -1,0 +1,40 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuickTest/quicktest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+// Each Qt Quick Test file of tests/ui/quick, run against the app's QML module: its Strings, Theme, Frame
+// (the frame's defaults) and Navigation (one screen, so no back arrow). A failing function is named in the
+// output above the failure.
+class QuickComponentTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuickComponentTest, PassesEveryCase) {
+    guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    std::string program = "tallyvane_ui_tests";
+    std::string input = "-input";
+    std::string file = std::string(TALLYVANE_QUICK_TESTS) + "/" + GetParam() + ".qml";
+    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), GetParam(), nullptr), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, QuickComponentTest,
+                         ::testing::Values("tst_BaseView", "tst_Buttons", "tst_ErrorContent",
+                                           "tst_StatusIndicators", "tst_Toasts"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,207 @@
+#pragma once
+// A list member of a state record as a list model for QML: one row per record, keyed by the record's id
+// (and its occurrence among equal ids, so repeated ids stay distinct rows). Each new list is diffed against
+// the shown one: rows that left are removed, rows that stayed are moved into place, new rows are inserted,
+// and dataChanged is emitted only for rows whose record differs (==). A row whose record did not change is
+// never converted again, so a poll keeps the scroll position and rebuilds no delegate that did not change;
+// an equal list emits nothing at all. Roles are the record's described members, by name. GUI thread only.
+
+#include "ui/bridge/VariantConversion.h"
+
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tallyvane::ui {
+
+class KeyedListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    explicit KeyedListModel(QObject* parent = nullptr);
+    ~KeyedListModel() override;
+
+    // Shows `records`, keyed by `keyOf(record)` (anything std::string can be made from).
+    template <class Record, class KeyOf>
+    void setRecords(const std::vector<Record>& records, KeyOf keyOf);
+
+    int count() const { return static_cast<int>(m_keys.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override { return m_roles; }
+    // The row's roles as a map (for a delegate that needs the whole record), or empty out of range.
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+signals:
+    void countChanged();
+
+private:
+    // The records shown, in row order, behind a type-erased handle so the QObject needs no template.
+    struct Shown {
+        virtual ~Shown() = default;
+        virtual const std::type_info& type() const = 0;
+    };
+    template <class Record>
+    struct ShownOf : Shown {
+        std::vector<Record> records;
+        const std::type_info& type() const override { return typeid(Record); }
+    };
+
+    template <class Record>
+    static QVariantList valuesOf(const Record& record);
+    template <class Record>
+    static QHash<int, QByteArray> rolesOf();
+
+    std::vector<QString> m_keys;
+    std::vector<QVariantList> m_values;
+    QHash<int, QByteArray> m_roles;
+    std::unique_ptr<Shown> m_shown;
+};
+
+template <class Record>
+QVariantList KeyedListModel::valuesOf(const Record& record) {
+    QVariantList values;
+    boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>(
+        [&](auto member) { values.append(toVariant(record.*member.pointer)); });
+    return values;
+}
+
+template <class Record>
+QHash<int, QByteArray> KeyedListModel::rolesOf() {
+    QHash<int, QByteArray> roles;
+    int role = Qt::UserRole;
+    boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>(
+        [&](auto member) { roles.insert(role++, QByteArray(member.name)); });
+    return roles;
+}
+
+template <class Record, class KeyOf>
+void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
+    static_assert(boost::describe::has_describe_members<Record>::value, "a listed record is described");
+    // The wanted keys: the id, and for a repeated id its occurrence.
+    std::vector<QString> wanted;
+    wanted.reserve(next.size());
+    std::unordered_map<std::string, int> occurrences;
+    for (const Record& record : next) {
+        std::string id(keyOf(record));
+        const int seen = occurrences[id]++;
+        QString key = QString::fromStdString(id);
+        if (seen > 0) key += QChar(0x1F) + QString::number(seen);
+        wanted.push_back(std::move(key));
+    }
+
+    if (!m_shown || m_shown->type() != typeid(Record)) {
+        // The first list (or one of another record type) replaces everything at once.
+        beginResetModel();
+        m_roles = rolesOf<Record>();
+        auto fresh = std::make_unique<ShownOf<Record>>();
+        fresh->records = next;
+        m_shown = std::move(fresh);
+        m_keys = std::move(wanted);
+        m_values.clear();
+        m_values.reserve(next.size());
+        for (const Record& record : next) m_values.push_back(valuesOf(record));
+        endResetModel();
+        emit countChanged();
+        return;
+    }
+    auto& shown = static_cast<ShownOf<Record>&>(*m_shown).records;
+    const int countBefore = count();
+    QSet<QString> wantedKeys;
+    wantedKeys.reserve(static_cast<qsizetype>(wanted.size()));
+    for (const QString& key : wanted) wantedKeys.insert(key);
+
+    // 1. Rows whose key is gone, from the end so the indexes of the rest hold; one signal per run.
+    for (int row = count() - 1; row >= 0;) {
+        if (wantedKeys.contains(m_keys[static_cast<std::size_t>(row)])) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && !wantedKeys.contains(m_keys[static_cast<std::size_t>(first - 1)])) --first;
+        beginRemoveRows({}, first, row);
+        m_keys.erase(m_keys.begin() + first, m_keys.begin() + row + 1);
+        m_values.erase(m_values.begin() + first, m_values.begin() + row + 1);
+        shown.erase(shown.begin() + first, shown.begin() + row + 1);
+        endRemoveRows();
+        row = first - 1;
+    }
+
+    // 2. The rows that stay, moved into the order they have in the new list.
+    std::vector<QString> staying;
+    staying.reserve(m_keys.size());
+    {
+        QSet<QString> present;
+        present.reserve(static_cast<qsizetype>(m_keys.size()));
+        for (const QString& key : m_keys) present.insert(key);
+        for (const QString& key : wanted)
+            if (present.contains(key)) staying.push_back(key);
+    }
+    for (std::size_t target = 0; target < staying.size(); ++target) {
+        if (m_keys[target] == staying[target]) continue;
+        std::size_t from = target + 1;
+        while (m_keys[from] != staying[target]) ++from;
+        const int source = static_cast<int>(from);
+        beginMoveRows({}, source, source, {}, static_cast<int>(target));
+        std::rotate(m_keys.begin() + static_cast<std::ptrdiff_t>(target), m_keys.begin() + source,
+                    m_keys.begin() + source + 1);
+        std::rotate(m_values.begin() + static_cast<std::ptrdiff_t>(target), m_values.begin() + source,
+                    m_values.begin() + source + 1);
+        std::rotate(shown.begin() + static_cast<std::ptrdiff_t>(target), shown.begin() + source,
+                    shown.begin() + source + 1);
+        endMoveRows();
+    }
+
+    // 3. New rows, one signal per run, then 4. rows whose record changed, one signal per run.
+    for (std::size_t row = 0; row < wanted.size();) {
+        if (row < m_keys.size() && m_keys[row] == wanted[row]) {
+            ++row;
+            continue;
+        }
+        // The rows kept are in order now, so every wanted key before the next kept one is new.
+        std::size_t end = row;
+        while (end < wanted.size() && (row >= m_keys.size() || wanted[end] != m_keys[row])) ++end;
+        beginInsertRows({}, static_cast<int>(row), static_cast<int>(end - 1));
+        for (std::size_t i = row; i < end; ++i) {
+            const auto at = static_cast<std::ptrdiff_t>(i);
+            m_keys.insert(m_keys.begin() + at, wanted[i]);
+            m_values.insert(m_values.begin() + at, valuesOf(next[i]));
+            shown.insert(shown.begin() + at, next[i]);
+        }
+        endInsertRows();
+        row = end;
+    }
+    for (std::size_t row = 0; row < shown.size();) {
+        if (shown[row] == next[row]) {
+            ++row;
+            continue;
+        }
+        std::size_t end = row;
+        for (; end < shown.size() && !(shown[end] == next[end]); ++end) {
+            m_values[end] = valuesOf(next[end]);
+            shown[end] = next[end];
+        }
+        emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(end - 1)));
+        row = end;
+    }
+    if (count() != countBefore) emit countChanged();
+}
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,118 @@
+import QtQuick
+import Tallyvane
+
+// The frame every screen is drawn in: the top bar (title, back arrow, status items, the screen's actions),
+// the connection banners, the screen's body and over it, unless `baseViewState` is "Content", a white
+// overlay with the large spinner ("Loading") or the error content ("Error"). The body stays built under the
+// overlay, which takes no input of its own. The snackbar host sits at the bottom.
+FocusScope {
+    id: root
+
+    // Absent, empty or blank: the bar shows an empty title.
+    property var title: null
+    // "Loading", "Error" or "Content".
+    property string baseViewState: "Content"
+    property var baseViewErrorMessage: null
+    // A function, or null for an error without a retry button.
+    property var retryAction: null
+    property bool clearFocusOnTap: false
+    // A function called by the back arrow in place of the back step, or null.
+    property var backAction: null
+    property bool hideBackButton: false
+    property alias actions: statusRow.actions
+    default property alias content: body.data
+    property alias snackbarHost: snackbars
+    // The status row's battery gauge (shown in full-screen mode).
+    property Component batteryGauge: null
+
+    Rectangle {
+        anchors.fill: parent
+        color: MaterialDefaults.surface
+
+        // Taken in either case, so a tap on the background never reaches what lies below the screen.
+        TapHandler {
+            onTapped: {
+                if (root.clearFocusOnTap)
+                    root.forceActiveFocus()
+            }
+        }
+    }
+
+    TopAppBar {
+        id: bar
+
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: typeof root.title === "string" && !Strings.isBlank(root.title) ? root.title : ""
+        navigation: BackButton {
+            objectName: "backButton"
+            visible: !root.hideBackButton && hasPrevious
+            clickAction: root.backAction
+        }
+        actions: StatusRow {
+            id: statusRow
+
+            printerConnected: Frame.state.printerConnected
+            fullScreen: Frame.state.fullScreen
+            clock: Frame.state.currentTime
+            batteryGauge: root.batteryGauge
+        }
+    }
+
+    Rectangle {
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        color: "white"
+        clip: true
+
+        Column {
+            anchors.fill: parent
+
+            BadgeAlerts {
+                id: alerts
+            }
+
+            Item {
+                width: parent.width
+                height: parent.height - alerts.height
+
+                Item {
+                    id: body
+
+                    anchors.fill: parent
+                }
+
+                Rectangle {
+                    objectName: "overlay"
+                    anchors.fill: parent
+                    visible: root.baseViewState !== "Content"
+                    color: "white"
+
+                    LoadingIcon {
+                        objectName: "overlaySpinner"
+                        anchors.centerIn: parent
+                        visible: root.baseViewState === "Loading"
+                        iconSize: "LARGE"
+                    }
+
+                    ErrorContent {
+                        objectName: "overlayError"
+                        anchors.fill: parent
+                        visible: root.baseViewState === "Error"
+                        message: root.baseViewErrorMessage
+                        retryAction: root.retryAction
+                    }
+                }
+            }
+        }
+    }
+
+    SnackbarHost {
+        id: snackbars
+
+        anchors.fill: parent
+    }
+}

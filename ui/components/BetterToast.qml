@@ -1,0 +1,82 @@
+import QtQuick
+import Tallyvane
+
+// Draws toasts: each text handed to `show` (or sent by `source`'s toast signal with this `type`) appears at
+// the bottom centre of the window, 14 sp on white in the type's colour, and fades out over 5 s for "Error"
+// and 3 s for the other types. Toasts are independent: a new one is drawn over one still fading, no queue.
+// When and which texts come is the core's business (debounce, started screens only).
+Item {
+    id: root
+
+    // "Error", "Success", "Info" or "Warn".
+    property string type: "Error"
+    // An adapter with a `toast(type, text)` signal, or null.
+    property QtObject source: null
+    readonly property var colors: ({
+                                       "Error": Theme.Red,
+                                       "Success": Theme.DarkGreen,
+                                       "Info": Theme.BluePurple,
+                                       "Warn": Theme.Yellow
+                                   })
+
+    function show(text) {
+        const layer = root.Window.window ? root.Window.window.contentItem : root.parent
+        toast.createObject(layer, {
+                               "text": text,
+                               "textColor": root.colors[root.type] ?? Theme.Red,
+                               "duration": root.type === "Error" ? 5000 : 3000
+                           })
+    }
+
+    Connections {
+        function onToast(type, text) {
+            if (type === root.type)
+                root.show(text)
+        }
+
+        target: root.source
+        ignoreUnknownSignals: true
+    }
+
+    Component {
+        id: toast
+
+        Rectangle {
+            id: shown
+
+            property alias text: label.text
+            property alias textColor: label.color
+            property int duration
+
+            objectName: "toast"
+            z: 1000
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 64
+            width: Math.min(label.implicitWidth, parent.width - 48)
+            height: label.implicitHeight
+            radius: 8
+            color: "white"
+            border.width: 1
+            border.color: MaterialDefaults.outlineVariant
+
+            Text {
+                id: label
+
+                width: parent.width
+                padding: 12
+                font.pixelSize: 14
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            NumberAnimation on opacity {
+                from: 1
+                to: 0
+                duration: shown.duration
+                easing.type: Easing.InQuad
+                onFinished: shown.destroy()
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tallyvane
+
+// A hint in a full-width white box with a 2 dp sky-blue border and 8 dp corners, an outlined info icon
+// before it. The content is `text` or the children; a Label inside that sets no colour is sky blue.
+Rectangle {
+    id: root
+
+    property string text
+    default property alias content: column.data
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: row.implicitHeight + 20
+    color: "white"
+    radius: 8
+    border.width: 2
+    border.color: Theme.SkyBlue
+    Material.foreground: Theme.SkyBlue
+
+    Row {
+        id: row
+
+        x: 10
+        y: 10
+        width: root.width - 20
+        spacing: Theme.ItemStartEndSpacing
+
+        SvgIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            source: Icons.infoOutlined
+            color: Theme.SkyBlue
+        }
+
+        Column {
+            id: column
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width - 24 - row.spacing
+
+            Label {
+                width: parent.width
+                visible: root.text.length > 0
+                text: root.text
+                font.pixelSize: MaterialDefaults.bodyLarge
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}
