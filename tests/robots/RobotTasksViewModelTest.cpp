@@ -155,7 +155,8 @@ TEST_P(RobotTasksDialogTest, PollingSkipsItsFetchWhileTheDialogIsOpen) {
     auto& vm = create();
     GetParam().open(vm, m_tasks[0]);
     if (GetParam().failsFirst) {
-        ASSERT_TRUE(waitForValue(vm.state(), [](const RobotTasksState& s) { return s.errorAlert.has_value(); }));
+        ASSERT_TRUE(
+            waitForValue(vm.state(), [](const RobotTasksState& s) { return s.errorAlert.has_value(); }));
     }
     connect();
     vm.onResume();

@@ -263,9 +263,10 @@ TEST_F(RobotsViewModelTest, APauseAndResumeStormLeavesOneLoop) {
     answerRobots(m_two);
     connect();
     auto& vm = create();
+    // Resumes with and without a pause between them.
     for (int i = 0; i < 20; ++i) {
         vm.onResume();
-        vm.onPause();
+        if (i % 3 == 0) vm.onPause();
     }
     vm.onResume();
     ASSERT_TRUE(waitForSleepers(1));
