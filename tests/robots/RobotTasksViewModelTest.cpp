@@ -192,6 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RobotTasksViewModelTest, APauseAndResumeStormLeavesOneTimerAndOneLoop) {
+    store(m_robot, m_tasks);
+    answerRobot(m_robot, m_tasks);
+    auto& vm = create();
+    // While the link is down no pass sends, so a pass cut short by the storm cannot send late either.
+    for (int i = 0; i < 20; ++i) {
+        vm.onResume();
+        if (i % 3 == 0) vm.onPause();
+    }
+    vm.onResume();
+    connect();
+    // The loop on the pool and the recomputation timer on the main executor.
+    ASSERT_TRUE(runMainUntil([&] { return m_vmClock.sleeperCount() == 2; }));
+    ASSERT_TRUE(waitForValue(vm.state(), [](const RobotTasksState& s) { return !s.refreshingData; }));
+    const std::size_t before = receivedOfType(ClientType::GetRobot);
+    for (std::size_t period = 1; period <= 3; ++period) {
+        m_vmClock.advance(1s);
+        ASSERT_TRUE(
+            m_server.waitUntil([&] { return receivedOfType(ClientType::GetRobot) >= before + period; }));
+        ASSERT_TRUE(runMainUntil([&] { return m_vmClock.sleeperCount() == 2; }));
+    }
+    EXPECT_EQ(receivedOfType(ClientType::GetRobot), before + 3);
+    vm.onPause();
+}
+
 TEST_F(RobotTasksViewModelTest, StartNextTaskHoldsTheBusyButtonForOneSecondThenHidesIt) {
     store(m_robot, m_tasks);
     answer(ClientType::StartNextTask, [](const ClientMessage& asked) {

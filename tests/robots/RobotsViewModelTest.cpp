@@ -11,8 +11,6 @@
 namespace tallyvane::views::robots {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using utility::LogLevel;
 using namespace std::chrono_literals;
@@ -215,7 +213,7 @@ TEST_F(RobotsViewModelTest, StartsWithTheRobotsTheStoreHolds) {
     EXPECT_TRUE(m_log.has(LogLevel::INFO, "RobotsViewModel: onCreate"));
 }
 
-TEST_F(RobotsViewModelTest, DisconnectedSendsNothingAndARefreshCompletesAfterTenMilliseconds) {
+TEST_F(RobotsViewModelTest, DisconnectedSendsNothingAndARefreshCompletesAfterTenMillisecondsThoughPaused) {
     appState.setRobots(m_two, "test");
     auto& vm = create();
     vm.onResume();
@@ -223,6 +221,9 @@ TEST_F(RobotsViewModelTest, DisconnectedSendsNothingAndARefreshCompletesAfterTen
     bool completed = false;
     vm.onRefresh([&] { completed = true; });
     ASSERT_TRUE(waitForSleepers(2));
+    // A pause ends the loop, not the refresh.
+    vm.onPause();
+    ASSERT_TRUE(waitForSleepers(1));
     m_vmClock.advance(9ms);
     pollMain();
     EXPECT_FALSE(completed);
@@ -233,7 +234,6 @@ TEST_F(RobotsViewModelTest, DisconnectedSendsNothingAndARefreshCompletesAfterTen
     EXPECT_EQ(vm.state().value().robots, m_two);
     EXPECT_FALSE(vm.state().value().refreshingData);
     EXPECT_THAT(m_log.messages(LogLevel::ERROR), IsEmpty());
-    vm.onPause();
 }
 
 TEST_F(RobotsViewModelTest, PollingFetchesAtOnceThenOneIntervalAfterEachFetchUntilPaused) {
@@ -261,14 +261,14 @@ TEST_F(RobotsViewModelTest, PollingFetchesAtOnceThenOneIntervalAfterEachFetchUnt
 
 TEST_F(RobotsViewModelTest, APauseAndResumeStormLeavesOneLoop) {
     answerRobots(m_two);
-    connect();
     auto& vm = create();
-    // Resumes with and without a pause between them.
+    // While the link is down no fetch sends, so a fetch cut short by the storm cannot send late either.
     for (int i = 0; i < 20; ++i) {
         vm.onResume();
         if (i % 3 == 0) vm.onPause();
     }
     vm.onResume();
+    connect();
     ASSERT_TRUE(waitForSleepers(1));
     ASSERT_TRUE(waitForValue(vm.state(), [](const RobotsState& s) { return !s.refreshingData; }));
     const std::size_t before = receivedOfType(ClientType::GetRobots);
