@@ -79,14 +79,14 @@ void AppState::updateRobot(const Robot& robot) {
     m_robots = std::move(next);
 }
 
-std::vector<RobotTask> AppState::robotTasks() const {
+std::vector<AppState::RobotTaskQueue> AppState::robotTasks() const {
     std::lock_guard lock(m_plainMutex);
     return m_robotTasks;
 }
 
-void AppState::setRobotTasks(std::vector<RobotTask> tasks) {
+void AppState::setRobotTasks(std::vector<RobotTaskQueue> queues) {
     std::lock_guard lock(m_plainMutex);
-    m_robotTasks = std::move(tasks);
+    m_robotTasks = std::move(queues);
 }
 
 utility::Awaitable<std::optional<std::vector<Location>>> AppState::getLocations() {

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallyvane::app {
@@ -77,8 +78,10 @@ public:
     std::vector<models::Robot> getRobots() const;
     void updateRobot(const models::Robot& robot);
 
-    std::vector<models::RobotTask> robotTasks() const;
-    void setRobotTasks(std::vector<models::RobotTask> tasks);
+    // Each robot's task queue as last fetched, at most one entry per robot id.
+    using RobotTaskQueue = std::pair<std::string, std::vector<models::RobotTask>>;
+    std::vector<RobotTaskQueue> robotTasks() const;
+    void setRobotTasks(std::vector<RobotTaskQueue> queues);
 
     // Locations and routes: absent until first fetched.
     utility::Awaitable<std::optional<std::vector<models::Location>>> getLocations();
@@ -107,7 +110,7 @@ private:
     models::UserSettings m_userSettings;
     std::optional<std::string> m_pushToken;
     std::vector<models::Robot> m_robots;
-    std::vector<models::RobotTask> m_robotTasks;
+    std::vector<RobotTaskQueue> m_robotTasks;
     std::vector<models::MdnsServiceInfo> m_mdnsServices;
     std::optional<models::TwAuth> m_twAuth;
 

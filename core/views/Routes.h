@@ -5,6 +5,7 @@
 #include <boost/describe/class.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -78,6 +79,7 @@ BOOST_DESCRIBE_STRUCT(PendingTaskView, (), (pendingTaskId))
 struct RobotTasksView {
     static constexpr std::string_view kSerialName =
         "com.velmora.userapp.views.home.robots.robotTasks.RobotTasksView";
+    static constexpr std::array<std::string_view, 1> kRequiredFields{"robotId"};
     std::string robotId;
     bool operator==(const RobotTasksView&) const = default;
 };

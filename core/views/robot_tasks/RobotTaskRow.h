@@ -1,0 +1,30 @@
+#pragma once
+// One row of a robot's task queue, ready to draw: the task, its status colour and the countdown until it may
+// start. A row stands for the task's whole value: a task that changes in any field makes a new row, whose
+// countdown starts again. A value; safe from any thread.
+
+#include "core/models/RobotTask.h"
+#include "core/views/robots/ColourRole.h"
+
+#include <boost/describe/class.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallyvane::views::robot_tasks {
+
+struct RobotTaskRow {
+    static constexpr std::string_view kSerialName = "RobotTaskRow";
+    models::RobotTask task;
+    robots::ColourRole statusColour = robots::ColourRole::DarkGray;
+    // The can_start_in text while one millisecond or more remains.
+    std::optional<std::string> countdown;
+    // Milliseconds until `canStartAt` when last worked out; once 0 or less it is never worked out again.
+    std::int64_t remainingMillis = 0;
+    bool operator==(const RobotTaskRow&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RobotTaskRow, (), (task, statusColour, countdown, remainingMillis))
+
+}  // namespace tallyvane::views::robot_tasks

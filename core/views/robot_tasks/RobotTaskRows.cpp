@@ -1,0 +1,93 @@
+#include "core/views/robot_tasks/RobotTaskRows.h"
+
+#include "core/models/StringKeys.h"
+#include "core/utility/Utility.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tallyvane::views::robot_tasks {
+
+namespace {
+
+std::int64_t epochMillis(utility::Instant instant) {
+    return std::chrono::floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
+}
+
+RobotTaskRow freshRow(const models::RobotTask& task, utility::Instant now,
+                      const resources::IStringTable& strings) {
+    const std::int64_t remaining = remainingMillis(task, now);
+    return {task, statusColour(task.status), countdownText(remaining, strings), remaining};
+}
+
+}  // namespace
+
+bool canStart(const std::vector<models::RobotTask>& tasks, utility::Instant now) {
+    if (tasks.empty()) return false;
+    const models::RobotTask& first = tasks.front();
+    return remainingMillis(first, now) < 1 && (first.status == models::RobotTaskStatus::Queued ||
+                                               first.status == models::RobotTaskStatus::Paused);
+}
+
+robots::ColourRole statusColour(models::RobotTaskStatus status) {
+    switch (status) {
+        case models::RobotTaskStatus::Queued:
+            return robots::ColourRole::DarkGray;
+        case models::RobotTaskStatus::Navigating:
+            return robots::ColourRole::SkyBlue;
+        case models::RobotTaskStatus::Running:
+            return robots::ColourRole::DarkGreen;
+        case models::RobotTaskStatus::Paused:
+            return robots::ColourRole::Orange;
+    }
+    return robots::ColourRole::DarkGray;
+}
+
+std::int64_t remainingMillis(const models::RobotTask& task, utility::Instant now) {
+    return epochMillis(task.canStartAt) - epochMillis(now);
+}
+
+std::optional<std::string> countdownText(std::int64_t remainingMillis,
+                                         const resources::IStringTable& strings) {
+    if (remainingMillis < 1) return std::nullopt;
+    const std::int64_t seconds = remainingMillis / 1000 + (remainingMillis % 1000 != 0 ? 1 : 0);
+    return strings.getString(models::keys::can_start_in, {utility::secondsToHoursMinutesSeconds(seconds)});
+}
+
+std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
+                                   const std::vector<RobotTaskRow>& previous, utility::Instant now,
+                                   const resources::IStringTable& strings) {
+    std::vector<bool> taken(previous.size(), false);
+    std::vector<RobotTaskRow> rows;
+    rows.reserve(tasks.size());
+    for (const models::RobotTask& task : tasks) {
+        auto kept = previous.end();
+        for (auto it = previous.begin(); it != previous.end(); ++it) {
+            const auto index = static_cast<std::size_t>(it - previous.begin());
+            if (!taken[index] && it->task == task) {
+                kept = it;
+                taken[index] = true;
+                break;
+            }
+        }
+        rows.push_back(kept != previous.end() ? *kept : freshRow(task, now, strings));
+    }
+    return rows;
+}
+
+bool tickCountdowns(std::vector<RobotTaskRow>& rows, utility::Instant now,
+                    const resources::IStringTable& strings) {
+    for (RobotTaskRow& row : rows) {
+        if (row.remainingMillis < 1) continue;
+        row.remainingMillis = remainingMillis(row.task, now);
+        row.countdown = countdownText(row.remainingMillis, strings);
+    }
+    return anyCountdownRuns(rows);
+}
+
+bool anyCountdownRuns(const std::vector<RobotTaskRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const RobotTaskRow& row) { return row.remainingMillis >= 1; });
+}
+
+}  // namespace tallyvane::views::robot_tasks

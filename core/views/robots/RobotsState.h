@@ -1,0 +1,36 @@
+#pragma once
+// The robots overview's state: the robots as last copied from the state store, whether a fetch is in flight,
+// and one card per robot in the same order. A value; safe from any thread.
+
+#include "core/models/Robot.h"
+#include "core/views/Routes.h"
+#include "core/views/robots/RobotCard.h"
+
+#include <boost/describe/class.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyvane::views::robots {
+
+struct RobotsState {
+    static constexpr std::string_view kSerialName = "RobotsState";
+    std::int32_t numRobots = 0;
+    std::vector<models::Robot> robots;
+    bool refreshingData = false;
+    // Drawn from `robots`, the cards the user opened and their wait-location lines.
+    std::vector<RobotCard> cards;
+    // A card was tapped: the screen opens this route, then reports it taken.
+    std::optional<RobotTasksView> navigateTo;
+
+    // "RobotsState(numRobots=2, robots=[...], refreshingData=false)": the cards and the navigation request
+    // are the screen's drawing data and stay out of it.
+    std::string textForm() const;
+    bool operator==(const RobotsState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RobotsState, (), (numRobots, robots, refreshingData, cards, navigateTo))
+
+}  // namespace tallyvane::views::robots

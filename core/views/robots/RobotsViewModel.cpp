@@ -1,0 +1,304 @@
+#include "core/views/robots/RobotsViewModel.h"
+
+#include "core/models/StringKeys.h"
+#include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/CoroutineScope.h"
+#include "core/utility/ExceptionKind.h"
+#include "core/utility/FailureOf.h"
+#include "core/utility/JsonEnum.h"
+#include "core/utility/Log.h"
+#include "core/utility/RandomId.h"
+#include "core/utility/TextForm.h"
+#include "core/utility/Utility.h"
+#include "core/views/robots/RobotCardRows.h"
+
+#include <boost/asio/post.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <utility>
+
+namespace tallyvane::views::robots {
+
+using robotlink::ZorvClientConnectionStatusEnum;
+using robotlink::ZorvClientMessage;
+using robotlink::ZorvClientMessageType;
+using robotlink::ZorvServerMessage;
+using robotlink::ZorvServerMessageType;
+using utility::Awaitable;
+using utility::Log;
+
+std::string RobotsState::textForm() const {
+    return "RobotsState(numRobots=" + std::to_string(numRobots) + ", robots=" + utility::toText(robots) +
+           ", refreshingData=" + (refreshingData ? "true" : "false") + ")";
+}
+
+struct RobotsViewModel::Core {
+    Core(robotlink::IMultiRobotComsClient& robotClient, app::AppState& store,
+         const resources::IStringTable& texts, utility::CoroutineContextProvider executors,
+         utility::IClock& time, Options durations)
+        : client(robotClient),
+          appState(store),
+          strings(texts),
+          contexts(std::move(executors)),
+          clock(time),
+          options(durations),
+          lifetimeScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel")),
+          pollScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel poll")) {}
+
+    // One atomic change of the state: the edit works on a copy of the current record, and is made again on
+    // the newer record when another change came first.
+    template <typename Edit>
+    void updateState(Edit edit) {
+        for (;;) {
+            const RobotsState current = state.value();
+            RobotsState next = current;
+            edit(next);
+            bool conflict = false;
+            state.update([&](const RobotsState& now) {
+                if (now != current) {
+                    conflict = true;
+                    return now;
+                }
+                return next;
+            });
+            if (!conflict) return;
+        }
+    }
+
+    // The cards of `robots`: a card stays open across lists while its robot's id does.
+    std::vector<RobotCard> cardsOf(const std::vector<models::Robot>& robots,
+                                   const RobotsState& current) const {
+        const auto now = clock.now();
+        std::vector<RobotCard> cards;
+        cards.reserve(robots.size());
+        for (const models::Robot& robot : robots) {
+            const bool expanded =
+                std::any_of(current.cards.begin(), current.cards.end(),
+                            [&](const RobotCard& c) { return c.robotId == robot.id && c.expanded; });
+            cards.push_back(robotCard(robot, expanded,
+                                      expanded ? waitLocationText(robot, now, strings).text : std::string(),
+                                      strings));
+        }
+        return cards;
+    }
+
+    // Works out the wait-location line of every open card again.
+    void refreshOpenCards() {
+        updateState([this](RobotsState& s) {
+            const auto now = clock.now();
+            for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
+                if (s.cards[i].expanded)
+                    s.cards[i] = robotCard(s.robots[i], true,
+                                           waitLocationText(s.robots[i], now, strings).text, strings);
+        });
+    }
+
+    void updateStateFromAppState() {
+        const std::vector<models::Robot> robots = appState.getRobots();
+        updateState([&](RobotsState& s) {
+            s.numRobots = static_cast<std::int32_t>(robots.size());
+            s.robots = robots;
+            s.cards = cardsOf(robots, s);
+        });
+    }
+
+    void setRefreshing(bool refreshing) {
+        updateState([refreshing](RobotsState& s) { s.refreshingData = refreshing; });
+    }
+
+    Awaitable<void> getRobots() {
+        if (client.getClientConnectionStatus() != ZorvClientConnectionStatusEnum::CONNECTED) co_return;
+        setRefreshing(true);
+        std::exception_ptr failure;
+        try {
+            ZorvClientMessage request{.id = utility::generateRandomId(),
+                                      .type = ZorvClientMessageType::GetRobots};
+            auto sending = client.sendMessageToServer(std::move(request), true);
+            std::optional<ZorvServerMessage> reply = co_await std::move(sending);
+            if (!reply) throw std::runtime_error(strings.getString(models::keys::response_is_null));
+            if (reply->type != ZorvServerMessageType::Robots)
+                throw std::runtime_error(strings.getString(models::keys::unexpected_response_type,
+                                                           {std::string(utility::enumName(reply->type))}));
+            if (!reply->robotsResponse)
+                throw std::runtime_error(strings.getString(models::keys::response_is_null));
+            std::vector<models::Robot> robots = std::move(reply->robotsResponse->robots);
+            Log::i("Robots from RobotsViewModel: " + std::to_string(robots.size()));
+            appState.setRobots(std::move(robots), "RobotsViewModel.getRobots()");
+            updateStateFromAppState();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            Log::e(utility::readableMessage(failure), failure);
+            bool cancelled = utility::isCancellation(failure);
+            if (!cancelled) cancelled = co_await utility::isCancelled();
+            if (!cancelled && !utility::isFailureOf<utility::ClientDisconnectedException>(failure)) {
+                try {
+                    auto showing = snackbarError.emit(utility::readableMessage(failure));
+                    co_await std::move(showing);
+                } catch (...) {
+                    // Only a cancellation ends the emission early; the flag below is cleared all the same.
+                }
+            }
+        }
+        setRefreshing(false);
+    }
+
+    // `stopped` is this loop's own flag: a wake-up already queued when the loop is cancelled must not start
+    // another fetch.
+    Awaitable<void> pollLoop(std::shared_ptr<std::atomic<bool>> stopped) {
+        try {
+            while (!stopped->load()) {
+                auto fetching = getRobots();
+                co_await std::move(fetching);
+                if (stopped->load()) break;
+                co_await clock.sleepFor(options.pollingInterval);
+            }
+        } catch (...) {
+            // Whatever ends the loop ends it quietly.
+        }
+    }
+
+    void cancelPolling() {
+        pollStopped->store(true);
+        pollScope.cancel();
+        pollScope = utility::getNewCoroutineScope(contexts.io, "RobotsViewModel poll");
+        pollStopped = std::make_shared<std::atomic<bool>>(false);
+    }
+
+    robotlink::IMultiRobotComsClient& client;
+    app::AppState& appState;
+    const resources::IStringTable& strings;
+    const utility::CoroutineContextProvider contexts;
+    utility::IClock& clock;
+    const Options options;
+
+    utility::ObservableValue<RobotsState> state;
+    utility::EventStream<std::string> snackbarError;
+    // Work started by the user; it ends with the view model, not with a pause.
+    utility::CoroutineScope lifetimeScope;
+    // The polling loop; replaced at every resume and pause, on the main executor only.
+    utility::CoroutineScope pollScope;
+    std::shared_ptr<std::atomic<bool>> pollStopped = std::make_shared<std::atomic<bool>>(false);
+};
+
+RobotsViewModel::RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
+                                 app::AppState& appState, const resources::IStringTable& strings,
+                                 utility::CoroutineContextProvider contexts, utility::IClock& clock,
+                                 Options options)
+    : ViewModelWithLifecycle(contexts.main),
+      m_core(std::make_shared<Core>(multiRobotComsService, appState, strings, contexts, clock, options)),
+      m_waitLocationTicker(contexts.main, clock, options.waitLocationPeriod.count(),
+                           options.waitLocationPeriod.count(), [this] {
+                               // The timer never ticks after the view model cancelled it on the way out.
+                               m_core->refreshOpenCards();
+                               updateWaitLocationTicker();
+                           }) {
+    onCreate();
+    updateStateFromAppState();
+}
+
+RobotsViewModel::~RobotsViewModel() {
+    m_waitLocationTicker.cancel();
+    m_core->pollStopped->store(true);
+    m_core->pollScope.cancel();
+    m_core->lifetimeScope.cancel();
+}
+
+const utility::ObservableValue<RobotsState>& RobotsViewModel::state() const {
+    return m_core->state;
+}
+
+const utility::EventStream<std::string>& RobotsViewModel::snackbarError() const {
+    return m_core->snackbarError;
+}
+
+void RobotsViewModel::onDestroy() {
+    ViewModelWithLifecycle::onDestroy();
+    m_resumed = false;
+    updateWaitLocationTicker();
+    m_core->cancelPolling();
+    m_core->lifetimeScope.cancel();
+}
+
+void RobotsViewModel::onPause() {
+    ViewModelWithLifecycle::onPause();
+    m_resumed = false;
+    updateWaitLocationTicker();
+    cancelPollDataTimer();
+}
+
+void RobotsViewModel::onResume() {
+    ViewModelWithLifecycle::onResume();
+    m_resumed = true;
+    updateStateFromAppState();
+    startPollDataTimer();
+    updateWaitLocationTicker();
+}
+
+void RobotsViewModel::onRefresh(std::function<void()> onComplete) {
+    auto core = m_core;
+    core->lifetimeScope.launch([core, onComplete = std::move(onComplete)]() -> Awaitable<void> {
+        co_await core->clock.sleepFor(core->options.refreshDelay);
+        auto fetching = core->getRobots();
+        co_await std::move(fetching);
+        boost::asio::post(core->contexts.main, onComplete);
+    });
+}
+
+Awaitable<void> RobotsViewModel::getRobots() {
+    auto core = m_core;
+    auto fetching = core->getRobots();
+    co_await std::move(fetching);
+}
+
+void RobotsViewModel::startPollDataTimer() {
+    cancelPollDataTimer();
+    auto core = m_core;
+    auto stopped = core->pollStopped;
+    core->pollScope.launch([core, stopped]() -> Awaitable<void> {
+        auto polling = core->pollLoop(stopped);
+        co_await std::move(polling);
+    });
+}
+
+void RobotsViewModel::cancelPollDataTimer() {
+    m_core->cancelPolling();
+}
+
+void RobotsViewModel::updateStateFromAppState() {
+    m_core->updateStateFromAppState();
+}
+
+void RobotsViewModel::toggleExpanded(const std::string& robotId) {
+    auto& core = *m_core;
+    core.updateState([&](RobotsState& s) {
+        for (RobotCard& card : s.cards)
+            if (card.robotId == robotId) card.expanded = !card.expanded;
+        s.cards = core.cardsOf(s.robots, s);
+    });
+    updateWaitLocationTicker();
+}
+
+void RobotsViewModel::onRobotClicked(const std::string& robotId) {
+    m_core->updateState([&](RobotsState& s) { s.navigateTo = RobotTasksView{robotId}; });
+}
+
+void RobotsViewModel::onNavigationTaken() {
+    m_core->updateState([](RobotsState& s) { s.navigateTo.reset(); });
+}
+
+void RobotsViewModel::updateWaitLocationTicker() {
+    const auto cards = m_core->state.value().cards;
+    const bool anyOpen =
+        std::any_of(cards.begin(), cards.end(), [](const RobotCard& card) { return card.expanded; });
+    if (m_resumed && anyOpen) {
+        if (!m_waitLocationTicker.isRunning()) m_waitLocationTicker.start();
+    } else {
+        m_waitLocationTicker.cancel();
+    }
+}
+
+}  // namespace tallyvane::views::robots

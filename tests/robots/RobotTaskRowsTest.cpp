@@ -1,0 +1,154 @@
+#include "core/views/robot_tasks/RobotTaskRows.h"
+
+#include "tests/models/TestStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallyvane::views::robot_tasks {
+namespace {
+
+using namespace std::chrono_literals;
+using models::RobotTaskStatus;
+
+const utility::Instant kNow = utility::Instant{1'700'000'000'000ms};
+
+models::RobotTask task(std::string id, RobotTaskStatus status, utility::Instant canStartAt) {
+    models::RobotTask t;
+    t.id = std::move(id);
+    t.status = status;
+    t.createdAt = kNow - 1h;
+    t.canStartAt = canStartAt;
+    return t;
+}
+
+struct CountdownCase {
+    const char* name;
+    std::int64_t remainingMillis;
+    std::optional<std::string> text;
+};
+
+void PrintTo(const CountdownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CountdownTextTest : public ::testing::TestWithParam<CountdownCase> {};
+
+TEST_P(CountdownTextTest, RoundsTheRemainingMillisecondsUpToWholeSeconds) {
+    tallyvane::testing::TestStringTable strings;
+    EXPECT_EQ(countdownText(GetParam().remainingMillis, strings), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remaining, CountdownTextTest,
+                         ::testing::Values(CountdownCase{"FiftyNineSecondsAndOneMillisecond", 59'001,
+                                                         "<can_start_in:1m 0s>"},
+                                           CountdownCase{"HalfASecond", 500, "<can_start_in:1s>"},
+                                           CountdownCase{"OneMillisecond", 1, "<can_start_in:1s>"},
+                                           CountdownCase{"WholeSecondsStay", 60'000, "<can_start_in:1m 0s>"},
+                                           CountdownCase{"Hours", 3'725'000, "<can_start_in:1h 2m 5s>"},
+                                           CountdownCase{"NothingLeft", 0, std::nullopt},
+                                           CountdownCase{"Passed", -1'500, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The card counts whole epoch seconds, the row rounds up milliseconds: the same expiry can read differently.
+TEST(CountdownTextTest, DiffersFromTheCardsWholeSecondCount) {
+    tallyvane::testing::TestStringTable strings;
+    const auto start = kNow + 59'001ms;
+    EXPECT_EQ(
+        countdownText(remainingMillis(task("t", RobotTaskStatus::Queued, start), kNow + 999ms), strings),
+        "<can_start_in:59s>");
+}
+
+struct CanStartCase {
+    const char* name;
+    std::vector<models::RobotTask> tasks;
+    bool canStart;
+};
+
+void PrintTo(const CanStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CanStartTest : public ::testing::TestWithParam<CanStartCase> {};
+
+TEST_P(CanStartTest, OnlyTheFirstTaskDecides) {
+    EXPECT_EQ(canStart(GetParam().tasks, kNow), GetParam().canStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, CanStartTest,
+    ::testing::Values(
+        CanStartCase{"EmptyQueue", {}, false},
+        CanStartCase{"QueuedDueNow", {task("a", RobotTaskStatus::Queued, kNow)}, true},
+        CanStartCase{"PausedDueEarlier", {task("a", RobotTaskStatus::Paused, kNow - 5s)}, true},
+        CanStartCase{"QueuedOneMillisecondAhead", {task("a", RobotTaskStatus::Queued, kNow + 1ms)}, false},
+        CanStartCase{
+            "QueuedLessThanAMillisecondAhead", {task("a", RobotTaskStatus::Queued, kNow + 999us)}, true},
+        CanStartCase{"QueuedInTheFuture", {task("a", RobotTaskStatus::Queued, kNow + 1s)}, false},
+        CanStartCase{"Navigating", {task("a", RobotTaskStatus::Navigating, kNow - 1s)}, false},
+        CanStartCase{"Running", {task("a", RobotTaskStatus::Running, kNow - 1s)}, false},
+        CanStartCase{
+            "OnlyTheFirstCounts",
+            {task("a", RobotTaskStatus::Running, kNow - 1s), task("b", RobotTaskStatus::Queued, kNow)},
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusColourTest, OneColourPerStatus) {
+    EXPECT_EQ(statusColour(RobotTaskStatus::Queued), robots::ColourRole::DarkGray);
+    EXPECT_EQ(statusColour(RobotTaskStatus::Navigating), robots::ColourRole::SkyBlue);
+    EXPECT_EQ(statusColour(RobotTaskStatus::Running), robots::ColourRole::DarkGreen);
+    EXPECT_EQ(statusColour(RobotTaskStatus::Paused), robots::ColourRole::Orange);
+}
+
+TEST(TaskRowsTest, AnEqualTaskKeepsItsRowAndAChangedTaskStartsAfresh) {
+    tallyvane::testing::TestStringTable strings;
+    const auto paused = task("a", RobotTaskStatus::Paused, kNow + 2s);
+    const auto queued = task("b", RobotTaskStatus::Queued, kNow + 500ms);
+    std::vector<RobotTaskRow> rows = taskRows({paused, queued}, {}, kNow, strings);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].statusColour, robots::ColourRole::Orange);
+    EXPECT_EQ(rows[0].countdown, "<can_start_in:2s>");
+    EXPECT_EQ(rows[1].countdown, "<can_start_in:1s>");
+
+    // The second countdown ends; the first goes on.
+    EXPECT_TRUE(tickCountdowns(rows, kNow + 600ms, strings));
+    EXPECT_EQ(rows[0].countdown, "<can_start_in:2s>");
+    EXPECT_EQ(rows[1].countdown, std::nullopt);
+    EXPECT_EQ(rows[1].remainingMillis, -100);
+
+    // An ended countdown stays ended, even when the clock says otherwise.
+    EXPECT_TRUE(tickCountdowns(rows, kNow, strings));
+    EXPECT_EQ(rows[1].countdown, std::nullopt);
+    std::vector<RobotTaskRow> again = taskRows({queued, paused}, rows, kNow, strings);
+    EXPECT_EQ(again[0], rows[1]);
+    EXPECT_EQ(again[1], rows[0]);
+
+    // A new status is a new row: its countdown starts again, in its new colour.
+    auto running = queued;
+    running.status = RobotTaskStatus::Running;
+    std::vector<RobotTaskRow> changed = taskRows({running}, rows, kNow, strings);
+    EXPECT_EQ(changed[0].countdown, "<can_start_in:1s>");
+    EXPECT_EQ(changed[0].statusColour, robots::ColourRole::DarkGreen);
+
+    EXPECT_FALSE(tickCountdowns(rows, kNow + 2s, strings));
+    EXPECT_FALSE(anyCountdownRuns(rows));
+}
+
+TEST(TaskRowsTest, EqualTasksMakeEqualRowsEachKeptOnce) {
+    tallyvane::testing::TestStringTable strings;
+    const auto same = task("a", RobotTaskStatus::Queued, kNow + 1s);
+    std::vector<RobotTaskRow> one = taskRows({same}, {}, kNow, strings);
+    tickCountdowns(one, kNow + 1s, strings);
+    std::vector<RobotTaskRow> two = taskRows({same, same}, one, kNow, strings);
+    ASSERT_EQ(two.size(), 2U);
+    EXPECT_EQ(two[0].countdown, std::nullopt);
+    EXPECT_EQ(two[1].countdown, "<can_start_in:1s>");
+}
+
+}  // namespace
+}  // namespace tallyvane::views::robot_tasks
