@@ -3,7 +3,7 @@
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
-#include "ui/components/FocusSequence.h"
+#include "ui/dialogs/DialogRules.h"
 #include "ui/shell/NavigationHost.h"
 
 #include <QQmlPropertyMap>
@@ -26,7 +26,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
-    qmlRegisterType<FocusSequence>("Tallyvane", 1, 0, "FocusSequence");
+    registerDialogTypes();
 }
 
 AppShell::~AppShell() = default;

@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import Tallyvane
+
+// The manual-input area: an optional row of quick items (a tap adds the item or counts it up) ending with
+// the button to the quick-items editor, over a tall text field with its "n/max" counter. Typing never leaves
+// more than `maxLength` UTF-16 units; a quick-item tap may. Every change of the text is reported through
+// `valueChange`; a `value` set from outside replaces the text without a report.
+Column {
+    id: root
+
+    // Absent (null): the field keeps its own text.
+    property var value: null
+    // The text field takes input while true; the quick items stay usable.
+    property bool inputEnabled: true
+    property int maxLength: 300
+    // Absent (null): no quick-item row; an empty list shows the edit button alone.
+    property var quickItems: null
+    property bool allowLineBreaks: false
+    // The navigation the edit button opens the quick-items editor in.
+    property var navigation: Navigation
+    readonly property alias field: textField
+    readonly property alias text: textField.text
+
+    signal valueChange(string text)
+
+    // Puts a text into the field with the cursor at its end; `report` says whether the change is the
+    // user's (reported) or the caller's own value (not reported, never cut).
+    function setText(text, report) {
+        applying = report ? "report" : "silent";
+        textField.text = text;
+        textField.cursorPosition = textField.length;
+        applying = "";
+    }
+
+    function tapQuickItem(item) {
+        setText(DialogRules.addQuickItem(textField.text, item), true);
+    }
+
+    property string applying: ""
+
+    Component.onCompleted: {
+        applying = "silent";
+        textField.text = value !== null && value !== undefined ? String(value) : "";
+        applying = "";
+    }
+    onValueChanged: {
+        if (value !== null && value !== undefined && String(value) !== textField.text)
+            setText(String(value), false);
+    }
+
+    ListView {
+        id: quickRow
+
+        objectName: "quickItemRow"
+        visible: root.quickItems !== null && root.quickItems !== undefined
+        width: root.width
+        height: visible ? 25 : 0
+        orientation: ListView.Horizontal
+        spacing: 5
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: visible ? root.quickItems : []
+
+        delegate: AbstractButton {
+            id: quickItem
+
+            required property string modelData
+
+            objectName: "quickItem"
+            height: 25
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 0
+            bottomPadding: 0
+            text: modelData
+            background: Rectangle {
+                radius: height / 2
+                color: quickItem.pressed ? Qt.darker("#6750A4", 1.15) : "#6750A4"
+            }
+            contentItem: Text {
+                text: quickItem.text
+                color: "#FFFFFF"
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: root.tapQuickItem(modelData)
+        }
+
+        footer: Item {
+            width: editButton.width + 5
+            height: 25
+
+            AbstractButton {
+                id: editButton
+
+                objectName: "editQuickItemsButton"
+                x: 5
+                height: 25
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 0
+                bottomPadding: 0
+                text: Strings.texts["edit_quick_items"] ?? ""
+                background: Rectangle {
+                    radius: height / 2
+                    color: editButton.pressed ? "#1F6750A4" : "transparent"
+                    border.width: 1
+                    border.color: "#79747E"
+                }
+                contentItem: Row {
+                    spacing: 5
+
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "edit"
+                        size: 20
+                        color: "#6750A4"
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: editButton.text
+                        color: "#6750A4"
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                    }
+                }
+                onClicked: root.navigation.openQuickItemsEditor()
+            }
+        }
+    }
+
+    TextArea {
+        id: textField
+
+        objectName: "inputField"
+        width: root.width
+        height: Math.max(200, implicitHeight)
+        enabled: root.inputEnabled
+        wrapMode: TextEdit.Wrap
+        font.pixelSize: 22
+        color: "#1D1B20"
+        topPadding: 24
+        leftPadding: 16
+        rightPadding: 16
+        EnterKey.type: root.allowLineBreaks ? Qt.EnterKeyDefault : Qt.EnterKeyDone
+        onTextChanged: {
+            if (root.applying === "silent")
+                return;
+            if (root.applying === "" && length > root.maxLength) {
+                // The shorter text comes back through this handler, which reports it.
+                root.setText(DialogRules.limitLength(text, root.maxLength), true);
+                return;
+            }
+            root.valueChange(text);
+        }
+
+        background: Rectangle {
+            radius: 5
+            color: "transparent"
+            border.width: textField.activeFocus ? 2 : 1
+            border.color: textField.activeFocus ? "#6750A4" : "#79747E"
+
+            Label {
+                objectName: "fieldLabel"
+                readonly property bool floating: textField.activeFocus || textField.length > 0
+
+                x: 12
+                y: floating ? -height / 2 : 16
+                leftPadding: 4
+                rightPadding: 4
+                text: Strings.texts["enter_here"] ?? ""
+                font.pixelSize: floating ? 12 : 16
+                color: textField.activeFocus ? "#6750A4" : "#49454F"
+                background: Rectangle {
+                    color: "#F3EDF7"
+                    visible: parent.floating
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "counter"
+        width: root.width
+        topPadding: 4
+        leftPadding: 16
+        rightPadding: 16
+        horizontalAlignment: Text.AlignRight
+        text: textField.length + "/" + root.maxLength
+        color: "#49454F"
+        font.pixelSize: 12
+    }
+}
