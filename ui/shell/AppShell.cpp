@@ -5,6 +5,7 @@
 #include "ui/bridge/ViewModelAdapter.h"
 #include "ui/dialogs/DialogRules.h"
 #include "ui/shell/NavigationHost.h"
+#include "ui/shell/QmlTypes.h"
 
 #include <QQmlPropertyMap>
 #include <QQuickStyle>
@@ -26,6 +27,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
+    registerQmlTypes();
     registerDialogTypes();
 }
 
