@@ -7,6 +7,7 @@
 #include "ui/bridge/Theme.h"
 #include "ui/dialogs/DialogRules.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/QmlTypes.h"
 
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -31,6 +32,7 @@ public slots:
         qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
         qmlRegisterSingletonType(QUrl("qrc:/dialogs_test/NavigationRecorder.qml"), "Tallyvane", 1, 0,
                                  "Navigation");
+        tallyvane::ui::registerQmlTypes();
         tallyvane::ui::registerDialogTypes();
     }
 

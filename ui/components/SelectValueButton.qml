@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
-import "../dialogs"
 
 // Shows the value chosen for a field, or `label` while there is none, on a DarkBlue button (a tap reports
 // `click`), with a clear button beside a non-blank value. Clearing reports `clear`, after a deletion
@@ -32,55 +30,28 @@ Column {
     Row {
         spacing: Theme.ItemStartEndSpacing
 
-        AbstractButton {
+        FilledButton {
             id: valueButton
 
             objectName: "valueButton"
             anchors.verticalCenter: parent.verticalCenter
-            implicitHeight: 40
-            leftPadding: 24
-            rightPadding: 24
+            color: Theme.DarkBlue
+            spacing: Theme.ItemStartEndSpacing
             text: root.displayText
-            background: Rectangle {
-                radius: height / 2
-                color: valueButton.pressed ? Qt.darker(Theme.DarkBlue, 1.15) : Theme.DarkBlue
-            }
-            contentItem: Row {
-                spacing: Theme.ItemStartEndSpacing
-
+            leading: Component {
                 MaterialIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "edit"
-                    color: "#FFFFFF"
-                }
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: valueButton.text
-                    color: "#FFFFFF"
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    glyph: Icons.edit
+                    color: valueButton.currentContentColor
                 }
             }
             onClicked: root.click()
         }
 
-        AbstractButton {
-            id: clearButton
-
+        IconButton {
             objectName: "clearButton"
             visible: root.hasValue
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 48
-            implicitHeight: 48
-            background: Rectangle {
-                radius: width / 2
-                color: clearButton.pressed ? "#1F000000" : "transparent"
-            }
-            contentItem: MaterialIcon {
-                name: "clear"
-                color: "#49454F"
-            }
+            glyph: "\ue14c" // clear
             onClicked: {
                 if (root.requireDeleteConfirmation)
                     root.showDeleteDialog = true;

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tallyvane
-import "../dialogs"
 
 // The standby-time form: `title` over a DarkBlue button showing the chosen duration; the button opens a
 // list of `timeToWaitOptions` (duration names, "FiveSec" ...), and picking one reports
@@ -28,33 +28,17 @@ Column {
         color: "#1D1B20"
     }
 
-    AbstractButton {
+    FilledButton {
         id: button
 
         objectName: "timeoutButton"
-        implicitHeight: 40
-        leftPadding: 24
-        rightPadding: 24
+        color: Theme.DarkBlue
+        spacing: Theme.ItemStartEndSpacing
         text: root.labelOf(root.selectedTimeToWait)
-        background: Rectangle {
-            radius: height / 2
-            color: button.pressed ? Qt.darker(Theme.DarkBlue, 1.15) : Theme.DarkBlue
-        }
-        contentItem: Row {
-            spacing: Theme.ItemStartEndSpacing
-
+        leading: Component {
             MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "edit"
-                color: "#FFFFFF"
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.text
-                color: "#FFFFFF"
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                glyph: Icons.edit
+                color: button.currentContentColor
             }
         }
         onClicked: menu.open()
@@ -81,7 +65,7 @@ Column {
                 Repeater {
                     model: menu.visible ? root.timeToWaitOptions : []
 
-                    AbstractButton {
+                    T.AbstractButton {
                         id: option
 
                         required property string modelData
@@ -91,7 +75,7 @@ Column {
                         implicitHeight: 48
                         text: root.labelOf(modelData)
                         background: Rectangle {
-                            color: option.pressed ? "#1F000000" : "transparent"
+                            color: option.down ? "#1F000000" : "transparent"
                         }
                         contentItem: Text {
                             id: label

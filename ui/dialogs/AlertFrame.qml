@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tallyvane
 
-// The frame every alert dialog shares: a modal card over a dimmed window, kept above the on-screen keyboard;
+// The frame every alert dialog shares: a card over the dimmed window, kept above the on-screen keyboard;
 // a title row (a tinted 24 dp icon, then the title in black), a black body text or the dialog's own content,
 // and flat text buttons at the end, the dismiss button before the confirm button. It never hides itself:
 // the caller's `show` decides, and every button or dismiss request only reports.
@@ -12,8 +12,9 @@ Popup {
 
     property bool show: false
     property string title
-    // A Material icon by name; empty: the title stands alone.
-    property string icon
+    // A filled icon (a glyph of the icon font) or an outlined drawing; neither: no icon.
+    property string iconGlyph
+    property url iconSource
     property color iconColor: "#000000"
     // Drawn in place of the icon (a spinner); null for none.
     property Component leading: null
@@ -24,22 +25,15 @@ Popup {
 
     property bool showConfirmButton: true
     property string confirmText
-    // Absent: the text button's own colour.
-    property color confirmColor: "transparent"
+    property color confirmColor: MaterialDefaults.primary
     property bool confirmEnabled: true
-    // A Material icon before the confirm label; empty for none.
-    property string confirmIcon
-    property font confirmFont: Qt.font({
-            "pixelSize": 14,
-            "weight": Font.Medium
-        })
+    property color confirmDisabledColor: MaterialDefaults.disabledContent
+    // A glyph before the confirm label; empty for none.
+    property string confirmGlyph
+    property int labelSize: MaterialDefaults.labelLarge
     property bool showDismissButton: true
     property string dismissText: Strings.texts["cancel"] ?? ""
     property color dismissColor: "#888888"
-    property font dismissFont: Qt.font({
-            "pixelSize": 14,
-            "weight": Font.Medium
-        })
 
     // A tap outside the dialog or the back key.
     signal dismissRequested
@@ -47,6 +41,7 @@ Popup {
     signal dismissClicked
 
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property Item card: card
 
     // The window is covered whole: the dimmed part outside the card takes the taps that dismiss. Not modal
     // in Qt's sense, whose overlay would take those taps first; covering the window blocks what lies below.
@@ -108,8 +103,16 @@ Popup {
                     spacing: Theme.LargeItemStartEndSpacing
 
                     MaterialIcon {
-                        visible: root.icon !== ""
-                        name: root.icon
+                        visible: root.iconGlyph !== ""
+                        glyph: root.iconGlyph
+                        color: root.iconColor
+                    }
+
+                    SvgIcon {
+                        visible: root.iconGlyph === "" && root.iconSource.toString() !== ""
+                        implicitWidth: MaterialDefaults.iconSize
+                        implicitHeight: MaterialDefaults.iconSize
+                        source: root.iconSource
                         color: root.iconColor
                     }
 
@@ -119,7 +122,7 @@ Popup {
                         sourceComponent: root.leading
                     }
 
-                    Label {
+                    Text {
                         objectName: "title"
                         Layout.fillWidth: true
                         text: root.title
@@ -129,23 +132,29 @@ Popup {
                     }
                 }
 
-                Label {
+                Text {
                     objectName: "body"
                     visible: root.showText
                     Layout.fillWidth: true
                     text: root.text
                     color: "#000000"
-                    font.pixelSize: 14
+                    font.pixelSize: MaterialDefaults.bodyMedium
                     wrapMode: Text.Wrap
                 }
 
-                // The dialog's own content; each child fills the slot, which is as high as its tallest child wants.
+                // The dialog's own content: each child fills the slot, which wants what its children want.
                 Item {
                     id: contentSlot
 
                     visible: children.length > 0
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    implicitWidth: {
+                        let width = 0;
+                        for (let i = 0; i < children.length; ++i)
+                            width = Math.max(width, children[i].implicitWidth);
+                        return width;
+                    }
                     implicitHeight: {
                         let height = 0;
                         for (let i = 0; i < children.length; ++i)
@@ -158,24 +167,55 @@ Popup {
                     Layout.alignment: Qt.AlignRight
                     spacing: 8
 
-                    DialogTextButton {
+                    TextButton {
                         objectName: "dismissButton"
                         visible: root.showDismissButton
                         text: root.dismissText
-                        textColor: root.dismissColor
-                        font: root.dismissFont
+                        contentColor: root.dismissColor
+                        font.pixelSize: root.labelSize
                         onClicked: root.dismissClicked()
                     }
 
-                    DialogTextButton {
+                    TextButton {
+                        id: confirmButton
+
                         objectName: "confirmButton"
                         visible: root.showConfirmButton
                         text: root.confirmText
-                        iconName: root.confirmIcon
-                        textColor: root.confirmColor
+                        contentColor: root.confirmColor
                         enabled: root.confirmEnabled
-                        font: root.confirmFont
+                        font.pixelSize: root.labelSize
                         onClicked: root.confirmClicked()
+
+                        // The label keeps the dialog's own colour for a disabled button.
+                        contentItem: Item {
+                            implicitWidth: confirmRow.implicitWidth
+                            implicitHeight: confirmRow.implicitHeight
+
+                            Row {
+                                id: confirmRow
+
+                                anchors.centerIn: parent
+                                spacing: 4
+
+                                MaterialIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: root.confirmGlyph !== ""
+                                    glyph: root.confirmGlyph
+                                    size: 20
+                                    color: confirmLabel.color
+                                }
+
+                                Text {
+                                    id: confirmLabel
+
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: confirmButton.text
+                                    font: confirmButton.font
+                                    color: confirmButton.enabled ? root.confirmColor : root.confirmDisabledColor
+                                }
+                            }
+                        }
                     }
                 }
             }

@@ -10,7 +10,7 @@ AlertFrame {
     signal confirm
     signal dismiss
 
-    icon: "check"
+    iconGlyph: "\ue5ca" // check
     iconColor: Theme.DarkBlue
     title: Strings.texts["confirmation"] ?? ""
     text: (Strings.texts["confirm_action"] ?? "") + root.actionName

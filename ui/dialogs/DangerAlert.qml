@@ -10,7 +10,7 @@ AlertFrame {
     signal dismiss
     signal confirm
 
-    icon: "warning"
+    iconGlyph: "\ue002" // warning
     iconColor: Theme.Red
     text: root.message
     confirmText: Strings.texts["confirm"] ?? ""

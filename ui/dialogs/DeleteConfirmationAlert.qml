@@ -11,7 +11,7 @@ AlertFrame {
     signal confirm
     signal dismiss
 
-    icon: "delete_forever"
+    iconGlyph: "\ue92b" // delete_forever
     iconColor: Theme.Red
     title: Strings.texts["delete"] ?? ""
     text: Strings.format(Strings.texts["are_you_sure_you_want_to_delete"] ?? "", [DialogRules.valueOrNull(root.itemName)])

@@ -3,6 +3,7 @@
 #include "core/models/Labels.h"
 #include "core/models/TimeToWait.h"
 #include "core/utility/JsonEnum.h"
+#include "core/utility/TextRules.h"
 #include "core/views/dialogs/LocationGrid.h"
 #include "core/views/dialogs/ManualInputText.h"
 #include "ui/components/FocusSequence.h"
@@ -12,6 +13,7 @@
 
 #include <boost/describe/enum_from_string.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,6 @@ std::string utf8(const QString& text) {
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-bool blank(const QString& text) {
-    // QChar::isSpace takes U+0085, which is no white space here, and leaves out U+001C-001F, which are.
-    for (QChar c : text) {
-        const bool separator = c.unicode() >= 0x1C && c.unicode() <= 0x1F;
-        if ((!c.isSpace() && !separator) || c.unicode() == 0x85) return false;
-    }
-    return true;
 }
 
 std::vector<models::Location> locationsOf(const QVariantList& maps) {
@@ -67,20 +60,17 @@ QString DialogRules::limitLength(const QString& text, int maxLength) const {
 }
 
 bool DialogRules::isBlank(const QString& text) const {
-    return blank(text);
+    return utility::isBlank(utf8(text));
 }
 
 QString DialogRules::trim(const QString& text) const {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.mid(start, 1))) ++start;
-    while (end > start && blank(text.mid(end - 1, 1))) --end;
-    return text.mid(start, end - start);
+    return qt(std::string(utility::trim(utf8(text))));
 }
 
 QString DialogRules::valueOrNull(const QVariant& text) const {
-    if (text.isNull() || !text.isValid() || blank(text.toString())) return QStringLiteral("<null>");
-    return text.toString();
+    std::optional<std::string> value;
+    if (text.isValid() && !text.isNull()) value = utf8(text.toString());
+    return qt(utility::getValueOrNull(value));
 }
 
 QVariantList DialogRules::locationRows(const QVariantList& locations, const QVariantList& highlightLocations,

@@ -14,14 +14,14 @@ AlertFrame {
     signal retry
 
     show: root.errorMessage !== null && root.errorMessage !== undefined
-    icon: "close"
+    iconGlyph: "\ue5cd" // close
     iconColor: Theme.Red
     title: Strings.texts["error"] ?? ""
     text: root.show ? String(root.errorMessage) : ""
     dismissText: Strings.texts["close"] ?? ""
-    dismissColor: "transparent"
+    dismissColor: MaterialDefaults.primary
     showConfirmButton: root.retryAvailable
-    confirmIcon: "refresh"
+    confirmGlyph: "\ue5d5" // refresh
     confirmText: Strings.texts["retry"] ?? ""
     onDismissClicked: root.dismiss()
     onConfirmClicked: {

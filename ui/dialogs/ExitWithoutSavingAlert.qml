@@ -18,7 +18,7 @@ TripleButtonAlert {
     message: Strings.texts["are_you_sure_you_want_to_leave_without_saving"] ?? ""
     icon: Component {
         MaterialIcon {
-            name: "warning"
+            glyph: "\ue002" // warning
             color: Theme.Orange
         }
     }

@@ -15,7 +15,7 @@ AlertFrame {
     signal dismiss
     signal confirm
 
-    icon: "info_outline"
+    iconSource: Icons.infoOutlined
     iconColor: Theme.SkyBlue
     title: Strings.texts["info"] ?? ""
     text: root.message

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // Holds the user while an operation runs: a spinner beside the title, a request to wait and one button
@@ -17,11 +16,10 @@ AlertFrame {
     confirmText: root.buttonText
     onConfirmClicked: root.hide()
 
-    leading: BusyIndicator {
-        objectName: "spinner"
-        implicitWidth: Theme.iconSize.SMALL.size
-        implicitHeight: Theme.iconSize.SMALL.size
-        padding: 0
-        running: root.opened
+    leading: Component {
+        LoadingIcon {
+            objectName: "spinner"
+            iconSize: "SMALL"
+        }
     }
 }

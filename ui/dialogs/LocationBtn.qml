@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
-// One location of the picker: a 100 dp filled button with its name, bordered in Yellow when marked.
-AbstractButton {
+// One location of the picker: a 100 dp filled button with its name in white, bold, and an 8 dp rounded
+// border drawn over it: 4 dp Yellow when marked, 2 dp white otherwise.
+FilledButton {
     id: root
 
     required property var location
@@ -11,21 +11,39 @@ AbstractButton {
 
     implicitHeight: 100
     padding: 0
+    leftPadding: 0
+    rightPadding: 0
     text: root.location ? root.location.name : ""
+    font.pixelSize: MaterialDefaults.bodyLarge
+    font.bold: true
 
-    background: Rectangle {
-        radius: 8
-        color: root.pressed ? Qt.darker("#6750A4", 1.15) : "#6750A4"
-        border.width: root.highlight ? 4 : 2
-        border.color: root.highlight ? Theme.Yellow : "#FFFFFF"
-    }
     contentItem: Text {
         text: root.text
+        font: root.font
         color: "#FFFFFF"
-        font.pixelSize: 16
-        font.bold: true
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: root.color
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "#FFFFFF"
+            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+        }
+
+        Rectangle {
+            objectName: "border"
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.width: root.highlight ? 4 : 2
+            border.color: root.highlight ? Theme.Yellow : "#FFFFFF"
+        }
     }
 }

@@ -18,9 +18,6 @@ AlertFrame {
     property var navigation: Navigation
     property string keptText: ""
     readonly property bool keptTextBlank: DialogRules.isBlank(keptText)
-    readonly property font titleLargeFont: Qt.font({
-            "pixelSize": 22
-        })
 
     signal dismiss
     signal submit(string text)
@@ -36,8 +33,8 @@ AlertFrame {
     confirmText: root.confirmButtonText
     confirmEnabled: !root.requireText || !root.keptTextBlank
     confirmColor: Theme.DarkBlue
-    confirmFont: root.titleLargeFont
-    dismissFont: root.titleLargeFont
+    confirmDisabledColor: "#CCCCCC"
+    labelSize: MaterialDefaults.titleLarge
     onShowChanged: applyStartingText()
     Component.onCompleted: applyStartingText()
     onDismissRequested: {

@@ -62,9 +62,7 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         model: visible ? root.quickItems : []
 
-        delegate: AbstractButton {
-            id: quickItem
-
+        delegate: FilledButton {
             required property string modelData
 
             objectName: "quickItem"
@@ -74,17 +72,6 @@ Column {
             topPadding: 0
             bottomPadding: 0
             text: modelData
-            background: Rectangle {
-                radius: height / 2
-                color: quickItem.pressed ? Qt.darker("#6750A4", 1.15) : "#6750A4"
-            }
-            contentItem: Text {
-                text: quickItem.text
-                color: "#FFFFFF"
-                font.pixelSize: 14
-                font.weight: Font.Medium
-                verticalAlignment: Text.AlignVCenter
-            }
             onClicked: root.tapQuickItem(modelData)
         }
 
@@ -92,7 +79,7 @@ Column {
             width: editButton.width + 5
             height: 25
 
-            AbstractButton {
+            OutlinedButton {
                 id: editButton
 
                 objectName: "editQuickItemsButton"
@@ -102,29 +89,14 @@ Column {
                 rightPadding: 10
                 topPadding: 0
                 bottomPadding: 0
+                spacing: 5
                 text: Strings.texts["edit_quick_items"] ?? ""
-                background: Rectangle {
-                    radius: height / 2
-                    color: editButton.pressed ? "#1F6750A4" : "transparent"
-                    border.width: 1
-                    border.color: "#79747E"
-                }
-                contentItem: Row {
-                    spacing: 5
-
-                    MaterialIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "edit"
-                        size: 20
-                        color: "#6750A4"
-                    }
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: editButton.text
-                        color: "#6750A4"
-                        font.pixelSize: 14
-                        font.weight: Font.Medium
+                leading: Component {
+                    SvgIcon {
+                        width: 20
+                        height: 20
+                        source: Icons.editOutlined
+                        color: editButton.currentContentColor
                     }
                 }
                 onClicked: root.navigation.openQuickItemsEditor()

@@ -11,7 +11,7 @@ AlertFrame {
 
     signal dismiss
 
-    icon: "check"
+    iconGlyph: "\ue5ca" // check
     iconColor: Theme.SwampGreen
     title: Strings.texts["success"] ?? ""
     text: root.message

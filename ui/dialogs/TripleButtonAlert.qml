@@ -23,16 +23,13 @@ Popup {
     signal middleButtonClick
     signal rightButtonClick
 
-    readonly property font titleLargeFont: Qt.font({
-            "pixelSize": 22
-        })
     readonly property real inset: 16
     readonly property real maxCardWidth: Math.min(500, width) - 2 * inset
 
     // The window is covered whole; taps outside the card land on the dimmed part and do nothing.
     parent: Overlay.overlay
     visible: show
-    modal: true
+    modal: false
     dim: false
     closePolicy: Popup.NoAutoClose
     enter: null
@@ -52,20 +49,15 @@ Popup {
     }
 
     contentItem: Item {
-        Rectangle {
+        Card {
             id: card
 
             objectName: "card"
             radius: 30
-            color: "#F7F2FA"
             width: Math.min(root.maxCardWidth, column.widest + 2 * 25)
             height: column.implicitHeight + 2 * 25
             x: (root.width - width) / 2
             y: Math.max(0, (root.height - height) / 2)
-
-            MouseArea {
-                anchors.fill: parent
-            }
 
             ColumnLayout {
                 id: column
@@ -94,7 +86,7 @@ Popup {
                         Layout.fillWidth: true
                         text: root.title
                         color: "#000000"
-                        font: root.titleLargeFont
+                        font.pixelSize: MaterialDefaults.titleLarge
                         wrapMode: Text.Wrap
                     }
                 }
@@ -106,7 +98,7 @@ Popup {
                     Layout.fillWidth: true
                     text: root.message
                     color: "#000000"
-                    font: root.titleLargeFont
+                    font.pixelSize: MaterialDefaults.titleLarge
                     wrapMode: Text.Wrap
                 }
 
@@ -120,39 +112,39 @@ Popup {
                     Layout.preferredWidth: Math.min(contentWidth, column.width)
                     spacing: Theme.ItemStartEndSpacing
 
-                    DialogTextButton {
+                    TextButton {
                         id: cancelButton
 
                         objectName: "cancelButton"
                         text: Strings.texts["cancel"] ?? ""
-                        textColor: "#888888"
-                        font: root.titleLargeFont
+                        contentColor: "#888888"
+                        font.pixelSize: MaterialDefaults.titleLarge
                         onClicked: {
                             root.dismiss();
                             root.cancel();
                         }
                     }
 
-                    DialogTextButton {
+                    TextButton {
                         id: middleButton
 
                         objectName: "middleButton"
                         text: root.middleButtonText
-                        textColor: root.middleButtonColor
-                        font: root.titleLargeFont
+                        contentColor: root.middleButtonColor
+                        font.pixelSize: MaterialDefaults.titleLarge
                         onClicked: {
                             root.dismiss();
                             root.middleButtonClick();
                         }
                     }
 
-                    DialogTextButton {
+                    TextButton {
                         id: rightButton
 
                         objectName: "rightButton"
                         text: root.rightButtonText
-                        textColor: Theme.DarkBlue
-                        font: root.titleLargeFont
+                        contentColor: Theme.DarkBlue
+                        font.pixelSize: MaterialDefaults.titleLarge
                         onClicked: {
                             root.dismiss();
                             root.rightButtonClick();

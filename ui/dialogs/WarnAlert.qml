@@ -15,7 +15,7 @@ AlertFrame {
 
     signal dismiss
 
-    icon: "warning"
+    iconGlyph: "\ue002" // warning
     iconColor: Theme.Orange
     title: Strings.texts["exit"] ?? ""
     text: root.message

@@ -1,5 +1,7 @@
 #include "core/views/dialogs/ManualInputText.h"
 
+#include "core/utility/TextRules.h"
+
 #include <algorithm>
 
 namespace tallyvane::views::dialogs {
@@ -32,25 +34,6 @@ std::size_t sequenceLength(unsigned char lead) {
     return 1;
 }
 
-bool isWhitespace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-bool isBlank(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min(sequenceLength(lead), text.size() - i);
-        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (!isWhitespace(c)) return false;
-        i += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ManualInputText::addQuickItem(std::string_view text, std::string_view item) {
@@ -67,23 +50,12 @@ std::string ManualInputText::addQuickItem(std::string_view text, std::string_vie
         }
         return std::string(text.substr(0, itemStart)) + "2 " + std::string(item);
     }
-    if (isBlank(text)) return std::string(item);
+    if (utility::isBlank(text)) return std::string(item);
     return std::string(text) + ", " + std::string(item);
 }
 
 std::string ManualInputText::limitLength(std::string_view text, std::int32_t maxLength) {
-    const std::int64_t limit = std::max<std::int32_t>(maxLength, 0);
-    std::int64_t units = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
-        // A four-byte sequence is a surrogate pair in UTF-16: both halves fit or neither is kept.
-        const std::int64_t needed = length == 4 ? 2 : 1;
-        if (units + needed > limit) break;
-        units += needed;
-        i = std::min(i + length, text.size());
-    }
-    return std::string(text.substr(0, i));
+    return utility::cutToUtf16Units(text, static_cast<std::size_t>(std::max<std::int32_t>(maxLength, 0)));
 }
 
 std::int64_t ManualInputText::lengthInUnits(std::string_view text) {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Tallyvane
-import "qrc:/tallyvane/dialogs"
 
 // Every dialog, every gesture: what the dialog reports, in order.
 Item {
