@@ -15,12 +15,16 @@ Column {
     readonly property bool hasValue: value !== null && value !== undefined && !DialogRules.isBlank(String(value))
     readonly property string displayText: hasValue ? String(value) : label
 
+    readonly property alias confirmation: confirmation
+
     signal click
     signal clear
 
     spacing: Theme.ItemTopBottomSpacing
 
     DeleteConfirmationAlert {
+        id: confirmation
+
         show: root.showDeleteDialog
         itemName: root.displayText
         onConfirm: root.clear()

@@ -48,6 +48,7 @@ Column {
             id: menu
 
             objectName: "timeoutMenu"
+            focus: true
             y: button.height
             padding: 0
             topPadding: 8

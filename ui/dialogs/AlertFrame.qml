@@ -100,6 +100,7 @@ Popup {
                 RowLayout {
                     objectName: "titleRow"
                     Layout.fillWidth: true
+                    Layout.fillHeight: false
                     spacing: Theme.LargeItemStartEndSpacing
 
                     MaterialIcon {
@@ -165,6 +166,7 @@ Popup {
 
                 RowLayout {
                     Layout.alignment: Qt.AlignRight
+                    Layout.fillHeight: false
                     spacing: 8
 
                     TextButton {

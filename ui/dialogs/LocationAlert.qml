@@ -38,6 +38,7 @@ AlertFrame {
         Text {
             id: emptyText
 
+            objectName: "noLocations"
             visible: root.locations.length === 0
             width: scroller.width
             text: Strings.texts["no_locations_found"] ?? ""
@@ -49,6 +50,7 @@ AlertFrame {
         LocationGridLayout {
             id: grid
 
+            objectName: "locationGrid"
             visible: root.locations.length > 0
             width: scroller.width
             locations: root.locations

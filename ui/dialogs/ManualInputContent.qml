@@ -38,11 +38,16 @@ Column {
     }
 
     property string applying: ""
+    // The field tells of a text set while it was being built only once it is complete: such a text is the
+    // starting value, never the user's change.
+    property bool ready: false
 
     Component.onCompleted: {
         applying = "silent";
         textField.text = value !== null && value !== undefined ? String(value) : "";
+        textField.cursorPosition = 0;
         applying = "";
+        ready = true;
     }
     onValueChanged: {
         if (value !== null && value !== undefined && String(value) !== textField.text)
@@ -119,7 +124,7 @@ Column {
         rightPadding: 16
         EnterKey.type: root.allowLineBreaks ? Qt.EnterKeyDefault : Qt.EnterKeyDone
         onTextChanged: {
-            if (root.applying === "silent")
+            if (!root.ready || root.applying === "silent")
                 return;
             if (root.applying === "" && length > root.maxLength) {
                 // The shorter text comes back through this handler, which reports it.

@@ -73,6 +73,7 @@ Popup {
                     id: titleRow
 
                     Layout.fillWidth: true
+                    Layout.fillHeight: false
                     spacing: Theme.LargeItemStartEndSpacing
 
                     Loader {
