@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tallyvane
 
 // The frame every alert dialog shares: a card over the dimmed window, kept above the on-screen keyboard;
@@ -76,12 +75,17 @@ Popup {
         Rectangle {
             id: card
 
+            readonly property real maxHeight: root.height - root.keyboardInset - 48
+            // Title, body, content and buttons at their natural heights, with the padding.
+            readonly property real naturalHeight: 48 + titleRow.height + layout.spacing + (body.visible ? body.height + layout.spacing : 0) + (contentSlot.visible ? contentSlot.implicitHeight + layout.spacing : 0) + buttonRow.height
+
             objectName: "card"
             radius: 28
             color: "#F3EDF7"
             // As wide as the content wants, from 280 to 560 dp, within the window.
-            width: Math.min(root.width - 48, Math.max(280, Math.min(560, layout.implicitWidth + 48)))
-            height: Math.min(layout.implicitHeight + 48, root.height - root.keyboardInset - 48)
+            width: Math.min(root.width - 48, Math.max(280, Math.min(560, 48 + Math.max(titleWidth, body.implicitWidth, contentSlot.implicitWidth, buttonRow.implicitWidth))))
+            readonly property real titleWidth: (glyphIcon.visible || svgIcon.visible || leadingLoader.visible ? MaterialDefaults.iconSize + titleRow.spacing : 0) + titleText.implicitWidth
+            height: Math.min(naturalHeight, maxHeight)
             x: (root.width - width) / 2
             y: Math.max(0, (root.height - root.keyboardInset - height) / 2)
 
@@ -90,42 +94,57 @@ Popup {
                 anchors.fill: parent
             }
 
-            ColumnLayout {
+            Column {
                 id: layout
 
-                anchors.fill: parent
-                anchors.margins: 24
+                x: 24
+                y: 24
+                width: card.width - 48
                 spacing: 16
 
-                RowLayout {
+                // Plain positioners throughout: wrapping texts inside layouts settle on the height of a narrow pass.
+                Row {
+                    id: titleRow
+
                     objectName: "titleRow"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: false
+                    width: layout.width
                     spacing: Theme.LargeItemStartEndSpacing
 
                     MaterialIcon {
+                        id: glyphIcon
+
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: root.iconGlyph !== ""
                         glyph: root.iconGlyph
                         color: root.iconColor
                     }
 
                     SvgIcon {
+                        id: svgIcon
+
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: root.iconGlyph === "" && root.iconSource.toString() !== ""
-                        implicitWidth: MaterialDefaults.iconSize
-                        implicitHeight: MaterialDefaults.iconSize
+                        width: MaterialDefaults.iconSize
+                        height: MaterialDefaults.iconSize
                         source: root.iconSource
                         color: root.iconColor
                     }
 
                     Loader {
+                        id: leadingLoader
+
+                        anchors.verticalCenter: parent.verticalCenter
                         active: root.leading !== null
                         visible: active
                         sourceComponent: root.leading
                     }
 
                     Text {
+                        id: titleText
+
                         objectName: "title"
-                        Layout.fillWidth: true
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: titleRow.width - (glyphIcon.visible || svgIcon.visible || leadingLoader.visible ? MaterialDefaults.iconSize + titleRow.spacing : 0)
                         text: root.title
                         color: "#000000"
                         font.pixelSize: 24
@@ -134,22 +153,25 @@ Popup {
                 }
 
                 Text {
+                    id: body
+
                     objectName: "body"
                     visible: root.showText
-                    Layout.fillWidth: true
+                    width: layout.width
                     text: root.text
                     color: "#000000"
                     font.pixelSize: MaterialDefaults.bodyMedium
                     wrapMode: Text.Wrap
                 }
 
-                // The dialog's own content: each child fills the slot, which wants what its children want.
+                // The dialog's own content: each child fills the slot, which wants what its children want and
+                // gives up height when the window is too short for the whole dialog.
                 Item {
                     id: contentSlot
 
                     visible: children.length > 0
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    width: layout.width
+                    height: Math.max(0, implicitHeight - Math.max(0, card.naturalHeight - card.maxHeight))
                     implicitWidth: {
                         let width = 0;
                         for (let i = 0; i < children.length; ++i)
@@ -164,9 +186,10 @@ Popup {
                     }
                 }
 
-                RowLayout {
-                    Layout.alignment: Qt.AlignRight
-                    Layout.fillHeight: false
+                Row {
+                    id: buttonRow
+
+                    x: layout.width - width
                     spacing: 8
 
                     TextButton {

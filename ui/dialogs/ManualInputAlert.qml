@@ -50,20 +50,26 @@ AlertFrame {
     }
 
     // The area lives only while the dialog is shown, so each opening starts from `initialValue` again.
-    Loader {
-        id: area
+    Item {
+        // The outlined field's least width.
+        implicitWidth: 280
+        implicitHeight: area.item ? area.item.implicitHeight : 0
 
-        anchors.fill: parent
-        active: root.show
-        sourceComponent: ManualInputContent {
-            value: root.initialValue
-            maxLength: root.maxLength
-            quickItems: root.quickItems
-            allowLineBreaks: root.allowLineBreaks
-            navigation: root.navigation
-            onValueChange: text => {
-                root.keptText = text;
-                root.valueChange(root.keptText);
+        Loader {
+            id: area
+
+            anchors.fill: parent
+            active: root.show
+            sourceComponent: ManualInputContent {
+                value: root.initialValue
+                maxLength: root.maxLength
+                quickItems: root.quickItems
+                allowLineBreaks: root.allowLineBreaks
+                navigation: root.navigation
+                onValueChange: text => {
+                    root.keptText = text;
+                    root.valueChange(root.keptText);
+                }
             }
         }
     }

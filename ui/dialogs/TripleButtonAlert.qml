@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tallyvane
 
 // Three choices in a modal card: cancel, a middle and a right button, each reporting `dismiss` and then its
@@ -59,32 +58,38 @@ Popup {
             x: (root.width - width) / 2
             y: Math.max(0, (root.height - height) / 2)
 
-            ColumnLayout {
+            // Plain positioners: wrapping texts and a Flow inside layouts settle on the sizes of a narrow pass.
+            Column {
                 id: column
 
-                readonly property real widest: Math.max(titleRow.implicitWidth, messageText.implicitWidth, buttons.contentWidth)
+                readonly property real widest: Math.max((iconLoader.visible ? iconLoader.width + titleRow.spacing : 0) + titleText.implicitWidth, messageText.implicitWidth, buttons.contentWidth)
 
                 x: 25
                 y: 25
                 width: card.width - 50
                 spacing: Theme.LargeItemTopBottomSpacing
 
-                RowLayout {
+                Row {
                     id: titleRow
 
-                    Layout.fillWidth: true
-                    Layout.fillHeight: false
+                    width: column.width
                     spacing: Theme.LargeItemStartEndSpacing
 
                     Loader {
+                        id: iconLoader
+
+                        anchors.verticalCenter: parent.verticalCenter
                         active: root.icon !== null
                         visible: active
                         sourceComponent: root.icon
                     }
 
-                    Label {
+                    Text {
+                        id: titleText
+
                         objectName: "title"
-                        Layout.fillWidth: true
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: titleRow.width - (iconLoader.visible ? iconLoader.width + titleRow.spacing : 0)
                         text: root.title
                         color: "#000000"
                         font.pixelSize: MaterialDefaults.titleLarge
@@ -92,11 +97,11 @@ Popup {
                     }
                 }
 
-                Label {
+                Text {
                     id: messageText
 
                     objectName: "message"
-                    Layout.fillWidth: true
+                    width: column.width
                     text: root.message
                     color: "#000000"
                     font.pixelSize: MaterialDefaults.titleLarge
@@ -109,8 +114,9 @@ Popup {
                     readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * spacing
 
                     objectName: "buttonRow"
-                    Layout.alignment: Qt.AlignRight
-                    Layout.preferredWidth: Math.min(contentWidth, column.width)
+                    // As wide as its buttons and at the end; when they do not fit, they go on further lines.
+                    x: column.width - width
+                    width: Math.min(contentWidth, column.width)
                     spacing: Theme.ItemStartEndSpacing
 
                     TextButton {
