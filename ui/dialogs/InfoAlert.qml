@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tallyvane
 
 // An information notice: a confirm button (reports `dismiss`, then `confirm`) and a grey dismiss button that
@@ -20,7 +19,6 @@ AlertFrame {
     title: Strings.texts["info"] ?? ""
     text: root.message
     confirmText: root.confirmButtonText
-    confirmColor: Material.primary
     showDismissButton: root.dismissButtonText !== null && root.dismissButtonText !== undefined
     dismissText: root.showDismissButton ? String(root.dismissButtonText) : ""
     onDismissRequested: {

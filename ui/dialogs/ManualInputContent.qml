@@ -114,12 +114,14 @@ Column {
 
         objectName: "inputField"
         width: root.width
-        height: Math.max(200, implicitHeight)
+        height: Math.max(200 + topInset, implicitHeight)
         enabled: root.inputEnabled
         wrapMode: TextEdit.Wrap
         font.pixelSize: 22
         color: "#1D1B20"
-        topPadding: 24
+        // Room above the outline for the floating label.
+        topInset: 8
+        topPadding: 32
         leftPadding: 16
         rightPadding: 16
         EnterKey.type: root.allowLineBreaks ? Qt.EnterKeyDefault : Qt.EnterKeyDone
