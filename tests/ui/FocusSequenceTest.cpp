@@ -139,5 +139,19 @@ TEST(FocusSequenceWaitTest, ReopeningAfterACloseRunsAgain) {
     EXPECT_EQ(f.keyboardShows, 1);
 }
 
+// As QML makes it: the GUI executor and the system clock, no on-screen keyboard on this desktop.
+TEST(FocusSequenceInTheAppTest, ReachesTheSuccessLineWithoutAKeyboard) {
+    guiApp();
+    testing::RecordingLogSink log;
+    QQuickWindow window;
+    auto* field = new QQuickItem(window.contentItem());
+    FocusSequence sequence;
+    sequence.setTarget(field);
+    sequence.setActive(true);
+    EXPECT_TRUE(processUntil([&] { return !log.lines().empty(); }));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{kSuccess});
+    EXPECT_TRUE(field->hasFocus());
+}
+
 }  // namespace
 }  // namespace tallyvane::ui
