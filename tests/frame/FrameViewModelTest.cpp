@@ -109,9 +109,9 @@ std::vector<BannerCase> bannerCases() {
     return cases;
 }
 
-class BannerTest : public ::testing::TestWithParam<BannerCase>, public FrameFixture {};
+class FrameViewModelBannerTest : public ::testing::TestWithParam<BannerCase>, public FrameFixture {};
 
-TEST_P(BannerTest, ShowsTheBannerOfTheSelectionAndNetwork) {
+TEST_P(FrameViewModelBannerTest, ShowsTheBannerOfTheSelectionAndNetwork) {
     const auto& c = GetParam();
     appState.setUserSettings(settingsWith(c.selection.current));
     create();
@@ -124,7 +124,7 @@ TEST_P(BannerTest, ShowsTheBannerOfTheSelectionAndNetwork) {
     EXPECT_EQ(state().showConnectionBand, c.selection.serverSelected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, BannerTest, ::testing::ValuesIn(bannerCases()),
+INSTANTIATE_TEST_SUITE_P(Selections, FrameViewModelBannerTest, ::testing::ValuesIn(bannerCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FrameViewModelTest, ConnectionSwitchWithTheNetworkUnchangedUpdatesTheBanner) {
@@ -165,9 +165,9 @@ struct PrinterCase {
     bool printIcon;
 };
 
-class PrinterIconTest : public ::testing::TestWithParam<PrinterCase>, public FrameFixture {};
+class FrameViewModelPrinterIconTest : public ::testing::TestWithParam<PrinterCase>, public FrameFixture {};
 
-TEST_P(PrinterIconTest, ShowsThePrintIconOnlyWhileConnected) {
+TEST_P(FrameViewModelPrinterIconTest, ShowsThePrintIconOnlyWhileConnected) {
     appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
     create();
     ASSERT_TRUE(state().printerConnected);
@@ -177,7 +177,7 @@ TEST_P(PrinterIconTest, ShowsThePrintIconOnlyWhileConnected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statuses, PrinterIconTest,
+    Statuses, FrameViewModelPrinterIconTest,
     ::testing::Values(PrinterCase{"Disconnected", PrinterConnectionStatus::DISCONNECTED, false},
                       PrinterCase{"Connecting", PrinterConnectionStatus::CONNECTING, false},
                       PrinterCase{"Connected", PrinterConnectionStatus::CONNECTED, true},

@@ -64,9 +64,9 @@ struct DebounceCase {
     std::vector<Emitted> shown;
 };
 
-class ToastDebounceTest : public ::testing::TestWithParam<DebounceCase>, public ToastFeedFixture {};
+class ToastFeedDebounceTest : public ::testing::TestWithParam<DebounceCase>, public ToastFeedFixture {};
 
-TEST_P(ToastDebounceTest, ShowsTheLastTextOfABurstAfterItsQuietTime) {
+TEST_P(ToastFeedDebounceTest, ShowsTheLastTextOfABurstAfterItsQuietTime) {
     Feed feed(*this, BetterToastType::Error);
     feed.feed.start();
     settle();
@@ -82,7 +82,7 @@ TEST_P(ToastDebounceTest, ShowsTheLastTextOfABurstAfterItsQuietTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bursts, ToastDebounceTest,
+    Bursts, ToastFeedDebounceTest,
     ::testing::Values(
         DebounceCase{"ThreeTextsHundredApart", {{0, "one"}, {100, "two"}, {200, "three"}}, {{500, "three"}}},
         DebounceCase{"TwoTextsOneSecondApart", {{0, "one"}, {1000, "two"}}, {{300, "one"}, {1300, "two"}}},
@@ -102,9 +102,9 @@ struct KindCase {
     std::int32_t durationMs;
 };
 
-class ToastKindTest : public ::testing::TestWithParam<KindCase>, public ToastFeedFixture {};
+class ToastFeedKindTest : public ::testing::TestWithParam<KindCase>, public ToastFeedFixture {};
 
-TEST_P(ToastKindTest, TheKindFixesTheLength) {
+TEST_P(ToastFeedKindTest, TheKindFixesTheLength) {
     const auto& c = GetParam();
     EXPECT_EQ(static_cast<int>(c.type), c.ordinal);
     EXPECT_EQ(durationOf(c.type), std::chrono::milliseconds(c.durationMs));
@@ -117,7 +117,7 @@ TEST_P(ToastKindTest, TheKindFixesTheLength) {
     EXPECT_EQ(feed.shown, (std::vector<Shown>{{300, Toast{"done", c.type, c.durationMs}}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ToastKindTest,
+INSTANTIATE_TEST_SUITE_P(Kinds, ToastFeedKindTest,
                          ::testing::Values(KindCase{"Error", BetterToastType::Error, 0, 5000},
                                            KindCase{"Success", BetterToastType::Success, 1, 3000},
                                            KindCase{"Info", BetterToastType::Info, 2, 3000},

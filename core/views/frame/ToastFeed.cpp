@@ -19,8 +19,11 @@ void ToastFeed::start() {
     m_shared->collecting = true;
     auto shared = m_shared;
     auto* scope = &m_scope;
-    m_collector = m_scope.launch(m_messages.collect([shared, scope](std::string text) {
-        if (!shared->collecting) return;  // the scope may be gone with the feed
+    const auto session = ++shared->session;
+    m_collector = m_scope.launch(m_messages.collect([shared, scope, session](std::string text) {
+        // A collector of an earlier start may still take one text before its cancellation lands; the feed
+        // (and the scope with it) may even be gone by then.
+        if (!shared->collecting || shared->session != session) return;
         // A newer text restarts the quiet time: only the last of a burst is shown.
         const auto generation = ++shared->generation;
         shared->waiting.cancel();

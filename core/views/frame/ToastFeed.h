@@ -61,6 +61,7 @@ private:
         BetterToastType type;
         OnToast onToast;
         bool collecting = false;
+        std::uint64_t session = 0;     // of the latest start()
         std::uint64_t generation = 0;  // of the latest text; bumped by stop() too
         utility::Job waiting;          // the latest text's quiet time
     };
