@@ -112,5 +112,16 @@ TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     EXPECT_EQ(shell.navigation().currentTab(), 0);
 }
 
+TEST_F(AppShellTest, TheManualInputsEditButtonOpensTheQuickItemsEditor) {
+    shell.navigation().openQuickItemsEditor();
+    ASSERT_TRUE(navigator.currentBackStackEntry());
+    EXPECT_TRUE(std::holds_alternative<views::EditPickupDeliverQuickItemsView>(
+        navigator.currentBackStackEntry()->route));
+    EXPECT_EQ(navigator.backStack().value().size(), 2u);
+    // Asked again while it is shown: no second copy on the stack.
+    shell.navigation().openQuickItemsEditor();
+    EXPECT_EQ(navigator.backStack().value().size(), 2u);
+}
+
 }  // namespace
 }  // namespace tallyvane::ui

@@ -4,6 +4,7 @@
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
+#include "ui/dialogs/DialogRules.h"
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
@@ -31,6 +32,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
     registerQmlTypes();
+    registerDialogTypes();
 }
 
 AppShell::~AppShell() = default;

@@ -100,6 +100,10 @@ bool NavigationHost::back() {
     return m_navigator.tryPopBackStack(true);
 }
 
+void NavigationHost::openQuickItemsEditor() {
+    m_navigator.navigateToScreen(views::EditPickupDeliverQuickItemsView{});
+}
+
 void NavigationHost::release(qulonglong entryId) {
     if (QPointer<ViewModelAdapter> adapter = m_adapters.take(entryId)) {
         adapter->setStarted(false);

@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE QVariantList pages() const { return m_pages; }
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE bool back();
+    // The quick-items editor, from the edit button of the manual-input area.
+    Q_INVOKABLE void openQuickItemsEditor();
     // The view has removed the entry's page; its adapter may go.
     Q_INVOKABLE void release(qulonglong entryId);
 

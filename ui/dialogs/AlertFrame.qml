@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import Tallyvane
+
+// The frame every alert dialog shares: a card over the dimmed window, kept above the on-screen keyboard;
+// a title row (a tinted 24 dp icon, then the title in black), a black body text or the dialog's own content,
+// and flat text buttons at the end, the dismiss button before the confirm button. It never hides itself:
+// the caller's `show` decides, and every button or dismiss request only reports.
+Popup {
+    id: root
+
+    property bool show: false
+    property string title
+    // A filled icon (a glyph of the icon font) or an outlined drawing; neither: no icon.
+    property string iconGlyph
+    property url iconSource
+    property color iconColor: "#000000"
+    // Drawn in place of the icon (a spinner); null for none.
+    property Component leading: null
+    property string text
+    // Draws `text` as the body; off when the dialog brings content of its own.
+    property bool showText: true
+    default property alias content: contentSlot.data
+
+    property bool showConfirmButton: true
+    property string confirmText
+    property color confirmColor: MaterialDefaults.primary
+    property bool confirmEnabled: true
+    property color confirmDisabledColor: MaterialDefaults.disabledContent
+    // A glyph before the confirm label; empty for none.
+    property string confirmGlyph
+    property int labelSize: MaterialDefaults.labelLarge
+    property bool showDismissButton: true
+    property string dismissText: Strings.texts["cancel"] ?? ""
+    property color dismissColor: "#888888"
+
+    // A tap outside the dialog or the back key.
+    signal dismissRequested
+    signal confirmClicked
+    signal dismissClicked
+
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property Item card: card
+
+    // The window is covered whole: the dimmed part outside the card takes the taps that dismiss. Not modal
+    // in Qt's sense, whose overlay would take those taps first; covering the window blocks what lies below.
+    parent: Overlay.overlay
+    visible: show
+    modal: false
+    dim: false
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    enter: null
+    exit: null
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+
+    background: Rectangle {
+        color: "#52000000"
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.dismissRequested()
+        }
+    }
+
+    contentItem: Item {
+        focus: true
+        Keys.onEscapePressed: root.dismissRequested()
+        Keys.onBackPressed: root.dismissRequested()
+
+        Rectangle {
+            id: card
+
+            readonly property real maxHeight: root.height - root.keyboardInset - 48
+            // Title, body, content and buttons at their natural heights, with the padding.
+            readonly property real naturalHeight: 48 + titleRow.height + layout.spacing + (body.visible ? body.height + layout.spacing : 0) + (contentSlot.visible ? contentSlot.implicitHeight + layout.spacing : 0) + buttonRow.height
+
+            objectName: "card"
+            radius: 28
+            color: "#F3EDF7"
+            // As wide as the content wants, from 280 to 560 dp, within the window.
+            width: Math.min(root.width - 48, Math.max(280, Math.min(560, 48 + Math.max(titleWidth, body.implicitWidth, contentSlot.implicitWidth, buttonRow.implicitWidth))))
+            readonly property real titleWidth: (glyphIcon.visible || svgIcon.visible || leadingLoader.visible ? MaterialDefaults.iconSize + titleRow.spacing : 0) + titleText.implicitWidth
+            height: Math.min(naturalHeight, maxHeight)
+            x: (root.width - width) / 2
+            y: Math.max(0, (root.height - root.keyboardInset - height) / 2)
+
+            // Taps on the card are not outside it.
+            MouseArea {
+                anchors.fill: parent
+            }
+
+            Column {
+                id: layout
+
+                x: 24
+                y: 24
+                width: card.width - 48
+                spacing: 16
+
+                // Plain positioners throughout: wrapping texts inside layouts settle on the height of a narrow pass.
+                Row {
+                    id: titleRow
+
+                    objectName: "titleRow"
+                    width: layout.width
+                    spacing: Theme.LargeItemStartEndSpacing
+
+                    MaterialIcon {
+                        id: glyphIcon
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.iconGlyph !== ""
+                        glyph: root.iconGlyph
+                        color: root.iconColor
+                    }
+
+                    SvgIcon {
+                        id: svgIcon
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.iconGlyph === "" && root.iconSource.toString() !== ""
+                        width: MaterialDefaults.iconSize
+                        height: MaterialDefaults.iconSize
+                        source: root.iconSource
+                        color: root.iconColor
+                    }
+
+                    Loader {
+                        id: leadingLoader
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: root.leading !== null
+                        visible: active
+                        sourceComponent: root.leading
+                    }
+
+                    Text {
+                        id: titleText
+
+                        objectName: "title"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: titleRow.width - (glyphIcon.visible || svgIcon.visible || leadingLoader.visible ? MaterialDefaults.iconSize + titleRow.spacing : 0)
+                        text: root.title
+                        color: "#000000"
+                        font.pixelSize: 24
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                Text {
+                    id: body
+
+                    objectName: "body"
+                    visible: root.showText
+                    width: layout.width
+                    text: root.text
+                    color: "#000000"
+                    font.pixelSize: MaterialDefaults.bodyMedium
+                    wrapMode: Text.Wrap
+                }
+
+                // The dialog's own content: each child fills the slot, which wants what its children want and
+                // gives up height when the window is too short for the whole dialog.
+                Item {
+                    id: contentSlot
+
+                    visible: children.length > 0
+                    width: layout.width
+                    height: Math.max(0, implicitHeight - Math.max(0, card.naturalHeight - card.maxHeight))
+                    implicitWidth: {
+                        let width = 0;
+                        for (let i = 0; i < children.length; ++i)
+                            width = Math.max(width, children[i].implicitWidth);
+                        return width;
+                    }
+                    implicitHeight: {
+                        let height = 0;
+                        for (let i = 0; i < children.length; ++i)
+                            height = Math.max(height, children[i].implicitHeight);
+                        return height;
+                    }
+                }
+
+                Row {
+                    id: buttonRow
+
+                    x: layout.width - width
+                    spacing: 8
+
+                    TextButton {
+                        objectName: "dismissButton"
+                        visible: root.showDismissButton
+                        text: root.dismissText
+                        contentColor: root.dismissColor
+                        font.pixelSize: root.labelSize
+                        onClicked: root.dismissClicked()
+                    }
+
+                    TextButton {
+                        id: confirmButton
+
+                        objectName: "confirmButton"
+                        visible: root.showConfirmButton
+                        text: root.confirmText
+                        contentColor: root.confirmColor
+                        enabled: root.confirmEnabled
+                        font.pixelSize: root.labelSize
+                        onClicked: root.confirmClicked()
+
+                        // The label keeps the dialog's own colour for a disabled button.
+                        contentItem: Item {
+                            implicitWidth: confirmRow.implicitWidth
+                            implicitHeight: confirmRow.implicitHeight
+
+                            Row {
+                                id: confirmRow
+
+                                anchors.centerIn: parent
+                                spacing: 4
+
+                                MaterialIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: root.confirmGlyph !== ""
+                                    glyph: root.confirmGlyph
+                                    size: 20
+                                    color: confirmLabel.color
+                                }
+
+                                Text {
+                                    id: confirmLabel
+
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: confirmButton.text
+                                    font: confirmButton.font
+                                    color: confirmButton.enabled ? root.confirmColor : root.confirmDisabledColor
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
