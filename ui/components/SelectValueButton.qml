@@ -34,20 +34,10 @@ Column {
     Row {
         spacing: Theme.ItemStartEndSpacing
 
-        FilledButton {
-            id: valueButton
-
+        BlueButton {
             objectName: "valueButton"
             anchors.verticalCenter: parent.verticalCenter
-            color: Theme.DarkBlue
-            spacing: Theme.ItemStartEndSpacing
             text: root.displayText
-            leading: Component {
-                MaterialIcon {
-                    glyph: Icons.edit
-                    color: valueButton.currentContentColor
-                }
-            }
             onClicked: root.click()
         }
 
