@@ -8,12 +8,13 @@ VpnReport::VpnReport(std::function<bool()> isVPNConnected, std::function<void(bo
     : m_isVPNConnected(std::move(isVPNConnected)), m_report(std::move(report)) {}
 
 void VpnReport::onStart() {
+    m_started = true;
     m_resumed = true;
     reportNow();
 }
 
 void VpnReport::setHostResumed(bool resumed) {
-    const bool comesBack = resumed && !m_resumed;
+    const bool comesBack = m_started && resumed && !m_resumed;
     m_resumed = resumed;
     if (comesBack) reportNow();
 }

@@ -13,7 +13,7 @@ public:
 
     // The app has started, its window shown.
     void onStart();
-    // The window is shown (true) or hidden or minimised (false).
+    // The window is shown (true) or hidden or minimised (false); nothing is reported before the start.
     void setHostResumed(bool resumed);
 
 private:
@@ -21,6 +21,7 @@ private:
 
     std::function<bool()> m_isVPNConnected;
     std::function<void(bool)> m_report;
+    bool m_started = false;
     bool m_resumed = false;
 };
 
