@@ -1,17 +1,10 @@
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/utility/TextRules.h"
 
 namespace tallyvane::analytics {
 
-namespace {
-
-bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-}  // namespace
+using utility::isBlank;
 
 FirebaseAnalyticsTracker::FirebaseAnalyticsTracker(IAnalyticsClient& client) : m_client(client) {}
 

@@ -1,6 +1,6 @@
 #include "core/cloud/AuthGrpcService.h"
 
-#include "core/models/CustomerInfo.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/UnauthenticatedException.h"
 
 #include "auth.pb.h"
@@ -35,7 +35,7 @@ Awaitable<models::OrganizationInfo> AuthGrpcService::validate(std::string access
         auth::ValidateAccessCodeResponse response;
         if (!response.ParseFromString(bytes))
             throw std::runtime_error("Protocol message ValidateAccessCodeResponse is malformed");
-        if (models::isBlank(response.organization_id())) {
+        if (utility::isBlank(response.organization_id())) {
             // Not a status failure: reported here, passed through the failure mapping unchanged, not retried.
             m_analytics.logEvent("grpc_response", {{"method", std::string(kLabel)},
                                                    {"code", std::string("UNAUTHENTICATED")},

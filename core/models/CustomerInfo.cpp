@@ -2,16 +2,9 @@
 
 #include "core/models/Labels.h"
 #include "core/models/StringKeys.h"
-
-#include <algorithm>
-#include <cctype>
+#include "core/utility/TextRules.h"
 
 namespace tallyvane::models {
-
-bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-}
 
 std::string getDescription(const CustomerInfo& info, const resources::IStringTable& strings) {
     std::string text;
@@ -22,7 +15,7 @@ std::string getDescription(const CustomerInfo& info, const resources::IStringTab
         text += '\n';
     };
     line(keys::request_type, getLabel(info.requestType, strings));
-    if (info.name && !isBlank(*info.name)) line(keys::customer_name, *info.name);
+    if (info.name && !utility::isBlank(*info.name)) line(keys::customer_name, *info.name);
     if (info.requestType == CustomerInfoType::DineIn || info.requestType == CustomerInfoType::Reservation)
         line(keys::customer_count, std::to_string(info.count));
     if (info.phoneNumber) line(keys::phone_number, *info.phoneNumber);

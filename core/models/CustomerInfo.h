@@ -33,7 +33,4 @@ BOOST_DESCRIBE_STRUCT(CustomerInfo, (), (requestType, name, count, phoneNumber, 
 // One line per known detail ("label: value"), joined by "\n", without a line break at the end.
 std::string getDescription(const CustomerInfo& info, const resources::IStringTable& strings);
 
-// Empty or white space only.
-bool isBlank(std::string_view text);
-
 }  // namespace tallyvane::models

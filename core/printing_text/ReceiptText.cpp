@@ -1,5 +1,6 @@
 #include "core/printing_text/ReceiptText.h"
 
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 
 #include "core/models/Labels.h"
@@ -14,7 +15,7 @@ namespace tallyvane::printing_text {
 namespace {
 
 namespace keys = models::keys;
-using models::isBlank;
+using utility::isBlank;
 
 bool isFilled(const std::optional<std::string>& text) {
     return text && !isBlank(*text);

@@ -2,6 +2,7 @@
 
 #include "core/services/MLService.h"
 #include "core/utility/Log.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 
 #include <exception>
@@ -9,14 +10,6 @@
 #include <utility>
 
 namespace tallyvane::services {
-
-namespace {
-
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
-}  // namespace
 
 TranslationHost::TranslationHost(MLServiceHelper& helper, ITranslator& translator,
                                  std::function<std::string()> targetLanguage, utility::Executor io)
@@ -35,7 +28,7 @@ void TranslationHost::start() {
 utility::Awaitable<void> TranslationHost::answer(TextToTranslate request) {
     std::exception_ptr failure;
     try {
-        if (isBlank(request.text) || isBlank(request.langCode))
+        if (utility::isBlank(request.text) || utility::isBlank(request.langCode))
             throw std::invalid_argument("Nothing to translate");
         const std::string target = MLService::baseLanguage(m_targetLanguage());
         auto translating = m_translator.translate(request.text, request.langCode, target);

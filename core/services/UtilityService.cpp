@@ -5,6 +5,7 @@
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
+#include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 
 #include <unicode/locid.h>
@@ -23,12 +24,8 @@ namespace {
 using models::RobotServerConnectionConfig;
 using models::UserSettings;
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
 bool isPresent(const std::optional<std::string>& text) {
-    return text && !isBlank(*text);
+    return text && !utility::isBlank(*text);
 }
 
 std::string lowerCase(const std::string& text) {

@@ -1,9 +1,9 @@
 #include "core/storage/DataStoreRepository.h"
 
 #include "core/crypto/Aes.h"
-#include "core/models/CustomerInfo.h"
 #include "core/storage/RunOnIo.h"
 #include "core/utility/Log.h"
+#include "core/utility/TextRules.h"
 
 #include <algorithm>
 #include <utility>
@@ -145,7 +145,7 @@ utility::Awaitable<PreferenceResult<void>> DataStoreRepository::setNextRemotePri
         return edit("Failed setNextRemotePrintStartId for org " + organizationId,
                     [&](PreferenceSnapshot& snapshot) {
                         std::string key = remotePrintStartIdKey(organizationId);
-                        if (!id || models::isBlank(*id))
+                        if (!id || utility::isBlank(*id))
                             snapshot.remove(key);
                         else
                             snapshot.setString(key, *id);

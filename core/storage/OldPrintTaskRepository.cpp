@@ -1,8 +1,8 @@
 #include "core/storage/OldPrintTaskRepository.h"
 
-#include "core/models/CustomerInfo.h"
 #include "core/storage/RunOnIo.h"
 #include "core/utility/Json.h"
+#include "core/utility/TextRules.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ namespace tallyvane::storage {
 namespace {
 
 std::optional<std::string> presentOrNull(std::optional<std::string> text) {
-    if (text && models::isBlank(*text)) return std::nullopt;
+    if (text && utility::isBlank(*text)) return std::nullopt;
     return text;
 }
 

@@ -1,13 +1,11 @@
 #include "core/upkeep/ConnectionConfigTerms.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/utility/TextRules.h"
 
 namespace tallyvane::upkeep {
 
 bool isNotBlank(const std::optional<std::string>& text) {
-    return text &&
-           std::any_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) == 0; });
+    return text && !utility::isBlank(*text);
 }
 
 bool isRobotServerConfig(const models::RobotServerConnectionConfig& config) {

@@ -1,5 +1,7 @@
 #include "core/utility/Utility.h"
 
+#include "core/utility/TextRules.h"
+
 #include <boost/core/demangle.hpp>
 
 #include <cxxabi.h>
@@ -10,14 +12,6 @@
 namespace tallyvane::utility {
 
 namespace {
-
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isBlankChar);
-}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -32,15 +26,22 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view trimStart(std::string_view text) {
-    while (!text.empty() && isBlankChar(text.front())) text.remove_prefix(1);
-    return text;
+bool isLeadByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-std::string_view trim(std::string_view text) {
-    text = trimStart(text);
-    while (!text.empty() && isBlankChar(text.back())) text.remove_suffix(1);
-    return text;
+// The white-space characters that open the line, counted in characters (each is one code point).
+std::size_t indentOf(std::string_view line) {
+    const auto indent = line.substr(0, line.size() - trimStart(line).size());
+    return static_cast<std::size_t>(std::count_if(indent.begin(), indent.end(), isLeadByte));
+}
+
+// The line without its first `count` characters; only ever white space is dropped.
+std::string_view dropCharacters(std::string_view line, std::size_t count) {
+    std::size_t at = 0;
+    for (; at < line.size() && count > 0; ++at)
+        if (at + 1 == line.size() || isLeadByte(line[at + 1])) --count;
+    return line.substr(at);
 }
 
 std::string join(const std::vector<std::string>& lines) {
@@ -80,15 +81,13 @@ std::string trimIndentFull(std::string_view text) {
     std::size_t common = std::string_view::npos;
     for (auto line : lines)
         if (!isBlank(line)) {
-            std::size_t indent = 0;
-            while (indent < line.size() && isBlankChar(line[indent])) ++indent;
-            common = std::min(common, indent);
+            common = std::min(common, indentOf(line));
         }
     if (common == std::string_view::npos) common = 0;
     std::vector<std::string> dedented;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if ((i == 0 || i + 1 == lines.size()) && isBlank(lines[i])) continue;
-        dedented.emplace_back(lines[i].substr(std::min(common, lines[i].size())));
+        dedented.emplace_back(dropCharacters(lines[i], common));
     }
     // Then the whole text is trimmed and every line loses its leading white space.
     const std::string whole = join(dedented);

@@ -2,9 +2,9 @@
 
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/utility/Log.h"
+#include "core/utility/TextRules.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace tallyvane::views {
@@ -15,15 +15,11 @@ using utility::Log;
 std::string routeOf(const std::optional<BackStackEntry>& entry) {
     return entry ? destinationRoute(entry->route) : std::string("null");
 }
-
-bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 }  // namespace
 
 void logScreenNavigation(std::string_view destinationRoute, analytics::FirebaseAnalyticsTracker* tracker) {
     std::string name = screenNameOfRoute(destinationRoute);
-    if (isBlank(name)) return;
+    if (utility::isBlank(name)) return;
     Log::i("Navigated to screen: " + name);
     // The tracker's own rule decides what a screen view sends.
     if (tracker) tracker->logScreenView(name);

@@ -69,14 +69,17 @@ TEST_P(TrimIndentFullTest, LeavesNoIndentation) {
     EXPECT_EQ(trimIndentFull(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TrimIndentFullTest,
-                         ::testing::Values(TrimCase{"UnevenIndent", "\n    a\n      b\n    c\n", "a\nb\nc"},
-                                           TrimCase{"InnerBlankLineStays", "\n  a\n\n  b\n  ", "a\n\nb"},
-                                           TrimCase{"TrailingSpaceOfInnerLinesStays", "  a  \n  b", "a  \nb"},
-                                           TrimCase{"WindowsAndOldMacBreaks", "  a\r\n  b\r  c", "a\nb\nc"},
-                                           TrimCase{"OnlyBlanks", "   \n  \n", ""}, TrimCase{"Empty", "", ""},
-                                           TrimCase{"Tabs", "\t\ta\n\tb", "a\nb"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TrimIndentFullTest,
+    ::testing::Values(TrimCase{"UnevenIndent", "\n    a\n      b\n    c\n", "a\nb\nc"},
+                      TrimCase{"InnerBlankLineStays", "\n  a\n\n  b\n  ", "a\n\nb"},
+                      TrimCase{"TrailingSpaceOfInnerLinesStays", "  a  \n  b", "a  \nb"},
+                      TrimCase{"WindowsAndOldMacBreaks", "  a\r\n  b\r  c", "a\nb\nc"},
+                      TrimCase{"OnlyBlanks", "   \n  \n", ""}, TrimCase{"Empty", "", ""},
+                      TrimCase{"Tabs", "\t\ta\n\tb", "a\nb"},
+                      TrimCase{"IdeographicSpaceIndent", "\u3000\u3000a\n\u3000\u3000\u3000b", "a\nb"},
+                      TrimCase{"IndentInCharactersNotBytes", "\u3000 a\n  b\n\u3000 c", "a\nb\nc"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Nameless : std::runtime_error {
     Nameless() : std::runtime_error("   \t") {}

@@ -4,6 +4,7 @@
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
 #include "ui/shell/NavigationHost.h"
+#include "ui/shell/QmlTypes.h"
 
 #include <QQmlPropertyMap>
 #include <QQuickStyle>
@@ -25,6 +26,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources)
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
+    registerQmlTypes();
 }
 
 AppShell::~AppShell() = default;

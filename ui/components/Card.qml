@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tallyvane
+
+// A card: a rounded container for its children. When `clickable`, a tap anywhere on it emits `clicked` and
+// a press darkens it with a layer of its own (no ripple).
+T.Pane {
+    id: root
+
+    property color color: MaterialDefaults.surfaceVariant
+    property real radius: MaterialDefaults.cardRadius
+    property bool clickable: false
+    readonly property bool pressed: tap.pressed
+
+    signal clicked
+
+    padding: 0
+
+    background: Rectangle {
+        radius: root.radius
+        color: root.color
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: MaterialDefaults.contentOnSurface
+            opacity: root.clickable && tap.pressed ? MaterialDefaults.pressedOpacity : 0
+        }
+
+        // On the background, under the content: a control inside the card keeps its own taps.
+        TapHandler {
+            id: tap
+
+            enabled: root.clickable && root.enabled
+            onTapped: root.clicked()
+        }
+    }
+}

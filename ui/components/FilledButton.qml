@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tallyvane
+
+// A filled button with fully rounded ends and a pressed layer of its own (no ripple). `color` and
+// `contentColor` apply while enabled; disabled, it takes the toolkit's disabled colours. `leading` (a
+// component) is drawn before the label, `spacing` apart; its items colour themselves with
+// `currentContentColor`. The text and outlined buttons are this button with other colours.
+T.AbstractButton {
+    id: root
+
+    property color color: MaterialDefaults.primary
+    property color contentColor: MaterialDefaults.contentOnPrimary
+    property color disabledColor: MaterialDefaults.disabledContainer
+    property color borderColor: "transparent"
+    property real borderWidth: 0
+    property Component leading: null
+    readonly property color currentContentColor: root.enabled ? root.contentColor
+                                                              : MaterialDefaults.disabledContent
+
+    spacing: 0
+    implicitWidth: Math.max(MaterialDefaults.buttonHeight,
+                            implicitContentWidth + root.leftPadding + root.rightPadding)
+    implicitHeight: Math.max(MaterialDefaults.buttonHeight,
+                             implicitContentHeight + root.topPadding + root.bottomPadding)
+    leftPadding: MaterialDefaults.buttonPadding
+    rightPadding: MaterialDefaults.buttonPadding
+    topPadding: 8
+    bottomPadding: 8
+    font.pixelSize: MaterialDefaults.labelLarge
+    font.weight: Font.Medium
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+
+            anchors.centerIn: parent
+            spacing: root.spacing
+
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.leading !== null
+                visible: root.leading !== null
+                sourceComponent: root.leading
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.availableWidth)
+                text: root.text
+                font: root.font
+                color: root.currentContentColor
+                elide: Text.ElideRight
+                visible: root.text.length > 0
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: root.enabled ? root.color : root.disabledColor
+        border.color: root.borderColor
+        border.width: root.borderWidth
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: root.currentContentColor
+            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+        }
+    }
+}

@@ -1,0 +1,24 @@
+pragma Singleton
+import QtQuick
+
+// The icons the app draws: filled ones are characters of the Material icon font (draw them with
+// MaterialIcon), outlined ones our own SVG drawings (draw them with SvgIcon).
+QtObject {
+    readonly property string fontFamily: "Material Icons"
+
+    readonly property string arrowBack: "\ue5c4"
+    readonly property string edit: "\ue3c9"
+    readonly property string wifiOff: "\ue648"
+    readonly property string signalCellularNodata: "\uf062"
+    readonly property string check: "\ue5ca"
+    readonly property string close: "\ue5cd"
+    readonly property string refresh: "\ue5d5"
+
+    readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
+    readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"
+    readonly property url printOutlined: "qrc:/tallyvane/icons/print.svg"
+    readonly property url editOutlined: "qrc:/tallyvane/icons/edit.svg"
+    readonly property url accessibilityNewOutlined: "qrc:/tallyvane/icons/accessibility_new.svg"
+    readonly property url rocketLaunchOutlined: "qrc:/tallyvane/icons/rocket_launch.svg"
+    readonly property url receiptLongOutlined: "qrc:/tallyvane/icons/receipt_long.svg"
+}

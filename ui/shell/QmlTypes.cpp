@@ -1,0 +1,21 @@
+#include "ui/shell/QmlTypes.h"
+
+#include "ui/bridge/SvgIcon.h"
+
+#include <QQmlEngine>
+
+namespace tallyvane::ui {
+
+// Generated from the QML files of ui/components and ui/dialogs.
+void registerQmlFiles();
+
+void registerQmlTypes() {
+    static const bool registered = [] {
+        qmlRegisterType<SvgIcon>("Tallyvane", 1, 0, "SvgIcon");
+        registerQmlFiles();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace tallyvane::ui
