@@ -123,9 +123,10 @@ int main(int argc, char** argv) {
             status = kWindowError;
         } else {
             vpnReport.onStart();
-            QObject::connect(shell.window(), &QWindow::visibilityChanged, [&vpnReport](QWindow::Visibility shown) {
-                vpnReport.setHostResumed(shown != QWindow::Hidden && shown != QWindow::Minimized);
-            });
+            QObject::connect(
+                shell.window(), &QWindow::visibilityChanged, [&vpnReport](QWindow::Visibility shown) {
+                    vpnReport.setHostResumed(shown != QWindow::Hidden && shown != QWindow::Minimized);
+                });
             status = QGuiApplication::exec();
         }
     }

@@ -22,7 +22,8 @@ class INotificationPermission {
 public:
     virtual ~INotificationPermission() = default;
     // Absent when the platform gives no answer.
-    virtual utility::Awaitable<std::optional<NotificationAuthorizationStatus>> getNotificationPermissionStatus() = 0;
+    virtual utility::Awaitable<std::optional<NotificationAuthorizationStatus>>
+    getNotificationPermissionStatus() = 0;
 
     // True exactly when the status is Authorized.
     utility::Awaitable<bool> isNotificationPermissionGranted();

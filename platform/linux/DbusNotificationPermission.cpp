@@ -109,8 +109,9 @@ DbusNotificationPermission::DbusNotificationPermission(utility::Executor io, uti
 utility::Awaitable<std::optional<NotificationAuthorizationStatus>>
 DbusNotificationPermission::getNotificationPermissionStatus() {
     // One strand: an sd-bus connection is never touched by two threads at once.
-    auto onIo = asio::co_spawn(asio::make_strand(m_io), ask(m_options.busAddress, m_clock, m_options.callTimeout),
-                               utility::UseAwaitable{});
+    auto onIo =
+        asio::co_spawn(asio::make_strand(m_io), ask(m_options.busAddress, m_clock, m_options.callTimeout),
+                       utility::UseAwaitable{});
     co_return co_await std::move(onIo);
 }
 

@@ -27,7 +27,8 @@ public:
     // `io` needs a reactor (the bus socket is waited on there); `clock` outlives this object.
     DbusNotificationPermission(utility::Executor io, utility::IClock& clock, Options options = {});
 
-    utility::Awaitable<std::optional<NotificationAuthorizationStatus>> getNotificationPermissionStatus() override;
+    utility::Awaitable<std::optional<NotificationAuthorizationStatus>> getNotificationPermissionStatus()
+        override;
 
 private:
     utility::Executor m_io;

@@ -16,7 +16,8 @@ namespace {
 std::string firstLine(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
-    if (!in || !std::getline(in, line)) throw std::runtime_error("Battery read failed: cannot read " + file.string());
+    if (!in || !std::getline(in, line))
+        throw std::runtime_error("Battery read failed: cannot read " + file.string());
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
     return line;
 }

@@ -18,7 +18,8 @@ template <typename T>
 T property(sd_bus* bus, const char* name, char type) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     T value{};
-    const int r = sd_bus_get_property_trivial(bus, kService, kDisplayDevice, kDevice, name, &error, type, &value);
+    const int r =
+        sd_bus_get_property_trivial(bus, kService, kDisplayDevice, kDevice, name, &error, type, &value);
     if (r < 0) {
         const std::string reason = error.message ? error.message : "";
         sd_bus_error_free(&error);
@@ -53,7 +54,8 @@ BatteryReading UPowerBatteryReader::read() {
         return readUPower();
     } catch (const std::runtime_error& error) {
         if (!m_fallback) throw;
-        utility::Log::d(std::string("UPower unavailable, reading the kernel's battery files: ") + error.what());
+        utility::Log::d(std::string("UPower unavailable, reading the kernel's battery files: ") +
+                        error.what());
     }
     return m_fallback->read();
 }

@@ -33,9 +33,7 @@ void PrintTo(const Published& published, std::ostream* out) {
 // The reads run on the same test-driven context as the main executor.
 class DeviceBatteryTest : public ::testing::Test {
 protected:
-    DeviceBatteryTest() {
-        reader.set({.percent = 53.0, .state = BatteryState::Charging});
-    }
+    DeviceBatteryTest() { reader.set({.percent = 53.0, .state = BatteryState::Charging}); }
 
     void settle() {
         io.restart();
@@ -51,7 +49,9 @@ protected:
     fixtures::FakeBatteryReader reader;
     std::vector<Published> published;
     DeviceBattery battery{reader, io.get_executor(), io.get_executor(), clock,
-                          [this](double level, bool charging) { published.push_back({level, charging}); }};
+                          [this](double level, bool charging) {
+                              published.push_back({level, charging});
+                          }};
 };
 
 TEST_F(DeviceBatteryTest, ReadsNothingWhileNotShown) {
@@ -155,14 +155,15 @@ TEST_P(PillBatteryIndicatorTest, TextFillAndBolt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, PillBatteryIndicatorTest,
-    ::testing::Values(PillCase{"UnknownIsAnEmptyPillWithoutDigits", kUnknownBatteryLevel, false, {0.0, "", false}},
-                      PillCase{"Zero", 0.0, false, {0.0, "0", false}},
-                      PillCase{"FiftyThreeFromUPower", 53.0, true, {0.53, "53", true}},
-                      PillCase{"FractionIsTruncatedNotRounded", 85.9, false, {0.859, "85", false}},
-                      PillCase{"FiftySevenStaysFiftySeven", 57.0, false, {0.57, "57", false}},
-                      PillCase{"Hundred", 100.0, false, {1.0, "100", false}},
-                      PillCase{"AboveHundredFillsThePill", 150.0, true, {1.0, "150", true}},
-                      PillCase{"BelowZeroIsEmptyWithItsDigits", -5.5, false, {0.0, "-5", false}}),
+    ::testing::Values(
+        PillCase{"UnknownIsAnEmptyPillWithoutDigits", kUnknownBatteryLevel, false, {0.0, "", false}},
+        PillCase{"Zero", 0.0, false, {0.0, "0", false}},
+        PillCase{"FiftyThreeFromUPower", 53.0, true, {0.53, "53", true}},
+        PillCase{"FractionIsTruncatedNotRounded", 85.9, false, {0.859, "85", false}},
+        PillCase{"FiftySevenStaysFiftySeven", 57.0, false, {0.57, "57", false}},
+        PillCase{"Hundred", 100.0, false, {1.0, "100", false}},
+        PillCase{"AboveHundredFillsThePill", 150.0, true, {1.0, "150", true}},
+        PillCase{"BelowZeroIsEmptyWithItsDigits", -5.5, false, {0.0, "-5", false}}),
     [](const ::testing::TestParamInfo<PillCase>& info) { return info.param.name; });
 
 }  // namespace

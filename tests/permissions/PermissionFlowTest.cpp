@@ -148,30 +148,81 @@ constexpr auto kAuthorized = NotificationAuthorizationStatus::Authorized;
 INSTANTIATE_TEST_SUITE_P(
     Camera, PermissionFlowTest,
     ::testing::Values(
-        FlowRequestCase{Flow::Camera, {"Granted", kAuthorized, true, false, {"Camera already granted"}, {"granted"}, false}},
-        FlowRequestCase{Flow::Camera, {"Denied", NotificationAuthorizationStatus::Denied, true, false, {"Camera denied by user"}, {}, true}},
+        FlowRequestCase{
+            Flow::Camera,
+            {"Granted", kAuthorized, true, false, {"Camera already granted"}, {"granted"}, false}},
+        FlowRequestCase{Flow::Camera,
+                        {"Denied",
+                         NotificationAuthorizationStatus::Denied,
+                         true,
+                         false,
+                         {"Camera denied by user"},
+                         {},
+                         true}},
         FlowRequestCase{Flow::Camera, {"FalseEventAsksNothing", kAuthorized, false, false, {}, {}, false}},
-        FlowRequestCase{Flow::Camera, {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
+        FlowRequestCase{Flow::Camera,
+                        {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
     rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Notification, PermissionFlowTest,
     ::testing::Values(
-        FlowRequestCase{Flow::Notification, {"Authorized", kAuthorized, true, false, {"Notification already granted"}, {"granted"}, false}},
-        FlowRequestCase{Flow::Notification, {"NoAnswer", std::nullopt, true, false, {"Notification denied by user"}, {}, true}},
-        FlowRequestCase{Flow::Notification, {"Denied", NotificationAuthorizationStatus::Denied, true, false, {"Notification denied by user"}, {}, true}},
-        FlowRequestCase{Flow::Notification, {"ProvisionalIsNotGranted", NotificationAuthorizationStatus::Provisional, true, false, {"Notification denied by user"}, {}, true}},
-        FlowRequestCase{Flow::Notification, {"FalseEventAsksNothing", kAuthorized, false, false, {}, {}, false}},
-        FlowRequestCase{Flow::Notification, {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
+        FlowRequestCase{
+            Flow::Notification,
+            {"Authorized", kAuthorized, true, false, {"Notification already granted"}, {"granted"}, false}},
+        FlowRequestCase{Flow::Notification,
+                        {"NoAnswer", std::nullopt, true, false, {"Notification denied by user"}, {}, true}},
+        FlowRequestCase{Flow::Notification,
+                        {"Denied",
+                         NotificationAuthorizationStatus::Denied,
+                         true,
+                         false,
+                         {"Notification denied by user"},
+                         {},
+                         true}},
+        FlowRequestCase{Flow::Notification,
+                        {"ProvisionalIsNotGranted",
+                         NotificationAuthorizationStatus::Provisional,
+                         true,
+                         false,
+                         {"Notification denied by user"},
+                         {},
+                         true}},
+        FlowRequestCase{Flow::Notification,
+                        {"FalseEventAsksNothing", kAuthorized, false, false, {}, {}, false}},
+        FlowRequestCase{Flow::Notification,
+                        {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
     rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     LocalNetwork, PermissionFlowTest,
     ::testing::Values(
-        FlowRequestCase{Flow::LocalNetwork, {"Granted", kAuthorized, true, false, {"Requesting local network permission", "Local network permission has been granted"}, {"granted"}, false}},
-        FlowRequestCase{Flow::LocalNetwork, {"FalseEventAsksToo", kAuthorized, false, false, {"Requesting local network permission", "Local network permission has been granted"}, {"granted"}, false}},
-        FlowRequestCase{Flow::LocalNetwork, {"Denied", std::nullopt, true, false, {"Requesting local network permission", "Local network permission has been denied"}, {}, true}},
-        FlowRequestCase{Flow::LocalNetwork, {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
+        FlowRequestCase{Flow::LocalNetwork,
+                        {"Granted",
+                         kAuthorized,
+                         true,
+                         false,
+                         {"Requesting local network permission", "Local network permission has been granted"},
+                         {"granted"},
+                         false}},
+        FlowRequestCase{Flow::LocalNetwork,
+                        {"FalseEventAsksToo",
+                         kAuthorized,
+                         false,
+                         false,
+                         {"Requesting local network permission", "Local network permission has been granted"},
+                         {"granted"},
+                         false}},
+        FlowRequestCase{Flow::LocalNetwork,
+                        {"Denied",
+                         std::nullopt,
+                         true,
+                         false,
+                         {"Requesting local network permission", "Local network permission has been denied"},
+                         {},
+                         true}},
+        FlowRequestCase{Flow::LocalNetwork,
+                        {"EventWhileDialogIsUpIsDropped", kAuthorized, true, true, {}, {}, true}}),
     rowName);
 
 enum class DialogAction { OpenAppSettings, Cancel, Dismiss };
@@ -219,11 +270,12 @@ TEST_P(PermissionDialogTest, ClosesTheDialogFirst) {
         << "the next request asks again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, PermissionDialogTest,
-                         ::testing::Values(DialogCase{"OpenAppSettings", DialogAction::OpenAppSettings, {"dismiss", "settings"}},
-                                           DialogCase{"Cancel", DialogAction::Cancel, {"dismiss", "denied"}},
-                                           DialogCase{"DismissRequest", DialogAction::Dismiss, {"dismiss"}}),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Actions, PermissionDialogTest,
+    ::testing::Values(DialogCase{"OpenAppSettings", DialogAction::OpenAppSettings, {"dismiss", "settings"}},
+                      DialogCase{"Cancel", DialogAction::Cancel, {"dismiss", "denied"}},
+                      DialogCase{"DismissRequest", DialogAction::Dismiss, {"dismiss"}}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
 
 TEST(PermissionFlowLifecycleTest, EventsWhileNotResumedAreLost) {
     FlowHarness harness(Flow::Notification);
@@ -347,11 +399,13 @@ TEST(PermissionFlowsTest, DialogTextsOfEachFlow) {
     fixtures::FakeCameraPermission camera;
     fixtures::FakeNotificationPermission notifications;
     EXPECT_EQ(cameraPermissionFlow(camera).deniedTitle->key, "camera_permission_denied");
-    EXPECT_EQ(cameraPermissionFlow(camera).deniedText->key,
-              "this_app_requires_the_camera_permission_to_function_properly_please_grant_the_permission_in_the_"
-              "app_settings");
+    EXPECT_EQ(
+        cameraPermissionFlow(camera).deniedText->key,
+        "this_app_requires_the_camera_permission_to_function_properly_please_grant_the_permission_in_the_"
+        "app_settings");
     EXPECT_EQ(notificationPermissionFlow(notifications).deniedTitle->key, "notification_permission_denied");
-    EXPECT_EQ(notificationPermissionFlow(notifications).deniedText->key, "notification_permission_denied_desc");
+    EXPECT_EQ(notificationPermissionFlow(notifications).deniedText->key,
+              "notification_permission_denied_desc");
     EXPECT_EQ(localNetworkPermissionFlow().deniedTitle->key, "local_network_permission_denied");
     EXPECT_EQ(localNetworkPermissionFlow().deniedText->key, "local_network_permission_denied_desc");
 }

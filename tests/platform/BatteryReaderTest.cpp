@@ -42,15 +42,16 @@ protected:
     void SetUp() override {
         if (!bus.running()) GTEST_SKIP() << "dbus-daemon could not be started (Debian package dbus-daemon)";
         std::string whyNot;
-        upower = fixtures::DbusMock::start(bus, "upower", "org.freedesktop.UPower", folder / "dbusmock.log", whyNot);
+        upower = fixtures::DbusMock::start(bus, "upower", "org.freedesktop.UPower", folder / "dbusmock.log",
+                                           whyNot);
         if (!upower) GTEST_SKIP() << "no UPower mock: " << whyNot;
     }
 
     // Type 2 is a battery; energies, times, icon and warning level do not matter here.
     void setDisplayDevice(std::uint32_t state, double percentage, bool present) {
-        upower->call("/org/freedesktop/UPower", "org.freedesktop.DBus.Mock", "SetupDisplayDevice", "uuddddxxbsu",
-                     std::uint32_t{2}, state, percentage, 40.0, 80.0, 0.0, std::int64_t{0}, std::int64_t{0},
-                     static_cast<int>(present), "battery", std::uint32_t{1});
+        upower->call("/org/freedesktop/UPower", "org.freedesktop.DBus.Mock", "SetupDisplayDevice",
+                     "uuddddxxbsu", std::uint32_t{2}, state, percentage, 40.0, 80.0, 0.0, std::int64_t{0},
+                     std::int64_t{0}, static_cast<int>(present), "battery", std::uint32_t{1});
     }
 
     fixtures::TempFolder folder;
@@ -129,9 +130,9 @@ TEST(UPowerFallbackTest, WithoutUPowerTheKernelFilesAnswer) {
     folder.write("supplies/BAT0/capacity", "61\n");
     folder.write("supplies/BAT0/status", "Charging\n");
 
-    UPowerBatteryReader withFallback(
-        std::make_unique<SysfsBatteryReader>(SysfsBatteryReader::Options{.powerSupplyFolder = folder / "supplies"}),
-        {.busAddress = bus.address()});
+    UPowerBatteryReader withFallback(std::make_unique<SysfsBatteryReader>(SysfsBatteryReader::Options{
+                                         .powerSupplyFolder = folder / "supplies"}),
+                                     {.busAddress = bus.address()});
     EXPECT_EQ(withFallback.read(), (BatteryReading{61.0, BatteryState::Charging}));
 
     UPowerBatteryReader alone(nullptr, {.busAddress = bus.address()});

@@ -99,7 +99,8 @@ TEST(DebugReorderHapticFeedbackTest, EachRequestIsOneDebugLine) {
     feedback.performHapticFeedback(ReorderHapticFeedbackType::MOVE);
     feedback.performHapticFeedback(ReorderHapticFeedbackType::END);
     EXPECT_EQ(log.messages(utility::LogLevel::DEBUG),
-              (std::vector<std::string>{"Haptic feedback: START", "Haptic feedback: MOVE", "Haptic feedback: END"}));
+              (std::vector<std::string>{"Haptic feedback: START", "Haptic feedback: MOVE",
+                                        "Haptic feedback: END"}));
     EXPECT_EQ(log.lines().size(), 3u);
 }
 

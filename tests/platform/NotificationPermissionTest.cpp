@@ -92,14 +92,15 @@ TEST_F(DbusNotificationPermissionTest, NoServiceGivesNoStatusAndARequestShowsThe
 
     utility::EventStream<bool> requests;
     int granted = 0;
-    views::permissions::NotificationPermission flow(main.get_executor(), requests,
-                                                    views::permissions::notificationPermissionFlow(permission),
-                                                    {.onPermissionGranted = [&granted] { ++granted; }});
+    views::permissions::NotificationPermission flow(
+        main.get_executor(), requests, views::permissions::notificationPermissionFlow(permission),
+        {.onPermissionGranted = [&granted] { ++granted; }});
     flow.onResume();
     utility::CoroutineScope events(main.get_executor(), "test events");
     events.launch(requests.emit(true));
     EXPECT_TRUE(runUntil(main, [&] {
-        return flow.activeAlert().value() == views::permissions::NotificationPermissionActiveAlert::NOTIFICATION_DENIED;
+        return flow.activeAlert().value() ==
+               views::permissions::NotificationPermissionActiveAlert::NOTIFICATION_DENIED;
     }));
     EXPECT_EQ(granted, 0);
 }
@@ -110,7 +111,8 @@ TEST_F(DbusNotificationPermissionTest, NoBusGivesNoStatus) {
     EXPECT_EQ(statusNow(permission), std::nullopt);
 }
 
-TEST_F(DbusNotificationPermissionTest, AServiceThatNeverAnswersGivesNoStatusAfterTheTimeOutWithoutBlockingMain) {
+TEST_F(DbusNotificationPermissionTest,
+       AServiceThatNeverAnswersGivesNoStatusAfterTheTimeOutWithoutBlockingMain) {
     fixtures::SilentDbusService silent(bus.address(), "org.freedesktop.Notifications");
     DbusNotificationPermission permission(pool.executor(), clock, {.busAddress = bus.address()});
     int ticks = 0;
@@ -160,7 +162,8 @@ TEST_P(NotificationStatusTest, GrantedAndRequestableFollowTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, NotificationStatusTest,
-    ::testing::Values(StatusCase{"NotDetermined", NotificationAuthorizationStatus::NotDetermined, false, true},
+    ::testing::Values(StatusCase{"NotDetermined", NotificationAuthorizationStatus::NotDetermined, false,
+                                 true},
                       StatusCase{"Denied", NotificationAuthorizationStatus::Denied, false, false},
                       StatusCase{"Authorized", NotificationAuthorizationStatus::Authorized, true, false},
                       StatusCase{"Provisional", NotificationAuthorizationStatus::Provisional, false, false},

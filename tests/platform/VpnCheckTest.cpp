@@ -31,16 +31,12 @@ TEST_P(VpnCheckTest, InterfaceNamesTellWhetherAVpnIsUp) {
 INSTANTIATE_TEST_SUITE_P(
     Names, VpnCheckTest,
     ::testing::Values(VpnCase{"Utun", {"lo", "en0", "utun3"}, true},
-                      VpnCase{"SubstringAnywhere", {"tunnel"}, true},
-                      VpnCase{"Tun", {"tun0"}, true},
-                      VpnCase{"Tap", {"tap1"}, true},
-                      VpnCase{"Ppp", {"eth0", "ppp0"}, true},
-                      VpnCase{"Ipsec", {"ipsec0"}, true},
-                      VpnCase{"CapitalsDoNotCount", {"TUN0"}, false},
+                      VpnCase{"SubstringAnywhere", {"tunnel"}, true}, VpnCase{"Tun", {"tun0"}, true},
+                      VpnCase{"Tap", {"tap1"}, true}, VpnCase{"Ppp", {"eth0", "ppp0"}, true},
+                      VpnCase{"Ipsec", {"ipsec0"}, true}, VpnCase{"CapitalsDoNotCount", {"TUN0"}, false},
                       VpnCase{"WireGuardDoesNotCount", {"wg0"}, false},
                       VpnCase{"Ethernet", {"lo", "eth0"}, false},
-                      VpnCase{"Cellular", {"en0", "pdp_ip0"}, false},
-                      VpnCase{"NoInterfaces", {}, false}),
+                      VpnCase{"Cellular", {"en0", "pdp_ip0"}, false}, VpnCase{"NoInterfaces", {}, false}),
     [](const ::testing::TestParamInfo<VpnCase>& info) { return info.param.name; });
 
 // The real check reads the interfaces of the namespace it runs in; a namespace of the test's own has only

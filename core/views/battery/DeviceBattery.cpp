@@ -10,8 +10,9 @@ namespace tallyvane::views::battery {
 
 using utility::Log;
 
-DeviceBattery::DeviceBattery(platform::IBatteryReader& reader, utility::Executor io, utility::MainExecutor main,
-                             utility::IClock& clock, Publish publish, Options options)
+DeviceBattery::DeviceBattery(platform::IBatteryReader& reader, utility::Executor io,
+                             utility::MainExecutor main, utility::IClock& clock, Publish publish,
+                             Options options)
     : m_state(std::make_shared<State>(reader, std::move(io), clock, std::move(publish), options)),
       m_scope(std::move(main), "DeviceBattery") {}
 
