@@ -270,6 +270,13 @@ upkeep::OrganizationSwitcher& CompositionRoot::organizationSwitcher() {
     });
 }
 
+std::shared_ptr<views::frame::FrameViewModel> CompositionRoot::frameViewModel() {
+    return m_frameViewModel.get([this] {
+        return std::make_unique<std::shared_ptr<views::frame::FrameViewModel>>(
+            std::make_shared<views::frame::FrameViewModel>(appState(), m_settings.main, *m_settings.clock));
+    });
+}
+
 std::shared_ptr<views::app::AppViewModel> CompositionRoot::appViewModel() {
     return std::make_shared<views::app::AppViewModel>(
         views::app::AppViewModel::Upkeep{.robotLink = robotLinkSupervisor(),

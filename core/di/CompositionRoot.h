@@ -53,6 +53,7 @@
 #include "core/views/Routes.h"
 #include "core/views/ViewModelWithLifecycle.h"
 #include "core/views/app/AppViewModel.h"
+#include "core/views/frame/FrameViewModel.h"
 
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,9 @@ public:
     upkeep::PrintServiceKeeper& printServiceKeeper();
     upkeep::OrganizationSwitcher& organizationSwitcher();
 
+    // The frame every screen is drawn in: one view model for the process, the same one on every call.
+    std::shared_ptr<views::frame::FrameViewModel> frameViewModel();
+
     // The screens' view models, a new one on every call.
     std::shared_ptr<views::app::AppViewModel> appViewModel();
     // The view model of the route's screen, built by its entry in the screen table (ViewModelTable.h); none
@@ -203,6 +207,8 @@ private:
     Lazy<platform::FileSaver> m_fileSaver;
     Lazy<http::Http> m_http;
     Lazy<update::AppStoreUpdateChecker> m_updateChecker;
+    // Shared: the frame's adapters hold it too.
+    Lazy<std::shared_ptr<views::frame::FrameViewModel>> m_frameViewModel;
 };
 
 }  // namespace tallyvane::di

@@ -119,6 +119,7 @@ ServiceAddresses requestEveryService(CompositionRoot& root, bool backwards) {
         {"buttonActions", [&] { return &root.buttonActions(); }},
         {"fileSaver", [&] { return &root.fileSaver(); }},
         {"updateChecker", [&] { return &root.updateChecker(); }},
+        {"frameViewModel", [&] { return static_cast<const void*>(root.frameViewModel().get()); }},
     };
     if (backwards) std::reverse(requests.begin(), requests.end());
     ServiceAddresses addresses;
@@ -256,6 +257,19 @@ TEST_F(CompositionRootTest, EveryViewModelRequestGetsANewOne) {
     firstApp.reset();
     secondApp.reset();
     settle();
+}
+
+TEST_F(CompositionRootTest, TheFrameViewModelIsOneForTheProcessAndFollowsTheAppState) {
+    CompositionRoot root(settings());
+    auto frame = root.frameViewModel();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(root.frameViewModel(), frame);
+    settle();
+    EXPECT_FALSE(frame->state().value().printerConnected);
+    appState.printerConnectionStatus.setValue(models::PrinterConnectionStatus::CONNECTED);
+    settle();
+    EXPECT_TRUE(frame->state().value().printerConnected);
+    EXPECT_TRUE(root.frameViewModel()->state().value().printerConnected);
 }
 
 TEST_F(CompositionRootTest, ScreensWithoutAViewModelInThisBuildGetNone) {
