@@ -22,9 +22,11 @@ DevVideoCameraPermission::DevVideoCameraPermission(Options options, Opener opene
 bool DevVideoCameraPermission::isCameraPermissionGranted() const {
     bool refused = false;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_options.deviceFolder, error)) {
-        if (!entry.path().filename().string().starts_with("video")) continue;
-        const int opened = m_opener(entry.path());
+    // An unreadable folder reads as no camera at all.
+    for (std::filesystem::directory_iterator entry(m_options.deviceFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (!entry->path().filename().string().starts_with("video")) continue;
+        const int opened = m_opener(entry->path());
         if (opened == 0) return true;
         // Another failure (busy, gone) is no refusal of the permission.
         if (opened == EACCES) refused = true;

@@ -36,8 +36,9 @@ SysfsBatteryReader::SysfsBatteryReader(Options options) : m_options(std::move(op
 BatteryReading SysfsBatteryReader::read() {
     std::vector<std::filesystem::path> batteries;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_options.powerSupplyFolder, error))
-        if (entry.path().filename().string().starts_with("BAT")) batteries.push_back(entry.path());
+    for (std::filesystem::directory_iterator entry(m_options.powerSupplyFolder, error), end;
+         !error && entry != end; entry.increment(error))
+        if (entry->path().filename().string().starts_with("BAT")) batteries.push_back(entry->path());
     if (batteries.empty()) return {};
     std::sort(batteries.begin(), batteries.end());
     const auto& battery = batteries.front();

@@ -380,6 +380,29 @@ TEST(LocalNetworkPermissionTest, AnAnswerAfterTheFlowWentCallsNothing) {
     EXPECT_TRUE(harness.calls.empty());
 }
 
+TEST(PermissionFlowFailureTest, AQueryThatFailsCountsAsDeniedAndTheWatcherGoesOn) {
+    FlowHarness harness(Flow::Camera);
+    bool fails = true;
+    PermissionFlowConfig failing = harness.config();
+    failing.query = [&fails]() -> utility::Awaitable<bool> {
+        if (fails) throw std::runtime_error("no answer");
+        co_return true;
+    };
+    auto flow = harness.make<CameraPermissionActiveAlert>(std::move(failing));
+    flow->onResume();
+    harness.settle();
+    harness.send(true);
+    EXPECT_EQ(flow->activeAlert().value(), CameraPermissionActiveAlert::CAMERA_DENIED);
+    EXPECT_TRUE(harness.calls.empty());
+    EXPECT_TRUE(harness.log.has(utility::LogLevel::ERROR, "Permission query failed"));
+
+    fails = false;
+    flow->dismiss();
+    harness.calls.clear();
+    harness.send(true);
+    EXPECT_EQ(harness.calls, Strings{"granted"});
+}
+
 TEST(PermissionAlertsTest, OrdinalsAndOrder) {
     EXPECT_EQ(static_cast<int>(CameraPermissionActiveAlert::NONE), 0);
     EXPECT_EQ(static_cast<int>(CameraPermissionActiveAlert::PRE_CAMERA), 1);

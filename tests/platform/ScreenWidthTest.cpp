@@ -25,13 +25,13 @@ TEST_P(ScreenWidthTest, WindowWidthAsWholeLogicalPixels) {
     EXPECT_EQ(getScreenWidthDp(GetParam().width), GetParam().dp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, ScreenWidthTest,
-    ::testing::Values(WidthCase{"FractionIsCutOff", 390.7, 390}, WidthCase{"Whole", 1280.0, 1280},
-                      WidthCase{"NotANumber", std::nan(""), 0},
-                      WidthCase{"HugeIsTheLimit", 1e12, std::numeric_limits<int>::max()},
-                      WidthCase{"NegativeTowardZero", -0.5, 0}),
-    [](const ::testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Widths, ScreenWidthTest,
+                         ::testing::Values(WidthCase{"FractionIsCutOff", 390.7, 390},
+                                           WidthCase{"Whole", 1280.0, 1280},
+                                           WidthCase{"NotANumber", std::nan(""), 0},
+                                           WidthCase{"HugeIsTheLimit", 1e12, std::numeric_limits<int>::max()},
+                                           WidthCase{"NegativeTowardZero", -0.5, 0}),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tallyvane::platform

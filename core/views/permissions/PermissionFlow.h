@@ -13,6 +13,7 @@
 #include "core/utility/ObservableValue.h"
 #include "core/views/permissions/PermissionAlerts.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,8 +121,16 @@ private:
     // The scope's coroutines run on strands of the main executor, and an awaited query resumes its awaiter
     // there, wherever it finished.
     static utility::Awaitable<void> answer(std::shared_ptr<State> state) {
-        auto query = state->config.query();
-        const bool granted = co_await std::move(query);
+        bool granted = false;
+        try {
+            auto query = state->config.query();
+            granted = co_await std::move(query);
+        } catch (...) {
+            auto error = std::current_exception();
+            if (utility::isCancellation(error)) throw;
+            // A question that cannot be answered is no permission.
+            utility::Log::e("Permission query failed", error);
+        }
         if (!state->alive) co_return;
         if (granted) {
             utility::Log::i(state->config.grantedLine);
