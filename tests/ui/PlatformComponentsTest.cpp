@@ -42,8 +42,8 @@ int countTexts(QQuickItem* item, const QQuickItem* except) {
 // The pill as the status row places it, with the module's singletons registered by a shell.
 class PillBatteryIndicatorTest : public ::testing::TestWithParam<PillCase> {
 protected:
-    PillBatteryIndicatorTest() { guiApp(); }
-
+    // First: the application object must exist before anything below.
+    QGuiApplication& app = guiApp();
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
