@@ -10,6 +10,8 @@
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
 #include "platform/linux/NoPushTokenProvider.h"
+#include "platform/linux/SysfsBatteryReader.h"
+#include "platform/linux/UPowerBatteryReader.h"
 #include "platform/linux/XdgUrlOpener.h"
 
 namespace tallyvane::host {
@@ -38,6 +40,10 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         .deviceLanguage = [] { return platform::linux::getDeviceLanguageCode(); },
         .urlOpener = [](utility::Executor io) -> std::unique_ptr<platform::IUrlOpener> {
             return std::make_unique<platform::linux::XdgUrlOpener>(std::move(io));
+        },
+        .batteryReader = []() -> std::unique_ptr<platform::IBatteryReader> {
+            return std::make_unique<platform::linux::UPowerBatteryReader>(
+                std::make_unique<platform::linux::SysfsBatteryReader>());
         },
     };
 }

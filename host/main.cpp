@@ -1,7 +1,8 @@
 // The process entry point: reports what this build is and where it keeps its data (with
 // --print-configuration it stops after the report), hands the core its Linux parts, runs the core's start-up,
-// starts the composition root and opens the app's window on the navigator's start screen. A broken
-// information file, or a data folder that cannot be known, is reported and the program stops with status 2.
+// starts the composition root and opens the app's window on the navigator's start screen, reporting whether
+// a VPN is up at start and each time the window comes back. A broken information file, or a data folder that
+// cannot be known, is reported and the program stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
@@ -9,13 +10,16 @@
 #include "core/config/PlatformValues.h"
 #include "core/entry/EntryPoints.h"
 #include "core/entry/ProcessServices.h"
+#include "core/entry/VpnReport.h"
 #include "core/views/Navigator.h"
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
+#include "platform/linux/VpnInterfaces.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/AppShell.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <signal.h>
 #include <unistd.h>
@@ -107,25 +111,25 @@ int main(int argc, char** argv) {
     di::CompositionRoot& root =
         entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
 
-    // Linux asks no local-network permission: the probe answers "granted" to every request at once.
-    auto localNetworkProbe = entry::checkLocalNetworkPermission().subscribe(
-        ui::guiExecutor(), [](const std::optional<int>& request) {
-            if (request) entry::onLocalNetworkPermissionGranted(true);
-        });
-
     int status = EXIT_SUCCESS;
     {
         views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
                                    &entry::processServices().analyticsTracker);
+        // Before the shell: its window may still report a visibility change while it goes.
+        entry::VpnReport vpnReport(&platform::linux::isVPNConnected, &entry::onVPNStatusChanged);
         ui::AppShell shell(navigator, root.resources(), root.frameViewModel());
         if (!shell.load()) {
             std::cerr << "The window could not be opened.\n";
             status = kWindowError;
         } else {
+            vpnReport.onStart();
+            QObject::connect(
+                shell.window(), &QWindow::visibilityChanged, [&vpnReport](QWindow::Visibility shown) {
+                    vpnReport.setHostResumed(shown != QWindow::Hidden && shown != QWindow::Minimized);
+                });
             status = QGuiApplication::exec();
         }
     }
-    localNetworkProbe.cancel();
     // The services stay for the life of the process; their I/O work stops here, before the process's
     // static objects go.
     entry::processServices().io.stop();

@@ -53,6 +53,8 @@ public:
     utility::ObservableValue<models::PrinterConnectionStatus> printerConnectionStatus{
         models::PrinterConnectionStatus::DISCONNECTED};
     utility::ObservableValue<bool> localNetworkPermissionGrantedFromSettingsView{false};
+    // Whether a VPN was up at the host's last report (at start and on each resume); never stored on disk.
+    utility::ObservableValue<bool> vpnEnabled{false};
     // Changed only under the print-task lock, through the operations below.
     utility::ObservableValue<std::vector<models::PrintTask>> printTasks;
     utility::ObservableValue<std::optional<NotificationPayload>> pendingNotificationClick;

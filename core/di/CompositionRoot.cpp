@@ -272,8 +272,22 @@ upkeep::OrganizationSwitcher& CompositionRoot::organizationSwitcher() {
 
 std::shared_ptr<views::frame::FrameViewModel> CompositionRoot::frameViewModel() {
     return m_frameViewModel.get([this] {
-        return std::make_unique<std::shared_ptr<views::frame::FrameViewModel>>(
-            std::make_shared<views::frame::FrameViewModel>(appState(), m_settings.main, *m_settings.clock));
+        auto frame =
+            std::make_shared<views::frame::FrameViewModel>(appState(), m_settings.main, *m_settings.clock);
+        if (m_settings.platform.batteryReader) {
+            // The pill shows only in full screen, so the battery is read only then.
+            m_batteryReader = m_settings.platform.batteryReader();
+            m_deviceBattery = std::make_unique<views::battery::DeviceBattery>(
+                *m_batteryReader, m_settings.io, m_settings.main, *m_settings.clock,
+                [weak = std::weak_ptr(frame)](double level, bool charging) {
+                    if (auto shown = weak.lock()) shown->publishBattery(level, charging);
+                });
+            m_batteryShown = frame->state().subscribe(
+                m_settings.main, [battery = m_deviceBattery.get()](const views::frame::FrameState& state) {
+                    battery->setShown(state.fullScreen);
+                });
+        }
+        return std::make_unique<std::shared_ptr<views::frame::FrameViewModel>>(std::move(frame));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "core/network/INetworkMonitor.h"
 #include "core/platform/ButtonActions.h"
 #include "core/platform/FileSaver.h"
+#include "core/platform/IBatteryReader.h"
 #include "core/platform/IUrlOpener.h"
 #include "core/printing/IPrinterBinderService.h"
 #include "core/printing/IPrinterDriver.h"
@@ -53,6 +54,7 @@
 #include "core/views/Routes.h"
 #include "core/views/ViewModelWithLifecycle.h"
 #include "core/views/app/AppViewModel.h"
+#include "core/views/battery/DeviceBattery.h"
 #include "core/views/frame/FrameViewModel.h"
 
 #include <filesystem>
@@ -80,6 +82,8 @@ public:
         std::function<std::string()> deviceLanguage;
         // The desktop's opener of web links.
         std::function<std::unique_ptr<platform::IUrlOpener>(utility::Executor io)> urlOpener;
+        // The device's battery for the status row; none: the row shows no reading.
+        std::function<std::unique_ptr<platform::IBatteryReader>()> batteryReader;
     };
 
     struct Settings {
@@ -150,7 +154,8 @@ public:
     upkeep::PrintServiceKeeper& printServiceKeeper();
     upkeep::OrganizationSwitcher& organizationSwitcher();
 
-    // The frame every screen is drawn in: one view model for the process, the same one on every call.
+    // The frame every screen is drawn in: one view model for the process, the same one on every call. The
+    // battery is read into it while full screen is on.
     std::shared_ptr<views::frame::FrameViewModel> frameViewModel();
 
     // The screens' view models, a new one on every call.
@@ -209,6 +214,10 @@ private:
     Lazy<update::AppStoreUpdateChecker> m_updateChecker;
     // Shared: the frame's adapters hold it too.
     Lazy<std::shared_ptr<views::frame::FrameViewModel>> m_frameViewModel;
+    // Made with the frame, in this order; the subscription goes first, then the poller, then its reader.
+    std::unique_ptr<platform::IBatteryReader> m_batteryReader;
+    std::unique_ptr<views::battery::DeviceBattery> m_deviceBattery;
+    utility::ObservableValue<views::frame::FrameState>::Subscription m_batteryShown;
 };
 
 }  // namespace tallyvane::di

@@ -1,8 +1,8 @@
 #include "core/entry/EntryPoints.h"
 
 #include "core/entry/ProcessServices.h"
+#include "core/utility/Log.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -20,8 +20,6 @@ Container& container() {
     static Container instance;
     return instance;
 }
-
-std::atomic<bool> g_vpnEnabled{false};
 
 }  // namespace
 
@@ -86,32 +84,17 @@ void onTranslationFail(const std::string& id, std::exception_ptr error) {
     compositionRoot().mlServiceHelper().onTranslationFail(id, std::move(error));
 }
 
-void setCheckLocalNetworkPermission() {
-    processServices().localNetworkPermission.setCheckLocalNetworkPermission();
-}
-
-const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission() {
-    return processServices().localNetworkPermission.checkLocalNetworkPermission();
-}
-
-void onLocalNetworkPermissionGranted(bool granted) {
-    processServices().localNetworkPermission.onLocalNetworkPermissionGranted(granted);
-}
-
-const utility::EventStream<bool>& localNetworkPermissionAnswers() {
-    return processServices().localNetworkPermission.localNetworkPermissionAnswers();
-}
-
 void onVPNStatusChanged(bool enabled) {
-    g_vpnEnabled = enabled;
+    utility::Log::i(std::string("onVPNStatusChanged: ") + (enabled ? "true" : "false"));
+    processServices().appState.vpnEnabled.setValue(enabled);
 }
 
 bool isVPNEnabled() {
-    return g_vpnEnabled;
+    return processServices().appState.vpnEnabled.value();
 }
 
 void setVpnEnabled(bool enabled) {
-    g_vpnEnabled = enabled;
+    processServices().appState.vpnEnabled.setValue(enabled);
 }
 
 }  // namespace tallyvane::entry

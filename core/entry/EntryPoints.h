@@ -64,14 +64,9 @@ utility::CommonFlow<services::TextToTranslate>& textToTranslate();
 void onTranslationSuccess(const services::TextToTranslate& translated);
 void onTranslationFail(const std::string& id, std::exception_ptr error);
 
-// The local-network probe: the core asks, the host (watching the request value) answers.
-void setCheckLocalNetworkPermission();
-const utility::ObservableValue<std::optional<int>>& checkLocalNetworkPermission();
-void onLocalNetworkPermissionGranted(bool granted);
-const utility::EventStream<bool>& localNetworkPermissionAnswers();
-
-// The host's report, on every activation, of whether a VPN is active; false until the first report. Never
-// stored on disk.
+// The host's report, at start and on every resume, of whether a VPN is active (VpnReport makes it): logged,
+// then kept in the state store's vpnEnabled, which is false until the first report and never stored on
+// disk. The setter changes the value without a log line.
 void onVPNStatusChanged(bool enabled);
 bool isVPNEnabled();
 void setVpnEnabled(bool enabled);

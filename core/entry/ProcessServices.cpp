@@ -65,8 +65,7 @@ ProcessServices::ProcessServices(HostParts hostParts)
       startup(appState, crashReporter, crashLog, pushBridge, firebaseUtils, io.executor(),
               std::make_shared<utility::ConsoleLogSink>("app"),
               {[] { return config::platformValues(); }, [] { return config::USER_SENTRY_DSN(); }},
-              {.fatalDumpFile = reportsFolder / kFatalDumpFile}),
-      localNetworkPermission(io.executor()) {}
+              {.fatalDumpFile = reportsFolder / kFatalDumpFile}) {}
 
 void provideHostParts(HostParts hostParts) {
     Instance& state = instance();

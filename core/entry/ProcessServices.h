@@ -1,14 +1,13 @@
 #pragma once
 // The objects that live for the whole process and exist before the composition root: the I/O dispatcher,
 // the state store, the local crash reporting, crash log, analytics and push bridge, the remote
-// configuration, the local-network probe, and the start-up that sets them going. Built together on first use,
+// configuration, and the start-up that sets them going. Built together on first use,
 // from the parts the host gave, never released.
 
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/analytics/LocalAnalyticsRecorder.h"
 #include "core/app/AppState.h"
 #include "core/entry/HostParts.h"
-#include "core/entry/LocalNetworkPermissionHelper.h"
 #include "core/logging/LocalCrashLog.h"
 #include "core/logging/LocalCrashReporter.h"
 #include "core/remote/FirebaseUtils.h"
@@ -42,7 +41,6 @@ struct ProcessServices {
     analytics::LocalAnalyticsRecorder analyticsRecorder;
     analytics::FirebaseAnalyticsTracker analyticsTracker;
     startup::Startup startup;
-    LocalNetworkPermissionHelper localNetworkPermission;
 };
 
 // Gives the process the host's parts; called once, before any entry point. Throws std::logic_error once the

@@ -1,6 +1,7 @@
 #include "platform/linux/DbusLocalNotifier.h"
 
 #include "core/utility/IoPool.h"
+#include "tests/fixtures/PrivateDbus.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/services/ServicesTestSupport.h"
 
@@ -9,83 +10,16 @@
 #include <systemd/sd-bus.h>
 
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
-extern char** environ;
-
 namespace tallyvane::platform::linux {
 namespace {
 
 using services::testing::awaitOn;
-
-// A session bus of the test's own: dbus-daemon on a socket in a temporary folder, with no service
-// activation, so nothing but the test's own peers can answer on it. Stopped by its process id.
-class PrivateBus {
-public:
-    explicit PrivateBus(const fixtures::TempFolder& folder) {
-        const auto socket = folder / "bus";
-        const auto config = folder.write(
-            "bus.conf", R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" + socket.string() +
-                            R"(</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = "dbus-daemon";
-        std::string configArgument = "--config-file=" + config.string();
-        std::string noFork = "--nofork";
-        std::string printAddress = "--print-address=1";
-        char* argv[] = {program.data(), configArgument.data(), noFork.data(), printAddress.data(), nullptr};
-        const int spawned = ::posix_spawnp(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (spawned != 0) {
-            m_pid = 0;
-            ::close(out[0]);
-            return;
-        }
-        // The daemon prints its address once it listens.
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n') m_address += c;
-        ::close(out[0]);
-    }
-    ~PrivateBus() {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    bool running() const { return m_pid > 0 && !m_address.empty(); }
-    const std::string& address() const { return m_address; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_address;
-};
 
 // A desktop notification service on the private bus: records each Notify call and answers id 42.
 class FakeNotificationService {
@@ -168,7 +102,7 @@ protected:
     void TearDown() override { pool.stop(); }
 
     fixtures::TempFolder folder;
-    PrivateBus bus{folder};
+    fixtures::PrivateSessionBus bus{folder.path()};
     utility::IoPool pool{1};
     utility::asio::io_context io;
 };

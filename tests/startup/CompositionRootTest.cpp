@@ -6,6 +6,7 @@
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
+#include "tests/fixtures/FakeBatteryReader.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,40 @@ TEST_F(CompositionRootTest, TheFrameViewModelIsOneForTheProcessAndFollowsTheAppS
     settle();
     EXPECT_TRUE(frame->state().value().printerConnected);
     EXPECT_TRUE(root.frameViewModel()->state().value().printerConnected);
+}
+
+TEST_F(CompositionRootTest, TheFramesBatteryIsReadOnlyWhileFullScreenIsOn) {
+    fixtures::FakeBatteryReader* reader = nullptr;
+    CompositionRoot::Settings withBattery = settings();
+    withBattery.platform.batteryReader = [&reader]() -> std::unique_ptr<platform::IBatteryReader> {
+        auto made = std::make_unique<fixtures::FakeBatteryReader>();
+        made->set({.percent = 57.0, .state = platform::BatteryState::Charging});
+        reader = made.get();
+        return made;
+    };
+    CompositionRoot root(std::move(withBattery));
+    auto frame = root.frameViewModel();
+    ASSERT_NE(reader, nullptr) << "the reader comes with the frame";
+    settle();
+    EXPECT_EQ(reader->reads(), 0);
+    EXPECT_EQ(frame->state().value().batteryText, "");
+
+    models::UserSettings fullScreen = appState.userSettings();
+    fullScreen.fullScreen = true;
+    appState.setUserSettings(fullScreen);
+    settle();
+    EXPECT_EQ(reader->reads(), 1);
+    const views::frame::FrameState shown = frame->state().value();
+    EXPECT_EQ(shown.batteryText, "57");
+    EXPECT_DOUBLE_EQ(shown.batteryFill, 0.57);
+    EXPECT_TRUE(shown.batteryCharging);
+
+    fullScreen.fullScreen = false;
+    appState.setUserSettings(fullScreen);
+    settle();
+    clock.advance(std::chrono::seconds(30));
+    settle();
+    EXPECT_EQ(reader->reads(), 1) << "no reads with full screen off";
 }
 
 TEST_F(CompositionRootTest, ScreensWithoutAViewModelInThisBuildGetNone) {

@@ -1,8 +1,9 @@
 #include "core/entry/EntryPoints.h"
-#include "core/entry/LocalNetworkPermissionHelper.h"
 #include "core/entry/ProcessServices.h"
+#include "core/entry/VpnReport.h"
 #include "host/LinuxPlatformParts.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +146,33 @@ TEST(EntryPointsTest, PushHandlersReachTheProcessStateStore) {
 }
 
 TEST(EntryPointsTest, VpnStateFollowsTheLastReport) {
+    fixtures::TempFolder folder;
+    ::setenv("TALLYVANE_STATE_DIR", (folder / "state").c_str(), 1);
+    ::setenv("TALLYVANE_DATA_DIR", (folder / "data").c_str(), 1);
+    provideLinuxHost();
+    const auto& vpnEnabled = processServices().appState.vpnEnabled;
+    testing::RecordingLogSink log;
+    const auto reports = [&log] {
+        std::vector<std::string> lines;
+        for (const auto& message : log.messages(utility::LogLevel::INFO))
+            if (message.starts_with("onVPN")) lines.push_back(message);
+        return lines;
+    };
+
     EXPECT_FALSE(isVPNEnabled());
     onVPNStatusChanged(true);
     EXPECT_TRUE(isVPNEnabled());
+    EXPECT_TRUE(vpnEnabled.value()) << "the state store's value is the one the settings read";
+    onVPNStatusChanged(true);
     onVPNStatusChanged(false);
     EXPECT_FALSE(isVPNEnabled());
+    EXPECT_EQ(reports(), (std::vector<std::string>{"onVPNStatusChanged: true", "onVPNStatusChanged: true",
+                                                   "onVPNStatusChanged: false"}));
+
+    setVpnEnabled(true);
+    EXPECT_TRUE(vpnEnabled.value());
+    EXPECT_EQ(reports().size(), 3u) << "the setter writes no log line";
+    processServices().io.stop();
 }
 
 TEST(EntryPointsTest, DomainValuesAreReachable) {
@@ -163,35 +186,27 @@ TEST(EntryPointsTest, DomainValuesAreReachable) {
 namespace tallyvane::entry {
 namespace {
 
-TEST(LocalNetworkPermissionHelperTest, EveryRequestIsANewNumber) {
-    boost::asio::io_context io;
-    LocalNetworkPermissionHelper helper(io.get_executor());
-    EXPECT_FALSE(helper.checkLocalNetworkPermission().value().has_value());
-    helper.setCheckLocalNetworkPermission();
-    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 1);
-    helper.setCheckLocalNetworkPermission();
-    EXPECT_EQ(helper.checkLocalNetworkPermission().value(), 2);
-}
+// Reports at start, then only when the window comes back from hidden or minimised.
+TEST(VpnReportTest, ReportsAtStartAndOnEachReturn) {
+    bool vpn = false;
+    std::vector<bool> reports;
+    VpnReport report([&vpn] { return vpn; }, [&reports](bool enabled) { reports.push_back(enabled); });
+    report.setHostResumed(true);
+    EXPECT_TRUE(reports.empty()) << "nothing before the start";
 
-TEST(LocalNetworkPermissionHelperTest, AnAnswerReachesTheWaitingCollectorAndIsLostWithoutOne) {
-    boost::asio::io_context io;
-    LocalNetworkPermissionHelper helper(io.get_executor());
-    helper.onLocalNetworkPermissionGranted(false);
-    io.poll();
-
-    std::vector<bool> answers;
-    utility::CoroutineScope collecting(io.get_executor(), "test");
-    collecting.launch(
-        helper.localNetworkPermissionAnswers().collect([&](bool granted) { answers.push_back(granted); }));
-    io.restart();
-    io.poll();
-    helper.onLocalNetworkPermissionGranted(true);
-    io.restart();
-    io.poll();
-    EXPECT_EQ(answers, std::vector<bool>{true});
-    collecting.cancel();
-    io.restart();
-    io.poll();
+    report.onStart();
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    vpn = true;
+    report.setHostResumed(true);
+    EXPECT_EQ(reports.size(), 1u) << "still shown: no new report";
+    report.setHostResumed(false);
+    EXPECT_EQ(reports.size(), 1u) << "going away reports nothing";
+    report.setHostResumed(true);
+    EXPECT_EQ(reports, (std::vector<bool>{false, true}));
+    vpn = false;
+    report.setHostResumed(false);
+    report.setHostResumed(true);
+    EXPECT_EQ(reports, (std::vector<bool>{false, true, false}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ QtObject {
     readonly property string check: "\ue5ca"
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
+    readonly property string electricBolt: "\uec1c"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

@@ -27,14 +27,18 @@ struct FrameState {
     // The selected connection is a robot-server connection, so the band with the link's state shows.
     bool showConnectionBand = false;
     models::ZorvClientConnectionStatusEnum linkStatus = models::ZorvClientConnectionStatusEnum::DISCONNECTED;
-    // Published by the battery reader: the level as a fraction (-1 while unknown) and whether it charges.
+    // Published by the battery reader: the level in percent (-1 while unknown) and whether it charges.
     double batteryLevel = -1.0;
     bool batteryCharging = false;
+    // What the battery pill draws for that level: its digits (none while unknown) and its fill, 0 to 1.
+    std::string batteryText;
+    double batteryFill = 0.0;
 
     bool operator==(const FrameState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(FrameState, (),
                       (printerConnected, fullScreen, currentTime, showNoWifiBanner, showNoInternetBanner,
-                       showConnectionBand, linkStatus, batteryLevel, batteryCharging))
+                       showConnectionBand, linkStatus, batteryLevel, batteryCharging, batteryText,
+                       batteryFill))
 
 }  // namespace tallyvane::views::frame

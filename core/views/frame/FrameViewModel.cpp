@@ -2,6 +2,7 @@
 
 #include "core/printing_text/TimeText.h"
 #include "core/upkeep/ConnectionConfigTerms.h"
+#include "core/views/battery/PillBatteryIndicator.h"
 
 #include <utility>
 
@@ -48,6 +49,16 @@ FrameViewModel::FrameViewModel(tallyvane::app::AppState& appState, utility::Main
 }
 
 FrameViewModel::~FrameViewModel() = default;
+
+void FrameViewModel::publishBattery(double batteryLevel, bool batteryCharging) {
+    const battery::PillBatteryLook look = battery::pillBatteryLook(batteryLevel, batteryCharging);
+    updateState([&](FrameState& s) {
+        s.batteryLevel = batteryLevel;
+        s.batteryCharging = batteryCharging;
+        s.batteryText = look.text;
+        s.batteryFill = look.fill;
+    });
+}
 
 void FrameViewModel::onSettings(const UserSettings& settings) {
     const bool wasOn = m_settings && m_settings->fullScreen;

@@ -30,6 +30,9 @@ public:
                    Options options = {});
     ~FrameViewModel() override;
 
+    // A battery reading for the status row (DeviceBattery's publish), level in percent.
+    void publishBattery(double batteryLevel, bool batteryCharging);
+
 private:
     void onSettings(const models::UserSettings& settings);
     void onNetwork(tallyvane::app::NetworkConnection network);
