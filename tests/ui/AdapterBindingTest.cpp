@@ -77,9 +77,6 @@ protected:
 
     std::shared_ptr<MoveViewModel> makeViewModel() { return std::make_shared<MoveViewModel>(guiExecutor()); }
 
-// Qt's empty `emit` macro would eat the stream's emit().
-#pragma push_macro("emit")
-#undef emit
     // Emits on the GUI executor, then runs the loop until the emit has finished.
     void emitText(utility::EventStream<std::string>& stream, const std::string& text) {
         bool done = false;
@@ -94,7 +91,6 @@ protected:
         ASSERT_TRUE(processUntil([&] { return done; }));
         QCoreApplication::processEvents();
     }
-#pragma pop_macro("emit")
 
     QGuiApplication& app = guiApp();
     std::chrono::nanoseconds now{100s};

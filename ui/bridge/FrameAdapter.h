@@ -3,12 +3,7 @@
 // the QML singleton `Frame`, read by every screen's scaffold. Without a view model it shows the frame's
 // defaults. Lives on the GUI thread.
 
-// The view model's header reaches the core's event streams, whose emit() Qt's empty `emit` macro would eat
-// in a file that included Qt first (the shell does).
-#pragma push_macro("emit")
-#undef emit
 #include "core/views/frame/FrameViewModel.h"
-#pragma pop_macro("emit")
 
 #include "ui/bridge/ViewModelAdapter.h"
 

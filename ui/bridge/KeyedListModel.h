@@ -119,7 +119,7 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         m_values.reserve(next.size());
         for (const Record& record : next) m_values.push_back(valuesOf(record));
         endResetModel();
-        emit countChanged();
+        Q_EMIT countChanged();
         return;
     }
     auto& shown = static_cast<ShownOf<Record>&>(*m_shown).records;
@@ -198,10 +198,10 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
             m_values[end] = valuesOf(next[end]);
             shown[end] = next[end];
         }
-        emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(end - 1)));
+        Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(end - 1)));
         row = end;
     }
-    if (count() != countBefore) emit countChanged();
+    if (count() != countBefore) Q_EMIT countChanged();
 }
 
 }  // namespace tallyvane::ui

@@ -9,12 +9,7 @@
 // - bindEvents: an event stream as the adapter's `event(name, value)` signal, collected only while the
 //   entry is at least started (an event meanwhile is lost, as the stream keeps none).
 
-// Qt's `emit` keyword is an empty macro that would eat the stream's emit(); a file that included Qt first
-// still reads the stream's header correctly.
-#pragma push_macro("emit")
-#undef emit
 #include "core/utility/EventStream.h"
-#pragma pop_macro("emit")
 
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/ObservableValue.h"

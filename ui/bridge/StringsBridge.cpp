@@ -21,7 +21,7 @@ QString StringsBridge::language() const {
 void StringsBridge::setLocale(const QString& locale) {
     m_resources.setLocale(locale.toStdString());
     reloadTexts();
-    emit languageChanged();
+    Q_EMIT languageChanged();
 }
 
 void StringsBridge::reloadTexts() {

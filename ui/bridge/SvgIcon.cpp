@@ -34,14 +34,14 @@ void SvgIcon::setSource(const QUrl& source) {
         else
             qWarning() << "Cannot read the icon" << source;
     }
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     update();
 }
 
 void SvgIcon::setColor(const QColor& color) {
     if (color == m_color) return;
     m_color = color;
-    emit colorChanged();
+    Q_EMIT colorChanged();
     update();
 }
 

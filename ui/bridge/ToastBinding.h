@@ -3,10 +3,7 @@
 // toast feed: debounced, and taken only while the adapter's entry is at least started. Call on the GUI
 // thread; the binding lives as long as the adapter, the stream as long as the view model.
 
-#pragma push_macro("emit")
-#undef emit
 #include "core/utility/EventStream.h"
-#pragma pop_macro("emit")
 
 #include "core/utility/IClock.h"
 #include "core/utility/SystemClock.h"

@@ -26,7 +26,7 @@ void ViewModelAdapter::setState(QVariantMap state) {
     Q_ASSERT(QThread::currentThread() == thread());
     if (state == m_state) return;
     m_state = std::move(state);
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 void ViewModelAdapter::keep(std::shared_ptr<void> binding) {
@@ -36,7 +36,7 @@ void ViewModelAdapter::keep(std::shared_ptr<void> binding) {
 void ViewModelAdapter::addList(const QString& name, KeyedListModel* model) {
     model->setParent(this);
     m_lists.insert(name, QVariant::fromValue<QObject*>(model));
-    emit listsChanged();
+    Q_EMIT listsChanged();
 }
 
 void ViewModelAdapter::attachEntry(views::Navigator& navigator, std::uint64_t entryId) {
@@ -54,7 +54,7 @@ void ViewModelAdapter::setStarted(bool started) {
         const auto& hook = started ? m_hooks[i].onStart : m_hooks[i].onStop;
         if (hook) hook();
     }
-    emit startedChanged();
+    Q_EMIT startedChanged();
 }
 
 void ViewModelAdapter::whileStarted(std::function<void()> onStart, std::function<void()> onStop) {

@@ -22,8 +22,12 @@ FocusScope {
     property alias actions: statusRow.actions
     default property alias content: body.data
     property alias snackbarHost: snackbars
-    // The status row's battery gauge (shown in full-screen mode).
-    property Component batteryGauge: null
+    // The status row's battery gauge (shown in full-screen mode): the device's battery by default.
+    property Component batteryGauge: PillBatteryIndicator {
+        fill: Frame.state.batteryFill
+        levelText: Frame.state.batteryText
+        isDeviceCharging: Frame.state.batteryCharging
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -108,6 +112,11 @@ FocusScope {
                 }
             }
         }
+    }
+
+    PlatformSpecificBackHandler {
+        anchors.fill: parent
+        backAction: root.backAction
     }
 
     SnackbarHost {

@@ -41,7 +41,7 @@ FocusSequence::~FocusSequence() {
 void FocusSequence::setTarget(QQuickItem* target) {
     if (m_state->target == target) return;
     m_state->target = target;
-    emit targetChanged();
+    Q_EMIT targetChanged();
 }
 
 void FocusSequence::setActive(bool active) {
@@ -49,7 +49,7 @@ void FocusSequence::setActive(bool active) {
     m_active = active;
     stop();
     if (active) m_job = m_scope.launch(run(m_state, m_state->generation));
-    emit activeChanged();
+    Q_EMIT activeChanged();
 }
 
 void FocusSequence::stop() {

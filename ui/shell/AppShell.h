@@ -1,7 +1,7 @@
 #pragma once
 // The Qt Quick app: the Material-styled window with the navigator's pages, the bottom tabs and the QML
-// singletons (`Strings`, `Theme`, `Navigation`, `Frame`). Build and use on the GUI thread, after the application
-// object.
+// singletons (`Strings`, `Theme`, `Navigation`, `Frame`). Build and use on the GUI thread, after the
+// application object.
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

@@ -58,9 +58,9 @@ void NavigationHost::onBackStack() {
     }
     m_pages = pages;
     updateStarted();
-    emit stackChanged(keep, push);
-    emit tabsChanged();
-    if (canGoBack() != couldGoBack) emit canGoBackChanged();
+    Q_EMIT stackChanged(keep, push);
+    Q_EMIT tabsChanged();
+    if (canGoBack() != couldGoBack) Q_EMIT canGoBackChanged();
 }
 
 QVariantList NavigationHost::tabs() const {
@@ -81,7 +81,7 @@ int NavigationHost::currentTab() const {
 
 void NavigationHost::setTabs(std::vector<std::size_t> destinations) {
     m_tabs = std::move(destinations);
-    emit tabsChanged();
+    Q_EMIT tabsChanged();
 }
 
 void NavigationHost::selectTab(int index) {
