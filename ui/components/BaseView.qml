@@ -114,7 +114,7 @@ FocusScope {
         }
     }
 
-    PlatformSpecificBackHandler {
+    PlatformBackHandler {
         anchors.fill: parent
         backAction: root.backAction
     }
