@@ -3,6 +3,7 @@
 #include "core/models/StringKeys.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/EditCopy.h"
 #include "core/utility/ExceptionKind.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/JsonEnum.h"
@@ -67,24 +68,10 @@ struct RobotTasksViewModel::Core {
           lifetimeScope(utility::getNewCoroutineScope(contexts.io, "RobotTasksViewModel")),
           pollScope(utility::getNewCoroutineScope(contexts.io, "RobotTasksViewModel poll")) {}
 
-    // One atomic change of the state: the edit works on a copy of the current record, and is made again on
-    // the newer record when another change came first.
+    // One atomic change of the state, its edit made on a copy (see editCopy).
     template <typename Edit>
     void updateState(Edit edit) {
-        for (;;) {
-            const RobotTasksState current = state.value();
-            RobotTasksState next = current;
-            edit(next);
-            bool conflict = false;
-            state.update([&](const RobotTasksState& now) {
-                if (now != current) {
-                    conflict = true;
-                    return now;
-                }
-                return next;
-            });
-            if (!conflict) return;
-        }
+        utility::editCopy(state, std::move(edit));
     }
 
     std::string robotId() const {

@@ -3,6 +3,7 @@
 #include "core/models/StringKeys.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/EditCopy.h"
 #include "core/utility/ExceptionKind.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/JsonEnum.h"
@@ -47,24 +48,10 @@ struct RobotsViewModel::Core {
           lifetimeScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel")),
           pollScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel poll")) {}
 
-    // One atomic change of the state: the edit works on a copy of the current record, and is made again on
-    // the newer record when another change came first.
+    // One atomic change of the state, its edit made on a copy (see editCopy).
     template <typename Edit>
     void updateState(Edit edit) {
-        for (;;) {
-            const RobotsState current = state.value();
-            RobotsState next = current;
-            edit(next);
-            bool conflict = false;
-            state.update([&](const RobotsState& now) {
-                if (now != current) {
-                    conflict = true;
-                    return now;
-                }
-                return next;
-            });
-            if (!conflict) return;
-        }
+        utility::editCopy(state, std::move(edit));
     }
 
     // The cards of `robots`: a card stays open across lists while its robot's id does.

@@ -1,0 +1,28 @@
+#pragma once
+// One atomic change of an observable record made outside its lock: `edit` changes a copy of the current
+// record, so it may read the value again or take its time; when another change came first the edit is made
+// again on the newer record. Use ObservableValue::update for short edits that need neither.
+
+#include "core/utility/ObservableValue.h"
+
+namespace tallyvane::utility {
+
+template <typename T, typename Edit>
+void editCopy(ObservableValue<T>& value, Edit edit) {
+    for (;;) {
+        const T current = value.value();
+        T next = current;
+        edit(next);
+        bool conflict = false;
+        value.update([&](const T& now) {
+            if (now != current) {
+                conflict = true;
+                return now;
+            }
+            return next;
+        });
+        if (!conflict) return;
+    }
+}
+
+}  // namespace tallyvane::utility
