@@ -19,6 +19,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tallyvane::ui {
 namespace {
@@ -52,38 +53,41 @@ TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
     EXPECT_EQ(binding.titleKey, c.titleKey);
     EXPECT_EQ(binding.hasScreen, !c.adapter.isEmpty());
 
-    auto viewModel = std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
-    std::unique_ptr<ViewModelAdapter> adapter(makeAdapter(c.route.index(), viewModel));
+    const ScreenEntry* entry = nullptr;
+    for (const ScreenEntry& candidate : screenTable())
+        if (candidate.destination == c.route.index()) entry = &candidate;
     if (c.adapter.isEmpty()) {
-        EXPECT_EQ(adapter, nullptr);
+        EXPECT_EQ(entry, nullptr);
     } else {
-        ASSERT_NE(adapter, nullptr);
-        EXPECT_EQ(QString(adapter->metaObject()->className()), c.adapter);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->adapterType, nullptr);
+        EXPECT_EQ(QString(entry->adapterType->className()), c.adapter);
     }
-    viewModel->clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, ScreenTableRouteTest,
-    ::testing::Values(
-        RouteCase{"Onboarding", views::OnboardingView{}, "qrc:/tallyvane/screens/OnboardingView.qml",
-                  "onboarding_title", "tallyvane::ui::OnboardingAdapter"},
-        RouteCase{"PendingTasks", views::PendingTasksView{}, kScaffold, "title_pending_tasks_view", {}},
-        RouteCase{"QuickActions", views::QuickActionsView{}, kScaffold, "quick_actions", {}},
-        RouteCase{"Robots", views::RobotsView{}, kScaffold, "robots", {}},
-        RouteCase{"PrintTasks", views::PrintTasksView{}, kScaffold, "title_print_tasks_view", {}},
-        RouteCase{"Settings", views::SettingsView{}, kScaffold, "title_settings_view", {}},
-        RouteCase{"PrinterSettings", views::PrinterSettingsView{}, kScaffold, "printer_settings", {}},
-        RouteCase{"About", views::AboutView{}, kScaffold, "title_about_view", {}},
-        RouteCase{"PendingTask", views::PendingTaskView{"7"}, kScaffold, "title_pending_task_view", {}},
-        RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, kScaffold, "robots", {}},
-        RouteCase{"EditPickupDeliverQuickItems",
-                  views::EditPickupDeliverQuickItemsView{},
-                  kScaffold,
-                  "edit_quick_items",
-                  {}},
-        RouteCase{"CreatePickup", views::CreatePickupView{}, kScaffold, "pickup_and_deliver", {}}),
-    [](const auto& info) { return info.param.name; });
+// One row per route: its page and, once its screen is registered, its adapter.
+const std::vector<RouteCase> kRoutes{
+    RouteCase{"Onboarding", views::OnboardingView{}, "qrc:/tallyvane/screens/OnboardingView.qml",
+              "onboarding_title", "tallyvane::ui::OnboardingAdapter"},
+    RouteCase{"PendingTasks", views::PendingTasksView{}, kScaffold, "title_pending_tasks_view", {}},
+    RouteCase{"QuickActions", views::QuickActionsView{}, kScaffold, "quick_actions", {}},
+    RouteCase{"Robots", views::RobotsView{}, kScaffold, "robots", {}},
+    RouteCase{"PrintTasks", views::PrintTasksView{}, kScaffold, "title_print_tasks_view", {}},
+    RouteCase{"Settings", views::SettingsView{}, kScaffold, "title_settings_view", {}},
+    RouteCase{"PrinterSettings", views::PrinterSettingsView{}, kScaffold, "printer_settings", {}},
+    RouteCase{"About", views::AboutView{}, "qrc:/tallyvane/screens/AboutView.qml", "title_about_view",
+              "tallyvane::ui::AboutAdapter"},
+    RouteCase{"PendingTask", views::PendingTaskView{"7"}, kScaffold, "title_pending_task_view", {}},
+    RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, kScaffold, "robots", {}},
+    RouteCase{"EditPickupDeliverQuickItems",
+              views::EditPickupDeliverQuickItemsView{},
+              kScaffold,
+              "edit_quick_items",
+              {}},
+    RouteCase{"CreatePickup", views::CreatePickupView{}, kScaffold, "pickup_and_deliver", {}}};
+
+INSTANTIATE_TEST_SUITE_P(Routes, ScreenTableRouteTest, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return info.param.name; });
 
 // A view model no screen's adapter serves.
 class StrangerViewModel : public views::ViewModelWithLifecycle {
@@ -96,7 +100,12 @@ public:
 TEST(ScreenTableTest, AScreensAdapterIsMadeOnlyFromItsOwnViewModel) {
     guiApp();
     auto stranger = std::make_shared<StrangerViewModel>(guiExecutor());
+    auto own = std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
     const std::size_t onboarding = views::kDestination<views::OnboardingView>;
+    std::unique_ptr<ViewModelAdapter> adapter(makeAdapter(onboarding, own));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_STREQ(adapter->metaObject()->className(), "tallyvane::ui::OnboardingAdapter");
+    own->clear();
     EXPECT_EQ(makeAdapter(onboarding, stranger), nullptr);
     EXPECT_EQ(makeAdapter(onboarding, nullptr), nullptr);
     stranger->clear();
@@ -111,7 +120,10 @@ TEST(ScreenTableTest, EveryScreenHasBothHalvesOnce) {
     for (const di::ViewModelEntry& entry : di::viewModelTable()) viewModels.insert(entry.destination);
     EXPECT_EQ(pages, viewModels);
     EXPECT_EQ(std::set<std::size_t>(pages.begin(), pages.end()).size(), pages.size());
-    EXPECT_EQ(pages, std::multiset<std::size_t>{views::kDestination<views::OnboardingView>});
+    std::multiset<std::size_t> registered;
+    for (const RouteCase& c : kRoutes)
+        if (!c.adapter.isEmpty()) registered.insert(c.route.index());
+    EXPECT_EQ(pages, registered);
 }
 
 // Every screen's page compiles against the shell's QML types and singletons.

@@ -14,6 +14,9 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
     readonly property string electricBolt: "\uec1c"
+    readonly property string download: "\uf090"
+    readonly property string update: "\ue923"
+    readonly property string playArrow: "\ue037"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

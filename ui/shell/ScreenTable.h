@@ -7,6 +7,7 @@
 #include "core/views/ViewModelWithLifecycle.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QUrl>
 
@@ -23,6 +24,8 @@ struct ScreenEntry {
     QUrl page;
     // A new adapter, or null when the view model is not the one the adapter serves.
     std::function<ViewModelAdapter*(const std::shared_ptr<views::ViewModelWithLifecycle>& viewModel)> adapt;
+    // The adapter's class, for checks that need no view model.
+    const QMetaObject* adapterType = nullptr;
 };
 
 // The page of a QML file in ui/screens/.
@@ -37,7 +40,8 @@ ScreenEntry screenEntry(const QString& qmlFile) {
             [](const std::shared_ptr<views::ViewModelWithLifecycle>& viewModel) -> ViewModelAdapter* {
                 auto served = std::dynamic_pointer_cast<typename Adapter::ViewModel>(viewModel);
                 return served ? new Adapter(std::move(served)) : nullptr;
-            }};
+            },
+            &Adapter::staticMetaObject};
 }
 
 // Every entry of this build, in file-name order (generated from ui/shell/screens/).

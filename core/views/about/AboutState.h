@@ -1,0 +1,18 @@
+#pragma once
+// The state of the about page: the version text of the running app ("" until the view model has set it).
+
+#include <boost/describe/class.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace tallyvane::views::about {
+
+struct AboutState {
+    static constexpr std::string_view kSerialName = "AboutState";
+    std::string version;
+    bool operator==(const AboutState&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AboutState, (), (version))
+
+}  // namespace tallyvane::views::about

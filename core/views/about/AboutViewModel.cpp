@@ -1,0 +1,32 @@
+#include "core/views/about/AboutViewModel.h"
+
+#include <utility>
+
+namespace tallyvane::views::about {
+
+AboutViewModel::AboutViewModel(std::string version, std::shared_ptr<UpdateViewModel> update,
+                               platform::ButtonActions& buttonActions, std::string webBaseAddress,
+                               utility::MainExecutor main)
+    : ViewModelWithState(std::move(main)),
+      m_update(std::move(update)),
+      m_buttonActions(buttonActions),
+      m_webBaseAddress(std::move(webBaseAddress)) {
+    onCreate();
+    updateState([&version](AboutState& state) { state.version = std::move(version); });
+}
+
+void AboutViewModel::onDestroy() {
+    ViewModelWithState::onDestroy();
+    m_update->clear();
+}
+
+void AboutViewModel::openDownloadsLink() {
+    m_buttonActions.openLink(webLink(m_webBaseAddress, "/downloads"));
+}
+
+std::string webLink(std::string_view webBaseAddress, std::string_view path) {
+    while (!webBaseAddress.empty() && webBaseAddress.back() == '/') webBaseAddress.remove_suffix(1);
+    return std::string(webBaseAddress) + std::string(path);
+}
+
+}  // namespace tallyvane::views::about

@@ -1,0 +1,109 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "core/views/about/AboutViewModel.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/AboutAdapter.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaObject>
+#include <QQuickItem>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+class RecordingUrlOpener : public platform::IUrlOpener {
+public:
+    bool canOpenUrl(const std::string&) const override { return true; }
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+// The about page drawn offscreen with the app's module and texts; the store's answers are scripted and the
+// checks run on the GUI thread.
+class AboutRenderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<views::about::AboutViewModel> makeViewModel() {
+        auto update = std::make_shared<views::about::UpdateViewModel>(
+            [this](std::stop_token) {
+                const std::optional<bool> answer = answers.front();
+                answers.pop_front();
+                if (!answer) throw std::runtime_error("The store could not be reached");
+                return *answer;
+            },
+            resources, guiExecutor(), guiExecutor());
+        return std::make_shared<views::about::AboutViewModel>("2.4.1 (87)", std::move(update), actions,
+                                                              "https://web.example", guiExecutor());
+    }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    RecordingUrlOpener opener;
+    platform::ButtonActions actions{opener, {}};
+    std::deque<std::optional<bool>> answers;
+};
+
+TEST_F(AboutRenderTest, AfterASuccessfulSilentCheckThenTheUpdateDialog) {
+    answers = {true, true};
+    auto viewModel = makeViewModel();
+    AboutAdapter adapter(viewModel);
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/AboutView.qml"),
+                            {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}}));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.size() == 1; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+        [&] { return render.find("updateStatusLine") && render.find("updateStatusLine")->isVisible(); }));
+    EXPECT_TRUE(render.check("about_update_available",
+                             {"About", "Version: 2.4.1 (87)", "New update available", "Check for update"}));
+
+    QMetaObject::invokeMethod(&adapter, "checkForUpdate");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render.showsText("New version"); }));
+    EXPECT_TRUE(render.check("about_update_available_dialog", {"New version", "Close"}));
+
+    // Only the buttons close this dialog; its update button opens the downloads page.
+    QObject* dialog = render.root()->findChild<QObject*>("updateAvailableAlert");
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "dismissRequested");
+    EXPECT_TRUE(viewModel->update().state().value().showUpdateAvailableAlert);
+    QMetaObject::invokeMethod(dialog, "confirmClicked");
+    EXPECT_FALSE(viewModel->update().state().value().showUpdateAvailableAlert);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://web.example/downloads"});
+    viewModel->clear();
+}
+
+TEST_F(AboutRenderTest, AFailedCheckOffersTheDownloadsPageAndAnOutsideTapClosesIt) {
+    answers = {false, std::nullopt};
+    auto viewModel = makeViewModel();
+    AboutAdapter adapter(viewModel);
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/AboutView.qml"),
+                            {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}}));
+    QMetaObject::invokeMethod(&adapter, "checkForUpdate");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.empty(); }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render.showsText("Update manually"); }));
+    EXPECT_TRUE(render.check("about_update_failed_dialog",
+                             {"Update manually", "You have the latest version.", "Close", "Download"}));
+
+    QObject* dialog = render.root()->findChild<QObject*>("failedUpdateAlert");
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "dismissRequested");
+    EXPECT_EQ(viewModel->update().state().value().errorMsg, std::nullopt);
+    EXPECT_EQ(viewModel->update().state().value().newUpdateAvailable, false);
+    viewModel->clear();
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,25 @@
+import QtQuick
+import Tallyvane
+
+// Tells that a newer version is published. Only its buttons close it: a tap outside or the back key does
+// nothing. The update button dismisses first, then reports `update`.
+AlertFrame {
+    id: root
+
+    signal dismiss
+    signal update
+
+    iconGlyph: Icons.update
+    iconColor: Theme.Red
+    title: Strings.texts["new_version"] ?? ""
+    text: Strings.texts["a_new_version_is_available"] ?? ""
+    dismissText: Strings.texts["close"] ?? ""
+    confirmText: Strings.texts["open_app_store"] ?? ""
+    confirmGlyph: Icons.playArrow
+    confirmColor: Theme.DarkBlue
+    onDismissClicked: root.dismiss()
+    onConfirmClicked: {
+        root.dismiss();
+        root.update();
+    }
+}
