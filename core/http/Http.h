@@ -9,12 +9,25 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tallyvane::http {
+
+// Request or response headers as name and value, in the order sent or received.
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpResponse {
     long statusCode = 0;
     std::string body;
+    // The reason phrase of the status line ("Partial Content"); empty when the server sent none (HTTP/2).
+    std::string reasonPhrase;
+    // The headers of the final response (after redirects).
+    HttpHeaders headers;
+
+    // The value of the first header of that name, compared without regard to case; absent when none.
+    std::optional<std::string> header(std::string_view name) const;
 };
 
 // The request could not be made or was cut off (refused, TLS or name failure, protocol error).
@@ -50,6 +63,9 @@ public:
 
     // Any status code is a response; only a failure to get one throws.
     HttpResponse get(const std::string& url, std::stop_token stop = {}) const;
+    // The same with request headers. A redirect to another host does not carry them on where they hold
+    // credentials (Authorization, Cookie): curl drops those on a change of host.
+    HttpResponse get(const std::string& url, const HttpHeaders& headers, std::stop_token stop = {}) const;
 
 private:
     Options m_options;

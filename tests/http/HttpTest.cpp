@@ -98,3 +98,32 @@ TEST(HttpTest, SchemesOtherThanHttpAreRefused) {
 
 }  // namespace
 }  // namespace tallyvane::http
+
+namespace tallyvane::http {
+namespace {
+
+TEST(HttpHeadersTest, SendsRequestHeadersAndReturnsTheFinalResponsesHeadersAndReason) {
+    HttpsTestServer server([](const std::string&) {
+        return TestReply{.status = 206, .body = "ab", .headers = {{"Content-Type", "audio/x-wav"}}};
+    });
+    HttpResponse response = trustingClient(server).get(server.baseUrl() + "/r",
+                                                       HttpHeaders{{"Range", "bytes=0-1"}, {"X-Key", "k"}});
+    EXPECT_EQ(response.statusCode, 206);
+    EXPECT_EQ(response.reasonPhrase, "Partial Content");
+    EXPECT_EQ(response.header("content-type"), "audio/x-wav") << "names compare without regard to case";
+    EXPECT_EQ(response.header("X-Missing"), std::nullopt);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].headers.at("range"), "bytes=0-1");
+    EXPECT_EQ(server.requests()[0].headers.at("x-key"), "k");
+}
+
+TEST(HttpHeadersTest, AHeaderThatWouldStartAnotherIsRefusedBeforeAnythingIsSent) {
+    HttpsTestServer server([](const std::string&) { return TestReply{}; });
+    for (const HttpHeaders& headers : {HttpHeaders{{"X-Key", "a\r\nX-Injected: 1"}},
+                                       HttpHeaders{{"X-Key\n", "a"}}, HttpHeaders{{"X:Key", "a"}}})
+        EXPECT_THROW(trustingClient(server).get(server.baseUrl() + "/r", headers), HttpException);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace tallyvane::http
