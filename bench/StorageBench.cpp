@@ -1,6 +1,8 @@
 // The print history with 100,000 tasks: upsert and getAll through the repository (JSON, I/O pool hop) and
 // through the data-access object, beside the same statements run through the bare SQLite C API, the floor.
+// The ratio line compares the repository's batch upsert with the bare statements in one transaction.
 
+#include "bench/BenchSupport.h"
 #include "core/storage/OldPrintTaskRepository.h"
 #include "core/utility/IoPool.h"
 #include "core/utility/Json.h"
@@ -11,6 +13,9 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -199,6 +204,39 @@ void BM_UpsertRepository(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
+void BM_UpsertBareSqliteOneTransaction(benchmark::State& state) {
+    auto rows = entities();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchFolder folder;
+        sqlite3* db = openBare(folder / "DB.db");
+        state.ResumeTiming();
+        bareUpsertAll(db, rows, false);
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+// The repository's batch: JSON encoding, one I/O hop, one transaction.
+double repositoryBatchSeconds(utility::IoPool& pool, asio::io_context& caller) {
+    ScratchFolder folder;
+    storage::RoomDB database(folder / "DB.db");
+    database.oldPrintTaskDAO().deleteAll();
+    storage::OldPrintTaskRepository repository(database.oldPrintTaskDAO(), pool.executor());
+    std::vector<models::PrintTask> all = tasks();
+    const auto start = std::chrono::steady_clock::now();
+    runOn(caller, repository.upsertAll(std::move(all)));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_UpsertRepositoryBatch(benchmark::State& state) {
+    utility::IoPool pool(2);
+    asio::io_context caller;
+    for (auto _ : state) state.SetIterationTime(repositoryBatchSeconds(pool, caller));
+    pool.stop();
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
 // One file with every task stored, shared by the reading benchmarks.
 struct FilledFile {
     ScratchFolder folder;
@@ -284,6 +322,39 @@ void BM_GetAllRepository(benchmark::State& state) {
 BENCHMARK(BM_UpsertBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_UpsertDao)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_UpsertRepository)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_UpsertBareSqliteOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_UpsertRepositoryBatch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_GetAllBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GetAllDao)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GetAllRepository)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The best of three rounds each, interleaved: the bare statements in one transaction, then the batch.
+void printRatio() {
+    const auto rows = entities();
+    utility::IoPool pool(2);
+    asio::io_context caller;
+    double bare = 1e9;
+    double ours = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        {
+            ScratchFolder folder;
+            sqlite3* db = openBare(folder / "DB.db");
+            const auto start = std::chrono::steady_clock::now();
+            bareUpsertAll(db, rows, false);
+            bare = std::min(bare,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            sqlite3_close(db);
+        }
+        ours = std::min(ours, repositoryBatchSeconds(pool, caller));
+    }
+    pool.stop();
+    std::printf("ratio history_upsert %.2f (goal: at most 1.5)\n", ours / bare);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tallyvane::bench::runThenPrint(argc, argv, printRatio);
+}

@@ -17,9 +17,7 @@ constexpr std::array<std::string_view, 7> kSecretKeys{
     "pushToken"};
 
 void appendString(std::string& out, std::string_view text) {
-    utility::JsonWriter writer;
-    writer.writeString(text);
-    out += writer.text();
+    utility::appendJsonString(out, text);
 }
 
 // Copies one value from the reader to `out` in compact form, masking as it goes. The reader's own depth
@@ -34,12 +32,14 @@ void copyValue(utility::JsonReader& reader, std::string& out) {
             while (reader.nextKey(key)) {
                 if (!first) out += ',';
                 first = false;
-                std::string name(key);
+                // The key may live in the reader's scratch space: it is used up before the value is read.
+                const std::string_view name = key;
                 appendString(out, name);
                 out += ':';
-                if (isSecretFrameKey(name) && reader.consumeNull()) {
+                const bool secret = isSecretFrameKey(name);
+                if (secret && reader.consumeNull()) {
                     out += "null";
-                } else if (isSecretFrameKey(name)) {
+                } else if (secret) {
                     reader.skipValue();
                     appendString(out, utility::kTextMask);
                 } else {

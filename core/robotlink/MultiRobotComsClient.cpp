@@ -130,7 +130,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     }
 
     void handleMessage(const std::string& text) {
-        Log::i("Server response: " + maskedFrameText(text));
+        if (Log::isLoggable(utility::LogLevel::INFO)) Log::i("Server response: " + maskedFrameText(text));
         std::optional<ZorvServerMessage> message;
         try {
             message = ZorvServerMessage::fromJson(text);

@@ -421,7 +421,8 @@ Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
             throw boost::system::system_error(frame.error);
         }
         if (!frame.text) continue;
-        Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
+        if (Log::isLoggable(utility::LogLevel::INFO))
+            Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
         std::vector<MessageListener> listeners;
         {
             std::lock_guard lock(m_mutex);

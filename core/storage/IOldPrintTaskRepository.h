@@ -25,6 +25,11 @@ public:
         std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) = 0;
     // Stores the task, replacing the one with the same id.
     virtual utility::Awaitable<void> upsert(models::PrintTask printTask) = 0;
+    // Stores every task in one step; of two tasks with one id the later stays. A history without a batch
+    // form stores them one by one.
+    virtual utility::Awaitable<void> upsertAll(std::vector<models::PrintTask> printTasks) {
+        for (auto& printTask : printTasks) co_await upsert(std::move(printTask));
+    }
 };
 
 }  // namespace tallyvane::storage

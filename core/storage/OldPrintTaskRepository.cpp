@@ -47,19 +47,33 @@ utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAl
     });
 }
 
+OldPrintTaskEntity OldPrintTaskRepository::rowOf(const models::PrintTask& printTask,
+                                                 utility::Instant now) const {
+    return {.id = printTask.id,
+            .createdAt = printTask.createdAt,
+            .updatedAt = now,
+            .requestNumber = printTask.requestNumber,
+            .expiration = utility::IClock::saturatingAdd(now, m_options.expiry),
+            .json = utility::jsonConfig.encode(printTask),
+            .robotServiceName = presentOrNull(printTask.robotServiceName),
+            .remotePrintId = printTask.remotePrintId,
+            .organizationId = printTask.organizationId};
+}
+
 utility::Awaitable<void> OldPrintTaskRepository::upsert(models::PrintTask printTask) {
     return runOnIo(m_io, [this, printTask = std::move(printTask)] {
-        std::string json = utility::jsonConfig.encode(printTask);
-        utility::Instant expiration = utility::IClock::saturatingAdd(m_clock.now(), m_options.expiry);
-        m_oldPrintTaskDAO.upsert({.id = printTask.id,
-                                  .createdAt = printTask.createdAt,
-                                  .updatedAt = m_clock.now(),
-                                  .requestNumber = printTask.requestNumber,
-                                  .expiration = expiration,
-                                  .json = std::move(json),
-                                  .robotServiceName = presentOrNull(printTask.robotServiceName),
-                                  .remotePrintId = printTask.remotePrintId,
-                                  .organizationId = printTask.organizationId});
+        const OldPrintTaskEntity row = rowOf(printTask, m_clock.now());
+        m_oldPrintTaskDAO.upsert(row);
+    });
+}
+
+utility::Awaitable<void> OldPrintTaskRepository::upsertAll(std::vector<models::PrintTask> printTasks) {
+    return runOnIo(m_io, [this, printTasks = std::move(printTasks)] {
+        const utility::Instant now = m_clock.now();
+        std::vector<OldPrintTaskEntity> rows;
+        rows.reserve(printTasks.size());
+        for (const auto& printTask : printTasks) rows.push_back(rowOf(printTask, now));
+        m_oldPrintTaskDAO.upsertAll(rows);
     });
 }
 

@@ -29,8 +29,11 @@ public:
     utility::Awaitable<std::vector<models::PrintTask>> getAll(
         std::optional<std::string> organizationId, std::optional<std::string> robotServiceName) override;
     utility::Awaitable<void> upsert(models::PrintTask printTask) override;
+    utility::Awaitable<void> upsertAll(std::vector<models::PrintTask> printTasks) override;
 
 private:
+    OldPrintTaskEntity rowOf(const models::PrintTask& printTask, utility::Instant now) const;
+
     OldPrintTaskDAO& m_oldPrintTaskDAO;
     utility::Executor m_io;
     const utility::IClock& m_clock;

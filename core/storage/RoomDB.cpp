@@ -272,6 +272,17 @@ void RoomDB::write(const std::function<void(SQLite::Database&)>& work) {
     transaction.commit();
 }
 
+SQLite::Statement& RoomDB::writeStatement(const char* sql) {
+    auto& kept = m_writeStatements[sql];
+    if (!kept) {
+        kept = std::make_unique<SQLite::Statement>(*m_writer, sql);
+    } else {
+        kept->reset();
+        kept->clearBindings();
+    }
+    return *kept;
+}
+
 void RoomDB::read(const std::function<void(SQLite::Database&)>& work) {
     // Opening is guarded on its own, so a read never waits for a write to finish.
     ensureOpen();
@@ -355,28 +366,47 @@ std::vector<OldPrintTaskEntity> OldPrintTaskDAO::getAll(const std::optional<std:
     return rows;
 }
 
+namespace {
+
+constexpr const char* kUpsert =
+    "INSERT INTO `OldPrintTaskEntity` "
+    "(`id`,`createdAt`,`updatedAt`,`requestNumber`,`expiration`,`json`,"
+    "`robotServiceName`,`remotePrintId`,`organizationId`) VALUES (?,?,?,?,?,?,?,?,?) "
+    "ON CONFLICT(`id`) DO UPDATE SET `createdAt` = excluded.`createdAt`, `updatedAt` = "
+    "excluded.`updatedAt`, "
+    "`requestNumber` = excluded.`requestNumber`, `expiration` = excluded.`expiration`, `json` = "
+    "excluded.`json`, `robotServiceName` = excluded.`robotServiceName`, `remotePrintId` = "
+    "excluded.`remotePrintId`, `organizationId` = excluded.`organizationId`";
+
+void upsertRow(SQLite::Statement& statement, const OldPrintTaskEntity& row) {
+    statement.bind(1, row.id);
+    statement.bind(2, *RoomTypeConverters::fromDate(row.createdAt));
+    statement.bind(3, *RoomTypeConverters::fromDate(row.updatedAt));
+    statement.bind(4, static_cast<std::int64_t>(row.requestNumber));
+    statement.bind(5, *RoomTypeConverters::fromDate(row.expiration));
+    // The row outlives the statement's step: no copy of the JSON is needed.
+    statement.bindNoCopy(6, row.json);
+    bindText(statement, 7, row.robotServiceName);
+    bindText(statement, 8, row.remotePrintId);
+    bindText(statement, 9, row.organizationId);
+    statement.exec();
+}
+
+}  // namespace
+
 void OldPrintTaskDAO::upsert(const OldPrintTaskEntity& row) {
-    m_db.write([&](SQLite::Database& db) {
-        SQLite::Statement statement(
-            db,
-            "INSERT INTO `OldPrintTaskEntity` "
-            "(`id`,`createdAt`,`updatedAt`,`requestNumber`,`expiration`,`json`,"
-            "`robotServiceName`,`remotePrintId`,`organizationId`) VALUES (?,?,?,?,?,?,?,?,?) "
-            "ON CONFLICT(`id`) DO UPDATE SET `createdAt` = excluded.`createdAt`, `updatedAt` = "
-            "excluded.`updatedAt`, "
-            "`requestNumber` = excluded.`requestNumber`, `expiration` = excluded.`expiration`, `json` = "
-            "excluded.`json`, `robotServiceName` = excluded.`robotServiceName`, `remotePrintId` = "
-            "excluded.`remotePrintId`, `organizationId` = excluded.`organizationId`");
-        statement.bind(1, row.id);
-        statement.bind(2, *RoomTypeConverters::fromDate(row.createdAt));
-        statement.bind(3, *RoomTypeConverters::fromDate(row.updatedAt));
-        statement.bind(4, static_cast<std::int64_t>(row.requestNumber));
-        statement.bind(5, *RoomTypeConverters::fromDate(row.expiration));
-        statement.bind(6, row.json);
-        bindText(statement, 7, row.robotServiceName);
-        bindText(statement, 8, row.remotePrintId);
-        bindText(statement, 9, row.organizationId);
-        statement.exec();
+    upsertAll(std::span(&row, 1));
+}
+
+void OldPrintTaskDAO::upsertAll(std::span<const OldPrintTaskEntity> rows) {
+    if (rows.empty()) return;
+    m_db.write([&](SQLite::Database&) {
+        SQLite::Statement& statement = m_db.writeStatement(kUpsert);
+        for (const OldPrintTaskEntity& row : rows) {
+            upsertRow(statement, row);
+            statement.reset();
+            statement.clearBindings();
+        }
     });
 }
 

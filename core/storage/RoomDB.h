@@ -10,16 +10,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+}  // namespace SQLite
 
 namespace tallyvane::storage {
 
@@ -43,6 +46,8 @@ public:
                                            const std::optional<std::string>& robotServiceName);
     // Inserts the row, or replaces every value of the row with the same id.
     void upsert(const OldPrintTaskEntity& oldPrintTaskEntity);
+    // The same for every row, in order and in one transaction: of two rows with one id the later stays.
+    void upsertAll(std::span<const OldPrintTaskEntity> rows);
 
 private:
     RoomDB& m_db;
@@ -65,6 +70,9 @@ public:
     void write(const std::function<void(SQLite::Database&)>& work);
     // Runs work on the read connection.
     void read(const std::function<void(SQLite::Database&)>& work);
+    // A statement of the write connection, prepared once and kept: call only inside write(); it comes back
+    // reset, with no bindings.
+    SQLite::Statement& writeStatement(const char* sql);
 
 private:
     void ensureOpen();
@@ -76,6 +84,8 @@ private:
     std::mutex m_readMutex;
     std::unique_ptr<SQLite::Database> m_writer;
     std::unique_ptr<SQLite::Database> m_reader;
+    // Prepared on the write connection, keyed by their text's address; destroyed before the connection.
+    std::map<const char*, std::unique_ptr<SQLite::Statement>> m_writeStatements;
     OldPrintTaskDAO m_dao{*this};
 };
 

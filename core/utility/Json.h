@@ -25,7 +25,9 @@
 
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <boost/mp11/list.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -250,30 +252,66 @@ std::uint64_t requiredMask() {
     return mask;
 }
 
+// A record's member names for decoding: keys are usually in declaration order, so the member after the last
+// one found is tried first; any other key is found by binary search over the sorted names. Built once per
+// record type.
+template <JsonRecord T>
+class MemberLookup {
+public:
+    static const MemberLookup& instance() {
+        static const MemberLookup lookup;
+        return lookup;
+    }
+
+    // The member's declaration index, or memberCount when the record has no such member.
+    std::size_t find(std::string_view key, std::size_t expected) const {
+        if (expected < m_names.size() && m_names[expected] == key) return expected;
+        auto found = std::lower_bound(m_sorted.begin(), m_sorted.end(), key,
+                                      [](const auto& entry, std::string_view k) { return entry.first < k; });
+        return found != m_sorted.end() && found->first == key ? found->second : m_names.size();
+    }
+
+private:
+    MemberLookup() {
+        boost::mp11::mp_for_each<Members<T>>([&](auto member) {
+            m_sorted.emplace_back(member.name, m_names.size());
+            m_names.push_back(member.name);
+        });
+        std::sort(m_sorted.begin(), m_sorted.end());
+    }
+
+    std::vector<std::string_view> m_names;
+    std::vector<std::pair<std::string_view, std::size_t>> m_sorted;
+};
+
 template <JsonRecord T>
 void readRecord(JsonReader& reader, T& record) {
     constexpr std::size_t memberCount = boost::mp11::mp_size<Members<T>>::value;
     static_assert(memberCount <= 64, "a record holds at most 64 members");
     const std::uint64_t required = requiredMask<T>();
+    const MemberLookup<T>& lookup = MemberLookup<T>::instance();
     std::uint64_t seen = 0;
     std::uint64_t assigned = 0;
+    std::size_t expected = 0;
     reader.beginObject();
     std::string_view key;
     while (reader.nextKey(key)) {
-        bool matched = false;
-        std::size_t index = 0;
-        boost::mp11::mp_for_each<Members<T>>([&](auto member) {
-            if (!matched && key == member.name) {
-                matched = true;
-                reader.pushKey(member.name);
-                if (readField(reader, record.*member.pointer, !(required & (std::uint64_t{1} << index))))
+        const std::size_t index = lookup.find(key, expected);
+        if (index >= memberCount) {
+            reader.skipValue();
+            continue;
+        }
+        expected = index + 1;
+        if constexpr (memberCount > 0) {
+            boost::mp11::mp_with_index<memberCount>(index, [&](auto at) {
+                using Member = boost::mp11::mp_at_c<Members<T>, decltype(at)::value>;
+                reader.pushKey(Member::name);
+                if (readField(reader, record.*Member::pointer, !(required & (std::uint64_t{1} << index))))
                     assigned |= std::uint64_t{1} << index;
                 reader.popPath();
                 seen |= std::uint64_t{1} << index;
-            }
-            ++index;
-        });
-        if (!matched) reader.skipValue();
+            });
+        }
     }
     if constexpr (requires { T::kRequiredFields; }) {
         std::vector<std::string_view> missing;
@@ -350,10 +388,6 @@ void readValue(JsonReader& reader, T& out) {
         }
     } else if constexpr (IsVector<T>::value) {
         T list;
-        // Large elements are placed once rather than moved through every growth step; the reservation is
-        // capped so that a long run of empty objects cannot make it allocate far more than its own size.
-        if constexpr (sizeof(typename T::value_type) >= 256)
-            list.reserve(std::min<std::size_t>(reader.peekArraySize(), 1024));
         reader.beginArray();
         for (std::size_t index = 0; reader.nextElement(); ++index) {
             reader.pushIndex(index);

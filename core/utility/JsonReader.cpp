@@ -303,35 +303,6 @@ void JsonReader::skipValue() {
     }
 }
 
-std::size_t JsonReader::peekArraySize() const {
-    std::size_t pos = m_pos;
-    while (pos < m_text.size() && isWhitespace(m_text[pos])) ++pos;
-    if (pos >= m_text.size() || m_text[pos] != '[') return 0;
-    int depth = 0;
-    std::size_t count = 0;
-    bool sawValue = false;
-    for (; pos < m_text.size(); ++pos) {
-        char c = m_text[pos];
-        if (c == '"') {
-            for (++pos; pos < m_text.size() && m_text[pos] != '"'; ++pos)
-                if (m_text[pos] == '\\') ++pos;
-            if (depth == 1) sawValue = true;
-            continue;
-        }
-        if (c == '[' || c == '{') {
-            if (depth == 1) sawValue = true;
-            if (++depth > kMaxDepth) return 0;
-        } else if (c == ']' || c == '}') {
-            if (--depth == 0) return count + (sawValue ? 1 : 0);
-        } else if (c == ',' && depth == 1) {
-            ++count;
-        } else if (depth == 1 && !isWhitespace(c)) {
-            sawValue = true;
-        }
-    }
-    return 0;
-}
-
 void JsonReader::expectEnd() {
     skipWhitespace();
     if (m_pos != m_text.size())

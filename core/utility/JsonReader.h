@@ -46,10 +46,6 @@ public:
     bool lastTextWasQuoted() const { return m_lastQuoted; }
 
     void skipValue();
-    // The number of elements of the array that starts at the next token, found by a quick scan that reads
-    // nothing; 0 when the next token is not an array or the scan meets malformed text (the real read then
-    // reports it).
-    std::size_t peekArraySize() const;
     void expectEnd();
 
     // The path of the value being read: "$", "$.robot", "$[2].name".

@@ -39,46 +39,50 @@ void JsonWriter::key(std::string_view name) {
     m_needComma = false;
 }
 
-void JsonWriter::writeString(std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    separate();
-    m_out += '"';
+    out += '"';
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        m_out.append(text.data() + runStart, i - runStart);
+        out.append(text.data() + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {
             case '"':
-                m_out += "\\\"";
+                out += "\\\"";
                 break;
             case '\\':
-                m_out += "\\\\";
+                out += "\\\\";
                 break;
             case '\n':
-                m_out += "\\n";
+                out += "\\n";
                 break;
             case '\r':
-                m_out += "\\r";
+                out += "\\r";
                 break;
             case '\t':
-                m_out += "\\t";
+                out += "\\t";
                 break;
             case '\b':
-                m_out += "\\b";
+                out += "\\b";
                 break;
             case '\f':
-                m_out += "\\f";
+                out += "\\f";
                 break;
             default:
-                m_out += "\\u00";
-                m_out += kHex[c >> 4];
-                m_out += kHex[c & 0xF];
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
         }
     }
-    m_out.append(text.data() + runStart, text.size() - runStart);
-    m_out += '"';
+    out.append(text.data() + runStart, text.size() - runStart);
+    out += '"';
+}
+
+void JsonWriter::writeString(std::string_view text) {
+    separate();
+    appendJsonString(m_out, text);
     m_needComma = true;
 }
 

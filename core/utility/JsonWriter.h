@@ -8,6 +8,9 @@
 
 namespace tallyvane::utility {
 
+// Appends `text` as a JSON string literal (quoted, escaped) to `out`.
+void appendJsonString(std::string& out, std::string_view text);
+
 class JsonWriter {
 public:
     void beginObject();

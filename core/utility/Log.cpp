@@ -70,6 +70,12 @@ void Log::log(LogLevel level, const std::optional<std::string>& tag, std::except
         if (sink->isEnable(level, tag)) sink->performLog(level, tag, throwable, message);
 }
 
+bool Log::isLoggable(LogLevel level, const std::optional<std::string>& tag) {
+    for (const auto& sink : snapshot())
+        if (sink->isEnable(level, tag)) return true;
+    return false;
+}
+
 void Log::v(std::string_view message, std::exception_ptr error, std::optional<std::string> tag,
             std::source_location where) {
     dispatch(LogLevel::VERBOSE, tag, error, message, where);

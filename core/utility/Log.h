@@ -34,6 +34,9 @@ public:
     static void log(LogLevel level, const std::optional<std::string>& tag, std::exception_ptr throwable,
                     const std::optional<std::string>& message);
 
+    // Whether some sink takes lines of this level (and tag): costly log text is built only then.
+    static bool isLoggable(LogLevel level, const std::optional<std::string>& tag = {});
+
     static void v(std::string_view message, std::exception_ptr error = nullptr,
                   std::optional<std::string> tag = {},
                   std::source_location where = std::source_location::current());

@@ -40,3 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tallyvane::robotlink
+
+namespace tallyvane::robotlink {
+namespace {
+
+// A key written with escapes is read through the reader's scratch space, which the value's own escapes reuse.
+TEST(FrameMaskEscapedKeyTest, AnEscapedSecretKeyIsStillMasked) {
+    EXPECT_EQ(maskedFrameText(R"({"pass\u0077ord":"a\nb","n\u0061me":"x\ty"})"),
+              R"({"password":"****","name":"x\ty"})");
+}
+
+}  // namespace
+}  // namespace tallyvane::robotlink

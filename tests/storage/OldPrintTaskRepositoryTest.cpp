@@ -222,3 +222,38 @@ TEST_F(OldPrintTaskRepositoryTest, ExpiryIsAnOption) {
 
 }  // namespace
 }  // namespace tallyvane::storage
+
+namespace tallyvane::storage {
+namespace {
+
+// A batch writes in order in one step: of two tasks with one id the later one stays, a task already stored
+// is replaced, and the batch's rows land beside the single upserts made before and after it.
+TEST_F(OldPrintTaskRepositoryTest, ABatchKeepsTheLatestOfEachId) {
+    await(repository->upsert(task(1, 1'000, 1, "org", std::nullopt)));
+    auto first = task(2, 2'000, 2, "org", std::nullopt);
+    auto replaced = task(1, 3'000, 9, "org", std::nullopt);
+    auto later = task(2, 4'000, 7, "org", std::nullopt);
+    later.customerRequest.summary.translateToEnglish = "second";
+    const std::int64_t beyondDoubles = (std::int64_t{1} << 53) + 1;
+    await(
+        repository->upsertAll({first, replaced, later, task(beyondDoubles, 5'000, 3, "org", std::nullopt)}));
+    await(repository->upsertAll({}));
+    await(repository->upsert(task(4, 6'000, 4, "org", std::nullopt)));
+
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[0].id, 1);
+    EXPECT_EQ(stored[0].requestNumber, 9);
+    EXPECT_EQ(stored[1].id, 2);
+    EXPECT_EQ(stored[1].requestNumber, 7);
+    EXPECT_EQ(utility::jsonConfig.decode<models::PrintTask>(stored[1].json)
+                  .customerRequest.summary.translateToEnglish,
+              "second");
+    EXPECT_EQ(stored[2].id, 4);
+    EXPECT_EQ(stored[3].id, beyondDoubles);
+    EXPECT_EQ(idsOf(await(repository->getAll("org", std::nullopt))),
+              (std::vector<std::int64_t>{4, beyondDoubles, 2, 1}));
+}
+
+}  // namespace
+}  // namespace tallyvane::storage

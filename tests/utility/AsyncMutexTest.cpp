@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,30 @@ TEST_F(AsyncMutexTest, WithLockReturnsTheActionsValue) {
     main.poll();
     EXPECT_EQ(value, 5);
     EXPECT_FALSE(mutex.isLocked());
+}
+
+}  // namespace
+}  // namespace tallyvane::utility
+
+namespace tallyvane::utility {
+namespace {
+
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// A mutex is a plain object: making and using one starts no thread pool behind the program's back.
+TEST(AsyncMutexThreadsTest, MakingAndUsingAMutexStartsNoThread) {
+    const std::size_t before = threadCount();
+    {
+        AsyncMutex mutex;
+        ASSERT_TRUE(mutex.tryLock());
+        mutex.unlock();
+        EXPECT_FALSE(mutex.isLocked());
+    }
+    EXPECT_EQ(threadCount(), before);
 }
 
 }  // namespace
