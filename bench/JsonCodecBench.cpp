@@ -81,6 +81,24 @@ const std::string& pendingTasksText() {
     return text;
 }
 
+// The same reply with one request changed: consecutive frames of a poll differ, so no work may be kept
+// from one frame for the next.
+const std::string& nextPendingTasksText() {
+    static const std::string text = [] {
+        auto reply = utility::jsonConfig.decode<PendingTasksReply>(pendingTasksText());
+        reply.pendingTasks.front().id = "task-changed";
+        return utility::jsonConfig.encode(reply);
+    }();
+    return text;
+}
+
+// What the app does with one received frame: the link's and the client's masked log lines, then the decode.
+void receiveFrame(const std::string& text) {
+    benchmark::DoNotOptimize(robotlink::maskedFrameText(text));
+    benchmark::DoNotOptimize(robotlink::maskedFrameText(text));
+    benchmark::DoNotOptimize(utility::jsonConfig.decode<PendingTasksReply>(text));
+}
+
 const std::string& robotsText() {
     static const std::string text = [] {
         RobotsReply reply;
@@ -124,13 +142,10 @@ void BoostJsonSerialize(benchmark::State& state) {
 BENCHMARK(BoostJsonSerialize);
 
 void ReceivedFrame(benchmark::State& state) {
-    const std::string& text = pendingTasksText();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(robotlink::maskedFrameText(text));
-        benchmark::DoNotOptimize(robotlink::maskedFrameText(text));
-        benchmark::DoNotOptimize(utility::jsonConfig.decode<PendingTasksReply>(text));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    const std::string* frames[] = {&pendingTasksText(), &nextPendingTasksText()};
+    std::size_t next = 0;
+    for (auto _ : state) receiveFrame(*frames[next++ % 2]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pendingTasksText().size()));
 }
 BENCHMARK(ReceivedFrame);
 
@@ -155,12 +170,11 @@ void printRatio() {
     std::printf("ratio decode_robots %.2f (goal: at most 1.5)\n", overBoostParse(robots, [&] {
                     benchmark::DoNotOptimize(utility::jsonConfig.decode<RobotsReply>(robots));
                 }));
-    // Each received frame is logged twice (the link's line and the client's line), then decoded.
-    std::printf("ratio received_frame %.2f (goal: at most 2)\n", overBoostParse(tasks, [&] {
-                    benchmark::DoNotOptimize(robotlink::maskedFrameText(tasks));
-                    benchmark::DoNotOptimize(robotlink::maskedFrameText(tasks));
-                    benchmark::DoNotOptimize(utility::jsonConfig.decode<PendingTasksReply>(tasks));
-                }));
+    // Two different frames in turn, each logged twice and decoded.
+    const std::string* frames[] = {&tasks, &nextPendingTasksText()};
+    std::size_t next = 0;
+    std::printf("ratio received_frame %.2f (goal: at most 2)\n",
+                overBoostParse(tasks, [&] { receiveFrame(*frames[next++ % 2]); }));
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ bool isSecretFrameKey(std::string_view key) {
     return false;
 }
 
-std::string maskedFrameText(std::string_view frame) {
+namespace {
+
+std::string maskOf(std::string_view frame) {
     try {
         utility::JsonReader reader(frame);
         std::string out;
@@ -93,6 +95,29 @@ std::string maskedFrameText(std::string_view frame) {
     } catch (const std::exception&) {
         return "(a frame of " + std::to_string(frame.size()) + " bytes that is not JSON)";
     }
+}
+
+// The link and the client each log a received frame, one right after the other on the same thread: the
+// second asks for the text the first has just made, so the last one is kept per thread. Frames larger than
+// this are not kept.
+constexpr std::size_t kKeptFrameLimit = 1 << 20;
+
+struct LastMasked {
+    std::string frame;
+    std::string masked;
+};
+
+}  // namespace
+
+std::string maskedFrameText(std::string_view frame) {
+    thread_local LastMasked last;
+    if (!last.masked.empty() && frame == last.frame) return last.masked;
+    std::string masked = maskOf(frame);
+    if (frame.size() <= kKeptFrameLimit) {
+        last.frame.assign(frame);
+        last.masked = masked;
+    }
+    return masked;
 }
 
 }  // namespace tallyvane::robotlink

@@ -50,5 +50,14 @@ TEST(FrameMaskEscapedKeyTest, AnEscapedSecretKeyIsStillMasked) {
               R"({"password":"****","name":"x\ty"})");
 }
 
+// The last frame's text is kept for the second log line of the same frame; a frame of the same length with
+// other content gets its own text.
+TEST(FrameMaskEscapedKeyTest, ARepeatedFrameGivesItsOwnText) {
+    EXPECT_EQ(maskedFrameText(R"({"password":"a"})"), R"({"password":"****"})");
+    EXPECT_EQ(maskedFrameText(R"({"password":"a"})"), R"({"password":"****"})");
+    EXPECT_EQ(maskedFrameText(R"({"passwore":"a"})"), R"({"passwore":"a"})");
+    EXPECT_EQ(maskedFrameText(R"({"password":"a"})"), R"({"password":"****"})");
+}
+
 }  // namespace
 }  // namespace tallyvane::robotlink
