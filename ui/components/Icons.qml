@@ -14,6 +14,8 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
     readonly property string electricBolt: "\uec1c"
+    readonly property string flashOn: "\ue3e7"
+    readonly property string flashOff: "\ue3e6"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"
