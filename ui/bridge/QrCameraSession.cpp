@@ -42,16 +42,16 @@ void QrCameraSession::setTorchOn(bool on) {
 void QrCameraSession::start() {
     if (m_started) return;
     m_started = true;
-    if (m_device.isNull()) {
-        reportFailure(QStringLiteral("no video input"));
-        return;
-    }
     if (m_videoOutput)
         m_session.setVideoOutput(m_videoOutput);
     else
         m_session.setVideoSink(&m_ownSink);
     if (QVideoSink* sink = m_session.videoSink())
         connect(sink, &QVideoSink::videoFrameChanged, this, &QrCameraSession::onFrame);
+    if (m_device.isNull()) {
+        reportFailure(QStringLiteral("no video input"));
+        return;
+    }
 
     m_camera = std::make_unique<QCamera>(m_device);
     connect(m_camera.get(), &QCamera::errorOccurred, this,

@@ -55,6 +55,8 @@ public:
     void setTorchOn(bool on);
 
     void start();
+    // Where the frames it decodes arrive (the video output's, or its own); none before start().
+    QVideoSink* videoSink() const { return m_session.videoSink(); }
 
     // The texts of the QR codes in one picture, through the same grey conversion the camera frames take.
     static std::vector<std::string> decodeImage(views::qr_scanner::IQrFrameDecoder& decoder,
