@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
 
-    ui::provideQrScannerParts(
-        {.crashReporter = &entry::processServices().crashReporter,
-         .makeDecoder = [] { return std::make_unique<platform::linux::ZxingQrFrameDecoder>(); }});
+    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter, .makeDecoder = [] {
+                                   return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
+                               }});
 
     di::CompositionRoot& root =
         entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
