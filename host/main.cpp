@@ -15,7 +15,9 @@
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
 #include "platform/linux/VpnInterfaces.h"
+#include "platform/linux/ZxingQrFrameDecoder.h"
 #include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/QrScannerParts.h"
 #include "ui/shell/AppShell.h"
 
 #include <QGuiApplication>
@@ -107,6 +109,10 @@ int main(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
+
+    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter, .makeDecoder = [] {
+                                   return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
+                               }});
 
     di::CompositionRoot& root =
         entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });

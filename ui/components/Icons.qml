@@ -17,6 +17,8 @@ QtObject {
     readonly property string download: "\uf090"
     readonly property string update: "\ue923"
     readonly property string playArrow: "\ue037"
+    readonly property string flashOn: "\ue3e7"
+    readonly property string flashOff: "\ue3e6"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

@@ -15,6 +15,7 @@ QtObject {
     readonly property color contentOnSurfaceVariant: "#49454F"
     readonly property color outline: "#79747E"
     readonly property color outlineVariant: "#CAC4D0"
+    readonly property color error: "#B3261E"
     readonly property color inverseSurface: "#313033"
     readonly property color contentOnInverseSurface: "#F4EFF4"
     readonly property color inversePrimary: "#D0BCFF"
@@ -26,6 +27,7 @@ QtObject {
 
     readonly property int bodyLarge: 16
     readonly property int bodyMedium: 14
+    readonly property int bodySmall: 12
     readonly property int labelLarge: 14
     readonly property int titleLarge: 22
 

@@ -1,6 +1,7 @@
 #include "ui/shell/AppShell.h"
 
 #include "ui/bridge/FrameAdapter.h"
+#include "ui/bridge/QrScannerParts.h"
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
@@ -33,6 +34,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                                                  "The navigator hands adapters to the screens");
     registerQmlTypes();
     registerDialogTypes();
+    registerQrScannerTypes();
 }
 
 AppShell::~AppShell() = default;

@@ -1,0 +1,39 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "tests/qr_scanner/TestInputMethod.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuickTest/quicktest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+// Each Qt Quick Test file of tests/qr_scanner/quick, against the app's QML module and a test input method.
+// A failing function is named in the output above the failure.
+class QrScannerQuickTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QrScannerQuickTest, PassesEveryCase) {
+    guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    testing::TestInputMethod::registerType();
+    std::string program = "tallyvane_qr_scanner_tests";
+    std::string input = "-input";
+    std::string file = std::string(TALLYVANE_QUICK_TESTS) + "/" + GetParam() + ".qml";
+    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), GetParam(), nullptr), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, QrScannerQuickTest, ::testing::Values("tst_ManualCodeEntry"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,178 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "platform/linux/ZxingQrFrameDecoder.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/qr_scanner/RecordingCrashReporter.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/QrScannerAdapter.h"
+#include "ui/bridge/QrScannerParts.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QCameraDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace tallyvane::ui {
+namespace {
+
+const QByteArray kOverlay = "import QtQuick\nimport Tallyvane\nQrScannerView { anchors.fill: parent }\n";
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+bool shownItem(QQuickItem* root, const QString& name) {
+    QQuickItem* item = findItem(root, name);
+    return item && item->isVisible();
+}
+
+void click(QQuickWindow& window, QQuickItem* item) {
+    ASSERT_TRUE(item);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+void type(QQuickWindow& window, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(&window, *c);
+}
+
+// The overlay on a machine without a video input, as the app shows it, with the app's module and texts.
+class QrScannerViewTest : public ::testing::Test {
+protected:
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    testing::RecordingCrashReporter reporter;
+
+    QrScannerViewTest() {
+        provideQrScannerParts(
+            {.crashReporter = &reporter,
+             .makeDecoder = [] { return std::make_unique<platform::linux::ZxingQrFrameDecoder>(); },
+             .videoInput = [] { return QCameraDevice(); }});
+    }
+    ~QrScannerViewTest() override { provideQrScannerParts({}); }
+
+    // Loads the overlay and waits until the missing camera has put up the error panel.
+    ::testing::AssertionResult loadFailed(fixtures::RenderCheck& render) {
+        if (auto loaded = render.loadText(kOverlay); !loaded) return loaded;
+        if (!fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "errorPanel"); }))
+            return ::testing::AssertionFailure() << "no error panel";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(QrScannerViewTest, RenderFailurePanel) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    EXPECT_FALSE(shownItem(render.root(), "cameraFrame"));
+    EXPECT_FALSE(shownItem(render.root(), "torchButton"));
+    EXPECT_FALSE(shownItem(render.root(), "manualEntryButton"));
+    EXPECT_TRUE(shownItem(render.root(), "closeButton"));
+    EXPECT_TRUE(render.check("qr_scanner_failure_panel", {"The QR scanner could not start.", "no video input",
+                                                          "Enter the code manually instead"}));
+    EXPECT_EQ(reporter.breadcrumbs.size(), 1U);
+    EXPECT_EQ(reporter.events.size(), 1U);
+}
+
+TEST_F(QrScannerViewTest, RenderManualPageWithACodeTyped) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    click(render.window(), findItem(render.root(), "manualInsteadButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return findItem(render.root(), "codeField"); }));
+    QQuickItem* field = findItem(render.root(), "codeField");
+    field->forceActiveFocus();
+    type(render.window(), "ab-12 cd");
+    EXPECT_EQ(field->property("text").toString(), "AB12CD");
+    EXPECT_TRUE(findItem(render.root(), "submitButton")->isEnabled());
+    EXPECT_TRUE(render.check("qr_scanner_manual_page",
+                             {"Enter the connection code", "Access code", "Cancel", "Submit"}));
+}
+
+TEST_F(QrScannerViewTest, ATypedCodeDismissesThenFinishesAsAnAccessCode) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    QSignalSpy dismissed(render.root(), SIGNAL(dismiss()));
+    QSignalSpy finished(render.root(), SIGNAL(finished(QString)));
+    click(render.window(), findItem(render.root(), "manualInsteadButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return findItem(render.root(), "codeField"); }));
+    findItem(render.root(), "codeField")->forceActiveFocus();
+    type(render.window(), "k9z");
+    click(render.window(), findItem(render.root(), "submitButton"));
+
+    ASSERT_EQ(dismissed.count(), 1);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toString(), R"({"accessCode":"K9Z"})");
+    EXPECT_FALSE(findItem(render.root(), "codeField")) << "the manual page has gone";
+}
+
+TEST_F(QrScannerViewTest, CancelOnTheManualPageReturnsToTheErrorPanel) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    click(render.window(), findItem(render.root(), "manualInsteadButton"));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "cancelButton"); }));
+    click(render.window(), findItem(render.root(), "cancelButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "errorPanel"); }));
+    EXPECT_FALSE(shownItem(render.root(), "cameraFrame"));
+}
+
+TEST_F(QrScannerViewTest, CloseOnlyDismissesInEveryPanel) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    QSignalSpy dismissed(render.root(), SIGNAL(dismiss()));
+    QSignalSpy failed(render.root(), SIGNAL(failure(QString)));
+    click(render.window(), findItem(render.root(), "closeButton"));
+    EXPECT_EQ(dismissed.count(), 1);
+    click(render.window(), findItem(render.root(), "manualInsteadButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "codeField"); }));
+    click(render.window(), findItem(render.root(), "closeButton"));
+    EXPECT_EQ(dismissed.count(), 2);
+    EXPECT_TRUE(shownItem(render.root(), "codeField")) << "close touches no state";
+    EXPECT_EQ(failed.count(), 0) << "the failure was before the spy";
+}
+
+// Right after it is made, before the loop reports the missing camera: the scanning panel.
+TEST_F(QrScannerViewTest, ScanningPanelFollowsTheTorchAndDropsTheCameraForTheManualPage) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kOverlay, QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* overlay = qobject_cast<QQuickItem*>(made.get());
+    auto* scanner = made->findChild<QrScannerAdapter*>();
+    ASSERT_TRUE(scanner);
+    EXPECT_EQ(scanner->panel(), "Scanning");
+    EXPECT_TRUE(findItem(overlay, "cameraFrame")->isVisible());
+    EXPECT_TRUE(findItem(overlay, "torchButton")->isVisible());
+    QQuickItem* icon = findItem(overlay, "torchIcon");
+    ASSERT_TRUE(icon);
+    const QString flashOff = QStringLiteral("\ue3e6");
+    const QString flashOn = QStringLiteral("\ue3e7");
+    EXPECT_EQ(icon->property("glyph").toString(), flashOff);
+    scanner->toggleTorch();
+    EXPECT_EQ(icon->property("glyph").toString(), flashOn);
+    scanner->toggleTorch();
+    EXPECT_EQ(icon->property("glyph").toString(), flashOff);
+
+    scanner->openManualEntry();
+    EXPECT_FALSE(findItem(overlay, "cameraFrame")->isVisible());
+    EXPECT_TRUE(findItem(overlay, "codeField"));
+    EXPECT_EQ(reporter.breadcrumbs.size(), 1U);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,59 @@
+#include "ui/bridge/QrScannerParts.h"
+
+#include "ui/bridge/AccessCodeRules.h"
+#include "ui/bridge/QrCameraSession.h"
+#include "ui/bridge/QrScannerAdapter.h"
+
+#include <QMediaDevices>
+#include <QtQml>
+
+namespace tallyvane::ui {
+
+namespace {
+
+class SilentCrashReporter final : public logging::ICrashReporter {
+public:
+    void start(const logging::CrashReportingOptions&) override {}
+    void addBreadcrumb(const logging::Breadcrumb&) override {}
+    void captureException(std::exception_ptr, const logging::EventScope&) override {}
+    void captureMessage(const std::string&, const logging::EventScope&) override {}
+    void captureCrash(const logging::FatalCrash&) override {}
+};
+
+class BlindDecoder final : public views::qr_scanner::IQrFrameDecoder {
+public:
+    std::vector<std::string> decode(const views::qr_scanner::QrFrame&) override { return {}; }
+};
+
+QrScannerParts withStandIns(QrScannerParts parts) {
+    static SilentCrashReporter silent;
+    if (!parts.crashReporter) parts.crashReporter = &silent;
+    if (!parts.makeDecoder) parts.makeDecoder = [] { return std::make_unique<BlindDecoder>(); };
+    if (!parts.videoInput) parts.videoInput = [] { return QMediaDevices::defaultVideoInput(); };
+    return parts;
+}
+
+QrScannerParts& current() {
+    static QrScannerParts parts = withStandIns({});
+    return parts;
+}
+
+}  // namespace
+
+void provideQrScannerParts(QrScannerParts parts) {
+    current() = withStandIns(std::move(parts));
+}
+
+const QrScannerParts& qrScannerParts() {
+    return current();
+}
+
+void registerQrScannerTypes() {
+    qmlRegisterType<QrScannerAdapter>("Tallyvane", 1, 0, "QrScannerModel");
+    qmlRegisterType<QrCameraSession>("Tallyvane", 1, 0, "QrCamera");
+    qmlRegisterSingletonType<AccessCodeRules>(
+        "Tallyvane", 1, 0, "AccessCodeRules",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessCodeRules; });
+}
+
+}  // namespace tallyvane::ui
