@@ -51,8 +51,8 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         .cameraPermission = []() -> std::unique_ptr<platform::ICameraPermission> {
             return std::make_unique<platform::linux::DevVideoCameraPermission>();
         },
-        .notificationPermission = [](utility::Executor io,
-                                     utility::IClock& clock) -> std::unique_ptr<platform::INotificationPermission> {
+        .notificationPermission = [](utility::Executor io, utility::IClock& clock)
+            -> std::unique_ptr<platform::INotificationPermission> {
             return std::make_unique<platform::linux::DbusNotificationPermission>(std::move(io), clock);
         },
         .reorderHapticFeedback = []() -> std::unique_ptr<platform::ReorderHapticFeedback> {

@@ -91,7 +91,7 @@ public:
         std::function<std::unique_ptr<platform::ICameraPermission>()> cameraPermission;
         // Whether notifications may be shown; `clock` bounds each question.
         std::function<std::unique_ptr<platform::INotificationPermission>(utility::Executor io,
-                                                                          utility::IClock& clock)>
+                                                                         utility::IClock& clock)>
             notificationPermission;
         // What the reorderable lists make the user feel during a drag.
         std::function<std::unique_ptr<platform::ReorderHapticFeedback>()> reorderHapticFeedback;

@@ -350,9 +350,8 @@ TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
 TEST_F(CompositionRootTest, TheLocalNetworkPermissionIsGrantedAtOnce) {
     CompositionRoot root(settings());
     std::optional<bool> granted;
-    boost::asio::co_spawn(main, root.localNetworkPermission()(), [&granted](std::exception_ptr, bool answer) {
-        granted = answer;
-    });
+    boost::asio::co_spawn(main, root.localNetworkPermission()(),
+                          [&granted](std::exception_ptr, bool answer) { granted = answer; });
     main.poll();
     EXPECT_EQ(granted, true);
 }

@@ -28,7 +28,8 @@ PendingTasksViewModel::PendingTasksViewModel(robotlink::IMultiRobotComsClient& m
                                              robotlink::IPollPendingTasksService& pollPendingTasksService,
                                              tallyvane::app::AppState& appState,
                                              platform::INotificationPermission& notifications,
-                                             utility::MainExecutor main, utility::IClock& clock, Options options)
+                                             utility::MainExecutor main, utility::IClock& clock,
+                                             Options options)
     : ViewModelWithState(std::move(main)),
       m_multiRobotComsService(multiRobotComsService),
       m_pollPendingTasksService(pollPendingTasksService),

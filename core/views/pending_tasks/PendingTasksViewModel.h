@@ -36,8 +36,9 @@ public:
     // query outlive the view model.
     PendingTasksViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
                           robotlink::IPollPendingTasksService& pollPendingTasksService,
-                          tallyvane::app::AppState& appState, platform::INotificationPermission& notifications,
-                          utility::MainExecutor main, utility::IClock& clock, Options options = {});
+                          tallyvane::app::AppState& appState,
+                          platform::INotificationPermission& notifications, utility::MainExecutor main,
+                          utility::IClock& clock, Options options = {});
     ~PendingTasksViewModel() override;
 
     // Readable texts of the poller's failures, for toasts; an emission waits for the current collectors.
