@@ -3,7 +3,6 @@
 #include "core/models/StringKeys.h"
 #include "core/robotlink/FrameMask.h"
 #include "core/utility/CoroutineScope.h"
-#include "core/utility/FailureOf.h"
 #include "core/utility/Json.h"
 #include "core/utility/Log.h"
 #include "core/utility/Retry.h"
@@ -108,17 +107,21 @@ struct SettingsViewModel::Core {
         throw std::runtime_error(services.strings.getString(key, args));
     }
 
-    Awaitable<void> connectToRobotServer(std::string qrText) {
+    // Set by onCancelConnect for the flows of the scope it cancels: only that counts as a cancellation, so a
+    // time-out or a peer's aborted operation is shown as the failure it is.
+    using CancelMark = std::shared_ptr<const std::atomic<bool>>;
+
+    Awaitable<void> connectToRobotServer(std::string qrText, CancelMark cancelled) {
         std::exception_ptr failure;
         try {
             const auto config = utility::jsonConfig.decode<RobotServerConnectionConfig>(qrText);
             if (isPresent(config.serviceName) && isPresent(config.password)) {
                 auto resolving = resolveServiceName(*config.serviceName);
                 co_await std::move(resolving);
-                auto connecting = connectByServiceName(config);
+                auto connecting = connectByServiceName(config, cancelled);
                 co_await std::move(connecting);
             } else if (isPresent(config.accessCode)) {
-                auto validating = validateAccessCode(config);
+                auto validating = validateAccessCode(config, cancelled);
                 co_await std::move(validating);
             } else {
                 // The code goes into the dialog and the log line, so its secrets are masked first.
@@ -128,8 +131,7 @@ struct SettingsViewModel::Core {
             failure = std::current_exception();
         }
         if (!failure) co_return;
-        const bool cancelled = co_await utility::isCancelled();
-        if (cancelled) {
+        if (cancelled->load()) {
             Log::i("Connection flow cancelled");
             updateState([](SettingsState& s) { s.showConnecting = false; });
             co_return;
@@ -155,7 +157,7 @@ struct SettingsViewModel::Core {
         if (!utility::isValidIp(*address)) fail(models::keys::invalid_ip_address_format);
     }
 
-    Awaitable<void> connectByServiceName(RobotServerConnectionConfig config) {
+    Awaitable<void> connectByServiceName(RobotServerConnectionConfig config, CancelMark cancelled) {
         updateState([](SettingsState& s) { s.showConnecting = true; });
         // The root view model would otherwise connect on its own when the current connection changes below.
         setReconnectAllowed(false);
@@ -189,9 +191,7 @@ struct SettingsViewModel::Core {
         }
         setReconnectAllowed(true);
         if (!failure) co_return;
-        // Only onCancelConnect cancels this scope; a time-out is a failure like any other.
-        const bool cancelled = co_await utility::isCancelled();
-        if (cancelled) {
+        if (cancelled->load()) {
             Log::i("Connection attempt cancelled");
             updateState([](SettingsState& s) { s.showConnecting = false; });
             co_return;
@@ -204,7 +204,7 @@ struct SettingsViewModel::Core {
         });
     }
 
-    Awaitable<void> validateAccessCode(RobotServerConnectionConfig config) {
+    Awaitable<void> validateAccessCode(RobotServerConnectionConfig config, CancelMark cancelled) {
         updateState([](SettingsState& s) { s.showConnecting = true; });
         std::exception_ptr failure;
         try {
@@ -228,8 +228,7 @@ struct SettingsViewModel::Core {
             failure = std::current_exception();
         }
         if (!failure) co_return;
-        const bool cancelled = co_await utility::isCancelled();
-        if (cancelled) {
+        if (cancelled->load()) {
             Log::i("Access code validation cancelled");
             updateState([](SettingsState& s) { s.showConnecting = false; });
             co_return;
@@ -323,8 +322,10 @@ struct SettingsViewModel::Core {
     utility::EventStream<bool> requestedLocalNetworkPermission;
     utility::EventStream<bool> requestedCameraPermission;
     utility::EventStream<bool> requestedNotificationPermission;
-    // The connection flows; replaced by onCancelConnect, on the main executor only.
+    // The connection flows and their cancel mark; both replaced by onCancelConnect, on the main executor
+    // only.
     utility::CoroutineScope connectionScope;
+    std::shared_ptr<std::atomic<bool>> connectionCancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
 SettingsViewModel::SettingsViewModel(Services services, utility::MainExecutor main, utility::IClock& clock,
@@ -399,7 +400,10 @@ void SettingsViewModel::onQrScannerViewFinished(const std::string& qrText) {
     m_core->services.analytics.logEvent("settings_qr_scanned", {});
     m_core->addBreadcrumb("QR code successfully scanned (" + std::to_string(characterCount(qrText)) +
                           " chars via " + std::string(kQrScannerName) + ")");
-    m_core->connectionScope.launch([core = m_core, qrText] { return core->connectToRobotServer(qrText); });
+    m_core->connectionScope.launch(
+        [core = m_core, qrText, cancelled = Core::CancelMark(m_core->connectionCancelled)] {
+            return core->connectToRobotServer(qrText, cancelled);
+        });
 }
 
 void SettingsViewModel::onQrScannerViewDismissed() {
@@ -425,6 +429,8 @@ void SettingsViewModel::onQrScannerViewFailure(const std::string& error) {
 }
 
 void SettingsViewModel::onCancelConnect() {
+    m_core->connectionCancelled->store(true);
+    m_core->connectionCancelled = std::make_shared<std::atomic<bool>>(false);
     // Moving a new scope in cancels the old one with every flow it runs.
     m_core->connectionScope = utility::getNewCoroutineScope(m_core->main, kConnectionScopeName);
     m_core->updateState([](SettingsState& s) { s.showConnecting = false; });
@@ -460,7 +466,7 @@ void SettingsViewModel::onError(const std::exception_ptr& error) {
 
 Awaitable<void> SettingsViewModel::connectToRobotServer(std::string qrText) {
     auto core = m_core;
-    auto flow = core->connectToRobotServer(std::move(qrText));
+    auto flow = core->connectToRobotServer(std::move(qrText), core->connectionCancelled);
     co_await std::move(flow);
 }
 
