@@ -65,7 +65,7 @@ TEST_P(SettingsCodeTest, ChoosesTheModeAndResolvesBeforeTouchingTheLink) {
     EXPECT_FALSE(s.showConnecting);
     EXPECT_EQ(s.showError, c.error);
     EXPECT_EQ(s.showConnectionSuccessfulAlert, c.saved.has_value());
-    EXPECT_EQ(probe.entries, c.calls);
+    EXPECT_EQ(probe.entries(), c.calls);
     EXPECT_TRUE(reconnectAllowed.load());
 
     const UserSettings settings = stored();
@@ -199,7 +199,7 @@ TEST_P(SettingsConnectTest, TriesTwiceWithinTheLimitsAndSavesOnlyOnSuccess) {
     std::vector<ProbeEntry> calls{lookup(), duringConnection("disconnect")};
     for (std::size_t i = 0; i < attempts; ++i) calls.push_back(duringConnection("connect"));
     if (!c.error) calls.push_back(duringConnection("save"));
-    EXPECT_EQ(probe.entries, calls);
+    EXPECT_EQ(probe.entries(), calls);
     EXPECT_TRUE(reconnectAllowed.load());
     EXPECT_EQ(logged(LogLevel::ERROR, "Attempt 1 failed, retrying..."), attempts == 2);
     // A time-out is a failure to show, never a cancellation.
@@ -324,7 +324,7 @@ TEST_F(SettingsConnectionFlowTest, ARefusedAccessCodeShowsTheErrorAndLeavesTheLi
     EXPECT_EQ(state().showError, "Access code not accepted");
     EXPECT_THAT(log.messages(LogLevel::ERROR), ElementsAre("Failed to validate access code"));
     EXPECT_THAT(auth.validatedCodes, ElementsAre(kAccessCode));
-    EXPECT_THAT(probe.entries, IsEmpty());
+    EXPECT_THAT(probe.entries(), IsEmpty());
     EXPECT_EQ(client.disconnectCount(), 0);
     EXPECT_EQ(stored(), UserSettings{});
 

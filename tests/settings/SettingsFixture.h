@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -65,14 +66,23 @@ inline void PrintTo(const ProbeEntry& e, std::ostream* out) {
 class FlagProbe {
 public:
     explicit FlagProbe(std::atomic<bool>& flag) : m_flag(flag) {}
+    // Safe from any thread: the real client asks discovery from its own.
     void record(std::string call) {
-        entries.push_back({std::move(call), m_flag.load(), connecting ? connecting() : false});
+        ProbeEntry entry{std::move(call), m_flag.load(), connecting ? connecting() : false};
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back(std::move(entry));
     }
+    std::vector<ProbeEntry> entries() const {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+    // Set before the view model runs.
     std::function<bool()> connecting;
-    std::vector<ProbeEntry> entries;
 
 private:
     std::atomic<bool>& m_flag;
+    mutable std::mutex m_mutex;
+    std::vector<ProbeEntry> m_entries;
 };
 
 // How one connection attempt ends.
