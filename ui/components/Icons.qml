@@ -14,6 +14,10 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
     readonly property string electricBolt: "\uec1c"
+    readonly property string moreVert: "\ue5d4"
+    readonly property string settings: "\ue8b8"
+    readonly property string printFilled: "\ue8ad"
+    readonly property string rocketLaunch: "\ueb9b"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

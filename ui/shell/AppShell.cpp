@@ -1,6 +1,9 @@
 #include "ui/shell/AppShell.h"
 
+#include "core/resources/Resources.h"
+#include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
+#include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
@@ -8,6 +11,7 @@
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
+#include <QPointer>
 #include <QQmlPropertyMap>
 #include <QQuickStyle>
 #include <QtQml>
@@ -19,7 +23,7 @@ void AppShell::prepareProcess() {
 }
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
-                   std::shared_ptr<views::frame::FrameViewModel> frame)
+                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
     : m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
@@ -33,9 +37,24 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                                                  "The navigator hands adapters to the screens");
     registerQmlTypes();
     registerDialogTypes();
+    m_navigation->setAlertArchive(QString::fromStdString(
+        (resources.root() /
+         "composeResources/velmorauserapp.composeapp.generated.resources/files/alert.lottie")
+            .string()));
+    if (root) {
+        using Tabs = std::vector<views::root::TabBarItem>;
+        m_navigation->setTabItems(root->tabs().value());
+        QPointer<NavigationHost> navigation(m_navigation.get());
+        m_tabsSubscription = std::make_shared<utility::ObservableValue<Tabs>::Subscription>(
+            root->tabs().subscribe(guiExecutor(), [navigation](const Tabs& tabs) {
+                if (navigation) navigation->setTabItems(tabs);
+            }));
+    }
 }
 
-AppShell::~AppShell() = default;
+AppShell::~AppShell() {
+    m_tabsSubscription.reset();
+}
 
 bool AppShell::load() {
     m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));
