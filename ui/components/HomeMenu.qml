@@ -56,6 +56,9 @@ Row {
     component MenuPopup: Popup {
         default property alias rows: column.data
 
+        // Opens and closes at once: a choice closes the list before anything else happens.
+        enter: null
+        exit: null
         padding: 0
         topPadding: 8
         bottomPadding: 8
@@ -103,6 +106,7 @@ Row {
                     required property var modelData
                     required property int index
 
+                    objectName: "connection" + index
                     text: modelData.label
                     onClicked: {
                         connections.close()
