@@ -17,7 +17,9 @@ Row {
         signal clicked
 
         width: parent ? parent.width : implicitWidth
-        implicitWidth: content.implicitWidth + 2 * Theme.ContainerPaddingNormal
+        // The natural width of the row, whatever width the menu gives it.
+        implicitWidth: (row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
+                       + label.implicitWidth + 2 * Theme.ContainerPaddingNormal
         implicitHeight: Math.max(48, content.implicitHeight + 16)
         color: tap.pressed ? MaterialDefaults.disabledContainer : "transparent"
 
@@ -31,14 +33,16 @@ Row {
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.glyph.length > 0
-                width: row.glyph.length > 0 ? implicitWidth + Theme.ItemStartEndSpacing : 0
+                width: row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0
                 horizontalAlignment: Text.AlignLeft
                 glyph: row.glyph
             }
 
             Text {
+                id: label
+
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, content.width - (row.glyph.length > 0 ? 34 : 0))
+                width: content.width - (row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
                 wrapMode: Text.Wrap
                 text: row.text
                 color: MaterialDefaults.contentOnSurface
@@ -59,10 +63,20 @@ Row {
         // Opens and closes at once: a choice closes the list before anything else happens.
         enter: null
         exit: null
+        // Kept inside the window.
+        margins: 8
         padding: 0
         topPadding: 8
         bottomPadding: 8
-        width: Math.min(280, Math.max(112, column.implicitWidth))
+        // As wide as the widest row, within the toolkit's menu widths; a longer label wraps.
+        readonly property real widest: {
+            let widest = 0
+            for (let i = 0; i < column.children.length; ++i)
+                widest = Math.max(widest, column.children[i].implicitWidth)
+            return widest
+        }
+
+        width: Math.min(280, Math.max(112, widest))
 
         background: Rectangle {
             radius: 4
