@@ -85,7 +85,8 @@ TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
 
 TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(shell.load());
-    shell.navigation().setTabItems({{"Pending tasks", views::PendingTasksView{}}, {"Robots", views::RobotsView{}}});
+    shell.navigation().setTabItems(
+        {{"Pending tasks", views::PendingTasksView{}}, {"Robots", views::RobotsView{}}});
     ASSERT_EQ(shell.navigation().tabs().size(), 2);
     EXPECT_EQ(shell.navigation().tabs()[1].toMap().value("titleKey"), QVariant(QString("robots")));
 
@@ -126,7 +127,8 @@ TEST_F(AppShellTest, ATabIsSelectedByTheKindOfTheShownScreenNotItsArguments) {
 TEST_F(AppShellTest, TheOnboardingButtonOpensOneSettingsScreen) {
     ASSERT_TRUE(shell.load());
     ASSERT_TRUE(processUntil([&] { return shows("Go to settings"); }));
-    QObject* vm = shell.navigation().pages()[0].toMap().value("properties").toMap().value("vm").value<QObject*>();
+    QObject* vm =
+        shell.navigation().pages()[0].toMap().value("properties").toMap().value("vm").value<QObject*>();
     ASSERT_NE(vm, nullptr);
     QMetaObject::invokeMethod(vm, "goToSettings");
     QMetaObject::invokeMethod(vm, "goToSettings");
