@@ -30,7 +30,18 @@ function(tallyvane_generate_resources header_var source_var)
     get_filename_component(name ${svg} NAME)
     list(APPEND outputs ${stage}/drawable/${name})
   endforeach()
-  set_property(GLOBAL PROPERTY TALLYVANE_RESOURCE_OUTPUTS ${outputs})
+  # The tab bar's alert animation: a dotLottie archive (a ZIP) packed from resources/files/alert.
+  set(alert_dir ${PROJECT_SOURCE_DIR}/resources/files/alert)
+  set(alert_archive ${stage}/files/alert.lottie)
+  add_custom_command(
+    OUTPUT ${alert_archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/files
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${alert_archive} --format=zip manifest.json animations/alert.json
+    WORKING_DIRECTORY ${alert_dir}
+    DEPENDS ${alert_dir}/manifest.json ${alert_dir}/animations/alert.json
+    COMMENT "Packing the alert animation"
+    VERBATIM)
+  set_property(GLOBAL PROPERTY TALLYVANE_RESOURCE_OUTPUTS ${outputs} ${alert_archive})
 
   add_custom_command(
     OUTPUT ${outputs} ${generated}/Res.h ${generated}/Res.cpp
@@ -39,7 +50,8 @@ function(tallyvane_generate_resources header_var source_var)
     DEPENDS tallyvane_resgen ${tables} ${drawables}
     COMMENT "Generating the string tables, drawables and key constants"
     VERBATIM)
-  add_custom_target(tallyvane_resource_files DEPENDS ${outputs} ${generated}/Res.h ${generated}/Res.cpp)
+  add_custom_target(tallyvane_resource_files DEPENDS ${outputs} ${alert_archive} ${generated}/Res.h
+                                                     ${generated}/Res.cpp)
 
   set(${header_var} ${generated}/Res.h PARENT_SCOPE)
   set(${source_var} ${generated}/Res.cpp PARENT_SCOPE)

@@ -1,37 +1,44 @@
 // The process entry point: reports what this build is and where it keeps its data (with
-// --print-configuration it stops after the report), hands the core its Linux parts, runs the core's start-up,
-// starts the composition root and opens the app's window on the navigator's start screen (its permission
-// flows over the root's permission queries), reporting whether a VPN is up at start and each time the window
-// comes back. A broken information file, or a data folder that cannot be known, is reported and the program
-// stops with status 2.
+// --print-configuration it stops after the report), hands the core its Linux parts, then launches: the launch
+// line, the broken-pipe guard, the core's start-up, the composition root, the battery reader and analytics.
+// The window shows the navigator's screens under the root's rules and tabs, with the permission flows over
+// the root's permission queries; the root view model, the screens
+// and the VPN report follow the window (hidden or minimised pauses them). A broken information file, or a
+// data folder that cannot be known, is reported and the program stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
+#include "core/di/ViewModelTable.h"
 #include "core/entry/EntryPoints.h"
 #include "core/entry/ProcessServices.h"
 #include "core/entry/VpnReport.h"
+#include "core/utility/Log.h"
 #include "core/views/Navigator.h"
+#include "core/views/permissions/PermissionFlows.h"
+#include "core/views/root/RootModel.h"
+#include "host/Launch.h"
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
 #include "platform/linux/VpnInterfaces.h"
 #include "platform/linux/ZxingQrFrameDecoder.h"
 #include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/PermissionFlows.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/ScreenTable.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <signal.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,21 +52,18 @@ constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
 constexpr int kStartupError = 4;
 
-// A write to a closed socket must never end the process. Only async-signal-safe calls here: the number is
-// written by hand, with one write(2).
-void onBrokenPipe(int signal) {
-    char line[] = "SIGPIPE received: 00\n";
-    line[18] = static_cast<char>('0' + signal / 10 % 10);
-    line[19] = static_cast<char>('0' + signal % 10);
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof line - 1);
+// A destination is registered when both halves of its screen entry are part of this build.
+bool isRegistered(std::size_t destination) {
+    const auto& viewModels = di::viewModelTable();
+    const auto& screens = ui::screenTable();
+    return std::any_of(viewModels.begin(), viewModels.end(),
+                       [&](const di::ViewModelEntry& e) { return e.destination == destination; }) &&
+           std::any_of(screens.begin(), screens.end(),
+                       [&](const ui::ScreenEntry& e) { return e.destination == destination; });
 }
 
-void installBrokenPipeHandler() {
-    struct sigaction action {};
-    action.sa_handler = &onBrokenPipe;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGPIPE, &action, nullptr);
+bool isShown(QWindow::Visibility visibility) {
+    return visibility != QWindow::Hidden && visibility != QWindow::Minimized;
 }
 
 }  // namespace
@@ -95,11 +99,36 @@ int main(int argc, char** argv) {
 
     if (argc > 1 && std::string_view(argv[1]) == "--print-configuration") return EXIT_SUCCESS;
 
-    std::clog << "AppDelegate launched" << std::endl;
-    installBrokenPipeHandler();
+    // The application object first: the main executor posts into its loop.
+    ui::AppShell::prepareProcess();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
+
+    di::CompositionRoot* started = nullptr;
     try {
         entry::provideHostParts(host::linuxHostParts());
-        entry::setup();
+        host::launch({
+            .log = [](std::string_view line) { std::clog << line << std::endl; },
+            .installBrokenPipeHandler = &host::installBrokenPipeHandler,
+            .setup = [] { entry::setup(); },
+            .initKoin =
+                [&started] {
+                    started = &entry::initKoin(
+                        [](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
+                },
+            .startBatteryReader = [&started] { started->frameViewModel(); },
+            .draw =
+                [] {
+                    std::random_device device;
+                    return std::uniform_real_distribution<double>(0.0, 1.0)(device);
+                },
+            .setUpAnalytics =
+                [](bool keepSessionReplay) {
+                    // Nothing is captured or sent: the choice is only kept for this process's log.
+                    utility::Log::i(std::string("Product analytics set up, session replay ") +
+                                    (keepSessionReplay ? "kept" : "stopped"));
+                },
+        });
     } catch (const BuildConfiguration::BuildConfigurationError& error) {
         std::cerr << "Configuration error: " << error.describe() << "\n";
         return kConfigurationError;
@@ -107,25 +136,29 @@ int main(int argc, char** argv) {
         std::cerr << "Start-up failed: " << error.what() << "\n";
         return kStartupError;
     }
-
-    ui::AppShell::prepareProcess();
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
-
+    di::CompositionRoot& root = *started;
     ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter, .makeDecoder = [] {
                                    return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
                                }});
-
-    di::CompositionRoot& root =
-        entry::initKoin([](di::CompositionRoot::Settings& settings) { settings.main = ui::guiExecutor(); });
 
     int status = EXIT_SUCCESS;
     {
         views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
                                    &entry::processServices().analyticsTracker);
+        std::shared_ptr<views::app::AppViewModel> appViewModel = root.appViewModel();
+        views::root::RootModel rootModel(navigator, appViewModel->state(), root.appState(), root.resources(),
+                                         &isRegistered, ui::guiExecutor());
+        // On Linux the local network needs no permission: a request is granted at once.
+        views::permissions::LocalNetworkPermission localNetwork(
+            ui::guiExecutor(), appViewModel->requestedLocalNetworkPermission(),
+            views::permissions::localNetworkPermissionFlow(), {});
+        ui::HomeMenuAdapter::setServices(ui::HomeMenuAdapter::Services{
+            &root.appState(), &root.utilityService(), &root.resources(),
+            [&navigator](const views::Route& route) { navigator.navigateToScreen(route); },
+            root.settings().io});
         // Before the shell: its window may still report a visibility change while it goes.
         entry::VpnReport vpnReport(&platform::linux::isVPNConnected, &entry::onVPNStatusChanged);
-        ui::AppShell shell(navigator, root.resources(), root.frameViewModel());
+        ui::AppShell shell(navigator, root.resources(), root.frameViewModel(), &rootModel);
         platform::ButtonActions& buttons = root.buttonActions();
         shell.permissionFlows().setSources({.main = root.settings().main,
                                             .camera = &root.cameraPermission(),
@@ -137,12 +170,27 @@ int main(int argc, char** argv) {
             status = kWindowError;
         } else {
             vpnReport.onStart();
-            QObject::connect(
-                shell.window(), &QWindow::visibilityChanged, [&vpnReport](QWindow::Visibility shown) {
-                    vpnReport.setHostResumed(shown != QWindow::Hidden && shown != QWindow::Minimized);
-                });
+            bool resumed = false;
+            auto follow = [&](QWindow::Visibility visibility) {
+                const bool shown = isShown(visibility);
+                vpnReport.setHostResumed(shown);
+                if (shown == resumed) return;
+                resumed = shown;
+                if (shown) {
+                    appViewModel->onResume();
+                    localNetwork.onResume();
+                } else {
+                    appViewModel->onPause();
+                    localNetwork.onPause();
+                }
+            };
+            follow(shell.window()->visibility());
+            const auto following = QObject::connect(shell.window(), &QWindow::visibilityChanged, follow);
             status = QGuiApplication::exec();
+            QObject::disconnect(following);
         }
+        ui::HomeMenuAdapter::setServices(std::nullopt);
+        appViewModel->clear();
     }
     // The services stay for the life of the process; their I/O work stops here, before the process's
     // static objects go.

@@ -85,8 +85,8 @@ TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
 
 TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(shell.load());
-    shell.navigation().setTabs(
-        {views::Route(views::PendingTasksView{}).index(), views::Route(views::RobotsView{}).index()});
+    shell.navigation().setTabItems(
+        {{"Pending tasks", views::PendingTasksView{}}, {"Robots", views::RobotsView{}}});
     ASSERT_EQ(shell.navigation().tabs().size(), 2);
     EXPECT_EQ(shell.navigation().tabs()[1].toMap().value("titleKey"), QVariant(QString("robots")));
 
@@ -110,6 +110,30 @@ TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(processUntil([&] { return shows("Pending tasks") && !shows("Settings"); }));
     EXPECT_EQ(shell.navigation().pages().size(), 3);
     EXPECT_EQ(shell.navigation().currentTab(), 0);
+}
+
+TEST_F(AppShellTest, ATabIsSelectedByTheKindOfTheShownScreenNotItsArguments) {
+    ASSERT_TRUE(shell.load());
+    shell.navigation().setTabItems({{"Pending tasks", views::PendingTasksView{}},
+                                    {"Quick actions", views::QuickActionsView{}},
+                                    {"Also quick actions", views::QuickActionsView{}}});
+    navigator.navigateToScreen(views::QuickActionsView{.pendingTaskId = "7"});
+    // The first of two tabs of the same kind.
+    EXPECT_EQ(shell.navigation().currentTab(), 1);
+    navigator.navigateToScreen(views::SettingsView{});
+    EXPECT_EQ(shell.navigation().currentTab(), -1);
+}
+
+TEST_F(AppShellTest, TheOnboardingButtonOpensOneSettingsScreen) {
+    ASSERT_TRUE(shell.load());
+    ASSERT_TRUE(processUntil([&] { return shows("Go to settings"); }));
+    QObject* vm =
+        shell.navigation().pages()[0].toMap().value("properties").toMap().value("vm").value<QObject*>();
+    ASSERT_NE(vm, nullptr);
+    QMetaObject::invokeMethod(vm, "goToSettings");
+    QMetaObject::invokeMethod(vm, "goToSettings");
+    ASSERT_EQ(navigator.backStack().value().size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<views::SettingsView>(navigator.currentBackStackEntry()->route));
 }
 
 TEST_F(AppShellTest, TheManualInputsEditButtonOpensTheQuickItemsEditor) {

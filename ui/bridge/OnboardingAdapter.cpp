@@ -1,5 +1,6 @@
 #include "ui/bridge/OnboardingAdapter.h"
 
+#include "core/views/Navigator.h"
 #include "ui/bridge/StateBinding.h"
 
 namespace tallyvane::ui {
@@ -11,5 +12,11 @@ OnboardingAdapter::OnboardingAdapter(std::shared_ptr<views::onboarding::Onboardi
 }
 
 OnboardingAdapter::~OnboardingAdapter() = default;
+
+void OnboardingAdapter::goToSettings() {
+    requestMove(
+        [](views::Navigator& navigator, std::uint64_t) { navigator.navigateToScreen(views::SettingsView{}); },
+        {});
+}
 
 }  // namespace tallyvane::ui

@@ -1,5 +1,5 @@
 #pragma once
-// The onboarding page's adapter: its state, and no actions (the page's one button navigates).
+// The onboarding page's adapter: its state and the page's one action, the way to the settings screen.
 // Lives on the GUI thread.
 
 #include "core/views/onboarding/OnboardingViewModel.h"
@@ -18,6 +18,9 @@ public:
     explicit OnboardingAdapter(std::shared_ptr<views::onboarding::OnboardingViewModel> viewModel,
                                QObject* parent = nullptr);
     ~OnboardingAdapter() override;
+
+    // Opens the settings screen above the onboarding (single-top: a second tap opens no second one).
+    Q_INVOKABLE void goToSettings();
 
 private:
     std::shared_ptr<views::onboarding::OnboardingViewModel> m_viewModel;

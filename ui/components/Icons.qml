@@ -19,6 +19,10 @@ QtObject {
     readonly property string playArrow: "\ue037"
     readonly property string flashOn: "\ue3e7"
     readonly property string flashOff: "\ue3e6"
+    readonly property string moreVert: "\ue5d4"
+    readonly property string settings: "\ue8b8"
+    readonly property string printFilled: "\ue8ad"
+    readonly property string rocketLaunch: "\ueb9b"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

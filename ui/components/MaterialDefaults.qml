@@ -19,6 +19,9 @@ QtObject {
     readonly property color inverseSurface: "#313033"
     readonly property color contentOnInverseSurface: "#F4EFF4"
     readonly property color inversePrimary: "#D0BCFF"
+    readonly property color error: "#B3261E"
+    readonly property color contentOnError: "#FFFFFF"
+    readonly property color surfaceContainer: "#F3EDF7"
     // A disabled control: its container at 12 % and its content at 38 % of onSurface.
     readonly property color disabledContainer: Qt.rgba(0.110, 0.106, 0.122, 0.12)
     readonly property color disabledContent: Qt.rgba(0.110, 0.106, 0.122, 0.38)
@@ -30,6 +33,9 @@ QtObject {
     readonly property int bodySmall: 12
     readonly property int labelLarge: 14
     readonly property int titleLarge: 22
+    readonly property int labelMedium: 12
+    readonly property int labelSmall: 11
+    readonly property int headlineMedium: 28
 
     readonly property int buttonHeight: 40
     readonly property int buttonPadding: 24
@@ -39,4 +45,8 @@ QtObject {
     readonly property int iconSize: 24
     readonly property int topAppBarHeight: 64
     readonly property int cardRadius: 12
+    readonly property int navigationBarHeight: 80
+    readonly property int navigationIndicatorWidth: 64
+    readonly property int navigationIndicatorHeight: 32
+    readonly property int badgeSize: 16
 }

@@ -1,6 +1,9 @@
 #include "ui/shell/AppShell.h"
 
+#include "core/resources/Resources.h"
+#include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
+#include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/PermissionFlows.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/bridge/StringsBridge.h"
@@ -10,6 +13,7 @@
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
+#include <QPointer>
 #include <QQmlPropertyMap>
 #include <QQuickStyle>
 #include <QtQml>
@@ -21,7 +25,7 @@ void AppShell::prepareProcess() {
 }
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
-                   std::shared_ptr<views::frame::FrameViewModel> frame)
+                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
     : m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
@@ -38,9 +42,24 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
     registerQmlTypes();
     registerDialogTypes();
     registerQrScannerTypes();
+    m_navigation->setAlertArchive(QString::fromStdString(
+        (resources.root() /
+         "composeResources/velmorauserapp.composeapp.generated.resources/files/alert.lottie")
+            .string()));
+    if (root) {
+        using Tabs = std::vector<views::root::TabBarItem>;
+        m_navigation->setTabItems(root->tabs().value());
+        QPointer<NavigationHost> navigation(m_navigation.get());
+        m_tabsSubscription = std::make_shared<utility::ObservableValue<Tabs>::Subscription>(
+            root->tabs().subscribe(guiExecutor(), [navigation](const Tabs& tabs) {
+                if (navigation) navigation->setTabItems(tabs);
+            }));
+    }
 }
 
-AppShell::~AppShell() = default;
+AppShell::~AppShell() {
+    m_tabsSubscription.reset();
+}
 
 bool AppShell::load() {
     m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));

@@ -19,6 +19,9 @@ class Navigator;
 namespace tallyvane::views::frame {
 class FrameViewModel;
 }
+namespace tallyvane::views::root {
+class RootModel;
+}
 
 namespace tallyvane::ui {
 
@@ -33,9 +36,11 @@ public:
     // defaults apply to every window.
     static void prepareProcess();
 
-    // `frame` is the process's frame view model; without one the frame shows its defaults.
+    // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
+    // bottom tabs (it must outlive the shell); without it the bar shows none.
     AppShell(views::Navigator& navigator, resources::Resources& resources,
-             std::shared_ptr<views::frame::FrameViewModel> frame = nullptr);
+             std::shared_ptr<views::frame::FrameViewModel> frame = nullptr,
+             views::root::RootModel* root = nullptr);
     ~AppShell();
     AppShell(const AppShell&) = delete;
     AppShell& operator=(const AppShell&) = delete;
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<NavigationHost> m_navigation;
     std::unique_ptr<FrameAdapter> m_frame;
     std::unique_ptr<PermissionFlows> m_permissionFlows;
+    std::shared_ptr<void> m_tabsSubscription;
     // Last, so it goes first: its bindings read the objects above.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -9,6 +9,17 @@
 
 namespace tallyvane::ui {
 
+namespace {
+
+// How the destination's page comes and goes: the home tabs fade, the onboarding fades in and leaves at once,
+// the menu and detail screens slide from and to the end edge.
+QString transitionOf(const views::Route& route) {
+    if (std::holds_alternative<views::OnboardingView>(route)) return QStringLiteral("onboarding");
+    return views::isHomeTab(route) ? QStringLiteral("tab") : QStringLiteral("slide");
+}
+
+}  // namespace
+
 NavigationHost::NavigationHost(views::Navigator& navigator, QObject* parent)
     : QObject(parent), m_navigator(navigator) {
     onBackStack();
@@ -52,7 +63,8 @@ void NavigationHost::onBackStack() {
             properties.insert("titleKey", binding.titleKey);
         QVariantMap page{{"entryId", QVariant::fromValue<qulonglong>(entry.id)},
                          {"page", binding.page},
-                         {"properties", properties}};
+                         {"properties", properties},
+                         {"transition", transitionOf(entry.route)}};
         pages.append(page);
         push.append(page);
     }
@@ -63,37 +75,67 @@ void NavigationHost::onBackStack() {
     if (canGoBack() != couldGoBack) Q_EMIT canGoBackChanged();
 }
 
+namespace {
+
+// A named vector icon as the icon font's character (filled) or our drawing (outlined).
+void addIcon(QVariantMap& tab, const views::root::TabIcon& icon) {
+    using Kind = views::root::TabIcon::Kind;
+    static const QHash<QString, QString> glyphs{
+        {"Filled.AccessibilityNew", QString(QChar(0xe92e))},
+        {"Filled.RocketLaunch", QString(QChar(0xeb9b))},
+        {"AutoMirrored.Filled.ReceiptLong", QString(QChar(0xef6e))},
+    };
+    static const QHash<QString, QString> drawings{
+        {"Outlined.AccessibilityNew", "qrc:/tallyvane/icons/accessibility_new.svg"},
+        {"Outlined.RocketLaunch", "qrc:/tallyvane/icons/rocket_launch.svg"},
+        {"AutoMirrored.Outlined.ReceiptLong", "qrc:/tallyvane/icons/receipt_long.svg"},
+    };
+    const QString name = QString::fromStdString(icon.name);
+    tab.insert("alert", icon.kind == Kind::Alert);
+    tab.insert("glyph", icon.kind == Kind::Vector ? glyphs.value(name) : QString());
+    QString source;
+    if (icon.kind == Kind::Vector) source = drawings.value(name);
+    if (icon.kind == Kind::Painter) source = "qrc:/tallyvane/drawables/" + name + ".svg";
+    tab.insert("source", source);
+    // Mirrored in right-to-left layouts.
+    tab.insert("mirrored", name.startsWith("AutoMirrored."));
+}
+
+}  // namespace
+
 QVariantList NavigationHost::tabs() const {
-    std::optional<views::BackStackEntry> current = m_navigator.currentBackStackEntry();
+    const int current = currentTab();
     QVariantList tabs;
-    for (std::size_t destination : m_tabs)
-        tabs.append(QVariantMap{{"titleKey", screenBinding(destination).titleKey},
-                                {"selected", current && current->route.index() == destination}});
+    for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+        const views::root::TabBarItem& item = m_tabs[i];
+        const bool selected = current == static_cast<int>(i);
+        QVariantMap tab{{"titleKey", screenBinding(item.destination.index()).titleKey},
+                        {"title", QString::fromStdString(item.title)},
+                        {"selected", selected},
+                        {"badge", QString::fromStdString(item.badgeText())}};
+        addIcon(tab, item.icon(selected));
+        tabs.append(tab);
+    }
     return tabs;
 }
 
+// The first tab whose destination is the shown screen's.
 int NavigationHost::currentTab() const {
     std::optional<views::BackStackEntry> current = m_navigator.currentBackStackEntry();
     for (std::size_t i = 0; current && i < m_tabs.size(); ++i)
-        if (current->route.index() == m_tabs[i]) return static_cast<int>(i);
+        if (views::sameDestination(current->route, m_tabs[i].destination)) return static_cast<int>(i);
     return -1;
 }
 
-void NavigationHost::setTabs(std::vector<std::size_t> destinations) {
-    m_tabs = std::move(destinations);
+void NavigationHost::setTabItems(std::vector<views::root::TabBarItem> items) {
+    if (items == m_tabs) return;
+    m_tabs = std::move(items);
     Q_EMIT tabsChanged();
 }
 
 void NavigationHost::selectTab(int index) {
     if (index < 0 || index >= static_cast<int>(m_tabs.size())) return;
-    std::size_t destination = m_tabs[static_cast<std::size_t>(index)];
-    // The tab routes carry no argument: the default value of the destination's alternative.
-    views::Route route;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((I == destination ? (route = views::Route(std::in_place_index<I>), 0) : 0), ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<views::Route>>{});
-    m_navigator.selectTab(route);
+    m_navigator.selectTab(m_tabs[static_cast<std::size_t>(index)].destination);
 }
 
 bool NavigationHost::back() {

@@ -4,6 +4,8 @@
 // action to the navigator, and maps the window's visibility to the navigator's lifecycle (hidden or
 // minimised pauses; losing the focus does not). Lives on the GUI thread, which is the main executor's.
 
+#include "core/views/root/TabBarItem.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -24,10 +26,13 @@ class ViewModelAdapter;
 
 class NavigationHost : public QObject {
     Q_OBJECT
-    // Each tab: {titleKey, selected}.
+    // Each tab: {titleKey, title, selected, badge (empty for none), alert (the alert animation stands for the
+    // icon), glyph (a filled icon) or source (a drawing)}.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
     // The tab of the shown screen, or -1 when the shown screen is no tab's.
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
+    // The tab bar's alert animation: the dotLottie archive's file path.
+    Q_PROPERTY(QString alertArchive READ alertArchive CONSTANT)
     // The back stack holds a screen under the shown one.
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
 
@@ -38,8 +43,10 @@ public:
     QVariantList tabs() const;
     int currentTab() const;
     bool canGoBack() const { return m_pages.size() > 1; }
-    // The destinations (route alternative indexes) of the available tabs, in order.
-    void setTabs(std::vector<std::size_t> destinations);
+    // The tabs on offer, in order.
+    void setTabItems(std::vector<views::root::TabBarItem> items);
+    QString alertArchive() const { return m_alertArchive; }
+    void setAlertArchive(const QString& path) { m_alertArchive = path; }
 
     // Hooks the window's visibility to the navigator's lifecycle.
     void attachWindow(QWindow* window);
@@ -68,7 +75,8 @@ private:
     views::Navigator& m_navigator;
     std::shared_ptr<void> m_subscription;
     QVariantList m_pages;
-    std::vector<std::size_t> m_tabs;
+    std::vector<views::root::TabBarItem> m_tabs;
+    QString m_alertArchive;
     QHash<qulonglong, QPointer<ViewModelAdapter>> m_adapters;
 };
 

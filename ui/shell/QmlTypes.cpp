@@ -1,5 +1,7 @@
 #include "ui/shell/QmlTypes.h"
 
+#include "ui/bridge/DotLottie.h"
+#include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/SvgIcon.h"
 
 #include <QQmlEngine>
@@ -12,6 +14,8 @@ void registerQmlFiles();
 void registerQmlTypes() {
     static const bool registered = [] {
         qmlRegisterType<SvgIcon>("Tallyvane", 1, 0, "SvgIcon");
+        qmlRegisterType<DotLottie>("Tallyvane", 1, 0, "DotLottie");
+        qmlRegisterType<HomeMenuAdapter>("Tallyvane", 1, 0, "HomeMenuModel");
         registerQmlFiles();
         return true;
     }();

@@ -1,0 +1,70 @@
+#pragma once
+// The home menu of one home screen: follows the saved connections and the printer status in the state store,
+// switches the current connection through the utility service (on the I/O executor, in the menu's own scope,
+// which ends with the menu) and opens the settings and printer-settings screens. Lives on the main executor.
+
+#include "core/app/AppState.h"
+#include "core/models/RobotServerConnectionConfig.h"
+#include "core/resources/IStringTable.h"
+#include "core/services/IUtilityService.h"
+#include "core/utility/CoroutineScope.h"
+#include "core/utility/MainExecutor.h"
+#include "core/utility/ObservableValue.h"
+#include "core/views/Routes.h"
+#include "core/views/home_menu/HomeMenuState.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallyvane::views::home_menu {
+
+// A connection's label: its name, else its service name (blank ones skipped), else `noneText`. Never the
+// access code.
+std::string connectionLabel(std::string_view noneText,
+                            const std::optional<models::RobotServerConnectionConfig>& config);
+
+class HomeMenuModel {
+public:
+    // A forward move to the route (the app's navigator, with its rules).
+    using Navigate = std::function<void(const Route& route)>;
+
+    // `utilityService` may be null: choosing a connection then changes nothing.
+    HomeMenuModel(tallyvane::app::AppState& appState, services::IUtilityService* utilityService,
+                  const resources::IStringTable& strings, Navigate navigate, utility::MainExecutor main,
+                  utility::Executor io);
+    // Cancels a switch still running.
+    ~HomeMenuModel();
+    HomeMenuModel(const HomeMenuModel&) = delete;
+    HomeMenuModel& operator=(const HomeMenuModel&) = delete;
+
+    const utility::ObservableValue<HomeMenuState>& state() const { return m_state; }
+
+    // Makes the saved connection at `index` the current one, even when it already is; returns at once.
+    void chooseConnection(std::size_t index);
+    void openSettings();
+    void openPrinterSettings();
+
+private:
+    HomeMenuState stateOf(const models::UserSettings& settings,
+                          models::PrinterConnectionStatus printer) const;
+    void refresh();
+
+    tallyvane::app::AppState& m_appState;
+    services::IUtilityService* m_utilityService;
+    Navigate m_navigate;
+    const std::string m_noneText;
+
+    models::UserSettings m_settings;
+    models::PrinterConnectionStatus m_printer;
+    utility::ObservableValue<HomeMenuState> m_state;
+    utility::CoroutineScope m_scope;
+    // Last, so they end first.
+    std::shared_ptr<void> m_settingsSubscription;
+    std::shared_ptr<void> m_printerSubscription;
+};
+
+}  // namespace tallyvane::views::home_menu

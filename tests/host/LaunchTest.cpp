@@ -1,0 +1,120 @@
+#include "host/Launch.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace tallyvane::host {
+namespace {
+
+// Runs `body` in a child process whose standard output is collected; returns (exit status, output).
+template <class Body>
+std::pair<int, std::string> inChild(Body body) {
+    int out[2];
+    if (::pipe(out) != 0) return {-1, {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::_exit(body());
+    }
+    ::close(out[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(BrokenPipeHandlerTest, AWriteToAClosedPeerFailsWithEpipeAndTheProcessCarriesOn) {
+    const auto [status, output] = inChild([] {
+        installBrokenPipeHandler();
+        struct sigaction installed {};
+        ::sigaction(SIGPIPE, nullptr, &installed);
+        if (installed.sa_handler == SIG_DFL || installed.sa_handler == SIG_IGN) return 10;
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return 11;
+        ::close(pair[1]);
+        const ssize_t written = ::write(pair[0], "x", 1);
+        if (written != -1 || errno != EPIPE) return 12;
+        // Still running after the signal.
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "SIGPIPE received: 13\n");
+}
+
+TEST(BrokenPipeHandlerTest, WithoutTheHandlerTheSameWriteEndsTheProcess) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::close(pair[1]);
+        [[maybe_unused]] const ssize_t written = ::write(pair[0], "x", 1);
+        ::_exit(0);
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    LaunchSteps recording(double draw) {
+        return {
+            .log = [this](std::string_view line) { calls.push_back("log " + std::string(line)); },
+            .installBrokenPipeHandler = [this] { calls.push_back("sigpipe"); },
+            .setup = [this] { calls.push_back("setup"); },
+            .initKoin = [this] { calls.push_back("initKoin"); },
+            .startBatteryReader = [this] { calls.push_back("battery"); },
+            .draw = [draw] { return draw; },
+            .setUpAnalytics =
+                [this](bool keep) {
+                    calls.push_back(std::string("analytics ") + (keep ? "kept" : "stopped"));
+                },
+        };
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(LaunchTest, RunsTheStepsInOrderWithTheLaunchLineFirst) {
+    launch(recording(0.5));
+    EXPECT_EQ(calls, (std::vector<std::string>{"log AppDelegate launched", "sigpipe", "setup", "initKoin",
+                                               "battery", "analytics stopped"}));
+}
+
+struct DrawCase {
+    const char* name;
+    double draw;
+    bool kept;
+};
+
+class SessionReplayDrawTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(SessionReplayDrawTest, KeepsReplayOnlyBelowOneTenth) {
+    EXPECT_EQ(keepsSessionReplay(GetParam().draw), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, SessionReplayDrawTest,
+                         ::testing::Values(DrawCase{"Zero", 0.0, true}, DrawCase{"JustBelow", 0.0999, true},
+                                           DrawCase{"ExactlyOneTenth", 0.1, false},
+                                           DrawCase{"Half", 0.5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tallyvane::host

@@ -1,0 +1,131 @@
+#include "core/app/AppState.h"
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "tests/fakes/FakeUtilityService.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/HomeMenuAdapter.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QtTest/QTest>
+
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+using models::PrinterConnectionStatus;
+using models::RobotServerConnectionConfig;
+
+const QByteArray kPage = R"(
+import QtQuick
+import Tallyvane
+
+Item {
+    HomeMenu {
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        y: 8
+    }
+}
+)";
+
+// The first item of the window (popups included) with this object name.
+QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name && child->isVisible()) return child;
+        if (QQuickItem* found = itemNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+class HomeMenuTest : public ::testing::Test {
+protected:
+    HomeMenuTest() {
+        models::UserSettings settings;
+        settings.robotServerConnectionConfigs = {lobby, terrace};
+        settings.currentRobotServerConnectionConfig = lobby;
+        appState.setUserSettings(settings);
+        utility.settings = settings;
+    }
+    ~HomeMenuTest() override { HomeMenuAdapter::setServices(std::nullopt); }
+
+    void useServices() {
+        HomeMenuAdapter::setServices(HomeMenuAdapter::Services{
+            &appState, &utility, &resources, [this](const views::Route& route) { moves.push_back(route); },
+            guiExecutor()});
+    }
+    // Taps the named item of the window; false when there is none.
+    bool tap(const QString& name) {
+        QQuickItem* item = itemNamed(render.window().contentItem(), name);
+        if (!item) return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+    QQuickItem* item(const QString& name) { return itemNamed(render.window().contentItem(), name); }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    const RobotServerConnectionConfig lobby{.serviceName = "lobby-robots", .password = "pw", .name = "Lobby"};
+    const RobotServerConnectionConfig terrace{
+        .serviceName = "terrace-robots-with-a-long-service-name", .password = "pw", .accessCode = "SECRET-7"};
+    app::AppState appState;
+    fakes::FakeUtilityService utility;
+    std::vector<views::Route> moves;
+    fixtures::RenderCheck render{{480, 400}};
+};
+
+TEST_F(HomeMenuTest, ChoosingAConnectionClosesTheListAndSwitchesThroughTheService) {
+    useServices();
+    ASSERT_TRUE(render.loadText(kPage));
+    ASSERT_TRUE(processUntil([&] { return item("connectionSelector")->property("text") == "Lobby"; }));
+    EXPECT_LE(item("connectionSelector")->width(), 140);
+    ASSERT_TRUE(tap("connectionSelector"));
+    ASSERT_TRUE(processUntil([&] { return item("connection1") != nullptr; }));
+    // The long label is whole in the list, and the access code shows nowhere.
+    EXPECT_TRUE(render.check("home-menu-connections", {"Lobby", "terrace-robots-with-a-long-service-name"}));
+    EXPECT_FALSE(render.showsText("SECRET-7"));
+    ASSERT_TRUE(tap("connection1"));
+    ASSERT_TRUE(processUntil([&] { return item("connection1") == nullptr; }));
+    ASSERT_TRUE(processUntil([&] { return utility.locked([&] { return utility.saveCount; }) == 1; }));
+    EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, terrace);
+    // Lets the finished switch leave the menu's scope before the menu goes: cancelling a job whose completion
+    // is still queued on a loop executor trips a use-after-free inside Asio's co_spawn (see CoroutineScope).
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+TEST_F(HomeMenuTest, MoreOptionsOfferPrinterSettingsOnlyWhileThePrinterIsConnected) {
+    useServices();
+    ASSERT_TRUE(render.loadText(kPage));
+    ASSERT_TRUE(tap("moreOptions"));
+    ASSERT_TRUE(processUntil([&] { return item("settingsEntry") != nullptr; }));
+    EXPECT_EQ(item("printerSettingsEntry"), nullptr);
+    appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
+    ASSERT_TRUE(processUntil([&] { return item("printerSettingsEntry") != nullptr; }));
+    EXPECT_TRUE(render.check("home-menu-options", {"Settings", "Printer settings"}));
+    ASSERT_TRUE(tap("printerSettingsEntry"));
+    ASSERT_TRUE(processUntil([&] { return item("settingsEntry") == nullptr; }));
+    EXPECT_EQ(moves, (std::vector<views::Route>{views::PrinterSettingsView{}}));
+}
+
+TEST_F(HomeMenuTest, DrawnAloneItShowsNoneAndTheSelectorIsDisabled) {
+    ASSERT_TRUE(render.loadText(kPage));
+    QQuickItem* selector = item("connectionSelector");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->property("text"), "None");
+    EXPECT_FALSE(selector->isEnabled());
+    tap("connectionSelector");
+    EXPECT_EQ(item("connection0"), nullptr);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

@@ -1,0 +1,146 @@
+import QtQuick
+import Qt.labs.lottieqt
+import Tallyvane
+
+// The bottom tab bar: one item per tab (`tabs`, as the navigation host gives them), the item at
+// `currentIndex` marked as selected. An item shows its badge (the full count) at the top end of its icon and,
+// while it has a count, the looping alert animation of `alertArchive` in a 40 dp area in place of the icon;
+// an archive that cannot be read leaves that area empty. A tap reports the item's index.
+Rectangle {
+    id: root
+
+    property var tabs: []
+    property int currentIndex: -1
+    property string alertArchive
+
+    signal tabClicked(int index)
+
+    implicitHeight: MaterialDefaults.navigationBarHeight
+    color: MaterialDefaults.surfaceContainer
+
+    Row {
+        anchors.fill: parent
+
+        Repeater {
+            model: root.tabs
+
+            Item {
+                id: tab
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: tab.index === root.currentIndex
+
+                objectName: "tab" + tab.index
+                width: root.width / Math.max(1, root.tabs.length)
+                height: root.height
+
+                Item {
+                    id: iconArea
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 12
+                    width: MaterialDefaults.navigationIndicatorWidth
+                    height: MaterialDefaults.navigationIndicatorHeight
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: MaterialDefaults.secondaryContainer
+                        visible: tab.selected
+                    }
+
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        visible: !tab.modelData.alert && tab.modelData.glyph.length > 0
+                        glyph: tab.modelData.glyph
+                        transform: Scale {
+                            origin.x: MaterialDefaults.iconSize / 2
+                            xScale: tab.modelData.mirrored && tab.LayoutMirroring.enabled ? -1 : 1
+                        }
+                        color: tab.selected ? MaterialDefaults.contentOnSecondaryContainer
+                                            : MaterialDefaults.contentOnSurfaceVariant
+                    }
+
+                    SvgIcon {
+                        anchors.centerIn: parent
+                        visible: !tab.modelData.alert && tab.modelData.glyph.length === 0
+                                 && tab.modelData.source.length > 0
+                        width: MaterialDefaults.iconSize
+                        height: MaterialDefaults.iconSize
+                        source: tab.modelData.source
+                        transform: Scale {
+                            origin.x: MaterialDefaults.iconSize / 2
+                            xScale: tab.modelData.mirrored && tab.LayoutMirroring.enabled ? -1 : 1
+                        }
+                        color: tab.selected ? MaterialDefaults.contentOnSecondaryContainer
+                                            : MaterialDefaults.contentOnSurfaceVariant
+                    }
+
+                    // Made while the item has a count, so the archive is read again each time one appears.
+                    Loader {
+                        objectName: "alert"
+                        anchors.centerIn: parent
+                        width: 40
+                        height: 40
+                        active: tab.modelData.alert
+
+                        sourceComponent: Item {
+                            DotLottie {
+                                id: archive
+
+                                archive: root.alertArchive
+                            }
+
+                            LottieAnimation {
+                                objectName: "alertAnimation"
+                                anchors.fill: parent
+                                visible: archive.ready
+                                source: archive.animation
+                                loops: LottieAnimation.Infinite
+                                autoPlay: true
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "badge"
+                        visible: tab.modelData.badge.length > 0
+                        x: parent.width / 2 + 4
+                        y: -4
+                        height: MaterialDefaults.badgeSize
+                        width: Math.max(height, badgeText.implicitWidth + 8)
+                        radius: height / 2
+                        color: MaterialDefaults.error
+
+                        Text {
+                            id: badgeText
+
+                            anchors.centerIn: parent
+                            text: tab.modelData.badge
+                            color: MaterialDefaults.contentOnError
+                            font.pixelSize: MaterialDefaults.labelSmall
+                        }
+                    }
+                }
+
+                Text {
+                    anchors.top: iconArea.bottom
+                    anchors.topMargin: 4
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: tab.modelData.title
+                    font.pixelSize: MaterialDefaults.labelMedium
+                    font.weight: tab.selected ? Font.Bold : Font.Medium
+                    color: tab.selected ? MaterialDefaults.contentOnSurface : MaterialDefaults.contentOnSurfaceVariant
+                }
+
+                TapHandler {
+                    onTapped: root.tabClicked(tab.index)
+                }
+            }
+        }
+    }
+}
