@@ -6,6 +6,7 @@
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "platform/linux/CupsPrinterDriver.h"
 #include "platform/linux/DbusLocalNotifier.h"
+#include "platform/linux/DebugReorderHapticFeedback.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
@@ -44,6 +45,9 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         .batteryReader = []() -> std::unique_ptr<platform::IBatteryReader> {
             return std::make_unique<platform::linux::UPowerBatteryReader>(
                 std::make_unique<platform::linux::SysfsBatteryReader>());
+        },
+        .reorderHapticFeedback = []() -> std::unique_ptr<platform::ReorderHapticFeedback> {
+            return std::make_unique<platform::linux::DebugReorderHapticFeedback>();
         },
     };
 }

@@ -313,6 +313,21 @@ platform::IUrlOpener& CompositionRoot::urlOpener() {
     return m_urlOpener.get([this] { return m_settings.platform.urlOpener(m_settings.io); });
 }
 
+namespace {
+// Where the platform gives no haptics.
+class NoReorderHapticFeedback final : public platform::ReorderHapticFeedback {
+public:
+    void performHapticFeedback(platform::ReorderHapticFeedbackType) override {}
+};
+}  // namespace
+
+platform::ReorderHapticFeedback& CompositionRoot::reorderHapticFeedback() {
+    return m_reorderHapticFeedback.get([this]() -> std::unique_ptr<platform::ReorderHapticFeedback> {
+        if (m_settings.platform.reorderHapticFeedback) return m_settings.platform.reorderHapticFeedback();
+        return std::make_unique<NoReorderHapticFeedback>();
+    });
+}
+
 platform::ButtonActions& CompositionRoot::buttonActions() {
     return m_buttonActions.get([this] {
         // The Linux desktop has no page of one app's settings.

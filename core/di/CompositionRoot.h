@@ -16,6 +16,7 @@
 #include "core/platform/FileSaver.h"
 #include "core/platform/IBatteryReader.h"
 #include "core/platform/IUrlOpener.h"
+#include "core/platform/ReorderHapticFeedback.h"
 #include "core/printing/IPrinterBinderService.h"
 #include "core/printing/IPrinterDriver.h"
 #include "core/printing/IPrinterService.h"
@@ -84,6 +85,8 @@ public:
         std::function<std::unique_ptr<platform::IUrlOpener>(utility::Executor io)> urlOpener;
         // The device's battery for the status row; none: the row shows no reading.
         std::function<std::unique_ptr<platform::IBatteryReader>()> batteryReader;
+        // The tick of a drag in the reorderable grids and lists; none: a drag is felt as nothing.
+        std::function<std::unique_ptr<platform::ReorderHapticFeedback>()> reorderHapticFeedback;
     };
 
     struct Settings {
@@ -143,6 +146,8 @@ public:
     platform::ButtonActions& buttonActions();
     // Saves downloads under the data folder.
     platform::FileSaver& fileSaver();
+    // The drag ticks of the reorderable grids and lists.
+    platform::ReorderHapticFeedback& reorderHapticFeedback();
     // Asks the store whether a newer version is listed (TALLYVANE_UPDATE_LOOKUP_URL, TALLYVANE_BUNDLE_ID).
     update::AppStoreUpdateChecker& updateChecker();
 
@@ -210,6 +215,7 @@ private:
     Lazy<platform::IUrlOpener> m_urlOpener;
     Lazy<platform::ButtonActions> m_buttonActions;
     Lazy<platform::FileSaver> m_fileSaver;
+    Lazy<platform::ReorderHapticFeedback> m_reorderHapticFeedback;
     Lazy<http::Http> m_http;
     Lazy<update::AppStoreUpdateChecker> m_updateChecker;
     // Shared: the frame's adapters hold it too.

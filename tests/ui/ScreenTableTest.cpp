@@ -4,7 +4,14 @@
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
 #include "core/views/Navigator.h"
+#include "core/robotlink/PollPendingTasksService.h"
+#include "core/utility/SystemClock.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "core/views/quick_actions/QuickActionsViewModel.h"
+#include "tests/fakes/FakeMultiRobotComsClient.h"
+#include "tests/fakes/FakeUtilityService.h"
+#include "tests/fixtures/FakePermissions.h"
+#include "tests/models/TestStringTable.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/Screens.h"
@@ -15,6 +22,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -31,7 +39,27 @@ struct RouteCase {
     QString titleKey;
     // The class of the adapter made from the screen's view model; empty: none (the placeholder).
     QString adapter;
+    // The view model the adapter is made from; none: an onboarding one, which only the onboarding serves.
+    std::function<std::shared_ptr<views::ViewModelWithLifecycle>()> viewModel = {};
 };
+
+// A quick-actions view model over in-memory services that stay for the rest of the process, as the
+// container's singletons do.
+std::shared_ptr<views::ViewModelWithLifecycle> quickActionsViewModel() {
+    struct Services {
+        app::AppState appState;
+        fakes::FakeUtilityService utilityService;
+        fakes::FakeMultiRobotComsClient client;
+        tallyvane::testing::TestStringTable strings;
+        fixtures::FakeReorderHapticFeedback haptics;
+        robotlink::PollPendingTasksService poller{client, appState, strings, guiExecutor(),
+                                                  utility::SystemClock::instance()};
+    };
+    static Services* services = new Services;
+    return std::make_shared<views::quick_actions::QuickActionsViewModel>(
+        views::QuickActionsView{}, services->utilityService, services->client, services->poller,
+        services->appState, services->strings, services->haptics, guiExecutor(), utility::SystemClock::instance());
+}
 
 void PrintTo(const RouteCase& c, std::ostream* out) {
     *out << c.name;
@@ -52,7 +80,8 @@ TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
     EXPECT_EQ(binding.titleKey, c.titleKey);
     EXPECT_EQ(binding.hasScreen, !c.adapter.isEmpty());
 
-    auto viewModel = std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+    std::shared_ptr<views::ViewModelWithLifecycle> viewModel =
+        c.viewModel ? c.viewModel() : std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
     std::unique_ptr<ViewModelAdapter> adapter(makeAdapter(c.route.index(), viewModel));
     if (c.adapter.isEmpty()) {
         EXPECT_EQ(adapter, nullptr);
@@ -69,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Onboarding", views::OnboardingView{}, "qrc:/tallyvane/screens/OnboardingView.qml",
                   "onboarding_title", "tallyvane::ui::OnboardingAdapter"},
         RouteCase{"PendingTasks", views::PendingTasksView{}, kScaffold, "title_pending_tasks_view", {}},
-        RouteCase{"QuickActions", views::QuickActionsView{}, kScaffold, "quick_actions", {}},
+        RouteCase{"QuickActions", views::QuickActionsView{}, "qrc:/tallyvane/screens/QuickActionsView.qml",
+                  "quick_actions", "tallyvane::ui::QuickActionsAdapter", &quickActionsViewModel},
         RouteCase{"Robots", views::RobotsView{}, kScaffold, "robots", {}},
         RouteCase{"PrintTasks", views::PrintTasksView{}, kScaffold, "title_print_tasks_view", {}},
         RouteCase{"Settings", views::SettingsView{}, kScaffold, "title_settings_view", {}},
@@ -111,7 +141,8 @@ TEST(ScreenTableTest, EveryScreenHasBothHalvesOnce) {
     for (const di::ViewModelEntry& entry : di::viewModelTable()) viewModels.insert(entry.destination);
     EXPECT_EQ(pages, viewModels);
     EXPECT_EQ(std::set<std::size_t>(pages.begin(), pages.end()).size(), pages.size());
-    EXPECT_EQ(pages, std::multiset<std::size_t>{views::kDestination<views::OnboardingView>});
+    EXPECT_EQ(pages, (std::multiset<std::size_t>{views::kDestination<views::OnboardingView>,
+                                                 views::kDestination<views::QuickActionsView>}));
 }
 
 // Every screen's page compiles against the shell's QML types and singletons.

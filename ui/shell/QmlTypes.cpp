@@ -1,6 +1,7 @@
 #include "ui/shell/QmlTypes.h"
 
 #include "ui/bridge/SvgIcon.h"
+#include "ui/shell/QuickActionsTypes.h"
 
 #include <QQmlEngine>
 
@@ -13,6 +14,7 @@ void registerQmlTypes() {
     static const bool registered = [] {
         qmlRegisterType<SvgIcon>("Tallyvane", 1, 0, "SvgIcon");
         registerQmlFiles();
+        registerQuickActionsTypes();
         return true;
     }();
     (void)registered;

@@ -1,0 +1,204 @@
+#include "core/robotlink/PollPendingTasksService.h"
+#include "core/utility/SystemClock.h"
+#include "tests/fixtures/FakePermissions.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/quick_actions/QuickActionsFixture.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/QuickActionsAdapter.h"
+
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/describe/enum_to_string.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace tallyvane::ui {
+namespace {
+
+using views::quick_actions::QuickActionsViewModel;
+using views::quick_actions::testing::QuickActionsUtilityService;
+
+// The quick-actions page over its real adapter and view model, the real robot-server client and the fake
+// robot server, on the GUI thread: the staff tap and the test waits for what follows, a bounded number of
+// loop rounds.
+class QuickActionsScreenTest : public robotlink::testing::RobotClientFixture {
+protected:
+    QuickActionsScreenTest() {
+        answer(robotlink::ZorvClientMessageType::RunRobotAction,
+               [](const robotlink::ZorvClientMessage& asked) {
+                   return robotlink::ZorvServerMessage{
+                       .id = asked.id,
+                       .type = robotlink::ZorvServerMessageType::RunRobotActionResponse,
+                       .runRobotActionResponse = robotlink::RunRobotActionResponse{
+                           .robot = models::Robot{.id = "r1", .name = "Robo"}}};
+               });
+    }
+
+    ~QuickActionsScreenTest() override {
+        if (viewModel) {
+            viewModel->onPause();
+            viewModel->clear();
+        }
+        render.reset();
+        delete adapter;
+        viewModel.reset();
+        poller.reset();
+        // What was cancelled ends here, while the client's pool still runs.
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    }
+
+    void open() {
+        utilityService.locked([&] {
+            utilityService.locations = {
+                models::Location{.name = "Front", .type = models::LocationType::FRONT}};
+            return 0;
+        });
+        bool stored = false;
+        boost::asio::co_spawn(
+            guiExecutor(),
+            [this, &stored]() -> utility::Awaitable<void> {
+                auto storing = appState.setLocations(utilityService.locations);
+                co_await std::move(storing);
+                stored = true;
+            },
+            boost::asio::detached);
+        ASSERT_TRUE(processUntil([&] { return stored; }));
+        poller = std::make_unique<robotlink::PollPendingTasksService>(
+            client(), appState, m_strings, guiExecutor(), utility::SystemClock::instance());
+        viewModel = std::make_shared<QuickActionsViewModel>(views::QuickActionsView{}, utilityService,
+                                                            client(), *poller, appState, resources, haptics,
+                                                            guiExecutor(), utility::SystemClock::instance());
+        adapter = new QuickActionsAdapter(viewModel);
+        render = std::make_unique<fixtures::RenderCheck>(QSize{800, 600});
+        ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
+                                 {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
+    }
+
+    // The first visible item of the window (dialogs included) with this name, under `under` when given.
+    QQuickItem* find(const QString& name, QQuickItem* under = nullptr) const {
+        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item->isVisible()) return nullptr;
+            if (item->objectName() == name) return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = walk(child)) return found;
+            return nullptr;
+        };
+        return walk(under ? under : render->window().contentItem());
+    }
+    QQuickItem* waitFor(const QString& name, QQuickItem* under = nullptr) const {
+        QQuickItem* found = nullptr;
+        processUntil([&] { return (found = find(name, under)) != nullptr; });
+        return found;
+    }
+    // The visible popup card holding the dialog's buttons.
+    QQuickItem* dialogButton(const QString& name) const {
+        QQuickItem* card = waitFor("card");
+        return card ? waitFor(name, card) : nullptr;
+    }
+    void tap(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
+        QTest::mouseClick(&render->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    app::AppState appState;
+    QuickActionsUtilityService utilityService{appState};
+    fixtures::FakeReorderHapticFeedback haptics;
+    std::unique_ptr<robotlink::PollPendingTasksService> poller;
+    std::shared_ptr<QuickActionsViewModel> viewModel;
+    QuickActionsAdapter* adapter = nullptr;
+    std::unique_ptr<fixtures::RenderCheck> render;
+};
+
+TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcceptance) {
+    connect();
+    open();
+    tap(waitFor("filter:Kiosk"));
+    QQuickItem* kiosk = waitFor("cell:KIOSK");
+    ASSERT_NE(kiosk, nullptr);
+    tap(find("tileButton", kiosk));
+
+    tap(waitFor("location:Front"));
+
+    QQuickItem* standby = waitFor("standbyTimeForm");
+    ASSERT_NE(standby, nullptr);
+    QQuickItem* duration = find("timeoutButton", standby);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_EQ(duration->property("text").toString(), "5 min");
+    tap(dialogButton("confirmButton"));
+
+    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().showConfirmSendRequestAlert; }));
+    tap(dialogButton("confirmButton"));
+
+    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().successAlertMsg.has_value(); }, 100000));
+    std::vector<robotlink::ZorvClientMessage> sent;
+    for (auto& message : receivedRequests())
+        if (message.type == robotlink::ZorvClientMessageType::RunRobotAction) sent.push_back(message);
+    ASSERT_EQ(sent.size(), 1U);
+    ASSERT_TRUE(sent.front().runRobotActionRequest);
+    const models::RobotTask& task = sent.front().runRobotActionRequest->robotTask;
+    EXPECT_EQ(task.actionIntent, models::ActionIntent::KIOSK);
+    EXPECT_EQ(task.standbyTimeToWait, std::optional<std::int64_t>(300));
+    ASSERT_TRUE(task.location);
+    EXPECT_EQ(task.location->name, "Front");
+
+    QQuickItem* success = waitFor("card");
+    ASSERT_NE(success, nullptr);
+    EXPECT_TRUE(render->check("quick_actions_success", {"Success", "Task accepted by Robo", "Finish"}));
+}
+
+TEST_F(QuickActionsScreenTest, EditModeSwapsTheTopButtonsAndTheGridsTicksReachThePlatform) {
+    open();
+    tap(waitFor("editButton"));
+    ASSERT_NE(waitFor("saveEditButton"), nullptr);
+    EXPECT_NE(find("cancelEditButton"), nullptr);
+    EXPECT_EQ(find("editButton"), nullptr);
+    EXPECT_NE(waitFor("dragHandle"), nullptr);
+
+    adapter->performHapticFeedback("START");
+    adapter->performHapticFeedback("MOVE");
+    adapter->performHapticFeedback("END");
+    EXPECT_EQ(haptics.performed,
+              (std::vector<platform::ReorderHapticFeedbackType>{platform::ReorderHapticFeedbackType::START,
+                                                                platform::ReorderHapticFeedbackType::MOVE,
+                                                                platform::ReorderHapticFeedbackType::END}));
+
+    tap(find("cancelEditButton"));
+    EXPECT_NE(waitFor("editButton"), nullptr);
+}
+
+TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeList) {
+    open();
+    tap(waitFor("editButton"));
+    const auto before = viewModel->state().value().quickActionItems;
+    ASSERT_FALSE(before.empty());
+    QQuickItem* first =
+        waitFor(QString("cell:") + boost::describe::enum_to_string(before.front().quickAction.type, ""));
+    ASSERT_NE(first, nullptr);
+    tap(find("visibilityToggle", first));
+    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().quickActionItems != before; }));
+    const auto after = viewModel->state().value().quickActionItems;
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_FALSE(after.front().quickAction.visible);
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_EQ(viewModel->quickActions().front().visible, false);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
