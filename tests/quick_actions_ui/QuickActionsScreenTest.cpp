@@ -4,7 +4,6 @@
 #include "tests/fixtures/RenderCheck.h"
 #include "tests/quick_actions/QuickActionsFixture.h"
 #include "tests/ui/GuiApp.h"
-#include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/QuickActionsAdapter.h"
 
 #include "core/resources/ResourceRoot.h"
@@ -19,6 +18,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/describe/enum_to_string.hpp>
 
 #include <functional>
@@ -31,8 +31,9 @@ using views::quick_actions::QuickActionsViewModel;
 using views::quick_actions::testing::QuickActionsUtilityService;
 
 // The quick-actions page over its real adapter and view model, the real robot-server client and the fake
-// robot server, on the GUI thread: the staff tap and the test waits for what follows, a bounded number of
-// loop rounds.
+// robot server. The view model runs on a loop of its own that the test turns together with Qt's, both on
+// this thread: the staff tap and the test turns the loops until what follows is there, a bounded number of
+// rounds.
 class QuickActionsScreenTest : public robotlink::testing::RobotClientFixture {
 protected:
     QuickActionsScreenTest() {
@@ -55,8 +56,21 @@ protected:
         delete adapter;
         viewModel.reset();
         poller.reset();
-        // What was cancelled ends here, while the client's pool still runs.
+        // What was cancelled ends here, while the client's pool still runs; the loop returns once out of
+        // work.
+        mainLoop.restart();
+        mainLoop.run_for(std::chrono::seconds(10));
         for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    }
+
+    // Turns the view model's loop and Qt's until `done` holds; false when the rounds run out first.
+    bool pumpUntil(const std::function<bool()>& done, int rounds = 20000) {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            mainLoop.restart();
+            mainLoop.run_for(std::chrono::milliseconds(1));
+            QCoreApplication::processEvents();
+        }
+        return done();
     }
 
     void open() {
@@ -67,19 +81,19 @@ protected:
         });
         bool stored = false;
         boost::asio::co_spawn(
-            guiExecutor(),
+            mainLoop,
             [this, &stored]() -> utility::Awaitable<void> {
                 auto storing = appState.setLocations(utilityService.locations);
                 co_await std::move(storing);
                 stored = true;
             },
             boost::asio::detached);
-        ASSERT_TRUE(processUntil([&] { return stored; }));
+        ASSERT_TRUE(pumpUntil([&] { return stored; }));
         poller = std::make_unique<robotlink::PollPendingTasksService>(
-            client(), appState, m_strings, guiExecutor(), utility::SystemClock::instance());
-        viewModel = std::make_shared<QuickActionsViewModel>(views::QuickActionsView{}, utilityService,
-                                                            client(), *poller, appState, resources, haptics,
-                                                            guiExecutor(), utility::SystemClock::instance());
+            client(), appState, m_strings, mainLoop.get_executor(), utility::SystemClock::instance());
+        viewModel = std::make_shared<QuickActionsViewModel>(
+            views::QuickActionsView{}, utilityService, client(), *poller, appState, resources, haptics,
+            mainLoop.get_executor(), utility::SystemClock::instance());
         adapter = new QuickActionsAdapter(viewModel);
         render = std::make_unique<fixtures::RenderCheck>(QSize{800, 600});
         ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
@@ -97,13 +111,13 @@ protected:
         };
         return walk(under ? under : render->window().contentItem());
     }
-    QQuickItem* waitFor(const QString& name, QQuickItem* under = nullptr) const {
+    QQuickItem* waitFor(const QString& name, QQuickItem* under = nullptr) {
         QQuickItem* found = nullptr;
-        processUntil([&] { return (found = find(name, under)) != nullptr; });
+        pumpUntil([&] { return (found = find(name, under)) != nullptr; });
         return found;
     }
     // The visible popup card holding the dialog's buttons.
-    QQuickItem* dialogButton(const QString& name) const {
+    QQuickItem* dialogButton(const QString& name) {
         QQuickItem* card = waitFor("card");
         return card ? waitFor(name, card) : nullptr;
     }
@@ -114,6 +128,7 @@ protected:
     }
 
     QGuiApplication& app = guiApp();
+    boost::asio::io_context mainLoop;
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
@@ -143,10 +158,10 @@ TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcce
     EXPECT_EQ(duration->property("text").toString(), "5 min");
     tap(dialogButton("confirmButton"));
 
-    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().showConfirmSendRequestAlert; }));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().showConfirmSendRequestAlert; }));
     tap(dialogButton("confirmButton"));
 
-    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().successAlertMsg.has_value(); }, 100000));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().successAlertMsg.has_value(); }));
     std::vector<robotlink::ZorvClientMessage> sent;
     for (auto& message : receivedRequests())
         if (message.type == robotlink::ZorvClientMessageType::RunRobotAction) sent.push_back(message);
@@ -158,8 +173,7 @@ TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcce
     ASSERT_TRUE(task.location);
     EXPECT_EQ(task.location->name, "Front");
 
-    QQuickItem* success = waitFor("card");
-    ASSERT_NE(success, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Task accepted by Robo"); }));
     EXPECT_TRUE(render->check("quick_actions_success", {"Success", "Task accepted by Robo", "Finish"}));
 }
 
@@ -185,14 +199,15 @@ TEST_F(QuickActionsScreenTest, EditModeSwapsTheTopButtonsAndTheGridsTicksReachTh
 
 TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeList) {
     open();
+    ASSERT_TRUE(pumpUntil([&] { return !viewModel->state().value().quickActionItems.empty(); }));
     tap(waitFor("editButton"));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().editing; }));
     const auto before = viewModel->state().value().quickActionItems;
-    ASSERT_FALSE(before.empty());
     QQuickItem* first =
         waitFor(QString("cell:") + boost::describe::enum_to_string(before.front().quickAction.type, ""));
     ASSERT_NE(first, nullptr);
     tap(find("visibilityToggle", first));
-    ASSERT_TRUE(processUntil([&] { return viewModel->state().value().quickActionItems != before; }));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().quickActionItems != before; }));
     const auto after = viewModel->state().value().quickActionItems;
     ASSERT_EQ(after.size(), before.size());
     EXPECT_FALSE(after.front().quickAction.visible);

@@ -15,7 +15,7 @@ Item {
     property bool showHidden: false
     property Component dragHandle: null
     property Component visibilityToggle: null
-    readonly property bool visibleAction: root.item && root.item.quickAction ? root.item.quickAction.visible : true
+    readonly property bool visibleAction: root.item.quickAction ? root.item.quickAction.visible : true
     readonly property bool coloured: root.visibleAction || root.showHidden
     readonly property color containerColor: !root.coloured ? Theme.Gray
                                             : root.item.enabled ? root.argb(root.item.backgroundColor)

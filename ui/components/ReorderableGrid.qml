@@ -14,9 +14,10 @@ Item {
     id: root
 
     property var items: []
-    // A record's key; records of equal keys are told apart by their order.
+    // A record's key; records of equal keys are told apart by their order. By default the whole record,
+    // whatever the order of its members, so a changed record is a new cell.
     property var keyOf: function (record) {
-        return JSON.stringify(record);
+        return root.canonical(record);
     }
     property Component cellDelegate
     property Component header: null
@@ -35,6 +36,14 @@ Item {
     signal moveRequested(int from, int to)
     signal dragStarted
     signal dragEnded
+
+    function canonical(value) {
+        if (Array.isArray(value))
+            return "[" + value.map(root.canonical).join(",") + "]";
+        if (value !== null && typeof value === "object")
+            return "{" + Object.keys(value).sort().map(key => JSON.stringify(key) + ":" + root.canonical(value[key])).join(",") + "}";
+        return JSON.stringify(value);
+    }
 
     // Follows `items` with moves, insertions and removals, so a cell that moved keeps its delegate (and a
     // drag in progress keeps its handle).
@@ -168,7 +177,7 @@ Item {
             required property int index
             required property string key
             required property int position
-            readonly property var modelData: root.items[position]
+            readonly property var modelData: cell.position < root.items.length ? root.items[cell.position] : ({})
             readonly property bool dragged: dragState.cell === cell
 
             width: grid.cellWidth

@@ -15,7 +15,7 @@ Item {
     property bool showHidden: false
     property string initialSelectedFilter: "All"
     readonly property alias gridState: gridState
-    readonly property alias grid: grid
+    readonly property alias grid: reorderGrid
 
     signal listUpdated(var list)
     signal showHiddenItems
@@ -40,7 +40,7 @@ Item {
     }
 
     ReorderableGrid {
-        id: grid
+        id: reorderGrid
 
         objectName: "quickActionGrid"
         anchors.fill: parent
@@ -58,7 +58,7 @@ Item {
         onDragEnded: root.hapticFeedback("END")
 
         header: Item {
-            width: grid.width - 2 * Theme.ContainerPaddingNormal
+            width: reorderGrid.width - 2 * Theme.ContainerPaddingNormal
             height: 40 + Theme.ItemTopBottomSpacing
 
             Flickable {
@@ -155,7 +155,7 @@ Item {
                 ReorderHandle {
                     objectName: "dragHandle"
                     cell: tileCell.cell
-                    grid: grid
+                    grid: reorderGrid
                     implicitWidth: MaterialDefaults.iconButtonSize
                     implicitHeight: MaterialDefaults.iconButtonSize
 

@@ -55,6 +55,7 @@ AlertFrame {
     Item {
         readonly property bool offersExisting: !root.customerInfoOptional && root.existingCustomerCount > 0
 
+        anchors.fill: parent
         implicitWidth: offersExisting ? 560 : 280
         implicitHeight: Math.max(fields.implicitHeight, existing.visible ? existing.implicitHeight : 0)
 

@@ -37,36 +37,44 @@ AlertFrame {
         onInputChanged: root.syncCount()
     }
 
-    Column {
+    Item {
+        anchors.fill: parent
         implicitWidth: 320
-        spacing: Theme.ItemTopBottomSpacing
+        implicitHeight: body.implicitHeight
 
-        Text {
-            text: Strings.texts["repeat"] ?? ""
-            color: "#000000"
-            font.pixelSize: MaterialDefaults.bodyMedium
-        }
+        Column {
+            id: body
 
-        SegmentedButtonRow {
-            objectName: "repeatTypes"
             width: parent.width
-            model: [Strings.texts["none"] ?? "", Strings.texts["repeat"] ?? "", Strings.texts["infinite"] ?? ""]
-            currentIndex: form.typeIndex
-            onActivated: index => form.select(index)
-        }
+            spacing: Theme.ItemTopBottomSpacing
 
-        FilledTextField {
-            id: countField
+            Text {
+                text: Strings.texts["repeat"] ?? ""
+                color: "#000000"
+                font.pixelSize: MaterialDefaults.bodyMedium
+            }
 
-            objectName: "repeatCountField"
-            visible: form.showsCount
-            width: parent.width
-            label: Strings.texts["repeat_text_field"] ?? ""
-            font.pixelSize: MaterialDefaults.titleLarge
-            inputMethodHints: Qt.ImhDigitsOnly
-            onTextEdited: {
-                form.editCount(text);
-                root.syncCount();
+            SegmentedButtonRow {
+                objectName: "repeatTypes"
+                width: parent.width
+                model: [Strings.texts["none"] ?? "", Strings.texts["repeat"] ?? "", Strings.texts["infinite"] ?? ""]
+                currentIndex: form.typeIndex
+                onActivated: index => form.select(index)
+            }
+
+            FilledTextField {
+                id: countField
+
+                objectName: "repeatCountField"
+                visible: form.showsCount
+                width: parent.width
+                label: Strings.texts["repeat_text_field"] ?? ""
+                font.pixelSize: MaterialDefaults.titleLarge
+                inputMethodHints: Qt.ImhDigitsOnly
+                onTextEdited: {
+                    form.editCount(text);
+                    root.syncCount();
+                }
             }
         }
     }

@@ -24,6 +24,7 @@ AlertFrame {
         id: scroller
 
         objectName: "routeScroller"
+        anchors.fill: parent
         implicitWidth: 560
         implicitHeight: Math.max(200, contentHeight)
         contentWidth: width
@@ -54,7 +55,7 @@ AlertFrame {
             columnSpacing: Theme.ItemStartEndSpacing
 
             Repeater {
-                model: root.show ? root.routes : []
+                model: root.routes
 
                 RouteBtn {
                     required property var modelData

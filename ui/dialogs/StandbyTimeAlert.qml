@@ -29,12 +29,16 @@ AlertFrame {
         show: root.show
     }
 
-    Column {
+    Item {
+        anchors.fill: parent
         implicitWidth: 280
-        spacing: Theme.ItemTopBottomSpacing
+        implicitHeight: timeout.implicitHeight
 
         TimeoutForm {
+            id: timeout
+
             objectName: "standbyTimeForm"
+            width: parent.width
             title: Strings.texts["time_to_wait_in_standby_mode"] ?? ""
             selectedTimeToWait: form.selection
             timeToWaitOptions: form.options

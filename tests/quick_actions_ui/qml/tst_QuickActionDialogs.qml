@@ -77,7 +77,7 @@ Item {
 
         function test_customerNextDismissesThenSubmitsTheTrimmedNameAndEmpties() {
             customer.show = true;
-            waitForRendering(customer.contentItem);
+            tryVerify(() => inDialog(customer, "nameField").activeFocus, 5000);
             const confirm = inDialog(customer, "confirmButton");
             verify(!confirm.enabled);
             type(inDialog(customer, "nameField"), " Ana ");
@@ -94,6 +94,7 @@ Item {
 
         function test_customerInputIsKeptAfterCancelAndBlocksTheDismissRequest() {
             customer.show = true;
+            tryVerify(() => inDialog(customer, "nameField").activeFocus, 5000);
             type(inDialog(customer, "nameField"), "Bo");
             customer.dismissRequested();
             verify(customer.show, "a typed name keeps the dialog open");
@@ -109,6 +110,7 @@ Item {
 
         function test_customerCountFieldShowsTheClampedCount() {
             customer.show = true;
+            tryVerify(() => inDialog(customer, "nameField").activeFocus, 5000, "a blank name takes the focus on opening");
             const count = inDialog(customer, "countField");
             type(count, "150");
             compare(count.text, "100");

@@ -132,7 +132,13 @@ Item {
                 if (i === 1)
                     compare(reported[i].quickAction.visible, false);
                 else
-                    compare(JSON.stringify(reported[i]), JSON.stringify(before[i]));
+                    compare(reported[i].quickAction.visible, before[i].quickAction.visible);
+                compare(reported[i].quickAction.type, before[i].quickAction.type);
+                compare(reported[i].title, before[i].title);
+                compare(reported[i].icon, before[i].icon);
+                compare(reported[i].enabled, before[i].enabled);
+                compare(reported[i].filters, before[i].filters);
+                compare(reported[i].backgroundColor, before[i].backgroundColor);
             }
             compare(window.haptics, [], "a toggle gives no haptic feedback");
         }
