@@ -82,7 +82,6 @@ int runScreen(int argc, char** argv) {
     auto viewModel = std::make_shared<views::quick_actions::QuickActionsViewModel>(
         views::QuickActionsView{}, utilityService, client, poller, appState, resources::Resources::current(),
         haptics, ui::guiExecutor(), utility::SystemClock::instance());
-    if (viewModel->state().value().quickActionItems.size() != 14) return 1;
     {
         ui::QuickActionsAdapter adapter(viewModel);
         QQuickView view;
@@ -92,7 +91,13 @@ int runScreen(int argc, char** argv) {
         view.setSource(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"));
         if (view.status() != QQuickView::Ready) return 1;
         reportOnFirstFrame(&view);
-        view.show();
+        // The tiles are built on the first turn of the loop: the window shows once all 14 are in the state.
+        auto showWhenTiled = [&adapter, &view] {
+            if (!view.isVisible() && adapter.state().value("quickActionItems").toList().size() == 14)
+                view.show();
+        };
+        QObject::connect(&adapter, &ui::ViewModelAdapter::stateChanged, &view, showWhenTiled);
+        showWhenTiled();
         QGuiApplication::exec();
     }
     viewModel->clear();

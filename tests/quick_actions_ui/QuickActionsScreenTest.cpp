@@ -215,5 +215,38 @@ TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeLis
     EXPECT_EQ(viewModel->quickActions().front().visible, false);
 }
 
+// The moves the page asks for, made by a navigator whose stack holds the pending-requests list, a detail
+// above it and this page on top.
+TEST_F(QuickActionsScreenTest, TheBuilderOpensFromItsEventAndTheListFlagPopsBackToTheList) {
+    views::Navigator moves([](const views::Route&) { return nullptr; }, nullptr);
+    moves.navigateToScreen(views::PendingTasksView{});
+    moves.navigateToScreen(views::PendingTaskView{"7"});
+    moves.navigateToScreen(views::QuickActionsView{});
+    open();
+    adapter->attachEntry(moves, moves.currentBackStackEntry()->id);
+    adapter->setStarted(true);
+    ASSERT_TRUE(pumpUntil([&] { return !viewModel->state().value().quickActionItems.empty(); }));
+
+    adapter->onQuickActionClicked("PICKUP_AND_DELIVER");
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::holds_alternative<views::CreatePickupView>(moves.currentBackStackEntry()->route);
+    }));
+    EXPECT_EQ(std::get<views::CreatePickupView>(moves.currentBackStackEntry()->route).pendingTaskId,
+              std::nullopt)
+        << "opened from the tab: no request";
+    ASSERT_TRUE(moves.tryPopBackStack(false));
+
+    adapter->onSelectExistingCustomer();
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::holds_alternative<views::PendingTasksView>(moves.currentBackStackEntry()->route);
+    }));
+    EXPECT_EQ(moves.backStack().value().size(), 1U) << "everything above the existing list entry is gone";
+    EXPECT_TRUE(pumpUntil([&] { return !viewModel->state().value().goToPendingTasksView; }))
+        << "the view model hears that the move was made";
+    // The event stream is let go while the navigator is still there.
+    adapter->setStarted(false);
+    pumpUntil([] { return false; }, 50);
+}
+
 }  // namespace
 }  // namespace tallyvane::ui

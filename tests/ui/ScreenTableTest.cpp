@@ -3,9 +3,9 @@
 #include "core/di/ViewModelTable.h"
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
-#include "core/views/Navigator.h"
 #include "core/robotlink/PollPendingTasksService.h"
 #include "core/utility/SystemClock.h"
+#include "core/views/Navigator.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
 #include "core/views/quick_actions/QuickActionsViewModel.h"
 #include "tests/fakes/FakeMultiRobotComsClient.h"
@@ -58,7 +58,8 @@ std::shared_ptr<views::ViewModelWithLifecycle> quickActionsViewModel() {
     static Services* services = new Services;
     return std::make_shared<views::quick_actions::QuickActionsViewModel>(
         views::QuickActionsView{}, services->utilityService, services->client, services->poller,
-        services->appState, services->strings, services->haptics, guiExecutor(), utility::SystemClock::instance());
+        services->appState, services->strings, services->haptics, guiExecutor(),
+        utility::SystemClock::instance());
 }
 
 void PrintTo(const RouteCase& c, std::ostream* out) {

@@ -1,14 +1,14 @@
 import QtQuick
 import Tallyvane
 
-// The handle that drags a cell of a ReorderableGrid: a press on it and a move start the drag (no long
-// press), the release ends it. Put the handle's look inside it.
+// The handle that drags a cell of a ReorderableGrid or a ReorderableList: a press on it and a move start the
+// drag (no long press), the release ends it. Put the handle's look inside it.
 Item {
     id: root
 
-    // The cell that carries the handle (the `cell` a ReorderableGrid gives its cells) and its grid.
+    // The cell that carries the handle (the `cell` the grid or list gives its cells) and that grid or list.
     property Item cell: null
-    property ReorderableGrid grid: null
+    property Item grid: null
 
     DragHandler {
         id: drag

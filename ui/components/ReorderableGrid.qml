@@ -17,7 +17,7 @@ Item {
     // A record's key; records of equal keys are told apart by their order. By default the whole record,
     // whatever the order of its members, so a changed record is a new cell.
     property var keyOf: function (record) {
-        return root.canonical(record);
+        return cells.canonical(record);
     }
     property Component cellDelegate
     property Component header: null
@@ -37,49 +37,8 @@ Item {
     signal dragStarted
     signal dragEnded
 
-    function canonical(value) {
-        if (Array.isArray(value))
-            return "[" + value.map(root.canonical).join(",") + "]";
-        if (value !== null && typeof value === "object")
-            return "{" + Object.keys(value).sort().map(key => JSON.stringify(key) + ":" + root.canonical(value[key])).join(",") + "}";
-        return JSON.stringify(value);
-    }
-
-    // Follows `items` with moves, insertions and removals, so a cell that moved keeps its delegate (and a
-    // drag in progress keeps its handle).
     function sync() {
-        const counts = {};
-        const keys = [];
-        for (let i = 0; i < root.items.length; ++i) {
-            const key = String(root.keyOf(root.items[i]));
-            counts[key] = (counts[key] ?? 0) + 1;
-            keys.push(key + "#" + counts[key]);
-        }
-        const wanted = {};
-        for (let i = 0; i < keys.length; ++i)
-            wanted[keys[i]] = i;
-        for (let i = cells.count - 1; i >= 0; --i) {
-            if (wanted[cells.get(i).key] === undefined)
-                cells.remove(i);
-        }
-        for (let i = 0; i < keys.length; ++i) {
-            if (i < cells.count && cells.get(i).key === keys[i]) {
-                cells.setProperty(i, "position", i);
-                continue;
-            }
-            let found = -1;
-            for (let j = i + 1; j < cells.count; ++j) {
-                if (cells.get(j).key === keys[i]) {
-                    found = j;
-                    break;
-                }
-            }
-            if (found >= 0)
-                cells.move(found, i, 1);
-            else
-                cells.insert(i, {"key": keys[i], "position": i});
-            cells.setProperty(i, "position", i);
-        }
+        cells.sync(root.items, root.keyOf);
     }
 
     // The drag of `cell`, pressed at `point` (scene coordinates).
@@ -151,7 +110,7 @@ Item {
         }
     }
 
-    ListModel {
+    ReorderModel {
         id: cells
     }
 

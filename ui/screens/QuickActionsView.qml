@@ -94,8 +94,6 @@ BaseView {
         }
     }
 
-    // notification permission flow goes here
-
     CustomerInfoAlert {
         id: customerInfoAlert
 

@@ -72,7 +72,7 @@ public:
     QuickActionsViewModel(QuickActionsView pageArgs, services::IUtilityService& utilityService,
                           robotlink::IMultiRobotComsClient& multiRobotComsService,
                           robotlink::IPollPendingTasksService& pollPendingTasksService,
-                          app::AppState& appState, const resources::IStringTable& strings,
+                          tallyvane::app::AppState& appState, const resources::IStringTable& strings,
                           platform::ReorderHapticFeedback& reorderHapticFeedback, utility::MainExecutor main,
                           utility::IClock& clock, Options options = {});
     ~QuickActionsViewModel() override;
@@ -172,7 +172,7 @@ private:
     services::IUtilityService& m_utilityService;
     robotlink::IMultiRobotComsClient& m_multiRobotComsService;
     robotlink::IPollPendingTasksService& m_pollPendingTasksService;
-    app::AppState& m_appState;
+    tallyvane::app::AppState& m_appState;
     const resources::IStringTable& m_strings;
     platform::ReorderHapticFeedback& m_reorderHapticFeedback;
     utility::IClock& m_clock;
