@@ -240,7 +240,10 @@ TEST_F(QuickActionsScreenTest, TheBuilderOpensFromItsEventAndTheListFlagPopsBack
     ASSERT_TRUE(pumpUntil([&] {
         return std::holds_alternative<views::PendingTasksView>(moves.currentBackStackEntry()->route);
     }));
-    EXPECT_EQ(moves.backStack().value().size(), 1U) << "everything above the existing list entry is gone";
+    // Everything above the existing list entry is gone, and the list opens anew on it.
+    const auto stack = moves.backStack().value();
+    ASSERT_EQ(stack.size(), 2U);
+    EXPECT_TRUE(std::holds_alternative<views::PendingTasksView>(stack.front().route));
     EXPECT_TRUE(pumpUntil([&] { return !viewModel->state().value().goToPendingTasksView; }))
         << "the view model hears that the move was made";
     // The event stream is let go while the navigator is still there.
