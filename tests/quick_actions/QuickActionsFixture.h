@@ -11,6 +11,7 @@
 #include "core/views/quick_actions/QuickActionCatalogue.h"
 #include "core/views/quick_actions/QuickActionsViewModel.h"
 #include "tests/fakes/FakeUtilityService.h"
+#include "tests/fixtures/FakePermissions.h"
 #include "tests/robotlink/RobotClientFixture.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -197,7 +198,7 @@ protected:
                                                                       io.get_executor(), clock);
         viewModel = std::make_unique<QuickActionsViewModel>(QuickActionsView{.pendingTaskId = pendingTaskId},
                                                             utilityService, client(), *poller, appState,
-                                                            m_strings, io.get_executor(), clock);
+                                                            m_strings, haptics, io.get_executor(), clock);
         poller->addOnGetPendingTasksState(m_fetchListener);
         m_states = viewModel->state().subscribe(io.get_executor(),
                                                 [this](const QuickActionsState& s) { seen.push_back(s); });
@@ -273,6 +274,7 @@ protected:
 
     tallyvane::app::AppState appState;
     QuickActionsUtilityService utilityService{appState};
+    fixtures::FakeReorderHapticFeedback haptics;
     std::unique_ptr<robotlink::PollPendingTasksService> poller;
     std::unique_ptr<QuickActionsViewModel> viewModel;
     std::vector<QuickActionsState> seen;

@@ -3,6 +3,7 @@
 #include "ui/bridge/DotLottie.h"
 #include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/SvgIcon.h"
+#include "ui/shell/QuickActionsTypes.h"
 
 #include <QQmlEngine>
 
@@ -17,6 +18,7 @@ void registerQmlTypes() {
         qmlRegisterType<DotLottie>("Tallyvane", 1, 0, "DotLottie");
         qmlRegisterType<HomeMenuAdapter>("Tallyvane", 1, 0, "HomeMenuModel");
         registerQmlFiles();
+        registerQuickActionsTypes();
         return true;
     }();
     (void)registered;

@@ -14,6 +14,7 @@
 #include "core/utility/TextForm.h"
 #include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
+#include "core/views/quick_actions/CustomerInfoForm.h"
 #include "core/views/quick_actions/QuickActionCatalogue.h"
 
 #include <boost/asio/post.hpp>
@@ -77,6 +78,7 @@ QuickActionsViewModel::QuickActionsViewModel(QuickActionsView pageArgs,
                                              robotlink::IMultiRobotComsClient& multiRobotComsService,
                                              robotlink::IPollPendingTasksService& pollPendingTasksService,
                                              app::AppState& appState, const resources::IStringTable& strings,
+                                             platform::ReorderHapticFeedback& reorderHapticFeedback,
                                              utility::MainExecutor main, utility::IClock& clock,
                                              Options options)
     : ViewModelWithState(std::move(main)),
@@ -85,6 +87,7 @@ QuickActionsViewModel::QuickActionsViewModel(QuickActionsView pageArgs,
       m_pollPendingTasksService(pollPendingTasksService),
       m_appState(appState),
       m_strings(strings),
+      m_reorderHapticFeedback(reorderHapticFeedback),
       m_clock(clock),
       m_options(options),
       m_pageArgs(std::move(pageArgs)),
@@ -472,6 +475,14 @@ void QuickActionsViewModel::onSelectExistingCustomer() {
 
 void QuickActionsViewModel::onSuccessDismiss() {
     dismissAlerts();
+}
+
+void QuickActionsViewModel::performHapticFeedback(platform::ReorderHapticFeedbackType type) {
+    m_reorderHapticFeedback.performHapticFeedback(type);
+}
+
+std::int32_t QuickActionsViewModel::existingCustomerCount() const {
+    return CustomerInfoForm::existingCustomerCount(m_appState.pendingTasks.value());
 }
 
 void QuickActionsViewModel::onNavigationTaken() {

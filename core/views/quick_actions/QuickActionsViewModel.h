@@ -14,6 +14,7 @@
 #include "core/models/RouteExtras.h"
 #include "core/models/TimeToWait.h"
 #include "core/models/ZorvClientConnectionStatusEnum.h"
+#include "core/platform/ReorderHapticFeedback.h"
 #include "core/resources/IStringTable.h"
 #include "core/robotlink/IMultiRobotComsClient.h"
 #include "core/robotlink/IPollPendingTasksService.h"
@@ -28,6 +29,7 @@
 #include "core/views/quick_actions/QuickActionsState.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -65,13 +67,14 @@ public:
         ShowPriority
     };
 
-    // The services, the state store and the string table must outlive the main executor's last turn, as the
-    // container's singletons do.
+    // The services, the state store, the string table and the haptics must outlive the main executor's last
+    // turn, as the container's singletons do.
     QuickActionsViewModel(QuickActionsView pageArgs, services::IUtilityService& utilityService,
                           robotlink::IMultiRobotComsClient& multiRobotComsService,
                           robotlink::IPollPendingTasksService& pollPendingTasksService,
-                          app::AppState& appState, const resources::IStringTable& strings,
-                          utility::MainExecutor main, utility::IClock& clock, Options options = {});
+                          tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+                          platform::ReorderHapticFeedback& reorderHapticFeedback, utility::MainExecutor main,
+                          utility::IClock& clock, Options options = {});
     ~QuickActionsViewModel() override;
 
     // Error texts of background loading, for the screen's toast; an emission waits for the current
@@ -126,6 +129,11 @@ public:
     // Stores the arrangement (when it changed) and leaves edit mode; runs in the background.
     void saveEdit();
 
+    // The tick of a drag in the grid: the grid is drawn on this thread and has no other way to the platform.
+    void performHapticFeedback(platform::ReorderHapticFeedbackType type);
+    // The pending requests a customer can be taken from, counted now.
+    std::int32_t existingCustomerCount() const;
+
     CurrentIntent currentIntent() const { return m_currentIntent; }
     const std::vector<models::QuickAction>& quickActions() const { return m_quickActions; }
 
@@ -164,8 +172,9 @@ private:
     services::IUtilityService& m_utilityService;
     robotlink::IMultiRobotComsClient& m_multiRobotComsService;
     robotlink::IPollPendingTasksService& m_pollPendingTasksService;
-    app::AppState& m_appState;
+    tallyvane::app::AppState& m_appState;
     const resources::IStringTable& m_strings;
+    platform::ReorderHapticFeedback& m_reorderHapticFeedback;
     utility::IClock& m_clock;
     const Options m_options;
     const QuickActionsView m_pageArgs;

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tallyvane
+
+// One quick action: a large coloured button (at least 100 dp high, corners of 8 dp, no ripple) with the
+// action's 35 dp icon and its bold title, between two optional slots, a drag handle before it and a
+// visibility toggle after it. A tap reports `clicked` only while the action is enabled and the grid is not
+// in edit mode; a disabled tile keeps its colours. Hidden actions are grey unless `showHidden`.
+Item {
+    id: root
+
+    property bool isEditing: false
+    // A tile record: {quickAction: {type, visible}, icon, vectorResourceId, title, enabled, backgroundColor}.
+    property var item: ({})
+    property bool showHidden: false
+    property Component dragHandle: null
+    property Component visibilityToggle: null
+    readonly property bool visibleAction: root.item.quickAction ? root.item.quickAction.visible : true
+    readonly property bool coloured: root.visibleAction || root.showHidden
+    readonly property color containerColor: !root.coloured ? Theme.Gray
+                                            : root.item.enabled ? root.argb(root.item.backgroundColor)
+                                                                : Theme.DarkGray
+    readonly property color contentColor: !root.coloured ? Theme.LightGray
+                                          : root.item.enabled ? "#FFFFFF" : Theme.Gray
+    readonly property alias button: button
+
+    signal clicked
+
+    // The theme's colours arrive as ARGB words.
+    function argb(value) {
+        if (typeof value !== "number")
+            return value;
+        return Qt.rgba(((value >> 16) & 255) / 255, ((value >> 8) & 255) / 255, (value & 255) / 255,
+                       ((value >>> 24) & 255) / 255);
+    }
+
+    // The standard icons the catalogue names, as characters of the icon font.
+    function glyphOf(name) {
+        const glyphs = {
+            "Rounded.Home": "\ue88a",
+            "Filled.DoorSliding": "\ueffe",
+            "Filled.TableBar": "\uead2",
+            "Filled.EditNote": "\ue745",
+            "Rounded.RecordVoiceOver": "\ue91f",
+            "Filled.Mail": "\ue158",
+            "Filled.ShoppingCartCheckout": "\ueb88",
+            "Filled.AddShoppingCart": "\ue854",
+            "Outlined.LocalCafe": "\ue541",
+            "Filled.LocationOn": "\ue0c8",
+            "Filled.Route": "\ueacd",
+            "Filled.ContactSupport": "\ue94c",
+            "Rounded.Visibility": "\ue8f4",
+            "Rounded.VisibilityOff": "\ue8f5"
+        };
+        return glyphs[name] ?? "";
+    }
+
+    implicitWidth: handleSlot.width + button.implicitWidth + toggleSlot.width
+    implicitHeight: Math.max(100, button.implicitHeight, handleSlot.height, toggleSlot.height)
+
+    Loader {
+        id: handleSlot
+
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: root.dragHandle
+        width: item ? item.implicitWidth : 0
+        height: item ? item.implicitHeight : 0
+    }
+
+    T.AbstractButton {
+        id: button
+
+        objectName: "tileButton"
+        x: handleSlot.width
+        width: root.width - handleSlot.width - toggleSlot.width
+        height: root.height
+        implicitWidth: 16 + 35 + 16 + title.implicitWidth + 16
+        implicitHeight: Math.max(100, title.implicitHeight + 32)
+        enabled: root.item.enabled === true && !root.isEditing
+        padding: 16
+        text: root.item.title ?? ""
+        Accessible.name: button.text
+        onClicked: root.clicked()
+
+        background: Rectangle {
+            radius: 8
+            color: root.containerColor
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: root.contentColor
+                opacity: button.down ? MaterialDefaults.pressedOpacity : 0
+            }
+        }
+
+        contentItem: Item {
+            MaterialIcon {
+                id: glyph
+
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !!root.item.icon
+                glyph: root.glyphOf(root.item.icon)
+                size: 35
+                color: root.contentColor
+            }
+
+            SvgIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !root.item.icon && !!root.item.vectorResourceId
+                width: 35
+                height: 35
+                source: visible ? Strings.drawable(root.item.vectorResourceId) : ""
+                color: root.contentColor
+            }
+
+            Text {
+                id: title
+
+                objectName: "tileTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                x: (glyph.visible || !!root.item.vectorResourceId ? 35 : 0) + 16
+                width: parent.width - x
+                text: button.text
+                color: root.contentColor
+                font.pixelSize: MaterialDefaults.bodyLarge
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Loader {
+        id: toggleSlot
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: root.visibilityToggle
+        width: item ? item.implicitWidth : 0
+        height: item ? item.implicitHeight : 0
+    }
+}
