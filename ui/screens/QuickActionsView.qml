@@ -44,7 +44,9 @@ BaseView {
             onClicked: root.vm.saveEdit()
         }
 
-        // home menu goes here
+        HomeMenu {
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 
     Connections {
