@@ -3,8 +3,12 @@
 #include "core/di/ViewModelTable.h"
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
+#include "core/utility/ManualClock.h"
 #include "core/views/Navigator.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "core/views/robot_tasks/RobotTasksViewModel.h"
+#include "core/views/robots/RobotsViewModel.h"
+#include "tests/fakes/FakeMultiRobotComsClient.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/Screens.h"
@@ -41,7 +45,23 @@ const QString kScaffold = "qrc:/tallyvane/shell/ScaffoldOnly.qml";
 
 class ScreenTableRouteTest : public ::testing::TestWithParam<RouteCase> {
 protected:
+    // The view model the route's screen serves; the placeholders get the onboarding one, which they refuse.
+    std::shared_ptr<views::ViewModelWithLifecycle> viewModelFor(const views::Route& route) {
+        const utility::CoroutineContextProvider contexts{guiExecutor(), guiExecutor()};
+        if (std::holds_alternative<views::RobotsView>(route))
+            return std::make_shared<views::robots::RobotsViewModel>(robotClient, appState, resources,
+                                                                    contexts, clock);
+        if (std::holds_alternative<views::RobotTasksView>(route))
+            return std::make_shared<views::robot_tasks::RobotTasksViewModel>(robotClient, appState, resources,
+                                                                             contexts, clock);
+        return std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+    }
+
     QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    fakes::FakeMultiRobotComsClient robotClient;
+    tallyvane::app::AppState appState;
+    utility::ManualClock clock;
 };
 
 TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
@@ -52,7 +72,7 @@ TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
     EXPECT_EQ(binding.titleKey, c.titleKey);
     EXPECT_EQ(binding.hasScreen, !c.adapter.isEmpty());
 
-    auto viewModel = std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+    auto viewModel = viewModelFor(c.route);
     std::unique_ptr<ViewModelAdapter> adapter(makeAdapter(c.route.index(), viewModel));
     if (c.adapter.isEmpty()) {
         EXPECT_EQ(adapter, nullptr);
@@ -70,13 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "onboarding_title", "tallyvane::ui::OnboardingAdapter"},
         RouteCase{"PendingTasks", views::PendingTasksView{}, kScaffold, "title_pending_tasks_view", {}},
         RouteCase{"QuickActions", views::QuickActionsView{}, kScaffold, "quick_actions", {}},
-        RouteCase{"Robots", views::RobotsView{}, kScaffold, "robots", {}},
+        RouteCase{"Robots", views::RobotsView{}, "qrc:/tallyvane/screens/RobotsView.qml", "robots",
+                  "tallyvane::ui::RobotsAdapter"},
         RouteCase{"PrintTasks", views::PrintTasksView{}, kScaffold, "title_print_tasks_view", {}},
         RouteCase{"Settings", views::SettingsView{}, kScaffold, "title_settings_view", {}},
         RouteCase{"PrinterSettings", views::PrinterSettingsView{}, kScaffold, "printer_settings", {}},
         RouteCase{"About", views::AboutView{}, kScaffold, "title_about_view", {}},
         RouteCase{"PendingTask", views::PendingTaskView{"7"}, kScaffold, "title_pending_task_view", {}},
-        RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, kScaffold, "robots", {}},
+        RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, "qrc:/tallyvane/screens/RobotTasksView.qml",
+                  "robots", "tallyvane::ui::RobotTasksAdapter"},
         RouteCase{"EditPickupDeliverQuickItems",
                   views::EditPickupDeliverQuickItemsView{},
                   kScaffold,
@@ -111,7 +133,9 @@ TEST(ScreenTableTest, EveryScreenHasBothHalvesOnce) {
     for (const di::ViewModelEntry& entry : di::viewModelTable()) viewModels.insert(entry.destination);
     EXPECT_EQ(pages, viewModels);
     EXPECT_EQ(std::set<std::size_t>(pages.begin(), pages.end()).size(), pages.size());
-    EXPECT_EQ(pages, std::multiset<std::size_t>{views::kDestination<views::OnboardingView>});
+    EXPECT_EQ(pages, (std::multiset<std::size_t>{views::kDestination<views::OnboardingView>,
+                                                 views::kDestination<views::RobotsView>,
+                                                 views::kDestination<views::RobotTasksView>}));
 }
 
 // Every screen's page compiles against the shell's QML types and singletons.

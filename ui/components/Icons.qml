@@ -14,6 +14,10 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
     readonly property string electricBolt: "\uec1c"
+    readonly property string cancel: "\ue5c9"
+    readonly property string arrowDropDown: "\ue5c5"
+    readonly property string arrowDropUp: "\ue5c7"
+    readonly property string playArrow: "\ue037"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"
