@@ -321,5 +321,40 @@ TEST_F(RobotScreensTest, TheListsButtonsReachTheViewModelAndItsMovesChangeNothin
     EXPECT_TRUE(render.check("robot-tasks-delete", {text(models::keys::delete_)}));
 }
 
+// The reset button asks for a confirmation; confirming sends the reset and clears the temporary wait location
+// at once, closing the dialogs.
+TEST_F(RobotScreensTest, ConfirmingTheResetClearsTheTemporaryWaitLocation) {
+    AppShell shell{navigator, resources};
+    models::Robot ada = robot("r1", "Ada", true);
+    ada.temporaryDefaultLocation = models::TemporaryDefaultLocation{
+        .location = models::Location{.name = "Terrace"}, .expiresAt = clock.now() + 1h};
+    RobotTasksAdapter& adapter = tasksScreen(ada, {});
+    ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showResetDefaultLocationBtn; }));
+    fixtures::RenderCheck render({599, 600});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+
+    QQuickItem* reset = visibleItem(render, "resetWaitLocation");
+    ASSERT_NE(reset, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*reset).toPoint());
+    ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showWarnAlert; }));
+    const QString question = text(models::keys::are_you_sure_you_want_to_reset_wait_location);
+    ASSERT_TRUE(settlesTo([&] { return render.showsText(question); }));
+    EXPECT_TRUE(render.check("robot-tasks-reset", {text(models::keys::confirmation), question}));
+
+    QQuickItem* confirm = visibleItem(render, "confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*confirm).toPoint());
+    ASSERT_TRUE(settlesTo([&] {
+        const auto state = m_tasks->state().value();
+        return !appState.getRobots().at(0).temporaryDefaultLocation && !state.showWarnAlert &&
+               !state.showLoadingAlert && !state.showResetDefaultLocationBtn;
+    }));
+    EXPECT_EQ(m_tasks->state().value().errorAlert, std::nullopt);
+    const auto sent = client.sentMessages();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, robotlink::ZorvClientMessageType::ResetTempDefaultLocation);
+    EXPECT_EQ(sent[0].robotId, "r1");
+}
+
 }  // namespace
 }  // namespace tallyvane::ui
