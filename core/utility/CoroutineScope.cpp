@@ -15,6 +15,9 @@ void Job::cancel() const {
     // A cancellation signal is not thread-safe: emit it on the strand the coroutine runs on.
     asio::post(m_state->strand, [state = m_state] {
         if (!state->completed) state->signal.emit(asio::cancellation_type::terminal);
+        // Boost 1.81's co_spawn may hand the emission on to the strand as a step of its own that still reads
+        // the signal; the coroutine can end before that step runs. Keep the signal until it has run.
+        asio::post(state->strand, [state] {});
     });
 }
 

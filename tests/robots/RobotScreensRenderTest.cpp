@@ -42,9 +42,11 @@ using namespace std::chrono_literals;
 // stays disconnected (so nothing is fetched) and a manual clock.
 class RobotScreensTest : public ::testing::Test {
 protected:
+    // The cancellations a clear() posts run while their coroutines are still there to take them.
     ~RobotScreensTest() override {
         if (m_robots) m_robots->clear();
         if (m_tasks) m_tasks->clear();
+        for (int round = 0; round < 200; ++round) QCoreApplication::processEvents();
     }
 
     RobotsAdapter& robotsScreen(std::vector<models::Robot> robots) {
