@@ -1,5 +1,7 @@
 #include "core/views/robot_tasks/RobotTaskRows.h"
 
+#include "core/models/Labels.h"
+#include "core/printing_text/TimeText.h"
 #include "tests/models/TestStringTable.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,44 @@ TEST(TaskRowsTest, EqualTasksMakeEqualRowsEachKeptOnce) {
     EXPECT_EQ(two[0].countdown, std::nullopt);
     EXPECT_EQ(two[1].countdown, "<can_start_in:1s>");
 }
+
+struct RowTextsCase {
+    const char* name;
+    RobotTaskStatus status;
+    models::TimeFormat timeFormat;
+};
+
+void PrintTo(const RowTextsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RowTextsTest : public ::testing::TestWithParam<RowTextsCase> {};
+
+// The texts are made with the row: a kept row keeps them, even when the description would now read
+// differently (its delayed start has come).
+TEST_P(RowTextsTest, AreMadeOnceWithTheRowInTheUsersTimeFormat) {
+    tallyvane::testing::TestStringTable strings;
+    const models::RobotTask t = task("a", GetParam().status, kNow + 90s);
+    const std::vector<RobotTaskRow> rows = taskRows({t}, {}, kNow, strings, GetParam().timeFormat);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].description, models::getDescription(t, strings, kNow));
+    EXPECT_EQ(rows[0].description, "<go_to_default_location>. <can_start_in:1m 30s>.");
+    EXPECT_EQ(rows[0].createdText,
+              printing_text::humanReadableTimeOnly(t.createdAt, false, GetParam().timeFormat));
+    EXPECT_EQ(rows[0].statusLabel, models::getLabel(GetParam().status, strings));
+
+    const std::vector<RobotTaskRow> later =
+        taskRows({t}, rows, kNow + 2min, strings, models::TimeFormat::TWENTY_FOUR_HOUR);
+    EXPECT_EQ(later[0].description, rows[0].description);
+    EXPECT_EQ(later[0].createdText, rows[0].createdText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowTextsTest,
+                         ::testing::Values(RowTextsCase{"QueuedTwelveHour", RobotTaskStatus::Queued,
+                                                        models::TimeFormat::TWELVE_HOUR},
+                                           RowTextsCase{"PausedTwentyFourHour", RobotTaskStatus::Paused,
+                                                        models::TimeFormat::TWENTY_FOUR_HOUR}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::views::robot_tasks

@@ -1,5 +1,7 @@
 #include "core/views/robot_tasks/RobotTasksViewModel.h"
 
+#include "core/models/Labels.h"
+#include "core/printing_text/TimeText.h"
 #include "tests/robots/RobotScreenFixture.h"
 
 #include <gmock/gmock.h>
@@ -85,6 +87,9 @@ TEST_F(RobotTasksViewModelTest, DeleteSendsOneRequestAndShrinksTheListAtOnceUnti
 
     vm.showDeleteAlert(m_tasks[1]);
     EXPECT_TRUE(vm.state().value().showDeleteAlert);
+    EXPECT_EQ(vm.state().value().taskToDeleteDescription,
+              models::getDescription(m_tasks[1], m_strings, m_vmClock.now()));
+    EXPECT_EQ(vm.state().value().taskToDeleteDescription, "<go_to_default_location>");
     vm.dismissAlerts();
     vm.confirmDeleteAlert();
     const std::vector<models::RobotTask> remaining{m_tasks[0], m_tasks[2]};
@@ -113,6 +118,21 @@ TEST_F(RobotTasksViewModelTest, DeleteSendsOneRequestAndShrinksTheListAtOnceUnti
     EXPECT_EQ(vm.state().value().robotTasks, m_tasks);
     EXPECT_EQ(vm.state().value().numTasks, 3);
     EXPECT_EQ(receivedOfType(ClientType::DeleteRobotTask), 1U);
+}
+
+TEST_F(RobotTasksViewModelTest, RowsCarryTheirTextsWithTheCreationTimeInTheUsersClockFormat) {
+    models::UserSettings settings;
+    settings.timeFormat = models::TimeFormat::TWENTY_FOUR_HOUR;
+    appState.setUserSettings(settings);
+    store(m_robot, m_tasks);
+    auto& vm = create();
+    const std::vector<RobotTaskRow> rows = vm.state().value().taskRows;
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[1].task, m_tasks[1]);
+    EXPECT_EQ(rows[1].createdText, printing_text::humanReadableTimeOnly(
+                                       m_tasks[1].createdAt, false, models::TimeFormat::TWENTY_FOUR_HOUR));
+    EXPECT_EQ(rows[1].description, models::getDescription(m_tasks[1], m_strings, m_vmClock.now()));
+    EXPECT_EQ(rows[1].statusLabel, models::getLabel(RobotTaskStatus::Queued, m_strings));
 }
 
 TEST_F(RobotTasksViewModelTest, DeleteWhileDisconnectedShowsTheErrorDialogAndKeepsTheTask) {

@@ -30,13 +30,14 @@ T.Pane {
             color: MaterialDefaults.contentOnSurface
             opacity: root.clickable && tap.pressed ? MaterialDefaults.pressedOpacity : 0
         }
+    }
 
-        // On the background, under the content: a control inside the card keeps its own taps.
-        TapHandler {
-            id: tap
+    // In the content, below the card's own items: a control inside the card keeps its own taps. (A handler
+    // in the background never sees a tap: the pane takes the press first.)
+    TapHandler {
+        id: tap
 
-            enabled: root.clickable && root.enabled
-            onTapped: root.clicked()
-        }
+        enabled: root.clickable && root.enabled
+        onTapped: root.clicked()
     }
 }

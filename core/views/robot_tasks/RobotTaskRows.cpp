@@ -1,6 +1,8 @@
 #include "core/views/robot_tasks/RobotTaskRows.h"
 
+#include "core/models/Labels.h"
 #include "core/models/StringKeys.h"
+#include "core/printing_text/TimeText.h"
 #include "core/utility/Utility.h"
 
 #include <algorithm>
@@ -15,9 +17,15 @@ std::int64_t epochMillis(utility::Instant instant) {
 }
 
 RobotTaskRow freshRow(const models::RobotTask& task, utility::Instant now,
-                      const resources::IStringTable& strings) {
+                      const resources::IStringTable& strings, models::TimeFormat timeFormat) {
     const std::int64_t remaining = remainingMillis(task, now);
-    return {task, statusColour(task.status), countdownText(remaining, strings), remaining};
+    return {task,
+            models::getDescription(task, strings, now),
+            printing_text::humanReadableTimeOnly(task.createdAt, false, timeFormat),
+            models::getLabel(task.status, strings),
+            statusColour(task.status),
+            countdownText(remaining, strings),
+            remaining};
 }
 
 }  // namespace
@@ -56,7 +64,7 @@ std::optional<std::string> countdownText(std::int64_t remainingMillis,
 
 std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
                                    const std::vector<RobotTaskRow>& previous, utility::Instant now,
-                                   const resources::IStringTable& strings) {
+                                   const resources::IStringTable& strings, models::TimeFormat timeFormat) {
     std::vector<bool> taken(previous.size(), false);
     std::vector<RobotTaskRow> rows;
     rows.reserve(tasks.size());
@@ -70,7 +78,7 @@ std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
                 break;
             }
         }
-        rows.push_back(kept != previous.end() ? *kept : freshRow(task, now, strings));
+        rows.push_back(kept != previous.end() ? *kept : freshRow(task, now, strings, timeFormat));
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "core/models/RobotTask.h"
 #include "core/models/RobotTaskStatus.h"
+#include "core/models/TimeFormat.h"
 #include "core/resources/IStringTable.h"
 #include "core/utility/Instant.h"
 #include "core/views/robot_tasks/RobotTaskRow.h"
@@ -30,10 +31,12 @@ std::optional<std::string> countdownText(std::int64_t remainingMillis,
                                          const resources::IStringTable& strings);
 
 // The rows of `tasks` in order. A task equal to one of `previous` keeps that row (each row serves one task),
-// so an ended countdown stays ended; any other task gets a new row counted from `now`.
+// so an ended countdown stays ended and its texts are not worked out again; any other task gets a new row
+// counted from `now`, its creation time in `timeFormat`.
 std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
                                    const std::vector<RobotTaskRow>& previous, utility::Instant now,
-                                   const resources::IStringTable& strings);
+                                   const resources::IStringTable& strings,
+                                   models::TimeFormat timeFormat = models::TimeFormat::TWELVE_HOUR);
 
 // Works out again the countdowns that still run; true when one still runs afterwards.
 bool tickCountdowns(std::vector<RobotTaskRow>& rows, utility::Instant now,

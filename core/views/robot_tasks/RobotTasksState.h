@@ -35,15 +35,17 @@ struct RobotTasksState {
     bool showWarnAlert = false;
     // One per entry of `robotTasks`, in the same order.
     std::vector<RobotTaskRow> taskRows;
+    // What `taskToDelete` will do, in the current language, for the delete confirmation.
+    std::string taskToDeleteDescription;
 
-    // The thirteen fields above the rows, "RobotTasksState(numTasks=0, robot=null, ...)": the rows are
-    // drawing data, not state.
+    // The thirteen fields above the rows, "RobotTasksState(numTasks=0, robot=null, ...)": the rows and the
+    // description are drawing data, not state.
     std::string textForm() const;
     bool operator==(const RobotTasksState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(RobotTasksState, (),
                       (numTasks, robot, robotTasks, showDeleteAlert, taskToDelete, showLoadingAlert,
                        errorAlert, refreshingData, loadingStartNextTask, showStartNextTaskButton, infoTxt,
-                       showResetDefaultLocationBtn, showWarnAlert, taskRows))
+                       showResetDefaultLocationBtn, showWarnAlert, taskRows, taskToDeleteDescription))
 
 }  // namespace tallyvane::views::robot_tasks

@@ -100,6 +100,7 @@ struct RobotTasksViewModel::Core {
                 break;
             }
         const auto now = clock.now();
+        const models::TimeFormat timeFormat = appState.userSettings().timeFormat;
         const bool startable = canStart(tasks, now);
         bool countingDown = false;
         updateState([&](RobotTasksState& s) {
@@ -107,7 +108,7 @@ struct RobotTasksViewModel::Core {
             s.robot = robot;
             s.robotTasks = tasks;
             s.showStartNextTaskButton = startable;
-            s.taskRows = taskRows(tasks, s.taskRows, now, strings);
+            s.taskRows = taskRows(tasks, s.taskRows, now, strings, timeFormat);
             countingDown = anyCountdownRuns(s.taskRows);
         });
         if (countingDown && countdownsRun) countdownsRun();
@@ -398,9 +399,11 @@ void RobotTasksViewModel::onResume() {
 }
 
 void RobotTasksViewModel::showDeleteAlert(const models::RobotTask& item) {
+    const std::string description = models::getDescription(item, m_core->strings, m_core->clock.now());
     m_core->updateState([&](RobotTasksState& s) {
         s.showDeleteAlert = true;
         s.taskToDelete = item;
+        s.taskToDeleteDescription = description;
     });
 }
 

@@ -49,9 +49,10 @@ public:
 
     // The client, the state store and the string table outlive the view model, as the container's
     // singletons do.
-    RobotTasksViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
-                        const resources::IStringTable& strings, utility::CoroutineContextProvider contexts,
-                        utility::IClock& clock, Options options = {});
+    RobotTasksViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
+                        tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+                        utility::CoroutineContextProvider contexts, utility::IClock& clock,
+                        Options options = {});
     ~RobotTasksViewModel() override;
 
     const utility::ObservableValue<RobotTasksState>& state() const;

@@ -40,9 +40,9 @@ public:
 
     // The client, the state store and the string table outlive the view model, as the container's
     // singletons do.
-    RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService, app::AppState& appState,
-                    const resources::IStringTable& strings, utility::CoroutineContextProvider contexts,
-                    utility::IClock& clock, Options options = {});
+    RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
+                    tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+                    utility::CoroutineContextProvider contexts, utility::IClock& clock, Options options = {});
     ~RobotsViewModel() override;
 
     const utility::ObservableValue<RobotsState>& state() const;

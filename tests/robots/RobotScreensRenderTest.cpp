@@ -1,0 +1,362 @@
+#include "core/app/AppState.h"
+#include "core/models/StringKeys.h"
+#include "core/models/sample/SampleData.h"
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/utility/ManualClock.h"
+#include "core/utility/SystemClock.h"
+#include "core/views/Navigator.h"
+#include "core/views/robot_tasks/RobotTasksViewModel.h"
+#include "core/views/robots/RobotCardRows.h"
+#include "core/views/robots/RobotsViewModel.h"
+#include "tests/fakes/FakeMultiRobotComsClient.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/RobotTasksAdapter.h"
+#include "ui/bridge/RobotsAdapter.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointF>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The robot screens drawn offscreen by their real view models and adapters, over a robot-server client that
+// stays disconnected (so nothing is fetched) and a manual clock.
+class RobotScreensTest : public ::testing::Test {
+protected:
+    // The cancellations a clear() posts run while their coroutines are still there to take them.
+    ~RobotScreensTest() override {
+        if (m_robots) m_robots->clear();
+        if (m_tasks) m_tasks->clear();
+        for (int round = 0; round < 200; ++round) QCoreApplication::processEvents();
+    }
+
+    RobotsAdapter& robotsScreen(std::vector<models::Robot> robots) {
+        appState.setRobots(std::move(robots), "test");
+        m_robots =
+            std::make_shared<views::robots::RobotsViewModel>(client, appState, resources, contexts(), clock);
+        m_robotsAdapter = std::make_unique<RobotsAdapter>(m_robots);
+        return *m_robotsAdapter;
+    }
+
+    RobotTasksAdapter& tasksScreen(const models::Robot& robot, std::vector<models::RobotTask> tasks) {
+        appState.setRobots({robot}, "test");
+        appState.setRobotTasks({{robot.id, std::move(tasks)}});
+        m_tasks = std::make_shared<views::robot_tasks::RobotTasksViewModel>(client, appState, resources,
+                                                                            contexts(), clock);
+        m_tasks->init(views::RobotTasksView{robot.id});
+        m_tasksAdapter = std::make_unique<RobotTasksAdapter>(m_tasks);
+        // The wait-location line is worked out in the background.
+        EXPECT_TRUE(processUntil([&] { return !m_tasks->state().value().infoTxt.empty(); }));
+        return *m_tasksAdapter;
+    }
+
+    static utility::CoroutineContextProvider contexts() { return {guiExecutor(), guiExecutor()}; }
+
+    static models::Robot robot(std::string id, std::string name, bool connected) {
+        models::Robot r;
+        r.id = std::move(id);
+        r.name = std::move(name);
+        r.robotConnectionStatus =
+            connected ? models::RobotStatus::CONNECTED : models::RobotStatus::DISCONNECTED;
+        r.battery = 64;
+        r.androidBattery = 80;
+        return r;
+    }
+
+    // Three robots: a connected one with a low battery and a temporary wait location, a disconnected one,
+    // and a connected one on a route.
+    std::vector<models::Robot> threeRobots() const {
+        models::Robot ada = robot("r1", "Ada", true);
+        ada.isBatteryLow = true;
+        ada.battery = 12;
+        ada.defaultLocation = models::Location{.name = "Bar"};
+        ada.temporaryDefaultLocation = models::TemporaryDefaultLocation{
+            .location = models::Location{.name = "Terrace"}, .expiresAt = clock.now() + 3725s};
+        ada.printerConnectionStatus = models::PrinterConnectionStatus::CONNECTED;
+        ada.printerStatus = models::PrinterStatus::PAPER_EMPTY;
+        models::Robot bea = robot("r2", "Bea", false);
+        models::Robot cy = robot("r3", "Cy", true);
+        cy.currentRoute = models::Route{.routeName = "Patio loop"};
+        cy.numberOfTasks = 4;
+        return {ada, bea, cy};
+    }
+
+    QString text(const resources::StringResource& key, std::vector<std::string> args = {}) const {
+        return QString::fromStdString(resources.getString(key, args));
+    }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{[](const views::Route&) { return nullptr; }, nullptr};
+    fakes::FakeMultiRobotComsClient client;
+    app::AppState appState;
+    utility::ManualClock clock{utility::SystemClock::instance().now()};
+    std::shared_ptr<views::robots::RobotsViewModel> m_robots;
+    std::unique_ptr<RobotsAdapter> m_robotsAdapter;
+    std::shared_ptr<views::robot_tasks::RobotTasksViewModel> m_tasks;
+    std::unique_ptr<RobotTasksAdapter> m_tasksAdapter;
+};
+
+QVariantMap page(ViewModelAdapter& adapter) {
+    return {{"vm", QVariant::fromValue<QObject*>(&adapter)}};
+}
+
+// The visible items named `objectName` in the visual tree below `item` (delegates have no QObject parent to
+// find them by).
+std::vector<QQuickItem*> visibleItems(QQuickItem* item, const QString& objectName) {
+    std::vector<QQuickItem*> found;
+    if (!item || !item->isVisible()) return found;
+    if (item->objectName() == objectName) found.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        for (QQuickItem* inner : visibleItems(child, objectName)) found.push_back(inner);
+    return found;
+}
+
+QQuickItem* visibleItem(fixtures::RenderCheck& render, const QString& objectName) {
+    const std::vector<QQuickItem*> found = visibleItems(render.window().contentItem(), objectName);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+// Runs what is ready on Qt's loop, a bounded number of rounds, until `done` holds; for what a tap makes
+// happen without waiting for anything outside the process.
+bool settlesTo(const std::function<bool()>& done) {
+    for (int round = 0; round < 200 && !done(); ++round) QCoreApplication::processEvents();
+    return done();
+}
+
+QPointF centreOf(const QQuickItem& item) {
+    return item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+}
+
+struct GridCase {
+    const char* name;
+    int windowWidth;
+    bool twoColumns;
+};
+
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RobotsGridTest : public RobotScreensTest, public ::testing::WithParamInterface<GridCase> {};
+
+// One column below 600 of window width, two from 600; a lone card in the last row keeps the others' width.
+TEST_P(RobotsGridTest, LaysTheCardsOutByTheWindowWidthWithOneCardOpen) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen(threeRobots());
+    adapter.toggleExpanded("r1");
+    ASSERT_TRUE(processUntil([&] { return m_robots->state().value().cards.at(0).expanded; }));
+
+    fixtures::RenderCheck render({GetParam().windowWidth, 1200});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    namespace keys = models::keys;
+    const std::string wait = views::robots::waitLocationText(threeRobots()[0], clock.now(), resources).text;
+    EXPECT_TRUE(
+        render.check(std::string("robots-") + GetParam().name,
+                     {text(keys::robots), text(keys::total_robots, {"3"}), "Ada", "Bea", "Cy",
+                      text(keys::battery, {"12"}), QString::fromStdString(wait),
+                      text(keys::current_route, {"Patio loop"}), text(keys::tasks_with_num_tasks, {"4"})}));
+    EXPECT_NE(wait.find("1h 2m 5s"), std::string::npos) << wait;
+
+    QQuickItem* ada = visibleItem(render, "robot_r1");
+    QQuickItem* bea = visibleItem(render, "robot_r2");
+    QQuickItem* cy = visibleItem(render, "robot_r3");
+    ASSERT_TRUE(ada && bea && cy);
+    EXPECT_EQ(bea->width(), ada->width());
+    EXPECT_EQ(cy->width(), ada->width());
+    EXPECT_EQ(cy->x(), ada->x());
+    if (GetParam().twoColumns) {
+        EXPECT_GT(bea->x(), ada->x() + ada->width());
+        EXPECT_EQ(bea->y(), ada->y());
+        EXPECT_GT(cy->y(), ada->y() + ada->height());
+        EXPECT_LT(ada->width(), GetParam().windowWidth / 2);
+    } else {
+        EXPECT_EQ(bea->x(), ada->x());
+        EXPECT_GT(bea->y(), ada->y() + ada->height());
+        EXPECT_GT(ada->width(), GetParam().windowWidth / 2);
+    }
+    // The open card is the taller one; the closed card beside it does not draw the open one's rows.
+    EXPECT_GT(ada->height(), bea->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RobotsGridTest,
+                         ::testing::Values(GridCase{"OneColumnAt599", 599, false},
+                                           GridCase{"TwoColumnsAt600", 600, true},
+                                           GridCase{"TwoColumnsAt900", 900, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RobotScreensTest, AnEmptyOverviewShowsOnlyTheCountLine) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen({});
+    fixtures::RenderCheck render({599, 600});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    EXPECT_TRUE(render.check("robots-empty", {text(models::keys::no_robots_found)}));
+    EXPECT_EQ(visibleItem(render, "robot_r1"), nullptr);
+}
+
+// A tap on the card opens that robot's task queue; a tap on its arrow strip only opens or closes the card.
+TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen(threeRobots());
+    navigator.navigateToScreen(views::RobotsView{});
+    adapter.attachEntry(navigator, navigator.currentBackStackEntry()->id);
+    fixtures::RenderCheck render({900, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    QQuickItem* bea = visibleItem(render, "robot_r2");
+    ASSERT_NE(bea, nullptr);
+
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*bea).toPoint());
+    ASSERT_TRUE(settlesTo([&] {
+        return navigator.currentBackStackEntry()->route == views::Route{views::RobotTasksView{"r2"}};
+    }));
+    EXPECT_TRUE(settlesTo([&] { return !m_robots->state().value().navigateTo; }));
+    EXPECT_FALSE(m_robots->state().value().cards.at(1).expanded);
+
+    QQuickItem* cy = visibleItem(render, "robot_r3");
+    ASSERT_NE(cy, nullptr);
+    const QPointF strip = cy->mapToScene(QPointF(cy->width() / 2, cy->height() - 10));
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, strip.toPoint());
+    ASSERT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).expanded; }));
+    EXPECT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).rows.size() > 11; }));
+    EXPECT_EQ(navigator.backStack().value().size(), 3U);
+    EXPECT_FALSE(m_robots->state().value().navigateTo);
+}
+
+// The sample queue of 51 tasks, the second counting down; the first is running, so no start button.
+TEST_F(RobotScreensTest, TheTaskQueueShowsItsRowsWithOneCountdown) {
+    AppShell shell{navigator, resources};
+    std::vector<models::RobotTask> tasks = models::sample::getFakeRobotTasks();
+    ASSERT_EQ(tasks.size(), 51U);
+    for (models::RobotTask& task : tasks) task.canStartAt = clock.now() - 1s;
+    tasks[1].canStartAt = clock.now() + 59'001ms;
+    models::Robot ada = robot("r1", "Ada", true);
+    ada.defaultLocation = models::Location{.name = "Bar"};
+    RobotTasksAdapter& adapter = tasksScreen(ada, tasks);
+
+    fixtures::RenderCheck render({599, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    namespace keys = models::keys;
+    const auto rows = m_tasks->state().value().taskRows;
+    ASSERT_EQ(rows.size(), 51U);
+    EXPECT_TRUE(
+        render.check("robot-tasks",
+                     {"Ada " + text(keys::tasks), text(keys::total_robot_tasks_to_do, {"51"}),
+                      text(keys::current_wait_location, {"Bar"}), QString::fromStdString(rows[0].description),
+                      QString::fromStdString(rows[0].statusLabel),
+                      QString::fromStdString(rows[1].createdText), text(keys::can_start_in, {"1m 0s"})}));
+    EXPECT_FALSE(render.find("startNextTask")->isVisible());
+    EXPECT_FALSE(render.find("resetWaitLocation")->isVisible());
+}
+
+TEST_F(RobotScreensTest, WithoutARobotTheTitleSaysRobot) {
+    AppShell shell{navigator, resources};
+    RobotTasksAdapter& adapter = tasksScreen(robot("r9", "Zed", true), {});
+    appState.setRobots({}, "test");
+    m_tasks->updateUI();
+    ASSERT_TRUE(processUntil([&] { return !m_tasks->state().value().robot; }));
+    fixtures::RenderCheck render({599, 600});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    EXPECT_TRUE(
+        render.check("robot-tasks-empty", {text(models::keys::robot) + " " + text(models::keys::tasks),
+                                           text(models::keys::no_robot_tasks_to_do)}));
+}
+
+// The cancel button asks the view model to confirm deleting that row's task; the moves offered to assistive
+// technology report a reorder only where one is possible, and the screen sends it nowhere.
+TEST_F(RobotScreensTest, TheListsButtonsReachTheViewModelAndItsMovesChangeNothing) {
+    AppShell shell{navigator, resources};
+    std::vector<models::RobotTask> tasks = models::sample::getFakeRobotTasks();
+    tasks.resize(3);
+    RobotTasksAdapter& adapter = tasksScreen(robot("r1", "Ada", true), tasks);
+    fixtures::RenderCheck render({599, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    QQuickItem* list = render.find("taskList");
+    ASSERT_NE(list, nullptr);
+
+    QSignalSpy reorders(list, SIGNAL(reorder(int, int)));
+    auto move = [&](const char* name, int position) {
+        QVariant performed;
+        QMetaObject::invokeMethod(list, name, Q_RETURN_ARG(QVariant, performed), Q_ARG(QVariant, position));
+        return performed.toBool();
+    };
+    EXPECT_FALSE(move("moveUp", 0));
+    EXPECT_FALSE(move("moveDown", 2));
+    EXPECT_TRUE(move("moveDown", 0));
+    EXPECT_TRUE(move("moveUp", 2));
+    ASSERT_EQ(reorders.count(), 2);
+    EXPECT_EQ(reorders.at(0), (QVariantList{0, 1}));
+    EXPECT_EQ(reorders.at(1), (QVariantList{2, 1}));
+    EXPECT_EQ(m_tasks->state().value().robotTasks, tasks);
+
+    // The second row's cancel button.
+    std::vector<QQuickItem*> buttons = visibleItems(list, "deleteTask");
+    ASSERT_EQ(buttons.size(), 3U);
+    std::sort(buttons.begin(), buttons.end(),
+              [](QQuickItem* a, QQuickItem* b) { return centreOf(*a).y() < centreOf(*b).y(); });
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*buttons[1]).toPoint());
+    ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showDeleteAlert; }));
+    EXPECT_EQ(m_tasks->state().value().taskToDelete, tasks[1]);
+    const QString description = QString::fromStdString(m_tasks->state().value().taskToDeleteDescription);
+    ASSERT_TRUE(settlesTo([&] {
+        return render.showsText(
+            text(models::keys::are_you_sure_you_want_to_delete, {description.toStdString()}));
+    }));
+    EXPECT_TRUE(render.check("robot-tasks-delete", {text(models::keys::delete_)}));
+}
+
+// The reset button asks for a confirmation; confirming sends the reset and clears the temporary wait location
+// at once, closing the dialogs.
+TEST_F(RobotScreensTest, ConfirmingTheResetClearsTheTemporaryWaitLocation) {
+    AppShell shell{navigator, resources};
+    models::Robot ada = robot("r1", "Ada", true);
+    ada.temporaryDefaultLocation = models::TemporaryDefaultLocation{
+        .location = models::Location{.name = "Terrace"}, .expiresAt = clock.now() + 1h};
+    RobotTasksAdapter& adapter = tasksScreen(ada, {});
+    ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showResetDefaultLocationBtn; }));
+    fixtures::RenderCheck render({599, 600});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+
+    QQuickItem* reset = visibleItem(render, "resetWaitLocation");
+    ASSERT_NE(reset, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*reset).toPoint());
+    ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showWarnAlert; }));
+    const QString question = text(models::keys::are_you_sure_you_want_to_reset_wait_location);
+    ASSERT_TRUE(settlesTo([&] { return render.showsText(question); }));
+    EXPECT_TRUE(render.check("robot-tasks-reset", {text(models::keys::confirmation), question}));
+
+    QQuickItem* confirm = visibleItem(render, "confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(*confirm).toPoint());
+    ASSERT_TRUE(settlesTo([&] {
+        const auto state = m_tasks->state().value();
+        return !appState.getRobots().at(0).temporaryDefaultLocation && !state.showWarnAlert &&
+               !state.showLoadingAlert && !state.showResetDefaultLocationBtn;
+    }));
+    EXPECT_EQ(m_tasks->state().value().errorAlert, std::nullopt);
+    const auto sent = client.sentMessages();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, robotlink::ZorvClientMessageType::ResetTempDefaultLocation);
+    EXPECT_EQ(sent[0].robotId, "r1");
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
