@@ -26,7 +26,6 @@ QtObject {
     readonly property string cancel: "\ue5c9"
     readonly property string arrowDropDown: "\ue5c5"
     readonly property string arrowDropUp: "\ue5c7"
-    readonly property string playArrow: "\ue037"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

@@ -16,7 +16,7 @@ BaseView {
 
     title: Strings.texts["robots"] ?? ""
     hideBackButton: true
-    // home menu goes here
+    actions: HomeMenu {}
 
     Connections {
         function onRefreshCompleted() {
