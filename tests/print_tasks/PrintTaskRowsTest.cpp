@@ -55,7 +55,7 @@ TEST_P(PrintTaskRowTest, ShowsTheLinesItsTaskCalls) {
     PrintTask task = robotServerPrint();
     GetParam().change(task);
     const PrintTaskRow row = printTaskRow(task, GetParam().remoteList, venueSettings(), strings);
-    EXPECT_EQ(row.id, std::to_string(task.id));
+    EXPECT_EQ(row.printTaskId, std::to_string(task.id));
     EXPECT_EQ(row.title, printing_text::getPrintTitle(task, strings));
     GetParam().expect(row, task);
 }

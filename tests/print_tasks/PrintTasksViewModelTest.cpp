@@ -267,7 +267,7 @@ TEST_F(PrintTasksViewModelTest, TheTickSplitsTheHistoryAndCountsTheListOfTheMode
     EXPECT_EQ(idsOf(state.oldPrintTasks), (std::vector<std::int64_t>{201, 204, 202, 205, 203}));
     EXPECT_EQ(idsOf(state.remotePrints), (std::vector<std::int64_t>{301, 302}));
     EXPECT_EQ(state.oldRows.size(), 5U);
-    EXPECT_EQ(state.remoteRows.at(0).id, "301");
+    EXPECT_EQ(state.remoteRows.at(0).printTaskId, "301");
 
     vm.onPrintTasksModeChanged(Mode::OldPrintTasks);
     EXPECT_EQ(vm.state().value().numTasks, 5);
@@ -345,10 +345,16 @@ TEST_F(PrintTasksViewModelTest, AReprintButtonComesBackOneSecondAfterItsTap) {
     vm.onResume();
     ASSERT_TRUE(stateReaches([](const PrintTasksState& s) { return s.oldRows.size() == 1; }));
     EXPECT_TRUE(vm.state().value().oldRows.at(0).reprintEnabled);
+    // The refreshes' pauses end; the poll timer waits for its next tick.
+    ASSERT_TRUE(waitForSleepers(3));
+    m_vmClock.advance(10ms);
+    ASSERT_TRUE(stateReaches([](const PrintTasksState& s) { return !s.refreshingData; }));
+    ASSERT_TRUE(waitForSleepers(1));
 
     vm.onReprint(task.id);
     EXPECT_FALSE(vm.state().value().oldRows.at(0).reprintEnabled);
-    // Ticks re-read the history meanwhile; the hold outlives them.
+    ASSERT_TRUE(waitForSleepers(2));
+    // A tick re-reads the history meanwhile; the hold outlives it.
     m_vmClock.advance(999ms);
     pollMain();
     ASSERT_TRUE(

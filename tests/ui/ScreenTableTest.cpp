@@ -5,6 +5,7 @@
 #include "core/resources/Resources.h"
 #include "core/views/Navigator.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "tests/print_tasks/PrintsScreenParts.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/Screens.h"
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <variant>
 
 namespace tallyvane::ui {
 namespace {
@@ -41,7 +43,18 @@ const QString kScaffold = "qrc:/tallyvane/shell/ScaffoldOnly.qml";
 
 class ScreenTableRouteTest : public ::testing::TestWithParam<RouteCase> {
 protected:
+    // The view model the route's adapter serves; the onboarding's for a route without a screen.
+    std::shared_ptr<views::ViewModelWithLifecycle> viewModelFor(const views::Route& route) {
+        if (std::holds_alternative<views::PrintTasksView>(route))
+            return prints.printTasks(guiExecutor(), resources);
+        if (std::holds_alternative<views::PrinterSettingsView>(route))
+            return prints.printerSettings(guiExecutor());
+        return std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+    }
+
     QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::print_tasks::testing::PrintsScreenParts prints;
 };
 
 TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
@@ -52,7 +65,7 @@ TEST_P(ScreenTableRouteTest, MapsTheRouteToItsScreenOrThePlaceholder) {
     EXPECT_EQ(binding.titleKey, c.titleKey);
     EXPECT_EQ(binding.hasScreen, !c.adapter.isEmpty());
 
-    auto viewModel = std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor());
+    auto viewModel = viewModelFor(c.route);
     std::unique_ptr<ViewModelAdapter> adapter(makeAdapter(c.route.index(), viewModel));
     if (c.adapter.isEmpty()) {
         EXPECT_EQ(adapter, nullptr);
@@ -71,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"PendingTasks", views::PendingTasksView{}, kScaffold, "title_pending_tasks_view", {}},
         RouteCase{"QuickActions", views::QuickActionsView{}, kScaffold, "quick_actions", {}},
         RouteCase{"Robots", views::RobotsView{}, kScaffold, "robots", {}},
-        RouteCase{"PrintTasks", views::PrintTasksView{}, kScaffold, "title_print_tasks_view", {}},
+        RouteCase{"PrintTasks", views::PrintTasksView{}, "qrc:/tallyvane/screens/PrintTasksView.qml",
+                  "title_print_tasks_view", "tallyvane::ui::PrintTasksAdapter"},
         RouteCase{"Settings", views::SettingsView{}, kScaffold, "title_settings_view", {}},
-        RouteCase{"PrinterSettings", views::PrinterSettingsView{}, kScaffold, "printer_settings", {}},
+        RouteCase{"PrinterSettings", views::PrinterSettingsView{},
+                  "qrc:/tallyvane/screens/PrinterSettingsView.qml", "printer_settings",
+                  "tallyvane::ui::PrinterSettingsAdapter"},
         RouteCase{"About", views::AboutView{}, kScaffold, "title_about_view", {}},
         RouteCase{"PendingTask", views::PendingTaskView{"7"}, kScaffold, "title_pending_task_view", {}},
         RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, kScaffold, "robots", {}},
@@ -111,7 +127,9 @@ TEST(ScreenTableTest, EveryScreenHasBothHalvesOnce) {
     for (const di::ViewModelEntry& entry : di::viewModelTable()) viewModels.insert(entry.destination);
     EXPECT_EQ(pages, viewModels);
     EXPECT_EQ(std::set<std::size_t>(pages.begin(), pages.end()).size(), pages.size());
-    EXPECT_EQ(pages, std::multiset<std::size_t>{views::kDestination<views::OnboardingView>});
+    EXPECT_EQ(pages, (std::multiset<std::size_t>{views::kDestination<views::OnboardingView>,
+                                                 views::kDestination<views::PrintTasksView>,
+                                                 views::kDestination<views::PrinterSettingsView>}));
 }
 
 // Every screen's page compiles against the shell's QML types and singletons.

@@ -13,7 +13,7 @@ namespace tallyvane::views::print_tasks {
 
 struct PrintTaskRow {
     // The task's 64-bit id in decimal: QML numbers cannot hold every id.
-    std::string id;
+    std::string printTaskId;
     // The saved connection the print came from; absent when none or blank.
     std::optional<std::string> configName;
     // Absent below 1.
@@ -34,7 +34,7 @@ struct PrintTaskRow {
     bool operator==(const PrintTaskRow&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(PrintTaskRow, (),
-                      (id, configName, requestNumber, title, summary, locationLine, showStaffBadge,
+                      (printTaskId, configName, requestNumber, title, summary, locationLine, showStaffBadge,
                        createdTime, printed, printedLine, reprintEnabled))
 
 }  // namespace tallyvane::views::print_tasks

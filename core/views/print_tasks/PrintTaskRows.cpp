@@ -14,7 +14,7 @@ PrintTaskRow makeRow(const models::PrintTask& task, bool remoteList, const model
     namespace keys = models::keys;
     const models::CustomerRequest& request = task.customerRequest;
     PrintTaskRow row;
-    row.id = std::to_string(task.id);
+    row.printTaskId = std::to_string(task.id);
     if (auto name = printing_text::getPrintConfigName(task, settings); name && !utility::isBlank(*name))
         row.configName = std::move(name);
     if (task.requestNumber >= 1) row.requestNumber = task.requestNumber;

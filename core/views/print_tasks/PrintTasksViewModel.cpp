@@ -76,9 +76,9 @@ std::vector<PrintTasksMode> offeredModes(PrinterConnectionStatus printer,
 
 struct PrintTasksViewModel::Core {
     Core(storage::IOldPrintTaskRepository& history, robotlink::IMultiRobotComsClient& robotClient,
-         printing::IPrinterService& printer, storage::DataStoreRepository& preferences, app::AppState& store,
-         platform::ButtonActions& buttons, const resources::IStringTable& texts,
-         platform::INotificationPermission* notificationPermission,
+         printing::IPrinterService& printer, storage::DataStoreRepository& preferences,
+         tallyvane::app::AppState& store, platform::ButtonActions& buttons,
+         const resources::IStringTable& texts, platform::INotificationPermission* notificationPermission,
          utility::CoroutineContextProvider executors, utility::IClock& time, Options durations)
         : repository(history),
           client(robotClient),
@@ -109,7 +109,7 @@ struct PrintTasksViewModel::Core {
 
     // A hold is read inside the edit, so a list read before a tap cannot bring its button back.
     void applyHolds(std::vector<PrintTaskRow>& rows) const {
-        for (PrintTaskRow& row : rows) row.reprintEnabled = !reprintHeld(row.id);
+        for (PrintTaskRow& row : rows) row.reprintEnabled = !reprintHeld(row.printTaskId);
     }
     void applyHolds(PrintTasksState& s) const {
         applyHolds(s.currentRows);
@@ -288,7 +288,7 @@ struct PrintTasksViewModel::Core {
     robotlink::IMultiRobotComsClient& client;
     printing::IPrinterService& printerService;
     storage::DataStoreRepository& dataStore;
-    app::AppState& appState;
+    tallyvane::app::AppState& appState;
     platform::ButtonActions& buttonActions;
     const resources::IStringTable& strings;
     platform::INotificationPermission* const notifications;
@@ -309,15 +309,13 @@ struct PrintTasksViewModel::Core {
     utility::CoroutineScope lifetimeScope;
 };
 
-PrintTasksViewModel::PrintTasksViewModel(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
-                                         robotlink::IMultiRobotComsClient& multiRobotComsService,
-                                         printing::IPrinterService& printerService,
-                                         storage::DataStoreRepository& dataStoreRepository,
-                                         app::AppState& appState, platform::ButtonActions& buttonActions,
-                                         const resources::IStringTable& strings,
-                                         platform::INotificationPermission* notifications,
-                                         utility::CoroutineContextProvider contexts, utility::IClock& clock,
-                                         Options options)
+PrintTasksViewModel::PrintTasksViewModel(
+    storage::IOldPrintTaskRepository& oldPrintTaskRepository,
+    robotlink::IMultiRobotComsClient& multiRobotComsService, printing::IPrinterService& printerService,
+    storage::DataStoreRepository& dataStoreRepository, tallyvane::app::AppState& appState,
+    platform::ButtonActions& buttonActions, const resources::IStringTable& strings,
+    platform::INotificationPermission* notifications, utility::CoroutineContextProvider contexts,
+    utility::IClock& clock, Options options)
     : ViewModelWithLifecycle(contexts.main),
       m_core(std::make_shared<Core>(oldPrintTaskRepository, multiRobotComsService, printerService,
                                     dataStoreRepository, appState, buttonActions, strings, notifications,

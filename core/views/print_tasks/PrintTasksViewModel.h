@@ -56,7 +56,7 @@ public:
     PrintTasksViewModel(storage::IOldPrintTaskRepository& oldPrintTaskRepository,
                         robotlink::IMultiRobotComsClient& multiRobotComsService,
                         printing::IPrinterService& printerService,
-                        storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
+                        storage::DataStoreRepository& dataStoreRepository, tallyvane::app::AppState& appState,
                         platform::ButtonActions& buttonActions, const resources::IStringTable& strings,
                         platform::INotificationPermission* notifications,
                         utility::CoroutineContextProvider contexts, utility::IClock& clock,

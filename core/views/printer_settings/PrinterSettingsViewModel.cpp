@@ -28,8 +28,9 @@ models::CustomerRequestItem sampleItem(const std::string& name, std::int32_t qua
 PrinterSettingsViewModel::PrinterSettingsViewModel(services::IUtilityService& utilityService,
                                                    storage::AppStateUtilityService& appStateUtilityService,
                                                    storage::DataStoreRepository& dataStoreRepository,
-                                                   app::AppState& appState, utility::MainExecutor main,
-                                                   utility::IClock& clock, Options options)
+                                                   tallyvane::app::AppState& appState,
+                                                   utility::MainExecutor main, utility::IClock& clock,
+                                                   Options options)
     : ViewModelWithState(std::move(main)),
       m_utilityService(utilityService),
       m_appStateUtilityService(appStateUtilityService),

@@ -30,8 +30,9 @@ public:
     // The services and the state store outlive the view model.
     PrinterSettingsViewModel(services::IUtilityService& utilityService,
                              storage::AppStateUtilityService& appStateUtilityService,
-                             storage::DataStoreRepository& dataStoreRepository, app::AppState& appState,
-                             utility::MainExecutor main, utility::IClock& clock, Options options = {});
+                             storage::DataStoreRepository& dataStoreRepository,
+                             tallyvane::app::AppState& appState, utility::MainExecutor main,
+                             utility::IClock& clock, Options options = {});
 
     void onResume() override;
 
@@ -53,7 +54,7 @@ private:
     services::IUtilityService& m_utilityService;
     storage::AppStateUtilityService& m_appStateUtilityService;
     storage::DataStoreRepository& m_dataStoreRepository;
-    app::AppState& m_appState;
+    tallyvane::app::AppState& m_appState;
     utility::IClock& m_clock;
     const Options m_options;
 };
