@@ -256,6 +256,7 @@ const std::vector<KeyListEntry>& appStringKeys() {
         {&Res::string::please_wait_a_moment, "please_wait_a_moment"},
         {&Res::string::previous_print_tasks, "previous_print_tasks"},
         {&Res::string::print_preview, "print_preview"},
+        {&Res::string::print_task_already_queued, "print_task_already_queued"},
         {&Res::string::print_tasks_hint, "print_tasks_hint"},
         {&Res::string::printer, "printer"},
         {&Res::string::printer_font_size, "printer_font_size"},

@@ -19,7 +19,6 @@ QtObject {
     readonly property color inverseSurface: "#313033"
     readonly property color contentOnInverseSurface: "#F4EFF4"
     readonly property color inversePrimary: "#D0BCFF"
-    readonly property color error: "#B3261E"
     readonly property color contentOnError: "#FFFFFF"
     readonly property color surfaceContainer: "#F3EDF7"
     // A disabled control: its container at 12 % and its content at 38 % of onSurface.
@@ -36,6 +35,7 @@ QtObject {
     readonly property int labelMedium: 12
     readonly property int labelSmall: 11
     readonly property int headlineMedium: 28
+    readonly property int titleMedium: 16
 
     readonly property int buttonHeight: 40
     readonly property int buttonPadding: 24

@@ -3,12 +3,14 @@ import QtQuick.Templates as T
 import Tallyvane
 
 // A row of segmented buttons: one segment per text of `model`, the `currentIndex` one marked selected (a
-// filled segment with a check). A tap emits `activated(index)`; the owner decides the new selection.
+// filled segment with a check). `icons`, when given, holds one glyph per segment, shown in place of the check
+// on the segments not selected. A tap emits `activated(index)`; the owner decides the new selection.
 Item {
     id: root
 
     property var model: []
     property int currentIndex: -1
+    property var icons: []
 
     signal activated(int index)
 
@@ -47,8 +49,8 @@ Item {
                             id: check
 
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: segment.selected
-                            glyph: Icons.check
+                            visible: segment.selected || (root.icons[segment.index] ?? "") !== ""
+                            glyph: segment.selected ? Icons.check : root.icons[segment.index] ?? ""
                             size: 18
                             color: segment.contentColor
                         }

@@ -1,0 +1,195 @@
+#include "core/config/BuildConstants.h"
+#include "core/models/sample/SampleData.h"
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/print_tasks/PrintsScreenParts.h"
+#include "tests/robotlink/TestSupport.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/PrintTasksAdapter.h"
+#include "ui/bridge/PrinterSettingsAdapter.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallyvane::views::print_tasks {
+namespace {
+
+using models::PrinterConnectionStatus;
+using models::PrintTask;
+using robotlink::testing::runOn;
+using testing::PrintsScreenParts;
+
+const QUrl kPrintTasksPage{"qrc:/tallyvane/screens/PrintTasksView.qml"};
+
+// The prints screens drawn offscreen over their real view models and adapters.
+class PrintsRenderTest : public ::testing::Test {
+protected:
+    PrintsRenderTest() {
+        const models::RobotServerConnectionConfig venue{
+            .serviceName = "Venue Server", .password = "s3cret", .name = "Venue", .organizationId = "org-1"};
+        models::UserSettings settings;
+        settings.robotServerConnectionConfigs = {venue};
+        settings.currentRobotServerConnectionConfig = venue;
+        parts.appState.setUserSettings(settings);
+    }
+    ~PrintsRenderTest() override {
+        if (viewModel) {
+            viewModel->onPause();
+            viewModel->clear();
+        }
+    }
+
+    void setPrinter(PrinterConnectionStatus status) {
+        parts.printer.connectionStatus = status;
+        parts.appState.printerConnectionStatus.setValue(status);
+    }
+
+    // The five sample prints in the queue, and as the venue's own and cloud prints in the history.
+    void storeSamples() {
+        std::vector<PrintTask> queued;
+        std::int32_t number = 0;
+        for (PrintTask task : models::sample::getFakePrintTasks()) {
+            task.requestNumber = ++number;
+            task.robotServiceName = "Venue Server";
+            task.remotePrintId.reset();
+            queued.push_back(task);
+
+            PrintTask old = task;
+            old.id = task.id + 1;
+            if (number % 2 == 0) old.lastPrintedAt = old.createdAt;
+            runOn(parts.pool.executor(), parts.history.upsert(old));
+
+            PrintTask remote = task;
+            remote.id = task.id + 2;
+            remote.robotServiceName.reset();
+            remote.organizationId = "org-1";
+            remote.remotePrintId = "remote-" + std::to_string(number);
+            runOn(parts.pool.executor(), parts.history.upsert(remote));
+        }
+        runOn(parts.pool.executor(), parts.appState.setPrintTasks(queued));
+    }
+
+    // The resumed prints tab, once its three lists are read and its refreshes are over.
+    ui::PrintTasksAdapter& showPrintTasks() {
+        viewModel = parts.printTasks(ui::guiExecutor(), resources);
+        adapter = std::make_unique<ui::PrintTasksAdapter>(viewModel);
+        viewModel->onResume();
+        return *adapter;
+    }
+
+    // Time moves on in small steps, so the refreshes' pauses end.
+    bool settles(const std::function<bool(const PrintTasksState&)>& condition) {
+        return fixtures::RenderCheck::processUntil([&] {
+            PrintsScreenParts::clock().advance(std::chrono::milliseconds(10));
+            const PrintTasksState s = viewModel->state().value();
+            return !s.refreshingData && condition(s);
+        });
+    }
+
+    QGuiApplication& app = ui::guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    ui::AppShell shell{navigator, resources};
+    PrintsScreenParts parts;
+    std::shared_ptr<PrintTasksViewModel> viewModel;
+    std::unique_ptr<ui::PrintTasksAdapter> adapter;
+};
+
+struct ModeCase {
+    const char* name;
+    PrintTasksMode mode;
+    std::vector<const char*> texts;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintsModeRenderTest : public PrintsRenderTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(PrintsModeRenderTest, DrawsTheListOfTheModeWithTheSamplePrints) {
+    const ModeCase& c = GetParam();
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    viewModel->onPrintTasksModeChanged(c.mode);
+    ASSERT_TRUE(settles([](const PrintTasksState& s) {
+        return s.currentRows.size() == 5 && s.oldRows.size() == 5 && s.remoteRows.size() == 5;
+    }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    QStringList texts{"Print tasks",          "Current",         "Previous", "Remote",
+                      "Total print tasks: 5", "Fake print tasks"};
+    for (const char* text : c.texts) texts.append(QString::fromUtf8(text));
+    EXPECT_TRUE(render.check(std::string("prints-") + c.name, texts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PrintsModeRenderTest,
+    ::testing::Values(
+        ModeCase{"Current",
+                 PrintTasksMode::CurrentPrintTasks,
+                 {"Enable printing", "Delete all current prints", "Venue", "Location: Table 0", "Needs staff",
+                  "Printed: Unknown"}},
+        ModeCase{"Old", PrintTasksMode::OldPrintTasks, {"Enable printing", "Reprint", "Location: Table 4"}},
+        ModeCase{"Remote", PrintTasksMode::RemotePrints, {"Enable printing", "Reprint", "Venue"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
+    config::setBUY_PRINTER_LINK("https://shop.example/printer");
+    setPrinter(PrinterConnectionStatus::DISCONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    ASSERT_TRUE(settles([](const PrintTasksState& s) {
+        return s.showBuyPrinter && s.printTasksMode == PrintTasksMode::OldPrintTasks && s.oldRows.size() == 5;
+    }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    EXPECT_TRUE(
+        render.check("prints-buy-printer", {"Buy a printer", "Previous", "Remote", "Location: Table 4"}));
+    EXPECT_FALSE(render.showsText("Enable printing"));
+    EXPECT_FALSE(render.showsText("Reprint"));
+    config::setBUY_PRINTER_LINK("");
+}
+
+TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
+    viewModel->onPrintTaskSelected(viewModel->state().value().currentPrintTasks.at(2));
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return !s.printPreviewText.empty(); }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    EXPECT_TRUE(render.check("prints-preview", {"Print preview", "Close", "Venue", "3"}));
+}
+
+TEST_F(PrintsRenderTest, ThePrinterSettingsScreenShowsItsThreeBlocks) {
+    auto settingsViewModel = parts.printerSettings(ui::guiExecutor());
+    ui::PrinterSettingsAdapter settingsAdapter(settingsViewModel);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+        [&] { return settingsViewModel->state().value().printingEnabled; }));
+    {
+        fixtures::RenderCheck render;
+        ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/PrinterSettingsView.qml"),
+                                {{"vm", QVariant::fromValue<QObject*>(&settingsAdapter)}}));
+        EXPECT_TRUE(render.check(
+            "printer-settings",
+            {"Printer settings", "Enable printing", "Font size", "The size of the text on printed receipts.",
+             "Regular", "Large", "Turn printing on to print a test page.", "Test print"}));
+    }
+    settingsViewModel->clear();
+}
+
+}  // namespace
+}  // namespace tallyvane::views::print_tasks

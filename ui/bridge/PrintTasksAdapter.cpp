@@ -1,0 +1,96 @@
+#include "ui/bridge/PrintTasksAdapter.h"
+
+#include "ui/bridge/StateBinding.h"
+#include "ui/bridge/ToastBinding.h"
+
+#include <boost/describe/enum_from_string.hpp>
+
+#include <cstdint>
+
+namespace tallyvane::ui {
+
+using views::print_tasks::PrintTaskRow;
+using views::print_tasks::PrintTasksMode;
+using views::print_tasks::PrintTasksState;
+
+namespace {
+
+// 0 (no task has it) for a text that is not a whole number.
+std::int64_t taskId(const QString& text) {
+    bool ok = false;
+    const qlonglong id = text.toLongLong(&ok);
+    return ok ? static_cast<std::int64_t>(id) : 0;
+}
+
+const std::string& rowId(const PrintTaskRow& row) {
+    return row.printTaskId;
+}
+
+}  // namespace
+
+PrintTasksAdapter::PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTasksViewModel> viewModel,
+                                     QObject* parent)
+    : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
+    const auto& state = m_viewModel->state();
+    bindState(*this, state,
+              {"currentPrintTasks", "oldPrintTasks", "remotePrints", "currentRows", "oldRows", "remoteRows"});
+    bindList(
+        *this, "currentRows", state, [](const PrintTasksState& s) { return s.currentRows; }, rowId);
+    bindList(
+        *this, "oldRows", state, [](const PrintTasksState& s) { return s.oldRows; }, rowId);
+    bindList(
+        *this, "remoteRows", state, [](const PrintTasksState& s) { return s.remoteRows; }, rowId);
+    bindToasts(*this, m_viewModel->successToastMessages(), views::frame::BetterToastType::Success);
+    bindToasts(*this, m_viewModel->errorToastMessages(), views::frame::BetterToastType::Error);
+    bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());
+}
+
+PrintTasksAdapter::~PrintTasksAdapter() = default;
+
+void PrintTasksAdapter::dismissAlerts() {
+    m_viewModel->dismissAlerts();
+}
+
+void PrintTasksAdapter::showDeleteAlert(const QString& printTaskId) {
+    m_viewModel->showDeleteAlert(taskId(printTaskId));
+}
+
+void PrintTasksAdapter::confirmDeleteAlert() {
+    m_viewModel->confirmDeleteAlert();
+}
+
+void PrintTasksAdapter::showDeleteAllAlert() {
+    m_viewModel->showDeleteAllAlert();
+}
+
+void PrintTasksAdapter::confirmDeleteAllAlert() {
+    m_viewModel->confirmDeleteAllAlert();
+}
+
+void PrintTasksAdapter::onPrintTaskSelected(const QString& printTaskId) {
+    m_viewModel->onPrintTaskSelected(taskId(printTaskId));
+}
+
+void PrintTasksAdapter::onPrintTasksModeChanged(const QString& mode) {
+    PrintTasksMode chosen{};
+    if (boost::describe::enum_from_string(mode.toStdString().c_str(), chosen))
+        m_viewModel->onPrintTasksModeChanged(chosen);
+}
+
+void PrintTasksAdapter::onReprint(const QString& printTaskId) {
+    m_viewModel->onReprint(taskId(printTaskId));
+}
+
+void PrintTasksAdapter::onRefresh() {
+    m_viewModel->onRefresh();
+}
+
+void PrintTasksAdapter::togglePrintingEnabled() {
+    m_viewModel->togglePrintingEnabled();
+}
+
+void PrintTasksAdapter::openBuyPrinterLink() {
+    m_viewModel->openBuyPrinterLink();
+}
+
+}  // namespace tallyvane::ui

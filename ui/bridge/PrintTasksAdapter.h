@@ -1,0 +1,42 @@
+#pragma once
+// The prints tab's adapter: its state without the lists, the three lists of cards as keyed models (one per
+// mode, so each keeps its own scroll position), the success and error toasts, the permission requests, and
+// one action per control. Tasks are named by their id in decimal. Lives on the GUI thread.
+
+#include "core/views/print_tasks/PrintTasksViewModel.h"
+#include "ui/bridge/ViewModelAdapter.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tallyvane::ui {
+
+class PrintTasksAdapter : public ViewModelAdapter {
+    Q_OBJECT
+
+public:
+    using ViewModel = views::print_tasks::PrintTasksViewModel;
+
+    explicit PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTasksViewModel> viewModel,
+                               QObject* parent = nullptr);
+    ~PrintTasksAdapter() override;
+
+    Q_INVOKABLE void dismissAlerts();
+    Q_INVOKABLE void showDeleteAlert(const QString& printTaskId);
+    Q_INVOKABLE void confirmDeleteAlert();
+    Q_INVOKABLE void showDeleteAllAlert();
+    Q_INVOKABLE void confirmDeleteAllAlert();
+    Q_INVOKABLE void onPrintTaskSelected(const QString& printTaskId);
+    // `mode`: a PrintTasksMode name; another text is ignored.
+    Q_INVOKABLE void onPrintTasksModeChanged(const QString& mode);
+    Q_INVOKABLE void onReprint(const QString& printTaskId);
+    Q_INVOKABLE void onRefresh();
+    Q_INVOKABLE void togglePrintingEnabled();
+    Q_INVOKABLE void openBuyPrinterLink();
+
+private:
+    std::shared_ptr<views::print_tasks::PrintTasksViewModel> m_viewModel;
+};
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,274 @@
+import QtQuick
+import QtQuick.Controls
+import Tallyvane
+
+// The scrolling list of one prints mode: a header with the count, the hint and the printing controls (or the
+// buy-printer button while no printer is connected), then one card per print. A card shows what its row
+// holds; its action deletes in the current mode and reprints in the others. Each control only reports.
+Item {
+    id: root
+
+    property int numTasks: 0
+    // Keyed rows of the mode's prints (PrintTaskRow roles).
+    property var model: null
+    // A PrintTasksMode name.
+    property string printTasksMode: "CurrentPrintTasks"
+    property bool printingEnabled: true
+    property bool printerConnected: false
+    property bool showBuyPrinter: false
+    readonly property alias listView: list
+    // True while the buy-printer notice is open.
+    property bool showBuyPrinterInfo: false
+
+    signal printTaskClicked(string printTaskId)
+    signal deleteClicked(string printTaskId)
+    signal reprintClicked(string printTaskId)
+    signal printingToggled
+    signal deleteAllClicked
+    signal buyPrinterConfirmed
+
+    ListView {
+        id: list
+
+        objectName: "printTasksListView"
+        anchors.fill: parent
+        clip: true
+        topMargin: 1
+        leftMargin: 1
+        rightMargin: 1
+        bottomMargin: 1
+        spacing: Theme.ItemTopBottomSpacing
+        boundsBehavior: Flickable.DragOverBounds
+        model: root.model
+
+        header: Column {
+            width: list.width - 2
+            bottomPadding: Theme.ItemTopBottomSpacing
+
+            Label {
+                objectName: "countLine"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: MaterialDefaults.titleLarge
+                color: MaterialDefaults.contentOnSurface
+                wrapMode: Text.Wrap
+                text: root.numTasks !== 0 ? (Strings.texts["total_print_tasks"] ?? "") + ": " + root.numTasks
+                                          : Strings.texts["no_print_tasks"] ?? ""
+            }
+
+            InfoBox {
+                width: parent.width
+
+                Label {
+                    width: parent.width
+                    text: Strings.texts["print_tasks_hint"] ?? ""
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    wrapMode: Text.Wrap
+                }
+
+                Item {
+                    visible: root.printerConnected
+                    width: parent.width
+                    height: printingSwitch.height
+
+                    Label {
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Strings.texts["enable_prints"] ?? ""
+                        color: MaterialDefaults.contentOnSurfaceVariant
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                    }
+
+                    StateSwitch {
+                        id: printingSwitch
+
+                        objectName: "printingSwitch"
+                        anchors.right: parent.right
+                        checked: root.printingEnabled
+                        onCheckedChangeRequested: root.printingToggled()
+                    }
+                }
+
+                TextButton {
+                    objectName: "deleteAllButton"
+                    visible: root.printerConnected && root.printTasksMode === "CurrentPrintTasks" && list.count > 0
+                    height: 30
+                    topPadding: 0
+                    bottomPadding: 0
+                    leftPadding: 0
+                    rightPadding: 0
+                    text: Strings.texts["delete_all_current_prints"] ?? ""
+                    contentColor: Theme.Red
+                    onClicked: root.deleteAllClicked()
+                }
+
+                FilledButton {
+                    objectName: "buyPrinterButton"
+                    visible: !root.printerConnected && root.showBuyPrinter
+                    text: Strings.texts["buy_printer"] ?? ""
+                    onClicked: root.showBuyPrinterInfo = true
+                }
+            }
+        }
+
+        delegate: Card {
+            id: card
+
+            required property string printTaskId
+            required property var configName
+            required property var requestNumber
+            required property string title
+            required property string summary
+            required property var locationLine
+            required property bool showStaffBadge
+            required property string createdTime
+            required property bool printed
+            required property string printedLine
+            required property bool reprintEnabled
+            readonly property bool deletes: root.printTasksMode === "CurrentPrintTasks"
+            readonly property bool reprints: !card.deletes && root.printerConnected
+
+            x: 1
+            width: list.width - 2
+            clickable: true
+            onClicked: root.printTaskClicked(card.printTaskId)
+
+            Item {
+                implicitWidth: card.width
+                implicitHeight: details.height + 2 * Theme.ContainerPaddingNormal
+
+                Column {
+                    id: details
+
+                    x: Theme.ContainerPaddingNormal
+                    y: Theme.ContainerPaddingNormal
+                    width: parent.width - 2 * Theme.ContainerPaddingNormal - (action.visible ? action.width + Theme.ItemStartEndSpacing : 0)
+                    spacing: Theme.ItemTopBottomSpacing
+
+                    Label {
+                        visible: card.configName !== null
+                        width: parent.width
+                        text: card.configName ?? ""
+                        font.pixelSize: MaterialDefaults.bodySmall
+                        color: MaterialDefaults.contentOnSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+
+                    Label {
+                        visible: card.requestNumber !== null
+                        text: card.requestNumber !== null ? String(card.requestNumber) : ""
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                    }
+
+                    Label {
+                        width: parent.width
+                        text: card.title
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                        wrapMode: Text.Wrap
+                    }
+
+                    Label {
+                        width: parent.width
+                        text: card.summary
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                        wrapMode: Text.Wrap
+                    }
+
+                    Label {
+                        visible: card.locationLine !== null
+                        width: parent.width
+                        text: card.locationLine ?? ""
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                        wrapMode: Text.Wrap
+                    }
+
+                    Status {
+                        visible: card.showStaffBadge
+                        text: Strings.texts["requires_staff"] ?? ""
+                        color: Theme.Orange
+                    }
+
+                    Label {
+                        text: card.createdTime
+                        font.pixelSize: MaterialDefaults.bodySmall
+                    }
+
+                    Row {
+                        visible: card.printed || root.printerConnected
+                        spacing: 5
+
+                        MaterialIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: "\ue8ad" // print
+                            size: 20
+                            color: card.printed ? MaterialDefaults.primary : Theme.Red
+                        }
+
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: card.printedLine
+                            font.pixelSize: MaterialDefaults.bodySmall
+                            color: card.printed ? MaterialDefaults.primary : Theme.Red
+                        }
+                    }
+                }
+
+                Item {
+                    id: action
+
+                    anchors.right: parent.right
+                    anchors.rightMargin: Theme.ContainerPaddingNormal
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.deletes || card.reprints
+                    width: card.deletes ? 40 : reprintButton.width
+                    height: card.deletes ? 40 : reprintButton.height
+
+                    IconButton {
+                        objectName: "deleteButton"
+                        anchors.fill: parent
+                        visible: card.deletes
+                        glyph: "\ue5c9" // cancel
+                        iconSize: 30
+                        iconColor: Theme.Red
+                        onClicked: root.deleteClicked(card.printTaskId)
+                    }
+
+                    FilledButton {
+                        id: reprintButton
+
+                        objectName: "reprintButton"
+                        visible: card.reprints
+                        enabled: card.reprintEnabled
+                        spacing: Theme.ItemStartEndSpacing
+                        text: Strings.texts["reprint"] ?? ""
+                        leading: card.reprintEnabled ? null : spinner
+                        onClicked: root.reprintClicked(card.printTaskId)
+                    }
+
+                    Component {
+                        id: spinner
+
+                        LoadingIcon {
+                            iconSize: "SMALL"
+                            color: Theme.DarkGray
+                        }
+                    }
+                }
+            }
+        }
+
+        footer: Item {
+            width: Theme.ItemTopBottomSpacing
+            height: Theme.ItemTopBottomSpacing
+        }
+    }
+
+    InfoAlert {
+        show: root.showBuyPrinter && root.showBuyPrinterInfo
+        title: Strings.texts["buy_printer"] ?? ""
+        message: Strings.texts["buy_printer_description"] ?? ""
+        confirmButtonText: Strings.texts["buy_printer"] ?? ""
+        onDismiss: root.showBuyPrinterInfo = false
+        onConfirm: root.buyPrinterConfirmed()
+    }
+}

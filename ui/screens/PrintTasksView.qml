@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Controls
+import Tallyvane
+
+// The prints tab: the mode selector, the list of the mode shown (one list per mode, so each keeps its scroll
+// position), pull to refresh, the delete confirmations, the print preview and the toasts.
+BaseView {
+    id: root
+
+    required property ViewModelAdapter vm
+
+    readonly property var shown: root.vm.state
+    readonly property string mode: root.shown.printTasksMode ?? "CurrentPrintTasks"
+    readonly property var modeLooks: ({
+                                          "CurrentPrintTasks": {
+                                              "label": "current_print_tasks",
+                                              "icon": "\ue8ad" // print
+                                          },
+                                          "OldPrintTasks": {
+                                              "label": "previous_print_tasks",
+                                              "icon": "\ue889" // history
+                                          },
+                                          "RemotePrints": {
+                                              "label": "remote_prints",
+                                              "icon": "\ue0cd" // phone
+                                          }
+                                      })
+    readonly property var options: root.shown.segmentedButtonOptions ?? []
+    readonly property PrintTasksList currentList: root.mode === "CurrentPrintTasks" ? currentPrints
+                                                  : root.mode === "OldPrintTasks" ? oldPrints : remotePrints
+
+    title: Strings.texts["title_print_tasks_view"] ?? ""
+    hideBackButton: true
+    // home menu goes here
+
+    Column {
+        anchors.fill: parent
+
+        ZorvConnectionStateBadge {
+            id: band
+        }
+
+        Item {
+            width: parent.width
+            height: parent.height - band.height
+
+            Column {
+                x: Theme.ContainerPaddingNormal
+                width: parent.width - 2 * Theme.ContainerPaddingNormal
+                height: parent.height
+                topPadding: Theme.ItemTopBottomSpacing
+                spacing: Theme.ItemTopBottomSpacing
+
+                SegmentedButtonRow {
+                    id: modes
+
+                    objectName: "modeSelector"
+                    width: parent.width
+                    model: root.options.map(option => Strings.texts[root.modeLooks[option].label] ?? "")
+                    icons: root.options.map(option => root.modeLooks[option].icon)
+                    currentIndex: root.options.indexOf(root.mode)
+                    onActivated: index => root.vm.onPrintTasksModeChanged(root.options[index])
+                }
+
+                Item {
+                    width: parent.width
+                    height: parent.height - modes.height - parent.spacing - parent.topPadding
+
+                    PrintTasksList {
+                        id: currentPrints
+
+                        objectName: "currentPrintTasksList"
+                        anchors.fill: parent
+                        visible: root.mode === "CurrentPrintTasks"
+                        printTasksMode: "CurrentPrintTasks"
+                        model: root.vm.lists.currentRows
+                        numTasks: root.shown.numTasks ?? 0
+                        printingEnabled: root.shown.printingEnabled ?? true
+                        printerConnected: root.shown.printerConnected ?? false
+                        showBuyPrinter: root.shown.showBuyPrinter ?? false
+                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                        onPrintingToggled: root.vm.togglePrintingEnabled()
+                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                    }
+
+                    PrintTasksList {
+                        id: oldPrints
+
+                        objectName: "oldPrintTasksList"
+                        anchors.fill: parent
+                        visible: root.mode === "OldPrintTasks"
+                        printTasksMode: "OldPrintTasks"
+                        model: root.vm.lists.oldRows
+                        numTasks: root.shown.numTasks ?? 0
+                        printingEnabled: root.shown.printingEnabled ?? true
+                        printerConnected: root.shown.printerConnected ?? false
+                        showBuyPrinter: root.shown.showBuyPrinter ?? false
+                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                        onPrintingToggled: root.vm.togglePrintingEnabled()
+                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                    }
+
+                    PrintTasksList {
+                        id: remotePrints
+
+                        objectName: "remotePrintsList"
+                        anchors.fill: parent
+                        visible: root.mode === "RemotePrints"
+                        printTasksMode: "RemotePrints"
+                        model: root.vm.lists.remoteRows
+                        numTasks: root.shown.numTasks ?? 0
+                        printingEnabled: root.shown.printingEnabled ?? true
+                        printerConnected: root.shown.printerConnected ?? false
+                        showBuyPrinter: root.shown.showBuyPrinter ?? false
+                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                        onPrintingToggled: root.vm.togglePrintingEnabled()
+                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                    }
+
+                    PullToRefresh {
+                        anchors.fill: parent
+                        flickable: root.currentList.listView
+                        refreshing: root.shown.refreshingData ?? false
+                        onRefresh: root.vm.onRefresh()
+                    }
+                }
+            }
+
+            RefreshingIcon {
+                objectName: "refreshingIcon"
+                opacity: root.shown.refreshingData ? 1 : 0
+                visible: opacity > 0
+
+                Behavior on opacity {
+                    NumberAnimation {}
+                }
+            }
+        }
+    }
+
+    BetterToast {
+        source: root.vm
+        type: "Success"
+    }
+
+    BetterToast {
+        source: root.vm
+        type: "Error"
+    }
+
+    // notification permission flow goes here
+
+    DeleteConfirmationAlert {
+        objectName: "deleteAlert"
+        show: (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
+        itemName: root.shown.printTaskToDeleteText ?? null
+        onDismiss: root.vm.dismissAlerts()
+        onConfirm: root.vm.confirmDeleteAlert()
+    }
+
+    DeleteConfirmationAlert {
+        objectName: "deleteAllAlert"
+        show: root.shown.showDeleteAllAlert ?? false
+        itemName: Strings.texts["all_current_print_tasks"] ?? ""
+        onDismiss: root.vm.dismissAlerts()
+        onConfirm: root.vm.confirmDeleteAllAlert()
+    }
+
+    // The receipt of the chosen print; the recording player joins it below the text.
+    AlertFrame {
+        objectName: "printPreview"
+        show: (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
+        title: Strings.texts["print_preview"] ?? ""
+        showText: false
+        showDismissButton: false
+        confirmText: Strings.texts["close"] ?? ""
+        labelSize: MaterialDefaults.titleLarge
+        onDismissRequested: root.vm.dismissAlerts()
+        onConfirmClicked: root.vm.dismissAlerts()
+
+        Flickable {
+            implicitWidth: 400
+            implicitHeight: Math.max(200, receipt.height)
+            width: parent.width
+            height: parent.height
+            contentHeight: receipt.height
+            clip: true
+
+            Column {
+                id: receipt
+
+                width: parent.width
+
+                Label {
+                    visible: root.shown.printPreviewConfigName !== null && !Strings.isBlank(root.shown.printPreviewConfigName ?? "")
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.shown.printPreviewConfigName ?? ""
+                    font.pixelSize: MaterialDefaults.titleMedium
+                    wrapMode: Text.Wrap
+                }
+
+                Label {
+                    visible: (root.shown.printPreviewRequestNumber ?? 0) >= 1
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: String(root.shown.printPreviewRequestNumber ?? "")
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    font.bold: true
+                }
+
+                Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: (root.shown.printPreviewTitle ?? "") + "\n"
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    wrapMode: Text.Wrap
+                }
+
+                Label {
+                    objectName: "receiptText"
+                    width: parent.width
+                    text: root.shown.printPreviewText ?? ""
+                    font.pixelSize: MaterialDefaults.titleMedium
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}
