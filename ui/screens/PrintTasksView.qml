@@ -31,7 +31,7 @@ BaseView {
 
     title: Strings.texts["title_print_tasks_view"] ?? ""
     hideBackButton: true
-    // home menu goes here
+    actions: HomeMenu {}
 
     Column {
         anchors.fill: parent
@@ -157,7 +157,9 @@ BaseView {
         type: "Error"
     }
 
-    // notification permission flow goes here
+    NotificationPermissionFlow {
+        requests: root.vm
+    }
 
     DeleteConfirmationAlert {
         objectName: "deleteAlert"
