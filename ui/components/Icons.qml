@@ -14,6 +14,12 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string refresh: "\ue5d5"
     readonly property string electricBolt: "\uec1c"
+    readonly property string pendingActions: "\uf1bb"
+    readonly property string cancel: "\ue5c9"
+    readonly property string replay: "\ue042"
+    readonly property string rocketLaunch: "\ueb9b"
+    readonly property string deleteForever: "\ue92b"
+    readonly property string contentCopy: "\ue14d"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

@@ -26,8 +26,10 @@ QtObject {
 
     readonly property int bodyLarge: 16
     readonly property int bodyMedium: 14
+    readonly property int bodySmall: 12
     readonly property int labelLarge: 14
     readonly property int titleLarge: 22
+    readonly property int titleMedium: 16
 
     readonly property int buttonHeight: 40
     readonly property int buttonPadding: 24

@@ -9,6 +9,8 @@ Item {
 
     property var model: []
     property int currentIndex: -1
+    // Off: a selected segment is only filled, without the check.
+    property bool showCheck: true
 
     signal activated(int index)
 
@@ -47,7 +49,7 @@ Item {
                             id: check
 
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: segment.selected
+                            visible: root.showCheck && segment.selected
                             glyph: Icons.check
                             size: 18
                             color: segment.contentColor
