@@ -19,7 +19,9 @@ Item {
 
     implicitHeight: root.topSpace + card.height + root.bottomSpace
 
-    Card {
+    // Drawn here rather than with Card: a Pane takes the press itself, so a tap handler in its background
+    // never fires.
+    Rectangle {
         id: card
 
         objectName: "pendingTaskCard"
@@ -28,8 +30,20 @@ Item {
         height: Math.max(100, content.implicitHeight + 32)
         color: Theme.Gray
         radius: 8
-        clickable: true
-        onClicked: root.clicked()
+
+        // Under the content: the cancel button keeps its own taps.
+        TapHandler {
+            id: tap
+
+            onTapped: root.clicked()
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: MaterialDefaults.contentOnSurface
+            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+        }
 
         Row {
             id: content
