@@ -80,9 +80,10 @@ std::optional<std::string> nameOf(const std::optional<models::Location>& locatio
 PendingTaskViewModel::PendingTaskViewModel(
     PendingTaskView pageArgs, services::IUtilityService& utilityService,
     robotlink::IMultiRobotComsClient& multiRobotComsService, services::IMLService& mlService,
-    const services::ITranslator& translator, robotlink::IPollPendingTasksService& pollPendingTasksService, tallyvane::app::AppState& appState,
-    const resources::IStringTable& strings, std::function<std::string()> deviceLanguage,
-    utility::MainExecutor main, utility::IClock& clock, Options options)
+    const services::ITranslator& translator, robotlink::IPollPendingTasksService& pollPendingTasksService,
+    tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+    std::function<std::string()> deviceLanguage, utility::MainExecutor main, utility::IClock& clock,
+    Options options)
     : ViewModelWithState(std::move(main)),
       m_pageArgs(std::move(pageArgs)),
       m_utilityService(utilityService),
