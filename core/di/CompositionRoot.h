@@ -144,6 +144,8 @@ public:
     // The hand-off to the translation host; the host inside this process is started with it.
     services::MLServiceHelper& mlServiceHelper();
     services::IMLService& mlService();
+    // The machine translator behind the translation host.
+    services::ITranslator& translator();
     network::INetworkMonitor& networkMonitor();
     cloud::IPrintGrpcService& printGrpcService();
     cloud::IAuthGrpcService& authGrpcService();
@@ -186,7 +188,6 @@ public:
     const Settings& settings() const { return m_settings; }
 
 private:
-    services::ITranslator& translator();
     services::ILanguageRecognizer& languageRecognizer();
     services::ILocalNotifier& localNotifier();
     printing::IPrinterDriver& printerDriver();

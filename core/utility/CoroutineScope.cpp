@@ -58,6 +58,9 @@ Job CoroutineScope::launch(Awaitable<void> task) {
                 scope->jobs.erase(job);
             }
             if (error && !isCancellation(error)) Log::e("Coroutine exception in " + scope->name, error);
+            // A cancellation emitted just before the end may have queued its last step on the strand, and
+            // that step reads the job's signal: the job is let go only behind it.
+            asio::post(job->strand, [job] {});
         }));
     return Job(job);
 }

@@ -55,6 +55,11 @@ bool ApertiumTranslator::isAvailable() const {
            std::filesystem::is_directory(m_options.dataDirectory / "modes", ignored);
 }
 
+bool ApertiumTranslator::canTranslateInto(const std::string& targetLangCode) const {
+    if (services::MLService::baseLanguage(targetLangCode) == "en") return true;
+    return isAvailable() && installedPair("en", targetLangCode).has_value();
+}
+
 std::optional<std::string> ApertiumTranslator::installedPair(const std::string& sourceLangCode,
                                                              const std::string& targetLangCode) const {
     const std::string source = threeLetterCode(sourceLangCode);

@@ -33,6 +33,9 @@ public:
     explicit ApertiumTranslator(utility::IClock& clock, Options options = {});
 
     bool isAvailable() const override;
+    std::string name() const override { return "Apertium"; }
+    // English itself, or a language with an installed English pair.
+    bool canTranslateInto(const std::string& targetLangCode) const override;
     // A text already in the target language comes back unchanged, without a process.
     utility::Awaitable<std::string> translate(std::string text, std::string sourceLangCode,
                                               std::string targetLangCode) override;

@@ -4,6 +4,7 @@
 
 #include "core/services/IMLService.h"
 #include "core/views/pending_task/PendingTaskViewModel.h"
+#include "tests/fakes/FakeTranslator.h"
 #include "tests/pending_tasks/PendingTasksFixture.h"
 
 #include <functional>
@@ -85,8 +86,8 @@ public:
     ViewModel& create(const std::string& id, std::vector<models::PendingTask> requests = {}) {
         if (!requests.empty()) appState.pendingTasks.setValue(std::move(requests));
         viewModel = std::make_unique<ViewModel>(
-            views::PendingTaskView{id}, utilityService, client(), *mlService, *m_poller, appState, *strings,
-            [this] { return deviceLanguage; }, main.get_executor(), clock);
+            views::PendingTaskView{id}, utilityService, client(), *mlService, translator, *m_poller, appState,
+            *strings, [this] { return deviceLanguage; }, main.get_executor(), clock);
         settle();
         return *viewModel;
     }
@@ -132,6 +133,7 @@ public:
     RecordingTranslation translation;
     // The translation service the view model gets.
     services::IMLService* mlService = &translation;
+    fakes::FakeTranslator translator;
     // The string table the view model reads.
     const resources::IStringTable* strings = &m_strings;
     std::unique_ptr<ViewModel> viewModel;

@@ -231,6 +231,32 @@ TEST_F(PendingTaskTranslationTest, TranslationTimeOutsStillEndTheLoading) {
     settle();
 }
 
+// The warning above the texts: shown, with the translator's name, only when the device's language is one
+// the translator cannot produce.
+struct WarningCase {
+    const char* name;
+    const char* deviceLanguage;
+    std::optional<std::string> expected;
+};
+
+class PendingTaskTranslationWarningTest : public PendingTaskTranslationTest,
+                                          public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(PendingTaskTranslationWarningTest, WarnsOnlyForALanguageTheTranslatorCannotProduce) {
+    deviceLanguage = GetParam().deviceLanguage;
+    create("p-1", {guestRequest("p-1", PendingTaskType::GenericRequest)});
+    EXPECT_EQ(state().detail.translationDisabledBy, GetParam().expected);
+    // It stays through later changes of the state.
+    viewModel->onTranslationMode(views::pending_task::TranslationMode::ENGLISH);
+    settle();
+    EXPECT_EQ(state().detail.translationDisabledBy, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PendingTaskTranslationWarningTest,
+                         ::testing::Values(WarningCase{"Covered", "es-MX", std::nullopt},
+                                           WarningCase{"NotCovered", "zh-CN", "Listed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PendingTaskTranslationTest, RealApertiumTranslatesTheRequestIntoSpanish) {
     utility::SystemClock systemClock;
     platform::linux::ApertiumTranslator translator(systemClock);

@@ -151,6 +151,33 @@ TEST_F(ApertiumTranslatorTest, TextAlreadyInTheTargetComesBackAsItIs) {
     EXPECT_EQ(translate(translator, "Hello", "en-GB", "en"), "Hello");
 }
 
+// Whether the detail screen can offer translated texts in the device's language: English needs no pair, any
+// other language needs the program and an installed English pair.
+struct TargetCase {
+    const char* name;
+    const char* target;
+    bool programInstalled;
+    bool expected;
+};
+
+class ApertiumTargetTest : public ApertiumTranslatorTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ApertiumTargetTest, CanTranslateIntoFollowsTheInstalledPairs) {
+    const TargetCase& c = GetParam();
+    ApertiumTranslator::Options options = fakeOptions("cat");
+    if (!c.programInstalled) options.program = (folder / "none").string();
+    ApertiumTranslator translator(clock, options);
+    EXPECT_EQ(translator.canTranslateInto(c.target), c.expected);
+    EXPECT_EQ(translator.name(), "Apertium");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ApertiumTargetTest,
+                         ::testing::Values(TargetCase{"EnglishWithoutProgram", "en-US", false, true},
+                                           TargetCase{"InstalledPair", "es-MX", true, true},
+                                           TargetCase{"InstalledPairWithoutProgram", "es", false, false},
+                                           TargetCase{"MissingPair", "zh-CN", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ApertiumTranslatorTest, MissingProgramFailsToStart) {
     ApertiumTranslator translator(clock,
                                   {.program = (folder / "none").string(), .dataDirectory = folder / "data"});

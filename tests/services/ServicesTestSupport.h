@@ -154,6 +154,8 @@ class ScriptedTranslator : public ITranslator {
 public:
     using Answer = std::function<utility::Awaitable<std::string>(std::string text)>;
     bool isAvailable() const override { return available; }
+    std::string name() const override { return "Scripted"; }
+    bool canTranslateInto(const std::string&) const override { return available; }
     utility::Awaitable<std::string> translate(std::string text, std::string sourceLangCode,
                                               std::string targetLangCode) override {
         {

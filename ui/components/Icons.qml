@@ -26,6 +26,10 @@ QtObject {
     readonly property string cancel: "\ue5c9"
     readonly property string arrowDropDown: "\ue5c5"
     readonly property string arrowDropUp: "\ue5c7"
+    readonly property string pendingActions: "\uf1bb"
+    readonly property string replay: "\ue042"
+    readonly property string deleteForever: "\ue92b"
+    readonly property string contentCopy: "\ue14d"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

@@ -11,6 +11,8 @@ Item {
     property var model: []
     property int currentIndex: -1
     property var icons: []
+    // Off: a selected segment is only filled, without the check.
+    property bool showCheck: true
 
     signal activated(int index)
 
@@ -49,7 +51,7 @@ Item {
                             id: check
 
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: segment.selected || (root.icons[segment.index] ?? "") !== ""
+                            visible: (root.showCheck && segment.selected) || (!segment.selected && (root.icons[segment.index] ?? "") !== "")
                             glyph: segment.selected ? Icons.check : root.icons[segment.index] ?? ""
                             size: 18
                             color: segment.contentColor

@@ -51,6 +51,9 @@ struct PendingTaskDetail {
     std::string successText;
     // The segment labels of the three forms, in the order of TranslationMode.
     std::vector<std::string> translationModeLabels;
+    // The translator's name when it cannot translate into the device's language: the page warns that
+    // automatic translation is off. Absent when it can.
+    std::optional<std::string> translationDisabledBy;
 
     bool operator==(const PendingTaskDetail&) const = default;
 };
@@ -58,7 +61,8 @@ BOOST_DESCRIBE_STRUCT(PendingTaskDetail, (),
                       (robotName, timeText, typeLabel, locationName, lastKnownLocationName,
                        targetLocationName, routeName, actionIntent, customerDescription, customerName,
                        staffSplitBill, englishSplitBill, showRepeatAction, showSpecialAction, showTakeAction,
-                       takeOtherAction, confirmActionText, successText, translationModeLabels))
+                       takeOtherAction, confirmActionText, successText, translationModeLabels,
+                       translationDisabledBy))
 
 struct PendingTaskState {
     static constexpr std::string_view kSerialName = "PendingTaskState";

@@ -80,9 +80,10 @@ std::optional<std::string> nameOf(const std::optional<models::Location>& locatio
 PendingTaskViewModel::PendingTaskViewModel(
     PendingTaskView pageArgs, services::IUtilityService& utilityService,
     robotlink::IMultiRobotComsClient& multiRobotComsService, services::IMLService& mlService,
-    robotlink::IPollPendingTasksService& pollPendingTasksService, tallyvane::app::AppState& appState,
-    const resources::IStringTable& strings, std::function<std::string()> deviceLanguage,
-    utility::MainExecutor main, utility::IClock& clock, Options options)
+    const services::ITranslator& translator, robotlink::IPollPendingTasksService& pollPendingTasksService,
+    tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+    std::function<std::string()> deviceLanguage, utility::MainExecutor main, utility::IClock& clock,
+    Options options)
     : ViewModelWithState(std::move(main)),
       m_pageArgs(std::move(pageArgs)),
       m_utilityService(utilityService),
@@ -95,6 +96,7 @@ PendingTaskViewModel::PendingTaskViewModel(
       m_clock(clock),
       m_options(options) {
     onCreate();
+    if (!translator.canTranslateInto(m_deviceLanguage())) m_translationDisabledBy = translator.name();
     const auto tasks = m_appState.pendingTasks.value();
     const auto found = std::find_if(tasks.begin(), tasks.end(), [this](const models::PendingTask& t) {
         return t.id == m_pageArgs.pendingTaskId;
@@ -167,6 +169,7 @@ PendingTaskDetail PendingTaskViewModel::detailOf(const PendingTaskState& state) 
     for (TranslationMode mode :
          {TranslationMode::STAFF, TranslationMode::ENGLISH, TranslationMode::TRANSLATED})
         detail.translationModeLabels.push_back(getLabel(mode, m_strings));
+    detail.translationDisabledBy = m_translationDisabledBy;
     return detail;
 }
 

@@ -11,6 +11,7 @@
 #include "core/robotlink/IMultiRobotComsClient.h"
 #include "core/robotlink/IPollPendingTasksService.h"
 #include "core/services/IMLService.h"
+#include "core/services/ITranslator.h"
 #include "core/services/IUtilityService.h"
 #include "core/utility/CancellableTimer.h"
 #include "core/utility/EventStream.h"
@@ -38,10 +39,11 @@ public:
     using Options = PendingTaskViewModelOptions;
 
     // `deviceLanguage` gives the device's preferred language (en-US), the language the request is translated
-    // into. The services, the state store and the table outlive the view model.
+    // into; `translator` is asked once whether it can translate into it. The services, the state store and
+    // the table outlive the view model.
     PendingTaskViewModel(PendingTaskView pageArgs, services::IUtilityService& utilityService,
                          robotlink::IMultiRobotComsClient& multiRobotComsService,
-                         services::IMLService& mlService,
+                         services::IMLService& mlService, const services::ITranslator& translator,
                          robotlink::IPollPendingTasksService& pollPendingTasksService,
                          tallyvane::app::AppState& appState, const resources::IStringTable& strings,
                          std::function<std::string()> deviceLanguage, utility::MainExecutor main,
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<utility::CancellableTimer> m_pollingTimer;
     std::optional<models::ActionIntent> m_taskActionIntent;
     std::optional<models::Location> m_seatLocation;
+    std::optional<std::string> m_translationDisabledBy;
     // A repeat or a follow-up is being sent: a second confirmation must not send a second robot.
     bool m_dispatching = false;
     bool m_navigationTaken = false;

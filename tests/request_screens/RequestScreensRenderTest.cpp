@@ -1,0 +1,173 @@
+#include "core/models/sample/SampleData.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/request_screens/RequestScreensWorld.h"
+#include "ui/bridge/PendingTaskAdapter.h"
+#include "ui/bridge/PendingTasksAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace tallyvane::request_screens {
+namespace {
+
+using models::PendingTaskType;
+using views::pending_task::TranslationMode;
+
+const QUrl kListPage("qrc:/tallyvane/screens/PendingTasksView.qml");
+const QUrl kDetailPage("qrc:/tallyvane/screens/PendingTaskView.qml");
+
+class RequestScreensRenderTest : public ::testing::Test {
+protected:
+    RequestScreensWorld world;
+};
+
+TEST_F(RequestScreensRenderTest, ListOfThreeRequests) {
+    auto acknowledged = guestRequest("p-2", "Extra napkins", "Extra napkins");
+    acknowledged.acknowledged = true;
+    world.setRequests({guestRequest("p-1", "Agua", "Water"), acknowledged,
+                       guestRequest("p-3", "The bill, please", "The bill, please")});
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render;
+        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(
+            render.check("pending_tasks_three", {"Pending tasks", "Pending tasks to do: 3", "Agua (Water)",
+                                                 "Extra napkins", "The bill, please", "Acknowledged"}));
+        EXPECT_FALSE(render.showsText("Water"));
+        // The mark belongs to the acknowledged request only.
+        EXPECT_EQ(shownItems(render.root(), "acknowledgedMark").size(), 1);
+        const auto cards = shownItems(render.root(), "pendingTaskCard");
+        ASSERT_EQ(cards.size(), 3);
+        // Below the header's text: the list's 10 dp spacing and 10 dp more for the first card only; then the
+        // usual 10 dp between the cards, and 20 dp more below the last one only.
+        const qreal firstTop = cards[0]->mapToScene({0, 0}).y();
+        const QQuickItem* header = shownItems(render.root(), "pendingTasksHeader").value(0);
+        ASSERT_NE(header, nullptr);
+        const qreal headerTextBottom =
+            header->mapToScene({0, 0}).y() + header->height() - header->property("bottomPadding").toReal();
+        EXPECT_DOUBLE_EQ(firstTop - headerTextBottom, 10 + 10);
+        EXPECT_DOUBLE_EQ(cards[1]->mapToScene({0, 0}).y() - (firstTop + cards[0]->height()), 10);
+        EXPECT_DOUBLE_EQ(
+            cards[2]->mapToScene({0, 0}).y() - (cards[1]->mapToScene({0, 0}).y() + cards[1]->height()), 10);
+        EXPECT_DOUBLE_EQ(cards[0]->parentItem()->height() - cards[0]->height(), 10);
+        EXPECT_DOUBLE_EQ(cards[1]->parentItem()->height() - cards[1]->height(), 0);
+        EXPECT_DOUBLE_EQ(cards[2]->parentItem()->height() - cards[2]->height(), 20);
+    }
+    viewModel->clear();
+}
+
+TEST_F(RequestScreensRenderTest, EmptyList) {
+    world.setRequests({});
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render;
+        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_tasks_empty", {"Pending tasks", "No pending tasks to do"}));
+        EXPECT_TRUE(shownItems(render.root(), "pendingTaskCard").empty());
+    }
+    viewModel->clear();
+}
+
+// One detail, drawn as the staff see it.
+struct DetailCase {
+    std::string name;
+    std::function<models::PendingTask()> request;
+    TranslationMode mode;
+    std::string deviceLanguage;
+    bool translationHeld;
+    QStringList texts;
+    // Texts that must not be drawn.
+    QStringList absent;
+    // Items that must be drawn.
+    QStringList items;
+};
+
+void PrintTo(const DetailCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RequestDetailRenderTest : public RequestScreensRenderTest,
+                                public ::testing::WithParamInterface<DetailCase> {};
+
+TEST_P(RequestDetailRenderTest, DrawsTheRequest) {
+    const DetailCase& c = GetParam();
+    models::PendingTask request = c.request();
+    request.id = "p-9";
+    world.deviceLanguage = c.deviceLanguage;
+    world.translation.hold = c.translationHeld;
+    world.setRequests({request});
+    auto viewModel = world.makeDetail("p-9");
+    viewModel->onTranslationMode(c.mode);
+    RequestScreensWorld::settle();
+    {
+        ui::PendingTaskAdapter adapter(viewModel);
+        fixtures::RenderCheck render;
+        ASSERT_TRUE(render.load(kDetailPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_task_" + c.name, c.texts));
+        for (const QString& text : c.absent) EXPECT_FALSE(render.showsText(text)) << text.toStdString();
+        for (const QString& item : c.items)
+            EXPECT_EQ(shownItems(render.root(), item).size(), 1) << item.toStdString();
+    }
+    viewModel->clear();
+}
+
+models::PendingTask sampleOfType(PendingTaskType type) {
+    for (const models::PendingTask& task : models::sample::getFakePendingTasks())
+        if (task.type == type) return task;
+    return models::sample::getFakePendingTask();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RequestDetailRenderTest,
+    ::testing::Values(
+        DetailCase{
+            "DineInStaff",
+            [] { return sampleOfType(PendingTaskType::DineInRequest); },
+            TranslationMode::STAFF,
+            "es-MX",
+            false,
+            {"Pending task", "Delete", "Robot 1", "Request", "Staff", "English", "Translated", "Summary",
+             "Dine in request", "Customer info", "Copy name", "Go to the entrance to seat a customer",
+             "Take another action", "Acknowledge", "Location: Unknown", "Last known location: Unknown"},
+            {"Repeat action"},
+            {"specialActionButton", "copyNameButton"}},
+        DetailCase{"TakeoutEnglish",
+                   [] {
+                       auto task = sampleOfType(PendingTaskType::OrderTakeoutRequest);
+                       task.customerRequest.summary.translateToEnglish = "Takeout for Quorrel";
+                       return task;
+                   },
+                   TranslationMode::ENGLISH,
+                   "es-MX",
+                   false,
+                   {"Deliver to entrance", "Takeout for Quorrel", "Summary", "Take another action"},
+                   {"Order take out request"},
+                   {"specialActionButton"}},
+        DetailCase{"TranslatedWhileLoading",
+                   [] { return sampleOfType(PendingTaskType::PickUpRequest); },
+                   TranslationMode::TRANSLATED,
+                   "es-MX",
+                   true,
+                   {"Request", "Translated"},
+                   {"Summary", "Pick up request", "es:Pick up request"},
+                   {"translationLoading"}},
+        DetailCase{"TranslatorWithoutTheDeviceLanguage",
+                   [] { return sampleOfType(PendingTaskType::PickUpRequest); },
+                   TranslationMode::TRANSLATED,
+                   "zh-CN",
+                   false,
+                   {"Automatic translation is not available on this system (Listed).", "es:Pick up request"},
+                   {},
+                   {"translationWarning"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tallyvane::request_screens

@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import Tallyvane
+
+// The pending-requests list, the first home tab: the count, one card per request, pull to refresh and the
+// small spinner during each poll, the delete confirmation and the error dialog.
+BaseView {
+    id: root
+
+    required property ViewModelAdapter vm
+
+    readonly property var vmState: root.vm.state
+    // The pull-to-refresh indicator; the adapter reports when the fetch it started is over.
+    property bool isRefreshing: false
+
+    title: Strings.texts["title_pending_tasks_view"] ?? ""
+    hideBackButton: true
+    actions: HomeMenu {}
+
+    Connections {
+        function onRefreshCompleted() {
+            root.isRefreshing = false
+        }
+
+        target: root.vm
+    }
+
+    BetterToast {
+        anchors.fill: parent
+        source: root.vm
+        type: "Error"
+    }
+
+    NotificationPermissionFlow {
+        requests: root.vm
+    }
+
+    Column {
+        anchors.fill: parent
+
+        ZorvConnectionStateBadge {
+            id: badge
+        }
+
+        Item {
+            width: parent.width
+            height: parent.height - badge.height
+
+            ListView {
+                id: list
+
+                objectName: "pendingTasksList"
+                anchors.fill: parent
+                anchors.leftMargin: Theme.ContainerPaddingNormal
+                anchors.rightMargin: Theme.ContainerPaddingNormal
+                spacing: Theme.ItemTopBottomSpacing
+                model: root.vm.lists.rows
+
+                header: Label {
+                    objectName: "pendingTasksHeader"
+                    width: ListView.view.width
+                    topPadding: Theme.ItemTopBottomSpacing
+                    bottomPadding: Theme.ItemTopBottomSpacing
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.vmState.numTasks !== 0
+                          ? Strings.format(Strings.texts["total_pending_tasks_to_do"] ?? "", [root.vmState.numTasks])
+                          : Strings.texts["no_pending_tasks_to_do"] ?? ""
+                }
+
+                delegate: PendingTaskComposable {
+                    required property var model
+                    required property int index
+
+                    width: ListView.view.width
+                    description: model.description
+                    timeText: model.timeText
+                    acknowledged: model.acknowledged
+                    topSpace: index === 0 ? Theme.ItemTopBottomSpacing : 0
+                    bottomSpace: index === ListView.view.count - 1 ? Theme.ContainerPaddingNormal : 0
+                    onClicked: root.vm.openPendingTask(model.id)
+                    onDeleteClicked: root.vm.showDeleteAlert(model.id)
+                }
+            }
+
+            PullToRefresh {
+                anchors.fill: parent
+                flickable: list
+                refreshing: root.isRefreshing
+                onRefresh: {
+                    root.isRefreshing = true
+                    root.vm.onRefresh()
+                }
+            }
+
+            RefreshingIcon {
+                objectName: "refreshingIcon"
+                opacity: root.vmState.refreshingData ? 1 : 0
+                visible: opacity > 0
+
+                Behavior on opacity {
+                    NumberAnimation {}
+                }
+            }
+        }
+    }
+
+    DeleteConfirmationAlert {
+        show: root.vmState.showDeleteAlert && (root.vmState.taskToDeleteDescription ?? null) !== null
+        itemName: root.vmState.taskToDeleteDescription
+        onConfirm: root.vm.confirmDeleteAlert()
+        onDismiss: root.vm.dismissAlerts()
+    }
+
+    ErrorAlert {
+        errorMessage: root.vmState.errorAlert
+        onDismiss: root.vm.dismissAlerts()
+    }
+}
