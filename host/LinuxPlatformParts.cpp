@@ -6,6 +6,9 @@
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "platform/linux/CupsPrinterDriver.h"
 #include "platform/linux/DbusLocalNotifier.h"
+#include "platform/linux/DbusNotificationPermission.h"
+#include "platform/linux/DebugReorderHapticFeedback.h"
+#include "platform/linux/DevVideoCameraPermission.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/Locale.h"
 #include "platform/linux/NetlinkNetworkMonitor.h"
@@ -44,6 +47,16 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         .batteryReader = []() -> std::unique_ptr<platform::IBatteryReader> {
             return std::make_unique<platform::linux::UPowerBatteryReader>(
                 std::make_unique<platform::linux::SysfsBatteryReader>());
+        },
+        .cameraPermission = []() -> std::unique_ptr<platform::ICameraPermission> {
+            return std::make_unique<platform::linux::DevVideoCameraPermission>();
+        },
+        .notificationPermission = [](utility::Executor io, utility::IClock& clock)
+            -> std::unique_ptr<platform::INotificationPermission> {
+            return std::make_unique<platform::linux::DbusNotificationPermission>(std::move(io), clock);
+        },
+        .reorderHapticFeedback = []() -> std::unique_ptr<platform::ReorderHapticFeedback> {
+            return std::make_unique<platform::linux::DebugReorderHapticFeedback>();
         },
     };
 }

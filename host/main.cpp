@@ -1,8 +1,9 @@
 // The process entry point: reports what this build is and where it keeps its data (with
 // --print-configuration it stops after the report), hands the core its Linux parts, runs the core's start-up,
-// starts the composition root and opens the app's window on the navigator's start screen, reporting whether
-// a VPN is up at start and each time the window comes back. A broken information file, or a data folder that
-// cannot be known, is reported and the program stops with status 2.
+// starts the composition root and opens the app's window on the navigator's start screen (its permission
+// flows over the root's permission queries), reporting whether a VPN is up at start and each time the window
+// comes back. A broken information file, or a data folder that cannot be known, is reported and the program
+// stops with status 2.
 
 #include "core/config/AppVersion.h"
 #include "core/config/BuildConfiguration.h"
@@ -17,6 +18,7 @@
 #include "platform/linux/VpnInterfaces.h"
 #include "platform/linux/ZxingQrFrameDecoder.h"
 #include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/PermissionFlows.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/shell/AppShell.h"
 
@@ -124,6 +126,12 @@ int main(int argc, char** argv) {
         // Before the shell: its window may still report a visibility change while it goes.
         entry::VpnReport vpnReport(&platform::linux::isVPNConnected, &entry::onVPNStatusChanged);
         ui::AppShell shell(navigator, root.resources(), root.frameViewModel());
+        platform::ButtonActions& buttons = root.buttonActions();
+        shell.permissionFlows().setSources({.main = root.settings().main,
+                                            .camera = &root.cameraPermission(),
+                                            .notifications = &root.notificationPermission(),
+                                            .localNetwork = root.localNetworkPermission(),
+                                            .openAppSettings = [&buttons] { buttons.openAppSettings(); }});
         if (!shell.load()) {
             std::cerr << "The window could not be opened.\n";
             status = kWindowError;

@@ -19,6 +19,7 @@
 #include "core/utility/Log.h"
 #include "core/utility/PrivateFiles.h"
 #include "core/views/app/AppViewModelFlags.h"
+#include "core/views/permissions/PermissionFlows.h"
 
 #include <stdexcept>
 
@@ -50,7 +51,8 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     const PlatformParts& platform = m_settings.platform;
     if (!platform.networkMonitor || !platform.printerDriver || !platform.translator ||
         !platform.languageRecognizer || !platform.localNotifier || !platform.locale ||
-        !platform.deviceLanguage || !platform.urlOpener)
+        !platform.deviceLanguage || !platform.urlOpener || !platform.cameraPermission ||
+        !platform.notificationPermission || !platform.reorderHapticFeedback)
         throw std::invalid_argument("The composition root needs every platform part");
 }
 
@@ -344,6 +346,23 @@ update::AppStoreUpdateChecker& CompositionRoot::updateChecker() {
         return std::make_unique<update::AppStoreUpdateChecker>(
             client, resources(), update::AppStoreUpdateChecker::Options::fromEnvironment(std::move(version)));
     });
+}
+
+platform::ICameraPermission& CompositionRoot::cameraPermission() {
+    return m_cameraPermission.get([this] { return m_settings.platform.cameraPermission(); });
+}
+
+platform::INotificationPermission& CompositionRoot::notificationPermission() {
+    return m_notificationPermission.get(
+        [this] { return m_settings.platform.notificationPermission(m_settings.io, *m_settings.clock); });
+}
+
+std::function<utility::Awaitable<bool>()> CompositionRoot::localNetworkPermission() const {
+    return &views::permissions::requestLocalNetworkPermission;
+}
+
+platform::ReorderHapticFeedback& CompositionRoot::reorderHapticFeedback() {
+    return m_reorderHapticFeedback.get([this] { return m_settings.platform.reorderHapticFeedback(); });
 }
 
 }  // namespace tallyvane::di

@@ -15,7 +15,10 @@
 #include "core/platform/ButtonActions.h"
 #include "core/platform/FileSaver.h"
 #include "core/platform/IBatteryReader.h"
+#include "core/platform/ICameraPermission.h"
+#include "core/platform/INotificationPermission.h"
 #include "core/platform/IUrlOpener.h"
+#include "core/platform/ReorderHapticFeedback.h"
 #include "core/printing/IPrinterBinderService.h"
 #include "core/printing/IPrinterDriver.h"
 #include "core/printing/IPrinterService.h"
@@ -84,6 +87,14 @@ public:
         std::function<std::unique_ptr<platform::IUrlOpener>(utility::Executor io)> urlOpener;
         // The device's battery for the status row; none: the row shows no reading.
         std::function<std::unique_ptr<platform::IBatteryReader>()> batteryReader;
+        // Whether the camera may be used, asked on the main executor.
+        std::function<std::unique_ptr<platform::ICameraPermission>()> cameraPermission;
+        // Whether notifications may be shown; `clock` bounds each question.
+        std::function<std::unique_ptr<platform::INotificationPermission>(utility::Executor io,
+                                                                         utility::IClock& clock)>
+            notificationPermission;
+        // What the reorderable lists make the user feel during a drag.
+        std::function<std::unique_ptr<platform::ReorderHapticFeedback>()> reorderHapticFeedback;
     };
 
     struct Settings {
@@ -145,6 +156,14 @@ public:
     platform::FileSaver& fileSaver();
     // Asks the store whether a newer version is listed (TALLYVANE_UPDATE_LOOKUP_URL, TALLYVANE_BUNDLE_ID).
     update::AppStoreUpdateChecker& updateChecker();
+
+    // What the screens' permission flows and reorderable lists ask of the platform.
+    platform::ICameraPermission& cameraPermission();
+    platform::INotificationPermission& notificationPermission();
+    // One request for the local-network permission, answered by its own call (this platform has no such
+    // permission: always granted, at once).
+    std::function<utility::Awaitable<bool>()> localNetworkPermission() const;
+    platform::ReorderHapticFeedback& reorderHapticFeedback();
 
     // The upkeep the root screen starts and ends.
     upkeep::PushTokenKeeper& pushTokenKeeper();
@@ -212,6 +231,9 @@ private:
     Lazy<platform::FileSaver> m_fileSaver;
     Lazy<http::Http> m_http;
     Lazy<update::AppStoreUpdateChecker> m_updateChecker;
+    Lazy<platform::ICameraPermission> m_cameraPermission;
+    Lazy<platform::INotificationPermission> m_notificationPermission;
+    Lazy<platform::ReorderHapticFeedback> m_reorderHapticFeedback;
     // Shared: the frame's adapters hold it too.
     Lazy<std::shared_ptr<views::frame::FrameViewModel>> m_frameViewModel;
     // Made with the frame, in this order; the subscription goes first, then the poller, then its reader.

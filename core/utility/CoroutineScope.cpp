@@ -14,7 +14,12 @@ void Job::cancel() const {
     if (!m_state || m_state->cancelRequested.exchange(true)) return;
     // A cancellation signal is not thread-safe: emit it on the strand the coroutine runs on.
     asio::post(m_state->strand, [state = m_state] {
-        if (!state->completed) state->signal.emit(asio::cancellation_type::terminal);
+        if (state->completed) return;
+        state->signal.emit(asio::cancellation_type::terminal);
+        // On an executor that never runs a handler inline (the GUI loop's), the coroutine's own handler
+        // queues the cancellation behind this one with a bare pointer into `state`; the coroutine may end
+        // first, so `state` is held until that queued step has run.
+        asio::post(state->strand, [state] {});
     });
 }
 

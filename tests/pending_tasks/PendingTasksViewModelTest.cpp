@@ -2,6 +2,7 @@
 
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "tests/fixtures/FakePermissions.h"
 #include "tests/pending_tasks/PendingTasksFixture.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,9 @@
 
 #include <boost/asio/error.hpp>
 #include <boost/system/system_error.hpp>
+
+#include <algorithm>
+#include <optional>
 
 namespace tallyvane::pending_tasks::testing {
 namespace {
@@ -51,7 +55,7 @@ protected:
     }
 
     PendingTasksViewModel& create() {
-        viewModel = std::make_unique<PendingTasksViewModel>(client(), *m_poller, appState,
+        viewModel = std::make_unique<PendingTasksViewModel>(client(), *m_poller, appState, notifications,
                                                             main.get_executor(), clock);
         // The screen collects the toasts while it is shown.
         toastScope.launch(
@@ -66,6 +70,8 @@ protected:
               [tasks](const ZorvClientMessage& asked) { return pendingTasksReply(asked.id, tasks); });
     }
 
+    // Granted unless a test says otherwise, so resuming asks for nothing.
+    fixtures::FakeNotificationPermission notifications;
     std::unique_ptr<PendingTasksViewModel> viewModel;
     utility::CoroutineScope toastScope{main.get_executor(), "toasts"};
     std::vector<std::string> toasts;
@@ -258,6 +264,67 @@ TEST_F(PendingTasksViewModelTest, DeleteDialogNamesABlankRequestNull) {
     EXPECT_FALSE(state().showDeleteAlert);
     EXPECT_EQ(state().taskToDelete, appState.pendingTasks.value().front());
 }
+
+using platform::NotificationAuthorizationStatus;
+
+struct NotificationCase {
+    const char* name;
+    std::optional<NotificationAuthorizationStatus> status;
+    bool requested;
+    // Status questions each resume asks: whether it is granted, then (when not) whether it can be asked.
+    int questions;
+};
+
+void PrintTo(const NotificationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PendingTasksNotificationTest : public PendingTasksViewModelTest,
+                                     public ::testing::WithParamInterface<NotificationCase> {};
+
+// Each resume asks the screen's flow for the permission while it is open; polling starts whatever the answer.
+TEST_P(PendingTasksNotificationTest, EachResumeRequestsThePermissionOnlyWhileItIsOpen) {
+    answerPendingTasks({});
+    connect();
+    notifications.status = GetParam().status;
+    create();
+    int requests = 0;
+    toastScope.launch(viewModel->requestedNotificationPermission().collect([&requests](bool asked) {
+        EXPECT_TRUE(asked);
+        ++requests;
+    }));
+    settle();
+
+    viewModel->onResume();
+    settle();
+    ASSERT_TRUE(
+        m_server.waitUntil([&] { return received(ZorvClientMessageType::GetPendingTasks).size() == 1; }));
+    viewModel->onPause();
+    viewModel->onResume();
+    ASSERT_TRUE(m_server.waitUntil([&] {
+        return received(ZorvClientMessageType::GetPendingTasks).size() == 2;
+    })) << "polling started on each resume";
+    ASSERT_TRUE(settleUntil(
+        [&] { return clock.sleeperCount() == 1 && notifications.asked() == 2 * GetParam().questions; }));
+    settle();
+
+    const int perResume = GetParam().requested ? 1 : 0;
+    EXPECT_EQ(requests, 2 * perResume);
+    const auto lines = m_log.messages(LogLevel::INFO);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Requesting notification permission..."), 2 * perResume);
+    EXPECT_EQ(notifications.asked(), 2 * GetParam().questions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, PendingTasksNotificationTest,
+    ::testing::Values(NotificationCase{"Granted", NotificationAuthorizationStatus::Authorized, false, 1},
+                      NotificationCase{"NotDetermined", NotificationAuthorizationStatus::NotDetermined, true,
+                                       3},
+                      NotificationCase{"Denied", NotificationAuthorizationStatus::Denied, false, 3},
+                      NotificationCase{"Provisional", NotificationAuthorizationStatus::Provisional, false, 3},
+                      // The desktop's notification service is missing or silent.
+                      NotificationCase{"NoAnswer", std::nullopt, false, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::pending_tasks::testing

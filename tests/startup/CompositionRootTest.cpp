@@ -46,6 +46,9 @@ protected:
         parts.languageRecognizer = counted(made["languageRecognizer"], parts.languageRecognizer);
         parts.localNotifier = counted(made["localNotifier"], parts.localNotifier);
         parts.urlOpener = counted(made["urlOpener"], parts.urlOpener);
+        parts.cameraPermission = counted(made["cameraPermission"], parts.cameraPermission);
+        parts.notificationPermission = counted(made["notificationPermission"], parts.notificationPermission);
+        parts.reorderHapticFeedback = counted(made["reorderHapticFeedback"], parts.reorderHapticFeedback);
         return parts;
     }
 
@@ -121,6 +124,9 @@ ServiceAddresses requestEveryService(CompositionRoot& root, bool backwards) {
         {"fileSaver", [&] { return &root.fileSaver(); }},
         {"updateChecker", [&] { return &root.updateChecker(); }},
         {"frameViewModel", [&] { return static_cast<const void*>(root.frameViewModel().get()); }},
+        {"cameraPermission", [&] { return &root.cameraPermission(); }},
+        {"notificationPermission", [&] { return &root.notificationPermission(); }},
+        {"reorderHapticFeedback", [&] { return &root.reorderHapticFeedback(); }},
     };
     if (backwards) std::reverse(requests.begin(), requests.end());
     ServiceAddresses addresses;
@@ -328,6 +334,26 @@ TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
     auto withoutPushTokens = settings();
     withoutPushTokens.pushTokens = nullptr;
     EXPECT_THROW(CompositionRoot{withoutPushTokens}, std::invalid_argument);
+    using Parts = CompositionRoot::PlatformParts;
+    const std::vector<std::function<void(Parts&)>> withoutPermissionParts{
+        [](Parts& parts) { parts.cameraPermission = nullptr; },
+        [](Parts& parts) { parts.notificationPermission = nullptr; },
+        [](Parts& parts) { parts.reorderHapticFeedback = nullptr; },
+    };
+    for (const auto& remove : withoutPermissionParts) {
+        auto without = settings();
+        remove(without.platform);
+        EXPECT_THROW(CompositionRoot{without}, std::invalid_argument);
+    }
+}
+
+TEST_F(CompositionRootTest, TheLocalNetworkPermissionIsGrantedAtOnce) {
+    CompositionRoot root(settings());
+    std::optional<bool> granted;
+    boost::asio::co_spawn(main, root.localNetworkPermission()(),
+                          [&granted](std::exception_ptr, bool answer) { granted = answer; });
+    main.poll();
+    EXPECT_EQ(granted, true);
 }
 
 TEST(LazyTest, ConcurrentRequestsBuildOneInstance) {

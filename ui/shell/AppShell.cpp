@@ -1,6 +1,7 @@
 #include "ui/shell/AppShell.h"
 
 #include "ui/bridge/FrameAdapter.h"
+#include "ui/bridge/PermissionFlows.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
@@ -25,11 +26,13 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
+      m_permissionFlows(std::make_unique<PermissionFlows>()),
       m_engine(std::make_unique<QQmlApplicationEngine>()) {
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "PermissionFlows", m_permissionFlows.get());
     qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
                                                  "The navigator hands adapters to the screens");
     registerQmlTypes();

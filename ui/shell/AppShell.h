@@ -1,7 +1,7 @@
 #pragma once
 // The Qt Quick app: the Material-styled window with the navigator's pages, the bottom tabs and the QML
-// singletons (`Strings`, `Theme`, `Navigation`, `Frame`). Build and use on the GUI thread, after the
-// application object.
+// singletons (`Strings`, `Theme`, `Navigation`, `Frame`, `PermissionFlows`). Build and use on the GUI
+// thread, after the application object.
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -24,6 +24,7 @@ namespace tallyvane::ui {
 
 class FrameAdapter;
 class NavigationHost;
+class PermissionFlows;
 class StringsBridge;
 
 class AppShell {
@@ -43,12 +44,15 @@ public:
     bool load();
     QQuickWindow* window() const;
     NavigationHost& navigation() { return *m_navigation; }
+    // Makes no flow until it is given the platform's permission queries (before load()).
+    PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
     std::unique_ptr<StringsBridge> m_strings;
     std::unique_ptr<QQmlPropertyMap> m_theme;
     std::unique_ptr<NavigationHost> m_navigation;
     std::unique_ptr<FrameAdapter> m_frame;
+    std::unique_ptr<PermissionFlows> m_permissionFlows;
     // Last, so it goes first: its bindings read the objects above.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -26,12 +26,15 @@ std::string requestDescription(const models::PendingTask& task) {
 
 PendingTasksViewModel::PendingTasksViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
                                              robotlink::IPollPendingTasksService& pollPendingTasksService,
-                                             tallyvane::app::AppState& appState, utility::MainExecutor main,
-                                             utility::IClock& clock, Options options)
+                                             tallyvane::app::AppState& appState,
+                                             platform::INotificationPermission& notifications,
+                                             utility::MainExecutor main, utility::IClock& clock,
+                                             Options options)
     : ViewModelWithState(std::move(main)),
       m_multiRobotComsService(multiRobotComsService),
       m_pollPendingTasksService(pollPendingTasksService),
       m_appState(appState),
+      m_notifications(notifications),
       m_clock(clock),
       m_options(options) {
     onCreate();
@@ -66,7 +69,21 @@ void PendingTasksViewModel::removeListeners() {
 void PendingTasksViewModel::onResume() {
     ViewModelWithState::onResume();
     syncWithAppState();
+    // The questions may take a while (a desktop service that is slow to answer): polling does not wait.
+    viewModelScope().launch(requestNotificationPermissionIfOpen(m_alive));
     m_pollPendingTasksService.startPollPendingTasksTimer();
+}
+
+Awaitable<void> PendingTasksViewModel::requestNotificationPermissionIfOpen(Alive alive) {
+    auto asking = m_notifications.isNotificationPermissionGranted();
+    const bool granted = co_await std::move(asking);
+    if (granted || alive.expired()) co_return;
+    auto askingAgain = m_notifications.canRequestNotificationPermission();
+    const bool requestable = co_await std::move(askingAgain);
+    if (!requestable || alive.expired()) co_return;
+    Log::i("Requesting notification permission...");
+    auto emitting = m_requestedNotificationPermission.emit(true);
+    co_await std::move(emitting);
 }
 
 void PendingTasksViewModel::onPause() {

@@ -1,10 +1,12 @@
 #pragma once
 // The view model of the pending-requests list. It mirrors AppState's pending tasks, which the shared poller
 // keeps fresh: the poller runs while the screen is resumed and its listeners bring the list in at both ends
-// of every poll. It also deletes a request through the robot server after the user confirmed it. Every state
-// change runs on the main executor; the poller's listeners only post there.
+// of every poll. It also deletes a request through the robot server after the user confirmed it, and on each
+// resume asks the screen's notification flow for the permission while it is still open. Every state change
+// runs on the main executor; the poller's listeners only post there.
 
 #include "core/app/AppState.h"
+#include "core/platform/INotificationPermission.h"
 #include "core/robotlink/IMultiRobotComsClient.h"
 #include "core/robotlink/IPollPendingTasksService.h"
 #include "core/utility/EventStream.h"
@@ -30,16 +32,22 @@ class PendingTasksViewModel final : public ViewModelWithState<PendingTasksState>
 public:
     using Options = PendingTasksViewModelOptions;
 
-    // Registers its listeners with the poller at once. The services and the state store outlive the view
-    // model.
+    // Registers its listeners with the poller at once. The services, the state store and the permission
+    // query outlive the view model.
     PendingTasksViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
                           robotlink::IPollPendingTasksService& pollPendingTasksService,
-                          tallyvane::app::AppState& appState, utility::MainExecutor main,
+                          tallyvane::app::AppState& appState,
+                          platform::INotificationPermission& notifications, utility::MainExecutor main,
                           utility::IClock& clock, Options options = {});
     ~PendingTasksViewModel() override;
 
     // Readable texts of the poller's failures, for toasts; an emission waits for the current collectors.
     utility::EventStream<std::string>& snackbarError() const { return m_snackbarError; }
+    // `true` when the screen's notification flow should ask for the permission; an emission waits for the
+    // current collectors and is lost without one.
+    utility::EventStream<bool>& requestedNotificationPermission() const {
+        return m_requestedNotificationPermission;
+    }
 
     void onResume() override;
     void onPause() override;
@@ -65,15 +73,19 @@ private:
     utility::Awaitable<void> deletePendingTask(Alive alive);
     utility::Awaitable<void> showSnackbarError(std::exception_ptr e, Alive alive);
     utility::Awaitable<void> refresh(std::function<void()> onComplete, Alive alive);
+    // Asks for the notification permission while it is neither granted nor finally refused.
+    utility::Awaitable<void> requestNotificationPermissionIfOpen(Alive alive);
     void removeListeners();
 
     robotlink::IMultiRobotComsClient& m_multiRobotComsService;
     robotlink::IPollPendingTasksService& m_pollPendingTasksService;
     tallyvane::app::AppState& m_appState;
+    platform::INotificationPermission& m_notifications;
     utility::IClock& m_clock;
     const Options m_options;
 
     mutable utility::EventStream<std::string> m_snackbarError;
+    mutable utility::EventStream<bool> m_requestedNotificationPermission;
     robotlink::IPollPendingTasksService::StateListener m_stateListener;
     robotlink::IPollPendingTasksService::ErrorListener m_errorListener;
     // Held by the listeners and tasks: a handler queued before the view model went away must leave it alone.

@@ -1,0 +1,50 @@
+#pragma once
+// Where the screens' permission flows come from: the QML singleton `PermissionFlows`, which makes one
+// PermissionFlowAdapter per flow component, over the platform's permission queries. Until the host hands it
+// those, it makes none, so pages drawn without the app (tests, previews) show no flow. Lives on the GUI
+// thread.
+
+#include "core/platform/ICameraPermission.h"
+#include "core/platform/INotificationPermission.h"
+#include "core/utility/Awaitable.h"
+#include "core/utility/MainExecutor.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tallyvane::ui {
+
+class PermissionFlows : public QObject {
+    Q_OBJECT
+
+public:
+    // Everything outlives the flows made with it.
+    struct Sources {
+        // Where the flows run and answer: the GUI executor in the app.
+        utility::MainExecutor main;
+        const platform::ICameraPermission* camera = nullptr;
+        platform::INotificationPermission* notifications = nullptr;
+        // One local-network request, answered by its own call.
+        std::function<utility::Awaitable<bool>()> localNetwork;
+        // The settings dialog's confirm button.
+        std::function<void()> openAppSettings;
+    };
+
+    explicit PermissionFlows(QObject* parent = nullptr);
+    ~PermissionFlows() override;
+
+    // Call before the first flow is made.
+    void setSources(Sources sources);
+
+    // A new flow of `kind` ("camera", "notification" or "localNetwork"), a child of `owner`, so it goes with
+    // the item that asked for it; null without sources or for another kind.
+    Q_INVOKABLE QObject* make(const QString& kind, QObject* owner);
+
+private:
+    std::optional<Sources> m_sources;
+};
+
+}  // namespace tallyvane::ui

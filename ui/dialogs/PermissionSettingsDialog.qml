@@ -1,0 +1,29 @@
+import QtQuick
+import Tallyvane
+
+// The settings dialog of a denied permission, shared by the camera, notification and local-network flows:
+// the flow's title and text by key, no icon, "open app settings" in pure blue and "cancel" in grey. It only
+// reports; the flow closes it.
+AlertFrame {
+    id: root
+
+    property string titleKey
+    property string textKey
+
+    // The confirm button.
+    signal openAppSettings
+    // The dismiss button.
+    signal cancel
+    // A tap outside the dialog or the back key.
+    signal dismiss
+
+    title: Strings.texts[root.titleKey] ?? ""
+    text: Strings.texts[root.textKey] ?? ""
+    confirmText: Strings.texts["open_app_settings"] ?? ""
+    confirmColor: "#0000FF"
+    dismissText: Strings.texts["cancel"] ?? ""
+    dismissColor: "#888888"
+    onConfirmClicked: root.openAppSettings()
+    onDismissClicked: root.cancel()
+    onDismissRequested: root.dismiss()
+}
