@@ -19,6 +19,11 @@ QtObject {
     readonly property string playArrow: "\ue037"
     readonly property string flashOn: "\ue3e7"
     readonly property string flashOff: "\ue3e6"
+    readonly property string moreVert: "\ue5d4"
+    readonly property string qrCodeScanner: "\uf206"
+    readonly property string deleteIcon: "\ue872"
+    readonly property string phone: "\ue0cd"
+    readonly property string info: "\ue88e"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"
