@@ -41,7 +41,9 @@ TEST_P(SettingsLinksTest, OpensOnlyWhatTheControlNamesAndLeavesTheStateAlone) {
     settle();
 
     EXPECT_EQ(urlOpener.opened, c.opened);
-    if (!c.error.empty()) EXPECT_TRUE(logged(LogLevel::Error, c.error)) << c.error;
+    if (!c.error.empty()) {
+        EXPECT_TRUE(logged(LogLevel::ERROR, c.error)) << c.error;
+    }
     EXPECT_EQ(state(), before);
     EXPECT_THAT(analytics.events, IsEmpty());
 }

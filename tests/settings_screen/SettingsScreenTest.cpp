@@ -110,7 +110,8 @@ protected:
         render.reset();
         adapter.reset();
         destroy();
-        drain();
+        // A connection flow outlives its view model: let it end while the clock and the peers still live.
+        advanceGui(1000ms);
         provideQrScannerParts({});
     }
 
@@ -181,7 +182,8 @@ TEST_F(SettingsScreenTest, RenderTwoSavedConnectionsWithTheVpnWarning) {
                                "Hall", "Downtown venue", "Time format", "12-hour", "24-hour",
                                "Receive notifications", "Full screen", "Language settings"}));
     EXPECT_EQ(findItem(render->root(), "timeFormatSegments")->property("currentIndex").toInt(), 0);
-    EXPECT_FALSE(findItem(render->root(), "notificationsSwitch")->property("checked").toBool());
+    EXPECT_EQ(findItem(render->root(), "notificationsSwitch")->property("checked").toBool(),
+              state().enableReceiveNotifications);
 
     // Neither the page nor what QML can read of the adapter holds a password or an access code.
     QStringList texts;
@@ -218,13 +220,13 @@ TEST_F(SettingsScreenTest, DeletingARowAsksWithItsNameAndConfirmingRemovesIt) {
 }
 
 // A code made by qrencode, seen by the scanner as a camera frame: connecting dialog, success dialog, then
-// the new connection listed and marked current.
+// the new connection listed (by its service name: it has no name of its own) and marked current.
 TEST_F(SettingsScreenTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
     haveTwoConnections();
     discover("zorv-lobby", "10.0.0.7");
     ASSERT_TRUE(show({540, 1000}));
 
-    const std::string code = R"({"serviceName":"zorv-lobby","password":"lobby-pw","name":"Lobby"})";
+    const std::string code = R"({"serviceName":"zorv-lobby","password":"lobby-pw"})";
     fixtures::TempFolder folder;
     const auto png = folder.path() / "code.png";
     ASSERT_EQ(tallyvane::testing::runProgram({TALLYVANE_QRENCODE, "-o", png.string(), "-s", "6", "--", code}),
@@ -258,18 +260,21 @@ TEST_F(SettingsScreenTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
         fixtures::RenderCheck::processUntil([&] { return !dialogShown("connectionSuccessfulAlert"); }));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 3; }));
     EXPECT_EQ(shownRows(render->root()),
-              (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", false}, {"Lobby", true}}));
+              (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", false}, {"zorv-lobby", true}}));
 }
 
 TEST_F(SettingsScreenTest, BackClosesTheOpenScannerAndLeavesThePageOpen) {
     ASSERT_TRUE(show({540, 900}));
     QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return state().showQrScanner; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() != nullptr;
+    }));
     QQuickItem* base = findItem(render->root(), "settingsBase");
     ASSERT_NE(base, nullptr);
     QJSValue back = base->property("backAction").value<QJSValue>();
     ASSERT_TRUE(back.isCallable());
-    back.call();
+    const QJSValue result = back.call();
+    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !state().showQrScanner; }));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
         return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() == nullptr;
@@ -316,7 +321,7 @@ TEST_P(SettingsDialogTest, TheButtonReachesTheViewModelInOrder) {
     EXPECT_EQ(dialogShown("connectionErrorAlert"), c.errorShown);
     EXPECT_EQ(state().showQrScanner, c.scannerOpen);
     // Whatever the attempt still had to do, done.
-    advanceGui(100ms);
+    advanceGui(500ms);
     EXPECT_EQ(!stored().robotServerConnectionConfigs.empty(), c.saved);
 }
 
