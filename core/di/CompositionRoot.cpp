@@ -42,6 +42,8 @@ CompositionRoot::CompositionRoot(Settings settings) : m_settings(std::move(setti
     if (!m_settings.appState) throw std::invalid_argument("The composition root needs the state store");
     if (!m_settings.analytics)
         throw std::invalid_argument("The composition root needs the analytics tracker");
+    if (!m_settings.crashReporter)
+        throw std::invalid_argument("The composition root needs the crash reporter");
     if (!m_settings.dataFolder) throw std::invalid_argument("The composition root needs the data folder");
     if (!m_settings.pushTokens)
         throw std::invalid_argument("The composition root needs the push-token source");

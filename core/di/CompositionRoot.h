@@ -11,6 +11,7 @@
 #include "core/crypto/KeyStore.h"
 #include "core/di/Lazy.h"
 #include "core/http/Http.h"
+#include "core/logging/CrashReporting.h"
 #include "core/network/INetworkMonitor.h"
 #include "core/platform/ButtonActions.h"
 #include "core/platform/FileSaver.h"
@@ -106,6 +107,8 @@ public:
         app::AppState* appState = nullptr;
         // Where cloud-call failures are reported.
         remote::IAnalyticsEventSink* analytics = nullptr;
+        // The process's crash reporter (it exists before the root: start-up reports through it).
+        logging::ICrashReporter* crashReporter = nullptr;
         // The data folder of the preference file and the database, asked when they are first opened.
         std::function<std::filesystem::path()> dataFolder;
         std::filesystem::path keyFile = crypto::KeyStore::defaultKeyFile();

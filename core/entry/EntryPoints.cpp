@@ -56,6 +56,7 @@ di::CompositionRoot& initKoin(const KoinConfig& koinConfig) {
     di::CompositionRoot::Settings settings{.io = process.io.executor(),
                                            .appState = &process.appState,
                                            .analytics = &process.analyticsTracker,
+                                           .crashReporter = &process.crashReporter,
                                            .dataFolder = process.host.dataFolder,
                                            .pushTokens = process.pushTokens.get(),
                                            .firebaseUtils = &process.firebaseUtils,

@@ -312,7 +312,7 @@ protected:
                                         .notificationPermission = notifications,
                                         .buttonActions = buttonActions,
                                         .zorvAllowClientToReconnectToServer = reconnectAllowed},
-            io.get_executor(), clock, platform, options);
+            mainExecutor(), clock, platform, options);
         probe.connecting = [vm = std::weak_ptr(viewModel)] {
             auto alive = vm.lock();
             return alive && alive->state().value().showConnecting;
@@ -329,6 +329,9 @@ protected:
     }
 
     SettingsState state() const { return viewModel->state().value(); }
+
+    // Where the view model runs: the fixture's loop, unless a test draws the screen on the GUI thread.
+    virtual utility::MainExecutor mainExecutor() { return io.get_executor(); }
 
     // The settings the service holds and the store publishes, as if loaded earlier.
     void haveSettings(const UserSettings& settings) {

@@ -1,6 +1,7 @@
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/di/CompositionRoot.h"
 #include "core/di/Lazy.h"
+#include "core/logging/LocalCrashReporter.h"
 #include "core/utility/ManualClock.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
 #include "host/LinuxPlatformParts.h"
@@ -57,6 +58,7 @@ protected:
                 .io = io.get_executor(),
                 .appState = &appState,
                 .analytics = &analytics,
+                .crashReporter = &crashReporter,
                 .dataFolder =
                     [this] {
                         ++dataFolderAsked;
@@ -85,6 +87,7 @@ protected:
     utility::ManualClock clock;
     app::AppState appState;
     NoAnalytics analytics;
+    logging::LocalCrashReporter crashReporter{folder / "crash"};
     std::atomic<int> dataFolderAsked{0};
     // Calls of each platform part's maker, by part (filled in by platformParts()).
     std::map<std::string, std::atomic<int>> made;
@@ -325,6 +328,9 @@ TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
     auto withoutState = settings();
     withoutState.appState = nullptr;
     EXPECT_THROW(CompositionRoot{withoutState}, std::invalid_argument);
+    auto withoutCrashReporter = settings();
+    withoutCrashReporter.crashReporter = nullptr;
+    EXPECT_THROW(CompositionRoot{withoutCrashReporter}, std::invalid_argument);
     auto withoutPrinter = settings();
     withoutPrinter.platform.printerDriver = nullptr;
     EXPECT_THROW(CompositionRoot{withoutPrinter}, std::invalid_argument);

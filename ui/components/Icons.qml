@@ -30,6 +30,10 @@ QtObject {
     readonly property string replay: "\ue042"
     readonly property string deleteForever: "\ue92b"
     readonly property string contentCopy: "\ue14d"
+    readonly property string qrCodeScanner: "\uf206"
+    readonly property string deleteIcon: "\ue872"
+    readonly property string phone: "\ue0cd"
+    readonly property string info: "\ue88e"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"
     readonly property url warningAmberOutlined: "qrc:/tallyvane/icons/warning_amber.svg"

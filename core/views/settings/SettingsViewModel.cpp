@@ -559,4 +559,18 @@ void SettingsViewModel::onNotificationPermissionGranted() {
     m_core->updateState([](SettingsState& s) { s.enableReceiveNotifications = true; });
 }
 
+void SettingsViewModel::openManageAccount() {
+    std::string_view base = m_core->options.webBaseAddress;
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    m_core->services.buttonActions.openLink(std::string(base) + "/app/home");
+}
+
+void SettingsViewModel::openVPNSettings() {
+    m_core->services.buttonActions.openVPNSettings();
+}
+
+void SettingsViewModel::openAppLanguageSettings() {
+    m_core->services.buttonActions.openAppLanguageSettings();
+}
+
 }  // namespace tallyvane::views::settings

@@ -48,6 +48,8 @@ struct SettingsViewModelOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // Between the first failed attempt and the second.
     std::chrono::milliseconds retryDelay{2000};
+    // The web site of the environment; the account page lies under it.
+    std::string webBaseAddress;
 };
 
 class SettingsViewModel final : public ViewModelWithLifecycle {
@@ -62,7 +64,7 @@ public:
         services::IUtilityService& utilityService;
         robotlink::IMdnsService& mdnsService;
         cloud::IAuthGrpcService& authService;
-        app::AppState& appState;
+        tallyvane::app::AppState& appState;
         const resources::IStringTable& strings;
         remote::IAnalyticsEventSink& analytics;
         logging::ICrashReporter& crashReporter;
@@ -131,6 +133,12 @@ public:
     // The notification switch.
     void onReceiveNotificationsChanged(bool enable);
     void onNotificationPermissionGranted();
+
+    // The screen's ways out of the app; they change no state.
+    // The account page: the web base address followed by "/app/home".
+    void openManageAccount();
+    void openVPNSettings();
+    void openAppLanguageSettings();
 
 private:
     // Everything the background work touches; each task shares its ownership.

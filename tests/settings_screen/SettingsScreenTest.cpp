@@ -1,0 +1,369 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "platform/linux/ZxingQrFrameDecoder.h"
+#include "tests/fixtures/RenderCheck.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/settings/SettingsFixture.h"
+#include "tests/support/Subprocess.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/KeyedListModel.h"
+#include "ui/bridge/QrCameraSession.h"
+#include "ui/bridge/QrScannerAdapter.h"
+#include "ui/bridge/QrScannerParts.h"
+#include "ui/bridge/SettingsAdapter.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QCameraDevice>
+#include <QCoreApplication>
+#include <QImage>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+using models::RobotServerConnectionConfig;
+using models::UserSettings;
+using namespace std::chrono_literals;
+using views::settings::testing::organizationConfig;
+using views::settings::testing::serviceConfig;
+
+const QUrl kPage("qrc:/tallyvane/screens/SettingsView.qml");
+const std::string kHallPassword = "hall-pw-7731";
+const std::string kVenueCode = "VENUECODE42";
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+void findAll(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
+    if (!item) return;
+    if (item->objectName() == name) found.push_back(item);
+    for (QQuickItem* child : item->childItems()) findAll(child, name, found);
+}
+
+// Every text the page's items hold, shown or not (dialogs live in the window's overlay).
+void allTexts(QQuickItem* item, QStringList& texts) {
+    if (!item) return;
+    const QVariant text = item->property("text");
+    if (text.isValid()) texts << text.toString();
+    for (QQuickItem* child : item->childItems()) allTexts(child, texts);
+}
+
+void click(QQuickWindow& window, QQuickItem* item) {
+    ASSERT_TRUE(item);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The saved-connection rows in drawing order: {name shown, marked current}.
+struct ShownRow {
+    QString name;
+    bool current;
+    bool operator==(const ShownRow&) const = default;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out) {
+    *out << row.name.toStdString() << (row.current ? " (current)" : "");
+}
+
+std::vector<ShownRow> shownRows(QQuickItem* root) {
+    std::vector<QQuickItem*> rows;
+    findAll(root, "connectionRow", rows);
+    std::vector<ShownRow> shown;
+    for (QQuickItem* row : rows) {
+        if (!row->isVisible()) continue;
+        QQuickItem* name = findItem(row, "connectionName");
+        shown.push_back(
+            {name ? name->property("text").toString() : QString(), row->property("current").toBool()});
+    }
+    return shown;
+}
+
+// The settings page over the real view model (in-memory peers, manual clock), drawn offscreen on the GUI
+// thread with the app's module and texts; the scanner has no camera, as on a machine without one.
+class SettingsScreenTest : public views::settings::testing::SettingsFixture {
+protected:
+    SettingsScreenTest() {
+        provideQrScannerParts(
+            {.crashReporter = &crashReporter,
+             .makeDecoder = [] { return std::make_unique<platform::linux::ZxingQrFrameDecoder>(); },
+             .videoInput = [] { return QCameraDevice(); }});
+    }
+    ~SettingsScreenTest() override {
+        render.reset();
+        adapter.reset();
+        destroy();
+        // A connection flow outlives its view model: let it end while the clock and the peers still live.
+        advanceGui(1000ms);
+        provideQrScannerParts({});
+    }
+
+    utility::MainExecutor mainExecutor() override { return guiExecutor(); }
+
+    // Two saved connections, the hall being the current one.
+    void haveTwoConnections() {
+        const RobotServerConnectionConfig hall = serviceConfig("zorv-hall", kHallPassword, "Hall");
+        const RobotServerConnectionConfig venue = organizationConfig(kVenueCode, "Downtown venue", "org-1");
+        UserSettings settings;
+        settings.robotServerConnectionConfigs = {venue, hall};
+        settings.currentRobotServerConnectionConfig = hall;
+        haveSettings(settings);
+    }
+
+    ::testing::AssertionResult show(QSize size = {540, 1280}) {
+        create();
+        viewModel->onResume();
+        adapter = std::make_unique<SettingsAdapter>(viewModel);
+        adapter->setStarted(true);
+        render = std::make_unique<fixtures::RenderCheck>(size);
+        if (!render->load(kPage,
+                          {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(adapter.get()))}}))
+            return ::testing::AssertionFailure() << "the page did not load";
+        drain();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs what is ready on the GUI thread, including what that makes ready.
+    void drain() {
+        for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    // Moves the manual clock in small steps, letting the GUI thread run after each.
+    void advanceGui(std::chrono::milliseconds by) {
+        for (auto passed = 0ms; passed < by; passed += 5ms) {
+            clock.advance(std::min(5ms, by - passed));
+            drain();
+        }
+    }
+
+    QObject* dialog(const char* name) const { return render->root()->findChild<QObject*>(name); }
+    bool dialogShown(const char* name) const {
+        QObject* found = dialog(name);
+        return found && found->property("show").toBool();
+    }
+
+    QGuiApplication& app = guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    std::unique_ptr<SettingsAdapter> adapter;
+    std::unique_ptr<fixtures::RenderCheck> render;
+};
+
+TEST_F(SettingsScreenTest, RenderTwoSavedConnectionsWithTheVpnWarning) {
+    haveTwoConnections();
+    appState.vpnEnabled.setValue(true);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 2; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "vpnWarning") && findItem(render->root(), "vpnWarning")->isVisible();
+    }));
+
+    EXPECT_EQ(shownRows(render->root()), (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", true}}));
+    EXPECT_TRUE(render->check("settings_two_connections_vpn",
+                              {"Settings", "Robot server", "Open VPN settings", "Scan a QR code to connect",
+                               "Hall", "Downtown venue", "Time format", "12-hour", "24-hour",
+                               "Receive notifications", "Full screen", "Language settings"}));
+    EXPECT_EQ(findItem(render->root(), "timeFormatSegments")->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(findItem(render->root(), "notificationsSwitch")->property("checked").toBool(),
+              state().enableReceiveNotifications);
+
+    // Neither the page nor what QML can read of the adapter holds a password or an access code.
+    QStringList texts;
+    allTexts(render->window().contentItem(), texts);
+    const QString shown = texts.join("\n");
+    QString exposed = QString::fromUtf8(QJsonDocument::fromVariant(adapter->state()).toJson());
+    auto* rows = adapter->lists().value("connections").value<KeyedListModel*>();
+    ASSERT_NE(rows, nullptr);
+    for (int row = 0; row < rows->count(); ++row)
+        exposed += QString::fromUtf8(QJsonDocument::fromVariant(rows->get(row)).toJson());
+    for (const std::string& secret : {kHallPassword, kVenueCode}) {
+        EXPECT_FALSE(shown.contains(QString::fromStdString(secret))) << secret;
+        EXPECT_FALSE(exposed.contains(QString::fromStdString(secret))) << secret;
+    }
+}
+
+TEST_F(SettingsScreenTest, DeletingARowAsksWithItsNameAndConfirmingRemovesIt) {
+    haveTwoConnections();
+    ASSERT_TRUE(show({540, 1000}));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 2; }));
+    std::vector<QQuickItem*> rows;
+    findAll(render->root(), "connectionRow", rows);
+    click(render->window(), findItem(rows.at(0), "deleteConnectionButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown("deleteConnectionAlert"); }));
+    EXPECT_EQ(state().pendingDeleteConfig, organizationConfig(kVenueCode, "Downtown venue", "org-1"));
+    EXPECT_TRUE(render->check("settings_delete_dialog",
+                              {"Delete connection", "Delete the connection “Downtown venue”?", "Confirm"}));
+
+    QMetaObject::invokeMethod(dialog("deleteConnectionAlert"), "confirmClicked");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 1; }));
+    EXPECT_EQ(shownRows(render->root()), (std::vector<ShownRow>{{"Hall", true}}));
+    EXPECT_FALSE(dialogShown("deleteConnectionAlert"));
+    EXPECT_EQ(state().pendingDeleteConfig, std::nullopt);
+}
+
+// A code made by qrencode, seen by the scanner as a camera frame: connecting dialog, success dialog, then
+// the new connection listed (by its service name: it has no name of its own) and marked current.
+TEST_F(SettingsScreenTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
+    haveTwoConnections();
+    discover("zorv-lobby", "10.0.0.7");
+    ASSERT_TRUE(show({540, 1000}));
+
+    const std::string code = R"({"serviceName":"zorv-lobby","password":"lobby-pw"})";
+    fixtures::TempFolder folder;
+    const auto png = folder.path() / "code.png";
+    ASSERT_EQ(tallyvane::testing::runProgram({TALLYVANE_QRENCODE, "-o", png.string(), "-s", "6", "--", code}),
+              0);
+    platform::linux::ZxingQrFrameDecoder decoder;
+    const std::vector<std::string> texts =
+        QrCameraSession::decodeImage(decoder, QImage(QString::fromStdString(png.string())));
+    ASSERT_EQ(texts, std::vector<std::string>{code});
+
+    QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        QQuickItem* loader = findItem(render->root(), "qrScannerLoader");
+        return loader && loader->property("item").value<QObject*>() != nullptr;
+    }));
+    auto* overlay = findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>();
+    auto* scanner = overlay->findChild<QrScannerAdapter*>();
+    ASSERT_NE(scanner, nullptr);
+    for (const std::string& text : texts) scanner->scanResult(QString::fromStdString(text));
+
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown("connectingAlert"); }));
+    EXPECT_FALSE(state().showQrScanner);
+    EXPECT_TRUE(render->check("settings_connecting_dialog", {"Connecting…", "Cancel"}));
+    advanceGui(options.disconnectPause + 10ms);
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return dialogShown("connectionSuccessfulAlert"); }));
+    EXPECT_FALSE(dialogShown("connectingAlert"));
+    EXPECT_TRUE(render->check("settings_success_dialog", {"Connection successful"}));
+
+    QMetaObject::invokeMethod(dialog("connectionSuccessfulAlert"), "confirmClicked");
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return !dialogShown("connectionSuccessfulAlert"); }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 3; }));
+    EXPECT_EQ(shownRows(render->root()),
+              (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", false}, {"zorv-lobby", true}}));
+}
+
+TEST_F(SettingsScreenTest, BackClosesTheOpenScannerAndLeavesThePageOpen) {
+    ASSERT_TRUE(show({540, 900}));
+    QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() != nullptr;
+    }));
+    QQuickItem* base = findItem(render->root(), "settingsBase");
+    ASSERT_NE(base, nullptr);
+    QJSValue back = base->property("backAction").value<QJSValue>();
+    ASSERT_TRUE(back.isCallable());
+    const QJSValue result = back.call();
+    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !state().showQrScanner; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() == nullptr;
+    }));
+}
+
+// The connection dialogs' buttons, on a code typed into the scanner: what each leaves behind.
+struct DialogCase {
+    std::string name;
+    std::vector<views::settings::testing::Attempt> attempts;
+    // How long the manual clock runs after the code was delivered.
+    std::chrono::milliseconds wait;
+    const char* dialog;
+    // The dialog's own signal, as its button (or a tap outside) emits it.
+    const char* button;
+    bool stillConnecting;
+    bool errorShown;
+    bool scannerOpen;
+    // Once the attempt had all the time it needs: the code was saved.
+    bool saved;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsDialogTest : public SettingsScreenTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(SettingsDialogTest, TheButtonReachesTheViewModelInOrder) {
+    const DialogCase& c = GetParam();
+    discover("zorv-lobby", "10.0.0.7");
+    client.attempts = c.attempts;
+    ASSERT_TRUE(show({540, 900}));
+    QMetaObject::invokeMethod(adapter.get(), "onQrScannerViewFinished",
+                              Q_ARG(QString, R"({"serviceName":"zorv-lobby","password":"lobby-pw"})"));
+    advanceGui(c.wait);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown(c.dialog); }));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog(c.dialog), c.button));
+    drain();
+    EXPECT_EQ(state().showConnecting, c.stillConnecting);
+    EXPECT_EQ(dialogShown("connectingAlert"), c.stillConnecting);
+    EXPECT_EQ(state().showError.has_value(), c.errorShown);
+    EXPECT_EQ(dialogShown("connectionErrorAlert"), c.errorShown);
+    EXPECT_EQ(state().showQrScanner, c.scannerOpen);
+    // Whatever the attempt still had to do, done.
+    advanceGui(500ms);
+    EXPECT_EQ(!stored().robotServerConnectionConfigs.empty(), c.saved);
+}
+
+using views::settings::testing::Attempt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SettingsDialogTest,
+    ::testing::Values(
+        // The connecting dialog: only its cancel button ends the attempt.
+        DialogCase{
+            "ConnectingCancel", {}, 0ms, "connectingAlert", "confirmClicked", false, false, false, false},
+        DialogCase{
+            "ConnectingTapOutside", {}, 0ms, "connectingAlert", "dismissRequested", true, false, false, true},
+        // The error dialog: retry starts a new scan, close only closes, a tap outside does nothing.
+        DialogCase{"ErrorRetry",
+                   {Attempt::Fail, Attempt::Fail},
+                   200ms,
+                   "connectionErrorAlert",
+                   "confirmClicked",
+                   false,
+                   false,
+                   true,
+                   false},
+        DialogCase{"ErrorClose",
+                   {Attempt::Fail, Attempt::Fail},
+                   200ms,
+                   "connectionErrorAlert",
+                   "dismissClicked",
+                   false,
+                   false,
+                   false,
+                   false},
+        DialogCase{"ErrorTapOutside",
+                   {Attempt::Fail, Attempt::Fail},
+                   200ms,
+                   "connectionErrorAlert",
+                   "dismissRequested",
+                   false,
+                   true,
+                   false,
+                   false}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tallyvane::ui

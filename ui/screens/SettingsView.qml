@@ -1,0 +1,372 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Tallyvane
+
+// The settings page: the connection section (hint, VPN warning, scan row, saved connections), the time
+// format, notifications, full screen and the language button, with the more-options menu in the top bar.
+// The dialogs, the permission flows and the scanner overlay each show themselves from their own part of
+// the state; the page does not arbitrate between them.
+Page {
+    id: root
+
+    required property ViewModelAdapter vm
+
+    readonly property var state: root.vm ? root.vm.state : ({})
+    readonly property bool scannerOpen: root.state.showQrScanner === true
+
+    // The display name of the connection waiting for deletion, or the `not_set` text.
+    function pendingDeleteName() {
+        const name = root.vm.pendingDelete.displayName ?? "";
+        return name.length > 0 ? name : (Strings.texts["not_set"] ?? "");
+    }
+
+    background: null
+
+    BetterToast {
+        source: root.vm
+        type: "Error"
+    }
+
+    LocalNetworkPermissionFlow {
+        requests: root.vm
+        onPermissionGranted: root.vm.onLocalNetworkPermissionGranted()
+    }
+
+    CameraPermissionFlow {
+        requests: root.vm
+        onPermissionGranted: root.vm.onCameraPermissionGranted()
+    }
+
+    NotificationPermissionFlow {
+        requests: root.vm
+        onPermissionGranted: root.vm.onNotificationPermissionGranted()
+    }
+
+    BaseView {
+        id: base
+
+        objectName: "settingsBase"
+        anchors.fill: parent
+        title: Strings.texts["title_settings_view"] ?? ""
+        clearFocusOnTap: true
+        // While the scanner is open, back closes it and the page stays.
+        backAction: function () {
+            if (root.scannerOpen)
+                root.vm.onQrScannerViewDismissed();
+            else
+                root.vm.back();
+        }
+
+        actions: IconButton {
+            id: moreButton
+
+            objectName: "moreOptionsButton"
+            glyph: Icons.moreVert
+            iconColor: MaterialDefaults.contentOnSurface
+            Accessible.name: Strings.texts["more_options"] ?? ""
+            onClicked: moreMenu.open()
+
+            // A tap outside or the back key closes it.
+            Popup {
+                id: moreMenu
+
+                objectName: "moreOptionsMenu"
+                x: moreButton.width - width
+                y: moreButton.height
+                padding: 0
+                topPadding: 8
+                bottomPadding: 8
+                closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+                enter: null
+                exit: null
+                background: Rectangle {
+                    radius: 4
+                    color: "#F3EDF7"
+                    border.width: 1
+                    border.color: "#1F000000"
+                }
+                contentItem: Column {
+                    Repeater {
+                        model: [
+                            { name: "manageAccountItem", glyph: Icons.phone, key: "manage_account" },
+                            { name: "aboutItem", glyph: Icons.info, key: "title_about_view" }
+                        ]
+
+                        T.AbstractButton {
+                            id: item
+
+                            required property var modelData
+                            required property int index
+
+                            objectName: modelData.name
+                            implicitWidth: Math.max(160, itemRow.implicitWidth + 24)
+                            implicitHeight: 48
+                            background: Rectangle {
+                                color: item.down ? "#1F000000" : "transparent"
+                            }
+                            contentItem: Item {}
+                            // The menu closes before the link opens or the about page shows.
+                            onClicked: {
+                                moreMenu.close();
+                                if (index === 0)
+                                    root.vm.openManageAccount();
+                                else
+                                    root.vm.openAbout();
+                            }
+
+                            Row {
+                                id: itemRow
+
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: Theme.ItemStartEndSpacing
+
+                                MaterialIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    glyph: item.modelData.glyph
+                                    color: MaterialDefaults.contentOnSurface
+                                }
+
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Strings.texts[item.modelData.key] ?? ""
+                                    font.pixelSize: 14
+                                    color: "#1D1B20"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        ScreenScrollView {
+            id: scroll
+
+            objectName: "settingsContent"
+            anchors.fill: parent
+
+            // The connection section.
+            Column {
+                objectName: "connectionSection"
+                width: parent.width
+                spacing: Theme.ItemTopBottomSpacing
+
+                Label {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    color: MaterialDefaults.contentOnSurface
+                    text: Strings.texts["robot_server"] ?? ""
+                }
+
+                InlineIconText {}
+
+                WarnBox {
+                    objectName: "vpnWarning"
+                    visible: root.state.showVpnWarning === true
+
+                    Label {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        font.pixelSize: MaterialDefaults.bodyLarge
+                        text: Strings.texts["vpn_detected_please_disable"] ?? ""
+                    }
+
+                    TextButton {
+                        objectName: "openVpnSettingsButton"
+                        implicitHeight: 30
+                        leftPadding: 0
+                        rightPadding: 0
+                        text: Strings.texts["open_vpn_settings"] ?? ""
+                        onClicked: root.vm.openVPNSettings()
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: Theme.ItemTopBottomSpacing
+
+                    Row {
+                        spacing: Theme.ItemStartEndSpacing
+
+                        IconButton {
+                            objectName: "scanButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: Icons.qrCodeScanner
+                            iconSize: 30
+                            iconColor: "black"
+                            onClicked: root.vm.onScanClientIp()
+                        }
+
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: scroll.width - 48 - Theme.ItemStartEndSpacing - 40
+                            wrapMode: Text.Wrap
+                            font.pixelSize: MaterialDefaults.titleLarge
+                            color: MaterialDefaults.contentOnSurface
+                            text: Strings.texts["scan_qr_code_prompt"] ?? ""
+                        }
+                    }
+
+                    Column {
+                        objectName: "savedConnections"
+                        width: parent.width
+                        spacing: 8
+                        visible: connectionRows.count > 0
+
+                        Repeater {
+                            id: connectionRows
+
+                            model: root.vm.lists.connections ?? null
+
+                            // displayName and current come from the model's roles of the same names.
+                            ConnectionConfigRow {
+                                required property int position
+
+                                objectName: "connectionRow"
+                                width: parent.width
+                                onSelected: root.vm.onConnectionConfigSelected(position)
+                                onDeleteRequested: root.vm.onRequestDeleteConnectionConfig(position)
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The time format: 12-hour first, whatever the locale.
+            Column {
+                objectName: "timeFormatSection"
+                width: parent.width
+                spacing: Theme.ItemTopBottomSpacing
+
+                Label {
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    color: MaterialDefaults.contentOnSurface
+                    text: Strings.texts["time_format"] ?? ""
+                }
+
+                SegmentedButtonRow {
+                    objectName: "timeFormatSegments"
+                    width: 300
+                    model: [Strings.texts["_12_hour"] ?? "", Strings.texts["_24_hour"] ?? ""]
+                    currentIndex: root.state.timeFormat === "TWELVE_HOUR" ? 0 : root.state.timeFormat === "TWENTY_FOUR_HOUR" ? 1 : -1
+                    onActivated: index => root.vm.onTimeFormatSelected(index)
+                }
+            }
+
+            Column {
+                objectName: "notificationsSection"
+                width: parent.width
+                spacing: Theme.ItemTopBottomSpacing
+
+                Label {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    color: MaterialDefaults.contentOnSurface
+                    text: Strings.texts["receive_notifications"] ?? ""
+                }
+
+                Label {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.contentOnSurface
+                    text: Strings.texts["receive_notifications_desc"] ?? ""
+                }
+
+                StateSwitch {
+                    objectName: "notificationsSwitch"
+                    checked: root.state.enableReceiveNotifications === true
+                    onCheckedChangeRequested: value => root.vm.onReceiveNotificationsChanged(value)
+                }
+            }
+
+            // Offered on this desktop: a window can fill the screen here.
+            Column {
+                objectName: "fullScreenSection"
+                width: parent.width
+                spacing: Theme.ItemTopBottomSpacing
+
+                Label {
+                    font.pixelSize: MaterialDefaults.titleLarge
+                    color: MaterialDefaults.contentOnSurface
+                    text: Strings.texts["full_screen"] ?? ""
+                }
+
+                StateSwitch {
+                    objectName: "fullScreenSwitch"
+                    checked: root.state.fullScreen === true
+                    onCheckedChangeRequested: value => root.vm.onFullScreen(value)
+                }
+            }
+
+            OutlinedButton {
+                objectName: "languageSettingsButton"
+                text: Strings.texts["language_settings"] ?? ""
+                onClicked: root.vm.openAppLanguageSettings()
+            }
+        }
+
+        // The scanner over the sections, one instance per showing. Focus and the keyboard go first, so
+        // nothing underneath keeps typing into a field.
+        Loader {
+            id: scanner
+
+            objectName: "qrScannerLoader"
+            anchors.fill: parent
+            active: false
+            sourceComponent: QrScannerView {
+                onDismiss: root.vm.onQrScannerViewDismissed()
+                onFinished: text => root.vm.onQrScannerViewFinished(text)
+                onFailure: errorText => root.vm.onQrScannerViewFailure(errorText)
+            }
+        }
+    }
+
+    onScannerOpenChanged: {
+        if (root.scannerOpen) {
+            root.forceActiveFocus();
+            Qt.inputMethod.hide();
+        }
+        scanner.active = root.scannerOpen;
+    }
+    Component.onCompleted: scanner.active = root.scannerOpen
+
+    LoadingAlert {
+        objectName: "connectingAlert"
+        show: root.state.showConnecting === true
+        title: Strings.texts["connecting"] ?? ""
+        buttonText: Strings.texts["cancel"] ?? ""
+        onHide: {
+            root.vm.onDismissAlerts();
+            root.vm.onCancelConnect();
+        }
+    }
+
+    ErrorAlert {
+        objectName: "connectionErrorAlert"
+        errorMessage: root.state.showError ?? null
+        retryAvailable: true
+        onDismiss: root.vm.onDismissAlerts()
+        onRetry: root.vm.onRetry()
+    }
+
+    SuccessAlert {
+        objectName: "connectionSuccessfulAlert"
+        show: root.state.showConnectionSuccessfulAlert === true
+        message: Strings.texts["connection_successful"] ?? ""
+        onDismiss: root.vm.onDismissAlerts()
+    }
+
+    DangerAlert {
+        objectName: "deleteConnectionAlert"
+        show: root.vm.pendingDelete.displayName !== undefined
+        title: Strings.texts["delete_connection"] ?? ""
+        message: Strings.format(Strings.texts["delete_connection_config_confirm"] ?? "", [root.pendingDeleteName()])
+        onConfirm: root.vm.onConfirmDeleteConnectionConfig()
+        onDismiss: root.vm.onDismissDeleteConnectionConfig()
+    }
+}
