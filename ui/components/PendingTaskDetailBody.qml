@@ -97,7 +97,7 @@ Column {
             font.pixelSize: MaterialDefaults.titleLarge
         }
 
-        PlatformSpecificWarnBox {
+        TranslationUnavailableWarnBox {
             objectName: "translationWarning"
             translatorName: root.detail.translationDisabledBy ?? null
         }
