@@ -277,7 +277,9 @@ SQLite::Statement& RoomDB::writeStatement(const char* sql) {
     if (!kept) {
         kept = std::make_unique<SQLite::Statement>(*m_writer, sql);
     } else {
-        kept->reset();
+        // A step that failed last time (a refused write) leaves its error in the statement; resetting
+        // reports that old error again, which is not this call's business.
+        kept->tryReset();
         kept->clearBindings();
     }
     return *kept;
@@ -404,7 +406,7 @@ void OldPrintTaskDAO::upsertAll(std::span<const OldPrintTaskEntity> rows) {
         SQLite::Statement& statement = m_db.writeStatement(kUpsert);
         for (const OldPrintTaskEntity& row : rows) {
             upsertRow(statement, row);
-            statement.reset();
+            statement.tryReset();
             statement.clearBindings();
         }
     });

@@ -240,10 +240,10 @@ TEST_F(QuickActionsScreenTest, TheBuilderOpensFromItsEventAndTheListFlagPopsBack
     ASSERT_TRUE(pumpUntil([&] {
         return std::holds_alternative<views::PendingTasksView>(moves.currentBackStackEntry()->route);
     }));
-    // Everything above the existing list entry is gone, and the list opens anew on it.
+    // Everything above the existing list entry is gone: the navigator's start screen, then the list on top.
     const auto stack = moves.backStack().value();
     ASSERT_EQ(stack.size(), 2U);
-    EXPECT_TRUE(std::holds_alternative<views::PendingTasksView>(stack.front().route));
+    EXPECT_TRUE(std::holds_alternative<views::PendingTasksView>(stack.back().route));
     EXPECT_TRUE(pumpUntil([&] { return !viewModel->state().value().goToPendingTasksView; }))
         << "the view model hears that the move was made";
     // The event stream is let go while the navigator is still there.

@@ -311,7 +311,10 @@ TEST_P(SettingsDialogTest, TheButtonReachesTheViewModelInOrder) {
     QMetaObject::invokeMethod(adapter.get(), "onQrScannerViewFinished",
                               Q_ARG(QString, R"({"serviceName":"zorv-lobby","password":"lobby-pw"})"));
     advanceGui(c.wait);
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown(c.dialog); }));
+    // The flow's steps run on other threads too: the clock goes on in small steps until the dialog is up,
+    // so a pause that starts late is still reached.
+    for (int step = 0; step < 4000 && !dialogShown(c.dialog); ++step) advanceGui(5ms);
+    ASSERT_TRUE(dialogShown(c.dialog));
 
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog(c.dialog), c.button));
     drain();

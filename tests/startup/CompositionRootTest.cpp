@@ -318,7 +318,7 @@ TEST_F(CompositionRootTest, TheFramesBatteryIsReadOnlyWhileFullScreenIsOn) {
 
 TEST_F(CompositionRootTest, ScreensWithoutAViewModelInThisBuildGetNone) {
     CompositionRoot root(settings());
-    EXPECT_EQ(root.viewModelFor(views::AboutView{}), nullptr);
+    EXPECT_EQ(root.viewModelFor(views::CreatePickupView{}), nullptr);
 }
 
 TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {
