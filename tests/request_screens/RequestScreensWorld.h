@@ -131,7 +131,8 @@ public:
     }
 
     std::shared_ptr<ListViewModel> makeList() {
-        return std::make_shared<ListViewModel>(client, poller, appState, notifications, ui::guiExecutor(), clock);
+        return std::make_shared<ListViewModel>(client, poller, appState, notifications, ui::guiExecutor(),
+                                               clock);
     }
     std::shared_ptr<DetailViewModel> makeDetail(const std::string& id) {
         return std::make_shared<DetailViewModel>(

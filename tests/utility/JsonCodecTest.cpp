@@ -309,12 +309,14 @@ TEST(JsonCodecTest, NonFiniteDoubleIsNotWritten) {
 // Keys find their members in any order: declaration order, reversed, shuffled among unknown keys, and a
 // repeated key (the last one counts).
 TEST(JsonCodecTest, KeysFindTheirMembersInAnyOrder) {
-    const Sample expected{.id = "a", .count = 3, .note = "n", .ratio = 0.25, .flag = true, .extras = {{"x", 1}}};
-    for (const char* text :
-         {R"({"id":"a","count":3,"note":"n","ratio":0.25,"flag":true,"extras":{"x":1}})",
-          R"({"extras":{"x":1},"flag":true,"ratio":0.25,"note":"n","count":3,"id":"a"})",
-          R"({"zzz":1,"flag":true,"aaa":[1,{"id":"b"}],"id":"a","ratio":0.25,"count":3,"note":"n","extras":{"x":1}})",
-          R"({"id":"b","count":3,"note":"n","ratio":0.25,"flag":true,"extras":{"x":1},"id":"a"})"})
+    const Sample expected{
+        .id = "a", .count = 3, .note = "n", .ratio = 0.25, .flag = true, .extras = {{"x", 1}}};
+    for (
+        const char* text :
+        {R"({"id":"a","count":3,"note":"n","ratio":0.25,"flag":true,"extras":{"x":1}})",
+         R"({"extras":{"x":1},"flag":true,"ratio":0.25,"note":"n","count":3,"id":"a"})",
+         R"({"zzz":1,"flag":true,"aaa":[1,{"id":"b"}],"id":"a","ratio":0.25,"count":3,"note":"n","extras":{"x":1}})",
+         R"({"id":"b","count":3,"note":"n","ratio":0.25,"flag":true,"extras":{"x":1},"id":"a"})"})
         EXPECT_EQ(jsonConfig.decode<Sample>(text), expected) << text;
     EXPECT_THROW(jsonConfig.decode<Sample>(R"({"count":3,"Id":"a"})"), JsonDecodingException)
         << "names are matched exactly, so the required id is missing";
