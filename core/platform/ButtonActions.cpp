@@ -69,4 +69,9 @@ void ButtonActions::openVPNSettings() {
     openLink(std::string(kVpnSettingsLink));
 }
 
+std::string webLink(std::string_view webBaseAddress, std::string_view path) {
+    while (!webBaseAddress.empty() && webBaseAddress.back() == '/') webBaseAddress.remove_suffix(1);
+    return std::string(webBaseAddress) + std::string(path);
+}
+
 }  // namespace tallyvane::platform

@@ -32,6 +32,9 @@ private:
     Options m_options;
 };
 
+// The web base address followed by `path` ("/downloads"), without a doubled slash.
+std::string webLink(std::string_view webBaseAddress, std::string_view path);
+
 // True when link is an absolute http or https URL with a host and nothing that needs escaping.
 bool isOpenableWebLink(std::string_view link);
 

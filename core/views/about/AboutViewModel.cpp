@@ -21,12 +21,7 @@ void AboutViewModel::onDestroy() {
 }
 
 void AboutViewModel::openDownloadsLink() {
-    m_buttonActions.openLink(webLink(m_webBaseAddress, "/downloads"));
-}
-
-std::string webLink(std::string_view webBaseAddress, std::string_view path) {
-    while (!webBaseAddress.empty() && webBaseAddress.back() == '/') webBaseAddress.remove_suffix(1);
-    return std::string(webBaseAddress) + std::string(path);
+    m_buttonActions.openLink(platform::webLink(m_webBaseAddress, "/downloads"));
 }
 
 }  // namespace tallyvane::views::about

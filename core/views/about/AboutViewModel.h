@@ -34,7 +34,4 @@ private:
     std::string m_webBaseAddress;
 };
 
-// The web base address followed by `path` ("/downloads"), without a doubled slash.
-std::string webLink(std::string_view webBaseAddress, std::string_view path);
-
 }  // namespace tallyvane::views::about

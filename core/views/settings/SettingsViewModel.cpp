@@ -560,9 +560,7 @@ void SettingsViewModel::onNotificationPermissionGranted() {
 }
 
 void SettingsViewModel::openManageAccount() {
-    std::string_view base = m_core->options.webBaseAddress;
-    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
-    m_core->services.buttonActions.openLink(std::string(base) + "/app/home");
+    m_core->services.buttonActions.openLink(platform::webLink(m_core->options.webBaseAddress, "/app/home"));
 }
 
 void SettingsViewModel::openVPNSettings() {
