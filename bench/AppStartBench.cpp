@@ -1,148 +1,181 @@
-// Cold start to the first rendered frame, offscreen, and the resident memory at that moment: the app shell on
-// its start screen beside the floor, a bare QQmlApplicationEngine showing one empty ApplicationWindow. Every
-// sample is a fresh process (this program started again in a child mode), timed from the start of the child
-// to its report of the first frame; the goal is the shell within 1.5x of the floor in both.
+// Cold start of the real program to its first frame, offscreen, beside the floor program (a bare Qt Quick
+// window with a 1,000-row plain ListView), both built in this tree. Every sample is a fresh process started
+// with TALLYVANE_QUIT_AFTER_FIRST_FRAME=1, timed from the spawn to its first-frame line, which also gives the
+// resident memory and the thread count at that moment. The app runs on a fresh data folder, so it opens on
+// onboarding. Goals: start within 1.2x of the floor, at most 50 MiB resident, at most the I/O pool's two
+// threads plus three.
 
-#include "core/resources/Resources.h"
-#include "core/views/Navigator.h"
-#include "core/views/onboarding/OnboardingViewModel.h"
-#include "ui/bridge/GuiExecutor.h"
-#include "ui/shell/AppShell.h"
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-using namespace tallyvane;
+constexpr int kIoPoolThreads = 2;
 
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
+struct FirstFrame {
+    double seconds = 0;
+    long residentKiB = 0;
+    long threads = 0;
+};
 
-// Reports the resident memory on the first frame and leaves.
-void reportOnFirstFrame(QQuickWindow* window) {
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            std::printf("%ld\n", residentKiB());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
-}
+struct Samples {
+    std::vector<FirstFrame> frames;
+    double medianSeconds() const {
+        return median([](const FirstFrame& f) { return f.seconds; });
+    }
+    double medianResidentKiB() const {
+        return median([](const FirstFrame& f) { return static_cast<double>(f.residentKiB); });
+    }
+    double medianThreads() const {
+        return median([](const FirstFrame& f) { return static_cast<double>(f.threads); });
+    }
 
-int runShell(int argc, char** argv) {
-    ui::AppShell::prepareProcess();
-    QGuiApplication app(argc, argv);
-    views::Navigator navigator(
-        [](const views::Route& route) -> std::shared_ptr<views::ViewModelWithLifecycle> {
-            if (std::holds_alternative<views::OnboardingView>(route))
-                return std::make_shared<views::onboarding::OnboardingViewModel>(ui::guiExecutor());
-            return nullptr;
-        },
-        nullptr);
-    ui::AppShell shell(navigator, resources::Resources::current());
-    if (!shell.load()) return 1;
-    reportOnFirstFrame(shell.window());
-    return QGuiApplication::exec();
-}
+private:
+    template <class Field>
+    double median(Field field) const {
+        std::vector<double> values;
+        for (const FirstFrame& frame : frames) values.push_back(field(frame));
+        if (values.empty()) return 0;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+};
 
-int runFloor(int argc, char** argv) {
-    ui::AppShell::prepareProcess();
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick.Controls\nApplicationWindow { visible: true; width: 480; height: 800 }");
-    if (engine.rootObjects().isEmpty()) return 1;
-    reportOnFirstFrame(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
-    return QGuiApplication::exec();
-}
+Samples appSamples;
+Samples floorSamples;
 
-std::string self;
+// A fresh data and state folder with its own key for every app sample.
+class FreshFolders {
+public:
+    FreshFolders() {
+        char pattern[] = "/tmp/tallyvane-start-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+        m_root = pattern;
+        std::filesystem::create_directories(m_root / "data");
+        std::filesystem::create_directories(m_root / "state");
+        std::ofstream key(m_root / "key", std::ios::binary);
+        for (int i = 0; i < 32; ++i) key.put(static_cast<char>(i * 7 + 1));
+        key.close();
+        std::filesystem::permissions(
+            m_root / "key", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    ~FreshFolders() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    std::vector<std::string> environment() const {
+        return {"TALLYVANE_DATA_DIR=" + (m_root / "data").string(),
+                "TALLYVANE_STATE_DIR=" + (m_root / "state").string(),
+                "TALLYVANE_KEY_FILE=" + (m_root / "key").string()};
+    }
 
-// Starts this program in `mode` and returns the resident memory it reports; `elapsed` is the time from the
-// start to the report.
-long sample(const char* mode, std::chrono::duration<double>& elapsed) {
+private:
+    std::filesystem::path m_root;
+};
+
+// Spawns `program` with the quit-after-first-frame setting plus `extra`, and reads its first-frame line.
+FirstFrame sample(const std::string& program, const std::vector<std::string>& extra) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    variables.emplace_back("TALLYVANE_QUIT_AFTER_FIRST_FRAME=1");
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string argument = std::string("--child=") + mode;
-    char* arguments[] = {self.data(), argument.data(), nullptr};
-    auto start = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string path = program;
+    char* arguments[] = {path.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ);
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        throw std::runtime_error("could not start the child");
+        throw std::runtime_error("could not start " + program);
     }
-    char buffer[64] = {};
-    ssize_t read = ::read(out[0], buffer, sizeof buffer - 1);
-    elapsed = std::chrono::steady_clock::now() - start;
-    close(out[0]);
+    FirstFrame frame;
+    bool seen = false;
+    FILE* lines = fdopen(out[0], "r");
+    char line[512];
+    while (!seen && std::fgets(line, sizeof line, lines)) {
+        if (std::sscanf(line, "First frame: %ld KiB resident, %ld threads", &frame.residentKiB,
+                        &frame.threads) == 2) {
+            frame.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seen = true;
+        }
+    }
+    std::fclose(lines);
     int status = 0;
     waitpid(child, &status, 0);
-    if (read <= 0) throw std::runtime_error(std::string("no first frame from ") + mode);
-    return std::atol(buffer);
+    if (!seen) throw std::runtime_error("no first frame from " + program);
+    return frame;
 }
 
-void coldStart(benchmark::State& state, const char* mode) {
-    long rss = 0;
+void coldStart(benchmark::State& state, const std::string& program, bool app, Samples* samples) {
+    FirstFrame frame;
     for (auto _ : state) {
-        std::chrono::duration<double> elapsed{};
-        rss = sample(mode, elapsed);
-        state.SetIterationTime(elapsed.count());
+        if (app) {
+            FreshFolders folders;
+            frame = sample(program, folders.environment());
+        } else {
+            frame = sample(program, {});
+        }
+        samples->frames.push_back(frame);
+        state.SetIterationTime(frame.seconds);
     }
-    state.counters["rss_kib"] = static_cast<double>(rss);
+    state.counters["rss_kib"] = static_cast<double>(frame.residentKiB);
+    state.counters["threads"] = static_cast<double>(frame.threads);
+}
+
+void printRatios() {
+    std::printf("ratio app_start %.3f (goal: at most 1.2)\n",
+                appSamples.medianSeconds() / floorSamples.medianSeconds());
+    std::printf("ratio app_start_rss_mib %.1f (goal: at most 50)\n", appSamples.medianResidentKiB() / 1024.0);
+    std::printf("ratio app_threads %.0f (goal: at most %d)\n", appSamples.medianThreads(),
+                kIoPoolThreads + 3);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]).rfind("--child=", 0) == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::string mode = std::string(argv[1]).substr(8);
-        return mode == "shell" ? runShell(argc, argv) : runFloor(argc, argv);
-    }
-    self = "/proc/self/exe";
-    char path[4096] = {};
-    if (ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1); length > 0)
-        self.assign(path, length);
-    benchmark::RegisterBenchmark("ColdStartToFirstFrame/Floor", coldStart, "floor")
+    benchmark::RegisterBenchmark(
+        "ColdStartToFirstFrame/Floor",
+        [](benchmark::State& state) { coldStart(state, TALLYVANE_FLOOR_PROGRAM, false, &floorSamples); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
-    benchmark::RegisterBenchmark("ColdStartToFirstFrame/AppShell", coldStart, "shell")
+    benchmark::RegisterBenchmark(
+        "ColdStartToFirstFrame/App",
+        [](benchmark::State& state) { coldStart(state, TALLYVANE_APP_PROGRAM, true, &appSamples); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tallyvane::bench::runThenPrint(argc, argv, &printRatios);
 }

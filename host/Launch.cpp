@@ -3,17 +3,30 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace tallyvane::host {
 
 namespace {
 
+// Set when the notice's own write met a closed standard output: that write raised the SIGPIPE that is
+// delivered next, which is then taken without writing again (else each notice would raise the next, for
+// ever).
+volatile sig_atomic_t noticeRaisedSignal = 0;
+
 // Only async-signal-safe calls: the number is written by hand, with one write(2). Standard output's own
 // buffer is never touched, since the failed write may have been to standard output itself.
 void onBrokenPipe(int signal) {
+    if (noticeRaisedSignal) {
+        noticeRaisedSignal = 0;
+        return;
+    }
+    const int savedErrno = errno;
     char line[] = "SIGPIPE received: 00\n";
     line[18] = static_cast<char>('0' + signal / 10 % 10);
     line[19] = static_cast<char>('0' + signal % 10);
-    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, sizeof line - 1);
+    if (::write(STDOUT_FILENO, line, sizeof line - 1) < 0 && errno == EPIPE) noticeRaisedSignal = 1;
+    errno = savedErrno;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/views/Navigator.h"
 #include "core/views/permissions/PermissionFlows.h"
 #include "core/views/root/RootModel.h"
+#include "host/FirstFrameReport.h"
 #include "host/Launch.h"
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
             std::cerr << "The window could not be opened.\n";
             status = kWindowError;
         } else {
+            if (host::quitsAfterFirstFrame()) host::quitAfterFirstFrame(*shell.window());
             vpnReport.onStart();
             bool resumed = false;
             auto follow = [&](QWindow::Visibility visibility) {

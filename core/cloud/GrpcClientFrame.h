@@ -18,6 +18,7 @@
 #include <grpcpp/generic/generic_stub.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -75,10 +76,18 @@ public:
     GrpcClientFrame(const GrpcClientFrame&) = delete;
     GrpcClientFrame& operator=(const GrpcClientFrame&) = delete;
 
-    // Runs `work` on a strand of its own on the I/O pool and resumes the caller on its executor; cancelling
-    // the caller cancels the work.
+    // Runs `work` on the I/O pool and resumes the caller on its executor; cancelling the caller cancels the
+    // work. A caller already on the pool runs it in place, without a hop there and back.
     template <class T>
     utility::Awaitable<T> onIo(utility::Awaitable<T> work) {
+        if ((co_await utility::asio::this_coro::executor) == m_io) {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(work);
+                co_return;
+            } else {
+                co_return co_await std::move(work);
+            }
+        }
         auto strand = utility::asio::make_strand(m_io);
         auto running = utility::asio::co_spawn(strand, std::move(work), utility::UseAwaitable{});
         if constexpr (std::is_void_v<T>) {

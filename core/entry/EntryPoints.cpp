@@ -60,7 +60,8 @@ di::CompositionRoot& initKoin(const KoinConfig& koinConfig) {
                                            .dataFolder = process.host.dataFolder,
                                            .pushTokens = process.pushTokens.get(),
                                            .firebaseUtils = &process.firebaseUtils,
-                                           .platform = process.host.platform};
+                                           .platform = process.host.platform,
+                                           .clock = &process.clock};
     if (koinConfig) koinConfig(settings);
     state.root = new di::CompositionRoot(std::move(settings));
     return *state.root;

@@ -14,6 +14,7 @@
 #include "core/startup/LocalPushBridge.h"
 #include "core/startup/Startup.h"
 #include "core/utility/IoPool.h"
+#include "core/utility/SystemClock.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,9 @@ struct ProcessServices {
     const HostParts host;
     const std::filesystem::path reportsFolder;
     utility::IoPool io;
+    // The services' clock: its timers live on the I/O pool's reactor, so a pause taken on the main executor
+    // starts no timer thread of its own.
+    utility::SystemClock clock{io.executor()};
     app::AppState appState;
     logging::LocalCrashReporter crashReporter;
     logging::LocalCrashLog crashLog;

@@ -73,6 +73,20 @@ struct ReplySlot {
     }
 };
 
+// One request waiting for its reply: what pairing reads of the request, and where a matching reply goes.
+struct ReplyWaiter {
+    ReplyWaiter(ZorvClientMessage sent, std::shared_ptr<ReplySlot> into)
+        : request(std::move(sent)), slot(std::move(into)) {}
+
+    const ZorvClientMessage request;
+    const std::shared_ptr<ReplySlot> slot;
+
+    void offer(const ZorvServerMessage& candidate) const {
+        if (candidate.id == request.id) Log::i("Received from server for id " + request.id);
+        if (MultiRobotComsClient::isReplyTo(request, candidate)) slot->put(candidate);
+    }
+};
+
 // Failures that the error listeners never hear of: the caller's cancellation, a request that ran out of time
 // and a request made while the link was down.
 bool isHeldBack(const std::exception_ptr& error) {
@@ -138,6 +152,13 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             Log::e("Failed to decode server message into ZorvResponse", std::current_exception());
             return;
         }
+        // A waiting request takes its reply straight from the read loop; the listeners hear of it in turn.
+        std::vector<std::shared_ptr<ReplyWaiter>> waiters;
+        {
+            std::lock_guard lock(replyWaitersMutex);
+            waiters = replyWaiters;
+        }
+        for (const auto& waiter : waiters) waiter->offer(*message);
         serverMessageListeners.notify(std::move(*message));
     }
 
@@ -288,27 +309,25 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
                                                                     ZorvClientMessage message,
                                                                     bool waitForResponse) {
         auto slot = std::make_shared<ReplySlot>(co_await asio::this_coro::executor);
-        ServerMessageListener matcher;
+        std::shared_ptr<ReplyWaiter> waiter;
         std::optional<ZorvServerMessage> reply;
         std::exception_ptr failure;
         std::uint64_t link = 0;
         try {
             if (waitForResponse) {
-                // Only what pairing reads, not the payload.
-                ZorvClientMessage request{.id = message.id, .robotId = message.robotId, .type = message.type};
-                matcher = std::make_shared<const std::function<void(const ZorvServerMessage&)>>(
-                    [slot, request = std::move(request)](const ZorvServerMessage& candidate) {
-                        if (candidate.id == request.id) Log::i("Received from server for id " + request.id);
-                        if (isReplyTo(request, candidate)) slot->put(candidate);
-                    });
-                // Applied before any reply can be delivered: the request goes out after this is posted, and
-                // the list applies its changes and deliveries in the order they were posted.
-                serverMessageListeners.add(matcher);
+                // Only what pairing reads, not the payload. In place before the request goes out, so no
+                // reply can pass by unseen.
+                waiter = std::make_shared<ReplyWaiter>(
+                    ZorvClientMessage{.id = message.id, .robotId = message.robotId, .type = message.type},
+                    slot);
+                std::lock_guard lock(replyWaitersMutex);
+                replyWaiters.push_back(waiter);
             }
             link = linkGeneration.load();
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
-            // A write is short: a cancellation takes effect once it is out.
-            auto publishing = shielded(io, client.publishMessage(message.toJson()));
+            // A write is short and the transport lets no cancellation cut it: it takes effect once the
+            // request is out.
+            auto publishing = client.publishMessage(message.toJson());
             co_await std::move(publishing);
             if (waitForResponse) {
                 auto waiting = waitForReply(self, slot, message.id);
@@ -322,7 +341,10 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (matcher) serverMessageListeners.remove(matcher);
+        if (waiter) {
+            std::lock_guard lock(replyWaitersMutex);
+            std::erase(replyWaiters, waiter);
+        }
         if (!failure) co_return reply;
 
         Log::e("sendMessageToServer error for message: " + utility::toText(message), failure);
@@ -438,6 +460,9 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     ListenerRegistry<ZorvClientConnectionStatusEnum> connectionStatusListeners;
     ListenerRegistry<const std::exception_ptr&> clientErrorListeners;
     ListenerRegistry<const ZorvServerMessage&> serverMessageListeners;
+    // The requests waiting for a reply; never held across a suspension.
+    std::mutex replyWaitersMutex;
+    std::vector<std::shared_ptr<ReplyWaiter>> replyWaiters;
 
     // Written only while connectMutex is held; read from anywhere.
     std::atomic<Status> status{Status::DISCONNECTED};

@@ -12,6 +12,7 @@
 #include "core/utility/TimeoutException.h"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -345,7 +346,9 @@ Awaitable<void> WebsocketClient::listenForMessages() {
         // The pings stop with the reading, whichever way it ends: `||` cancels the other side only once one
         // side ends normally, so the reading's failure is held aside and raised after both have ended.
         std::exception_ptr readFailure;
-        auto listening = heldFailure(readFrames(session), readFailure) || keepAlive(session);
+        // The reading runs on the session's strand from start to end, so no frame costs a hop there.
+        auto reading = asio::co_spawn(session->strand, readFrames(session), UseAwaitable{});
+        auto listening = heldFailure(std::move(reading), readFailure) || keepAlive(session);
         co_await std::move(listening);
         if (readFailure) std::rethrow_exception(readFailure);
     } catch (...) {
@@ -394,8 +397,8 @@ Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
             }
             co_return read;
         };
-        auto reading = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
-        Frame frame = co_await std::move(reading);
+        // Already on the session's strand (see listenForMessages).
+        Frame frame = co_await work();
         auto state = co_await asio::this_coro::cancellation_state;
         if (state.cancelled() != asio::cancellation_type::none)
             throw boost::system::system_error(asio::error::operation_aborted);
@@ -475,7 +478,12 @@ Awaitable<void> WebsocketClient::publishMessage(std::string message) {
                 throw boost::system::system_error(error);
             }
         };
-        auto writing = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        // No cancellation reaches a started write: a frame cut half-way would end the link, and the write
+        // is short. A cancelled caller learns of it once the frame is out. (Boost 1.81's co_spawn may also
+        // hand a cancellation on through a signal the write's end has already freed.)
+        auto writing =
+            asio::co_spawn(session->strand, std::move(work),
+                           asio::bind_cancellation_slot(asio::cancellation_slot(), UseAwaitable{}));
         co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();

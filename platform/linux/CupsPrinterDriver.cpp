@@ -136,12 +136,14 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
         m_connection->printerUri = uri;
         m_connection->resource = "/printers/" + m_connection->queue;
     }
+    if (!m_options.queueName) return;
+    m_worker.emplace(1);
     // CUPS would ask for a password on the terminal; the app has none to give.
-    asio::post(m_worker, [] { cupsSetPasswordCB2(noPassword, nullptr); });
+    asio::post(*m_worker, [] { cupsSetPasswordCB2(noPassword, nullptr); });
 }
 
 CupsPrinterDriver::~CupsPrinterDriver() {
-    m_worker.join();
+    if (m_worker) m_worker->join();
     m_connection.reset();
 }
 
@@ -150,7 +152,7 @@ Awaitable<Result> CupsPrinterDriver::onWorker(Work work, std::function<void(Resu
     auto executor = co_await asio::this_coro::executor;
     auto handoff = std::make_shared<Handoff<Result>>(executor);
     handoff->unclaimed = std::move(unclaimed);
-    asio::post(m_worker, [handoff, work = std::move(work)]() mutable {
+    asio::post(*m_worker, [handoff, work = std::move(work)]() mutable {
         std::optional<Result> result;
         std::exception_ptr error;
         try {
@@ -203,7 +205,7 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
     std::string jobName = "Receipt #" + std::to_string(requestNumber);
 
     std::function<void(int)> takeBack = [this](int jobId) {
-        asio::post(m_worker, [this, jobId] { cancelJob(jobId); });
+        asio::post(*m_worker, [this, jobId] { cancelJob(jobId); });
     };
     auto submit = [this, text, jobName] { return submitJob(text, jobName); };
     auto submitting = onWorker<int>(std::move(submit), takeBack);

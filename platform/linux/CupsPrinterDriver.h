@@ -76,7 +76,9 @@ private:
     utility::IClock& m_clock;
     Options m_options;
     std::unique_ptr<Connection> m_connection;  // used on the worker thread only
-    boost::asio::thread_pool m_worker{1};
+    // The thread of the blocking CUPS calls, started only when a queue is set up (nothing reaches CUPS
+    // without).
+    std::optional<boost::asio::thread_pool> m_worker;
 };
 
 }  // namespace tallyvane::platform::linux

@@ -55,18 +55,43 @@ TEST(BrokenPipeHandlerTest, AWriteToAClosedPeerFailsWithEpipeAndTheProcessCarrie
     EXPECT_EQ(output, "SIGPIPE received: 13\n");
 }
 
+// Standard output is itself the closed pipe (the app's output piped into a reader that has gone): the
+// notice cannot be written, and each failed write of it must not raise the next signal for ever.
+TEST(BrokenPipeHandlerTest, AClosedStandardOutputEndsInOneFailedWriteNotALoop) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // no reader anywhere, before the child can write
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[1]);
+        installBrokenPipeHandler();
+        ::alarm(20);  // a looping handler ends the child with SIGALRM instead of hanging the test
+        for (int i = 0; i < 3; ++i) {
+            const ssize_t written = ::write(STDOUT_FILENO, "line\n", 5);
+            if (written != -1 || errno != EPIPE) ::_exit(12);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(BrokenPipeHandlerTest, WithoutTheHandlerTheSameWriteEndsTheProcess) {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    // The peer goes before the fork: a copy left open in this process would let the child's write through.
+    ::close(pair[1]);
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGPIPE, SIG_DFL);
-        ::close(pair[1]);
         [[maybe_unused]] const ssize_t written = ::write(pair[0], "x", 1);
         ::_exit(0);
     }
     ::close(pair[0]);
-    ::close(pair[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));

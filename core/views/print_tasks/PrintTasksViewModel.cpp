@@ -174,14 +174,18 @@ struct PrintTasksViewModel::Core {
         if (tasks.empty()) co_return;
         const utility::Instant now = clock.now();
         std::vector<robotlink::UpdatePrintLastPrinted> items;
+        std::vector<PrintTask> printed;
         for (const PrintTask& task : tasks) {
-            PrintTask printed = task;
-            printed.lastPrintedAt = now;
-            auto storing = repository.upsert(std::move(printed));
-            co_await std::move(storing);
+            printed.push_back(task);
+            printed.back().lastPrintedAt = now;
+            items.push_back({.printId = task.id, .lastPrintedAt = now});
+        }
+        // One transaction: the history holds all of them as printed, or none.
+        auto storing = repository.upsertAll(std::move(printed));
+        co_await std::move(storing);
+        for (const PrintTask& task : tasks) {
             auto removing = appState.removePrintTask(task);
             co_await std::move(removing);
-            items.push_back({.printId = task.id, .lastPrintedAt = now});
         }
         // Not waited for: the deletion stands whatever the robot server answers.
         lifetimeScope.launch([self, items = std::move(items)]() -> Awaitable<void> {
