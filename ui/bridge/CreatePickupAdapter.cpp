@@ -36,12 +36,11 @@ CreatePickupAdapter::CreatePickupAdapter(std::shared_ptr<ViewModel> viewModel, Q
         [](const CreatePickupState& state) { return state.pickupDeliverArgs.deliveries; },
         [](const models::Delivery&) { return std::string(); });
     // The view model never lowers its flags: each is one move, made once.
-    bindNavigationFlag(
-        *this, m_viewModel->state(), [](const CreatePickupState& state) { return state.shouldGoBack; },
-        backStep(true), {});
-    bindNavigationFlag(
-        *this, m_viewModel->state(),
-        [](const CreatePickupState& state) { return state.goToPendingTasksView; }, &openPendingTasks, {});
+    bindNavigationFlag(*this, m_viewModel->state(),
+                       [](const CreatePickupState& state) { return state.shouldGoBack; }, backStep(true), {});
+    bindNavigationFlag(*this, m_viewModel->state(),
+                       [](const CreatePickupState& state) { return state.goToPendingTasksView; },
+                       &openPendingTasks, {});
     bindToasts(*this, m_viewModel->showSnackbarError(), views::frame::BetterToastType::Error);
 }
 
@@ -53,7 +52,8 @@ int CreatePickupAdapter::numberOfTrays() const {
 
 void CreatePickupAdapter::showLocationAlert(const QString& mode, const QVariant& selectedDeliveryIndex) {
     std::optional<std::int32_t> index;
-    if (selectedDeliveryIndex.isValid() && !selectedDeliveryIndex.isNull()) index = selectedDeliveryIndex.toInt();
+    if (selectedDeliveryIndex.isValid() && !selectedDeliveryIndex.isNull())
+        index = selectedDeliveryIndex.toInt();
     m_viewModel->showLocationAlert(fromVariant<CreatePickupViewLocationAlertMode>(mode), index);
 }
 
@@ -102,7 +102,8 @@ void CreatePickupAdapter::onSuccessDismiss() {
 
 QStringList CreatePickupAdapter::pickupDeliverQuickItems() const {
     QStringList items;
-    for (const auto& item : m_viewModel->pickupDeliverQuickItems()) items.append(QString::fromStdString(item));
+    for (const auto& item : m_viewModel->pickupDeliverQuickItems())
+        items.append(QString::fromStdString(item));
     return items;
 }
 

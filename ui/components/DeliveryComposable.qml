@@ -95,7 +95,10 @@ Item {
                 bottomPadding: 12
                 leftPadding: 16
                 rightPadding: 16
-                Component.onCompleted: text = root.shownCustomerName
+                Component.onCompleted: {
+                    text = root.shownCustomerName;
+                    cursorPosition = 0;
+                }
                 // The cut keeps whole characters: a pair of UTF-16 units is never split at the limit.
                 onTextEdited: {
                     const cut = DialogRules.limitLength(text, root.nameLimit);

@@ -63,25 +63,36 @@ BaseView {
                 Repeater {
                     model: root.vm.lists.deliveries
 
-                    DeliveryComposable {
+                    // A row per position; the card inside it is told its position and its delivery.
+                    Item {
+                        id: row
+
                         required property int index
                         required property var items
                         required property int trayIndex
                         required property var deliveryLocation
                         required property var customerName
 
-                        objectName: "delivery" + index
+                        objectName: "delivery" + row.index
                         width: parent.width
-                        delivery: ({
-                                "items": items,
-                                "trayIndex": trayIndex,
-                                "deliveryLocation": deliveryLocation,
-                                "customerName": customerName
-                            })
-                        quickItems: root.quickItems
-                        onSelectDeliveryLocation: position => root.vm.showLocationAlert("DELIVERY_LOCATION", position)
-                        onDeliveryChange: (position, changed) => root.vm.onDeliveryChange(position, changed)
-                        onDeleteDelivery: position => root.vm.onDelete(position)
+                        height: card.implicitHeight
+
+                        DeliveryComposable {
+                            id: card
+
+                            width: parent.width
+                            index: row.index
+                            delivery: ({
+                                    "items": row.items,
+                                    "trayIndex": row.trayIndex,
+                                    "deliveryLocation": row.deliveryLocation,
+                                    "customerName": row.customerName
+                                })
+                            quickItems: root.quickItems
+                            onSelectDeliveryLocation: position => root.vm.showLocationAlert("DELIVERY_LOCATION", position)
+                            onDeliveryChange: (position, changed) => root.vm.onDeliveryChange(position, changed)
+                            onDeleteDelivery: position => root.vm.onDelete(position)
+                        }
                     }
                 }
 
@@ -109,7 +120,7 @@ BaseView {
             }
 
             ActionButton {
-                objectName: "confirmButton"
+                objectName: "sendButton"
                 glyph: Icons.check
                 text: Strings.texts["confirm"] ?? ""
                 isLoading: root.vmState.confirmationLoading === true

@@ -19,10 +19,11 @@ namespace tallyvane::views::create_pickup {
 
 // A delivery nobody has filled in yet: empty item texts, no location (the placeholder), no customer name.
 inline models::Delivery blankDelivery(std::int32_t trayIndex) {
-    return models::Delivery{.items = {},
-                            .trayIndex = trayIndex,
-                            .deliveryLocation = models::Location{.name = "", .type = models::LocationType::OTHER},
-                            .customerName = std::nullopt};
+    return models::Delivery{
+        .items = {},
+        .trayIndex = trayIndex,
+        .deliveryLocation = models::Location{.name = "", .type = models::LocationType::OTHER},
+        .customerName = std::nullopt};
 }
 
 struct CreatePickupState {

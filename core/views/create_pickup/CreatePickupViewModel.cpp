@@ -51,7 +51,8 @@ bool isConfirmable(const CreatePickupState& state) {
     const auto& deliveries = state.pickupDeliverArgs.deliveries;
     return state.pickupLocation.has_value() && !deliveries.empty() &&
            std::none_of(deliveries.begin(), deliveries.end(), [](const Delivery& d) {
-               return utility::isBlank(d.deliveryLocation.name) || utility::isBlank(d.items.translateForStaff);
+               return utility::isBlank(d.deliveryLocation.name) ||
+                      utility::isBlank(d.items.translateForStaff);
            });
 }
 
@@ -99,7 +100,8 @@ void CreatePickupViewModel::updateStateFromPendingTask() {
         m_pendingTask && m_pendingTask->currentTask ? &*m_pendingTask->currentTask : nullptr;
     update([currentTask](CreatePickupState& next) {
         next.pickupLocation = currentTask ? currentTask->location : std::nullopt;
-        if (currentTask && currentTask->pickupDeliverArgs) next.pickupDeliverArgs = *currentTask->pickupDeliverArgs;
+        if (currentTask && currentTask->pickupDeliverArgs)
+            next.pickupDeliverArgs = *currentTask->pickupDeliverArgs;
     });
 }
 
@@ -152,7 +154,8 @@ void CreatePickupViewModel::showLocationAlert(CreatePickupViewLocationAlertMode 
     });
 
     services::LocationFilter filter;
-    filter.nonTablesOnly = createPickupLocationAlertMode == CreatePickupViewLocationAlertMode::PICKUP_LOCATION;
+    filter.nonTablesOnly =
+        createPickupLocationAlertMode == CreatePickupViewLocationAlertMode::PICKUP_LOCATION;
     filter.excludedLocationTypes = {LocationType::CLEANING, LocationType::CHARGE};
     // The chosen pickup is never offered again, in either slot.
     if (const auto& pickup = state().value().pickupLocation) filter.excludedLocations.push_back(*pickup);
@@ -270,8 +273,8 @@ void CreatePickupViewModel::sendRequest() {
     });
 }
 
-Awaitable<void> CreatePickupViewModel::sendInBackground(Location pickupLocation, std::vector<Delivery> deliveries,
-                                                        Alive alive) {
+Awaitable<void> CreatePickupViewModel::sendInBackground(Location pickupLocation,
+                                                        std::vector<Delivery> deliveries, Alive alive) {
     struct Done {
         CreatePickupViewModel* self;
         Alive alive;

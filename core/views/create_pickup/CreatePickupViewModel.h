@@ -120,7 +120,8 @@ private:
     const Options m_options;
 
     utility::EventStream<std::string> m_showSnackbarError;
-    CreatePickupViewLocationAlertMode m_locationAlertMode = CreatePickupViewLocationAlertMode::PICKUP_LOCATION;
+    CreatePickupViewLocationAlertMode m_locationAlertMode =
+        CreatePickupViewLocationAlertMode::PICKUP_LOCATION;
     // The pending request the builder serves; detached once an errand for it was accepted.
     std::optional<models::PendingTask> m_pendingTask;
     std::unique_ptr<utility::CancellableTimer> m_pollingTimer;
