@@ -178,6 +178,55 @@ TEST_F(CreatePickupScreenTest, TheSendButtonSendsTheErrandOnceAndShowsTheRobot) 
     EXPECT_TRUE(render->check("create_pickup_success", {"Success", "Task accepted by Robo", "Finish"}));
 }
 
+// The moves the page's flags ask for, made by a navigator whose stack holds the pending-requests list, a
+// request's detail, the quick actions and the builder on top.
+class CreatePickupMovesTest : public CreatePickupScreenTest {
+protected:
+    void openOnTop(std::optional<std::string> pendingTaskId) {
+        moves.navigateToScreen(views::PendingTasksView{});
+        moves.navigateToScreen(views::PendingTaskView{"7"});
+        moves.navigateToScreen(views::QuickActionsView{});
+        moves.navigateToScreen(views::CreatePickupView{.pendingTaskId = pendingTaskId});
+        open(pendingTaskId);
+        adapter->attachEntry(moves, moves.currentBackStackEntry()->id);
+        adapter->setStarted(true);
+    }
+    template <class Route>
+    bool onTop() {
+        return std::holds_alternative<Route>(moves.currentBackStackEntry()->route);
+    }
+
+    views::Navigator moves{[](const views::Route&) { return nullptr; }, nullptr};
+};
+
+TEST_F(CreatePickupMovesTest, TheBackFlagLeavesTheBuilderOnceWhileItStaysRaised) {
+    openOnTop(std::nullopt);
+    viewModel->onSuccessDismiss();
+    ASSERT_TRUE(pumpUntil([&] { return onTop<views::QuickActionsView>(); }));
+    const auto depth = moves.backStack().value().size();
+    // The flag stays raised through later changes; the move is not made again.
+    viewModel->onAddDelivery();
+    viewModel->onDismissAlerts();
+    pumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(current().shouldGoBack);
+    EXPECT_EQ(moves.backStack().value().size(), depth);
+    adapter->setStarted(false);
+}
+
+TEST_F(CreatePickupMovesTest, TheListFlagPopsBackToTheExistingList) {
+    models::PendingTask pending;
+    pending.id = "pending-8";
+    appState.pendingTasks.setValue({pending});
+    openOnTop(pending.id);
+    viewModel->onSuccessDismiss();
+    ASSERT_TRUE(pumpUntil([&] { return onTop<views::PendingTasksView>(); }));
+    // Everything above the existing list entry is gone: the navigator's start screen, then the list on top.
+    const auto stack = moves.backStack().value();
+    ASSERT_EQ(stack.size(), 2U);
+    EXPECT_TRUE(std::holds_alternative<views::PendingTasksView>(stack.back().route));
+    adapter->setStarted(false);
+}
+
 // ---- The customer name ----
 
 struct NameCase {
