@@ -93,7 +93,8 @@ const std::vector<RouteCase> kRoutes{
               kScaffold,
               "edit_quick_items",
               {}},
-    RouteCase{"CreatePickup", views::CreatePickupView{}, kScaffold, "pickup_and_deliver", {}}};
+    RouteCase{"CreatePickup", views::CreatePickupView{}, "qrc:/tallyvane/screens/CreatePickupView.qml",
+              "pickup_and_deliver", "tallyvane::ui::CreatePickupAdapter"}};
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScreenTableRouteTest, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return info.param.name; });
