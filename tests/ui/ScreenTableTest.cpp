@@ -88,11 +88,9 @@ const std::vector<RouteCase> kRoutes{
               "title_pending_task_view", "tallyvane::ui::PendingTaskAdapter"},
     RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, "qrc:/tallyvane/screens/RobotTasksView.qml",
               "robots", "tallyvane::ui::RobotTasksAdapter"},
-    RouteCase{"EditPickupDeliverQuickItems",
-              views::EditPickupDeliverQuickItemsView{},
-              kScaffold,
-              "edit_quick_items",
-              {}},
+    RouteCase{"EditPickupDeliverQuickItems", views::EditPickupDeliverQuickItemsView{},
+              "qrc:/tallyvane/screens/EditPickupDeliverQuickItemsView.qml", "edit_quick_items",
+              "tallyvane::ui::EditPickupDeliverQuickItemsAdapter"},
     RouteCase{"CreatePickup", views::CreatePickupView{}, kScaffold, "pickup_and_deliver", {}}};
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScreenTableRouteTest, ::testing::ValuesIn(kRoutes),
