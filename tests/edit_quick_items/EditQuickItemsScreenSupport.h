@@ -48,6 +48,8 @@ protected:
         adapter->attachEntry(navigator, navigator.currentBackStackEntry()->id);
         ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/EditPickupDeliverQuickItemsView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
+        // The move here started the back button's debounce.
+        now += std::chrono::seconds(1);
     }
 
     bool editorShown() const {
@@ -55,8 +57,10 @@ protected:
             navigator.currentBackStackEntry()->route);
     }
 
-    static bool pumpUntil(const std::function<bool()>& done) {
-        return fixtures::RenderCheck::processUntil(done);
+    // Turns Qt's loop without waiting for events, a bounded number of rounds.
+    static bool pumpUntil(const std::function<bool()>& done, int rounds = 20000) {
+        for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents();
+        return done();
     }
     static void pump() {
         for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
