@@ -118,11 +118,12 @@ BaseView {
                     y: 8
                     width: parent.width - 16 - addButton.width - 8
 
-                    FilledTextField {
+                    EditorField {
                         id: newItemField
 
                         objectName: "newItemField"
                         width: parent.width
+                        inError: root.newItemError !== null
                         label: Strings.texts["enter_new_item"] ?? ""
                         onTextEdited: {
                             if (length > root.characterLimit)
@@ -258,11 +259,12 @@ BaseView {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - handle.width - deleteButton.width
 
-                        FilledTextField {
+                        EditorField {
                             id: rowField
 
                             objectName: "rowField"
                             width: parent.width
+                            inError: row.modelData.error !== null && row.modelData.error !== undefined
                             onTextEdited: {
                                 if (length > root.characterLimit)
                                     text = DialogRules.limitLength(text, root.characterLimit);
@@ -291,6 +293,21 @@ BaseView {
                     }
                 }
             }
+        }
+    }
+
+    // A field whose underline turns red while it is in error.
+    component EditorField: FilledTextField {
+        id: field
+
+        property bool inError: false
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 2
+            color: "#FF0000"
+            visible: field.inError
         }
     }
 
