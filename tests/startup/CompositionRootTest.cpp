@@ -1,6 +1,7 @@
 #include "core/analytics/FirebaseAnalyticsTracker.h"
 #include "core/di/CompositionRoot.h"
 #include "core/di/Lazy.h"
+#include "core/di/ViewModelTable.h"
 #include "core/logging/LocalCrashReporter.h"
 #include "core/utility/ManualClock.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
@@ -17,9 +18,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
+#include <variant>
 
 namespace tallyvane::di {
 namespace {
@@ -316,9 +319,16 @@ TEST_F(CompositionRootTest, TheFramesBatteryIsReadOnlyWhileFullScreenIsOn) {
     EXPECT_EQ(reader->reads(), 1) << "no reads with full screen off";
 }
 
-TEST_F(CompositionRootTest, ScreensWithoutAViewModelInThisBuildGetNone) {
+// Every destination now has its screen: each one gets a view model of its own from the root.
+TEST_F(CompositionRootTest, EveryDestinationHasAViewModelEntryInThisBuild) {
+    const auto& table = viewModelTable();
+    for (std::size_t destination = 0; destination < std::variant_size_v<views::Route>; ++destination)
+        EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                                [&](const ViewModelEntry& e) { return e.destination == destination; }),
+                  1)
+            << "destination " << destination;
     CompositionRoot root(settings());
-    EXPECT_EQ(root.viewModelFor(views::CreatePickupView{}), nullptr);
+    EXPECT_NE(root.viewModelFor(views::CreatePickupView{}), nullptr);
 }
 
 TEST_F(CompositionRootTest, RefusesSettingsWithoutTheRequiredCollaborators) {

@@ -38,8 +38,6 @@ void PrintTo(const RouteCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const QString kScaffold = "qrc:/tallyvane/shell/ScaffoldOnly.qml";
-
 class ScreenTableRouteTest : public ::testing::TestWithParam<RouteCase> {
 protected:
     QGuiApplication& app = guiApp();
@@ -88,11 +86,9 @@ const std::vector<RouteCase> kRoutes{
               "title_pending_task_view", "tallyvane::ui::PendingTaskAdapter"},
     RouteCase{"RobotTasks", views::RobotTasksView{"r1"}, "qrc:/tallyvane/screens/RobotTasksView.qml",
               "robots", "tallyvane::ui::RobotTasksAdapter"},
-    RouteCase{"EditPickupDeliverQuickItems",
-              views::EditPickupDeliverQuickItemsView{},
-              kScaffold,
-              "edit_quick_items",
-              {}},
+    RouteCase{"EditPickupDeliverQuickItems", views::EditPickupDeliverQuickItemsView{},
+              "qrc:/tallyvane/screens/EditPickupDeliverQuickItemsView.qml", "edit_quick_items",
+              "tallyvane::ui::EditPickupDeliverQuickItemsAdapter"},
     RouteCase{"CreatePickup", views::CreatePickupView{}, "qrc:/tallyvane/screens/CreatePickupView.qml",
               "pickup_and_deliver", "tallyvane::ui::CreatePickupAdapter"}};
 

@@ -1,0 +1,37 @@
+#include "core/resources/ResourceRoot.h"
+#include "core/resources/Resources.h"
+#include "core/views/Navigator.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuickTest/quicktest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+// Each Qt Quick Test file of qml/, run against the app's QML module. A failing function is named in the
+// output above the failure.
+class EditQuickItemsQuickTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EditQuickItemsQuickTest, PassesEveryCase) {
+    guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    std::string program = "tallyvane_edit_quick_items_tests";
+    std::string input = "-input";
+    std::string file = std::string(TALLYVANE_EDIT_QUICK_ITEMS_QML) + "/" + GetParam() + ".qml";
+    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), GetParam(), nullptr), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EditQuickItemsQuickTest, ::testing::Values("tst_EditQuickItemsContent"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });
+
+}  // namespace
+}  // namespace tallyvane::ui
