@@ -12,7 +12,8 @@ Rectangle {
     // A local file; empty while there is none.
     property url source
     property string title
-    // Made with the first file: the media back end starts only when there is something to play.
+    // Made with the first file: the media back end and the sound device are opened only when there is
+    // something to play.
     property MediaPlayer player: null
     readonly property bool playing: root.player !== null && root.player.playbackState === MediaPlayer.PlayingState
     readonly property real position: root.player ? root.player.position : 0
@@ -32,24 +33,20 @@ Rectangle {
     color: MaterialDefaults.surfaceVariant
 
     onSourceChanged: {
-        if (!root.player && root.source.toString() !== "")
-            root.player = playerMaker.createObject(root, {
-                                                       "source": Qt.binding(() => root.source)
-                                                   })
+        if (root.player || root.source.toString() === "")
+            return
+        const made = playerMaker.createObject(root)
+        made.source = Qt.binding(() => root.source)
+        root.player = made
     }
     Component.onCompleted: root.sourceChanged()
 
     Component {
         id: playerMaker
 
-        MediaPlayer {}
-    }
-
-    // Made at the first play: opening the sound device is left until there is something to hear.
-    Component {
-        id: speaker
-
-        AudioOutput {}
+        MediaPlayer {
+            audioOutput: AudioOutput {}
+        }
     }
 
     function togglePlaying() {
@@ -59,8 +56,6 @@ Rectangle {
             root.player.pause()
             return
         }
-        if (!root.player.audioOutput)
-            root.player.audioOutput = speaker.createObject(root)
         root.player.play()
     }
 
