@@ -80,9 +80,9 @@ void PrintTasksAdapter::followPreview(const PrintTasksState& state) {
     m_previewBodyShown = state.showPrintPreview && !state.isPrintPreviewLoading;
     // The recording is probed and copied for the player each time the body shows, and its copy deleted when
     // the body goes; a running download is the section's and goes on.
-    m_recording->setPreview(m_previewBodyShown && state.recordingUrl ? m_viewModel->recordingRequest()
-                                                                     : std::nullopt,
-                            state.printPreviewCustomerRequest);
+    m_recording->setPreview(
+        m_previewBodyShown && state.recordingUrl ? m_viewModel->recordingRequest() : std::nullopt,
+        state.printPreviewCustomerRequest);
     m_recording->setStarted(isStarted() && m_previewBodyShown);
 }
 
