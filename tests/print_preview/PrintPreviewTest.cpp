@@ -262,6 +262,37 @@ TEST_F(PrintPreviewTest, TwoQuickPressesStartOneDownload) {
     EXPECT_TRUE(button->isEnabled()) << "the button is enabled again";
 }
 
+// Every item of the tree under `item` with this object name.
+QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name) {
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) found.append(child);
+        found.append(itemsNamed(child, name));
+    }
+    return found;
+}
+
+TEST_F(PrintPreviewTest, TheDownloadsToastIsDrawnOverTheDialog) {
+    auto& vm = showPreview();
+    vm.setStarted(true);
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(render.processUntil([&] { return !playbackFile().empty(); }));
+    section()->download();
+    QQuickItem* toast = nullptr;
+    ASSERT_TRUE(render.processUntil([&] {
+        const auto toasts = itemsNamed(render.window().contentItem(), "toast");
+        toast = toasts.isEmpty() ? nullptr : toasts.back();
+        return toast && savedFiles().size() == 1;
+    }));
+    const QString text = QString::fromStdString("Downloaded " + savedFiles().at(0));
+    EXPECT_TRUE(render.check("preview-download-toast", {text}));
+    // The toast's own white, not white darkened by the dialog's dimming.
+    const QImage picture = render.window().grabWindow();
+    const QPointF inside = toast->mapToScene(QPointF(toast->width() / 2, 4));
+    EXPECT_EQ(picture.pixelColor(inside.toPoint()).lightness(), 255);
+}
+
 TEST_F(PrintPreviewTest, ClosingThePreviewDeletesThePlayersCopy) {
     showPreview();
     ASSERT_TRUE(settle([&] { return !playbackFile().empty(); }));
