@@ -8,6 +8,7 @@
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
+#include "core/printing_text/TimeText.h"
 #include "core/robotlink/MdnsService.h"
 #include "core/robotlink/MultiRobotComsClient.h"
 #include "core/robotlink/PollPendingTasksService.h"
@@ -347,6 +348,24 @@ update::AppStoreUpdateChecker& CompositionRoot::updateChecker() {
         }
         return std::make_unique<update::AppStoreUpdateChecker>(
             client, resources(), update::AppStoreUpdateChecker::Options::fromEnvironment(std::move(version)));
+    });
+}
+
+views::print_preview::RecordingFetch& CompositionRoot::recordingFetch() {
+    return m_recordingFetch.get([this] {
+        // Saved recordings are named after the app; without the app's information file its build is
+        // unknown and the plain name stands.
+        std::string appName = "Tallyvane";
+        try {
+            appName = config::getAppName();
+        } catch (const std::exception&) {
+            utility::Log::w("The app's build is unknown, so recordings are saved under the plain name",
+                            std::current_exception());
+        }
+        return std::make_unique<views::print_preview::RecordingFetch>(
+            http(), fileSaver(), resources(), std::move(appName), printing_text::currentTimeZone,
+            views::print_preview::RecordingFetch::Options{
+                .playbackFolder = madeFolder(m_settings.dataFolder) / "cache" / "recordings"});
     });
 }
 

@@ -60,6 +60,7 @@
 #include "core/views/app/AppViewModel.h"
 #include "core/views/battery/DeviceBattery.h"
 #include "core/views/frame/FrameViewModel.h"
+#include "core/views/print_preview/RecordingFetch.h"
 
 #include <filesystem>
 #include <functional>
@@ -161,6 +162,9 @@ public:
     platform::FileSaver& fileSaver();
     // Asks the store whether a newer version is listed (TALLYVANE_UPDATE_LOOKUP_URL, TALLYVANE_BUNDLE_ID).
     update::AppStoreUpdateChecker& updateChecker();
+    // Probes, plays and downloads the call recordings of previewed prints; the player's private copies go
+    // under the data folder's cache.
+    views::print_preview::RecordingFetch& recordingFetch();
 
     // What the screens' permission flows and reorderable lists ask of the platform.
     platform::ICameraPermission& cameraPermission();
@@ -235,6 +239,7 @@ private:
     Lazy<platform::FileSaver> m_fileSaver;
     Lazy<http::Http> m_http;
     Lazy<update::AppStoreUpdateChecker> m_updateChecker;
+    Lazy<views::print_preview::RecordingFetch> m_recordingFetch;
     Lazy<platform::ICameraPermission> m_cameraPermission;
     Lazy<platform::INotificationPermission> m_notificationPermission;
     Lazy<platform::ReorderHapticFeedback> m_reorderHapticFeedback;

@@ -47,10 +47,11 @@ struct PrintsScreenParts {
     }
 
     std::shared_ptr<PrintTasksViewModel> printTasks(utility::MainExecutor main,
-                                                    const resources::IStringTable& strings) {
+                                                    const resources::IStringTable& strings,
+                                                    PrintTasksViewModel::Options options = {}) {
         return std::make_shared<PrintTasksViewModel>(
             history, robotClient, printer, dataStore, appState, buttons, strings, nullptr,
-            utility::CoroutineContextProvider{main, pool.executor()}, clock());
+            utility::CoroutineContextProvider{main, pool.executor()}, clock(), std::move(options));
     }
     std::shared_ptr<printer_settings::PrinterSettingsViewModel> printerSettings(utility::MainExecutor main) {
         return std::make_shared<printer_settings::PrinterSettingsViewModel>(

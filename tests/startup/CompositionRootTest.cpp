@@ -5,6 +5,7 @@
 #include "core/logging/LocalCrashReporter.h"
 #include "core/utility/ManualClock.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "core/views/print_tasks/PrintTasksViewModel.h"
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/NoPushTokenProvider.h"
@@ -129,6 +130,7 @@ ServiceAddresses requestEveryService(CompositionRoot& root, bool backwards) {
         {"buttonActions", [&] { return &root.buttonActions(); }},
         {"fileSaver", [&] { return &root.fileSaver(); }},
         {"updateChecker", [&] { return &root.updateChecker(); }},
+        {"recordingFetch", [&] { return &root.recordingFetch(); }},
         {"frameViewModel", [&] { return static_cast<const void*>(root.frameViewModel().get()); }},
         {"cameraPermission", [&] { return &root.cameraPermission(); }},
         {"notificationPermission", [&] { return &root.notificationPermission(); }},
@@ -248,6 +250,22 @@ TEST_F(CompositionRootTest, DownloadsAreSavedInTheDataFolder) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(std::filesystem::path(*saved), folder / "data" / "Downloads" / "call.wav");
     EXPECT_EQ(fixtures::readFile(*saved), "wav");
+}
+
+TEST_F(CompositionRootTest, ThePrintsScreenPreviewsRecordingsThroughTheRootsFetch) {
+    CompositionRoot root(settings());
+    auto viewModel = std::dynamic_pointer_cast<views::print_tasks::PrintTasksViewModel>(
+        root.viewModelFor(views::PrintTasksView{}));
+    ASSERT_NE(viewModel, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "cache")) << "nothing is fetched before a preview";
+    {
+        auto section = viewModel->makeRecordingSection();
+        ASSERT_NE(section, nullptr);
+        EXPECT_FALSE(section->state().value().downloading);
+    }
+    viewModel->clear();
+    viewModel.reset();
+    settle();
 }
 
 TEST_F(CompositionRootTest, EveryViewModelRequestGetsANewOne) {

@@ -1,9 +1,12 @@
 #include "ui/bridge/PrintTasksAdapter.h"
 
+#include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/StateBinding.h"
 #include "ui/bridge/ToastBinding.h"
 
 #include <boost/describe/enum_from_string.hpp>
+
+#include <QPointer>
 
 #include <cstdint>
 
@@ -43,9 +46,45 @@ PrintTasksAdapter::PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTa
     bindToasts(*this, m_viewModel->successToastMessages(), views::frame::BetterToastType::Success);
     bindToasts(*this, m_viewModel->errorToastMessages(), views::frame::BetterToastType::Error);
     bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());
+    followPreview(state.value());
+    QPointer<PrintTasksAdapter> self(this);
+    keep(std::make_shared<utility::ObservableValue<PrintTasksState>::Subscription>(
+        state.subscribe(guiExecutor(), [self](const PrintTasksState& value) {
+            if (self) self->followPreview(value);
+        })));
+    // The dialog's toasts show only while its body does, on a started screen.
+    connect(this, &ViewModelAdapter::startedChanged, this, [this] {
+        if (m_recording) m_recording->setStarted(isStarted() && m_previewBodyShown);
+    });
 }
 
 PrintTasksAdapter::~PrintTasksAdapter() = default;
+
+void PrintTasksAdapter::followPreview(const PrintTasksState& state) {
+    // The dialog stays on the screen while a request is chosen for the preview, shown or not.
+    if (!state.printPreviewCustomerRequest) {
+        if (!m_recording) return;
+        RecordingSectionAdapter* gone = m_recording;
+        m_recording = nullptr;
+        Q_EMIT recordingChanged();
+        // The running download ends and the player's copy is deleted with it.
+        delete gone;
+        return;
+    }
+    if (!m_recording) {
+        std::unique_ptr<views::print_preview::RecordingSection> section = m_viewModel->makeRecordingSection();
+        if (!section) return;
+        m_recording = new RecordingSectionAdapter(std::move(section), utility::SystemClock::instance(), this);
+        Q_EMIT recordingChanged();
+    }
+    m_previewBodyShown = state.showPrintPreview && !state.isPrintPreviewLoading;
+    // The recording is probed and copied for the player each time the body shows, and its copy deleted when
+    // the body goes; a running download is the section's and goes on.
+    m_recording->setPreview(
+        m_previewBodyShown && state.recordingUrl ? m_viewModel->recordingRequest() : std::nullopt,
+        state.printPreviewCustomerRequest);
+    m_recording->setStarted(isStarted() && m_previewBodyShown);
+}
 
 void PrintTasksAdapter::dismissAlerts() {
     m_viewModel->dismissAlerts();

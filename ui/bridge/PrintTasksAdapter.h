@@ -1,9 +1,12 @@
 #pragma once
 // The prints tab's adapter: its state without the lists, the three lists of cards as keyed models (one per
 // mode, so each keeps its own scroll position), the success and error toasts, the permission requests, and
-// one action per control. Tasks are named by their id in decimal. Lives on the GUI thread.
+// one action per control. Tasks are named by their id in decimal. While a preview is chosen it owns the
+// preview's recording section (`recording`), which keeps a running download and the player's copy until the
+// preview goes. Lives on the GUI thread.
 
 #include "core/views/print_tasks/PrintTasksViewModel.h"
+#include "ui/bridge/RecordingSectionAdapter.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
 #include <QString>
@@ -14,6 +17,8 @@ namespace tallyvane::ui {
 
 class PrintTasksAdapter : public ViewModelAdapter {
     Q_OBJECT
+    // The preview's recording section; null while no preview is chosen or where previews offer no recording.
+    Q_PROPERTY(QObject* recording READ recording NOTIFY recordingChanged)
 
 public:
     using ViewModel = views::print_tasks::PrintTasksViewModel;
@@ -35,8 +40,19 @@ public:
     Q_INVOKABLE void togglePrintingEnabled();
     Q_INVOKABLE void openBuyPrinterLink();
 
+    QObject* recording() const { return m_recording; }
+
+signals:
+    void recordingChanged();
+
 private:
+    // Makes or ends the recording section with the preview, and hands it the previewed recording.
+    void followPreview(const views::print_tasks::PrintTasksState& state);
+
     std::shared_ptr<views::print_tasks::PrintTasksViewModel> m_viewModel;
+    // A child of the adapter.
+    RecordingSectionAdapter* m_recording = nullptr;
+    bool m_previewBodyShown = false;
 };
 
 }  // namespace tallyvane::ui

@@ -12,6 +12,8 @@ Item {
     property string type: "Error"
     // An adapter with a `toast(type, text)` signal, or null.
     property QtObject source: null
+    // Where the toasts are drawn; null: the window's content (a dialog passes its own, above its dimming).
+    property Item toastLayer: null
     readonly property var colors: ({
                                        "Error": Theme.Red,
                                        "Success": Theme.DarkGreen,
@@ -20,7 +22,7 @@ Item {
                                    })
 
     function show(text) {
-        const layer = root.Window.window ? root.Window.window.contentItem : root.parent
+        const layer = root.toastLayer ?? (root.Window.window ? root.Window.window.contentItem : root.parent)
         toast.createObject(layer, {
                                "text": text,
                                "textColor": root.colors[root.type] ?? Theme.Red,

@@ -177,65 +177,17 @@ BaseView {
         onConfirm: root.vm.confirmDeleteAllAlert()
     }
 
-    // The receipt of the chosen print; the recording player joins it below the text.
-    AlertFrame {
+    // Kept while a print is chosen, shown or not: a running download of its recording goes on when it hides.
+    PrintPreviewAlert {
         objectName: "printPreview"
         show: (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
-        title: Strings.texts["print_preview"] ?? ""
-        showText: false
-        showDismissButton: false
-        confirmText: Strings.texts["close"] ?? ""
-        labelSize: MaterialDefaults.titleLarge
-        onDismissRequested: root.vm.dismissAlerts()
-        onConfirmClicked: root.vm.dismissAlerts()
-
-        Flickable {
-            implicitWidth: 400
-            implicitHeight: Math.max(200, receipt.height)
-            width: parent.width
-            height: parent.height
-            contentHeight: receipt.height
-            clip: true
-
-            Column {
-                id: receipt
-
-                width: parent.width
-
-                Label {
-                    visible: root.shown.printPreviewConfigName !== null && !Strings.isBlank(root.shown.printPreviewConfigName ?? "")
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.shown.printPreviewConfigName ?? ""
-                    font.pixelSize: MaterialDefaults.titleMedium
-                    wrapMode: Text.Wrap
-                }
-
-                Label {
-                    visible: (root.shown.printPreviewRequestNumber ?? 0) >= 1
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: String(root.shown.printPreviewRequestNumber ?? "")
-                    font.pixelSize: MaterialDefaults.titleLarge
-                    font.bold: true
-                }
-
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: (root.shown.printPreviewTitle ?? "") + "\n"
-                    font.pixelSize: MaterialDefaults.titleLarge
-                    wrapMode: Text.Wrap
-                }
-
-                Label {
-                    objectName: "receiptText"
-                    width: parent.width
-                    text: root.shown.printPreviewText ?? ""
-                    font.pixelSize: MaterialDefaults.titleMedium
-                    wrapMode: Text.Wrap
-                }
-            }
-        }
+        requestNumber: root.shown.printPreviewRequestNumber ?? 0
+        printTitle: root.shown.printPreviewTitle ?? ""
+        configName: root.shown.printPreviewConfigName ?? null
+        previewText: root.shown.printPreviewText ?? ""
+        isLoading: root.shown.isPrintPreviewLoading ?? false
+        recordingUrl: root.shown.recordingUrl ?? null
+        recording: root.vm.recording ?? null
+        onDismiss: root.vm.dismissAlerts()
     }
 }

@@ -377,6 +377,10 @@ std::optional<models::RecordingRequest> PrintTasksViewModel::recordingRequest() 
     return m_core->recording;
 }
 
+std::unique_ptr<print_preview::RecordingSection> PrintTasksViewModel::makeRecordingSection() const {
+    return m_core->options.recordingSection ? m_core->options.recordingSection() : nullptr;
+}
+
 void PrintTasksViewModel::onDestroy() {
     ViewModelWithLifecycle::onDestroy();
     m_pollTimer.cancel();

@@ -24,10 +24,12 @@
 #include "core/utility/IClock.h"
 #include "core/utility/ObservableValue.h"
 #include "core/views/ViewModelWithLifecycle.h"
+#include "core/views/print_preview/RecordingSection.h"
 #include "core/views/print_tasks/PrintTasksState.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,9 @@ struct PrintTasksViewModelOptions {
     std::chrono::milliseconds reprintHold{1000};
     // Scheme and host of the call-recording service's REST API.
     std::string recordingApiBase{models::kDefaultRecordingApiBase};
+    // Makes the preview's recording section (probe, player copy, download); none: previews offer no
+    // recording.
+    std::function<std::unique_ptr<print_preview::RecordingSection>()> recordingSection;
 };
 
 class PrintTasksViewModel final : public ViewModelWithLifecycle {
@@ -72,6 +77,9 @@ public:
     // The previewed task's recording with its Authorization value, for the recording fetch only; absent when
     // the task has none.
     std::optional<models::RecordingRequest> recordingRequest() const;
+    // A new recording section for the preview, which owns it while its dialog stays on the screen; null when
+    // previews offer no recording.
+    std::unique_ptr<print_preview::RecordingSection> makeRecordingSection() const;
 
     void onDestroy() override;
     void onPause() override;
