@@ -113,9 +113,9 @@ protected:
             return std::make_shared<views::pending_tasks::PendingTasksViewModel>(
                 client(), *m_poller, appState, notifications, ui::guiExecutor(), clock);
         if (const auto* detail = std::get_if<views::PendingTaskView>(&route))
-            return std::make_shared<ViewModel>(*detail, utilityService, client(), translation, translator,
-                                               *m_poller, appState, resources,
-                                               [this] { return deviceLanguage; }, ui::guiExecutor(), clock);
+            return std::make_shared<ViewModel>(
+                *detail, utilityService, client(), translation, translator, *m_poller, appState, resources,
+                [this] { return deviceLanguage; }, ui::guiExecutor(), clock);
         return nullptr;
     }
 
@@ -178,7 +178,8 @@ protected:
     // The card's own area, left of its cancel button.
     void tapCard(QQuickItem* card) {
         ASSERT_NE(card, nullptr);
-        QTest::mouseClick(&window(), Qt::LeftButton, {}, card->mapToScene({24, card->height() / 2}).toPoint());
+        QTest::mouseClick(&window(), Qt::LeftButton, {},
+                          card->mapToScene({24, card->height() / 2}).toPoint());
     }
 
     bool onTop(const views::Route& route) const {
@@ -201,10 +202,11 @@ private:
         std::lock_guard lock(m_serverMutex);
         switch (asked.type) {
             case ZorvClientMessageType::GetPendingTasks:
-                return {ZorvServerMessage{.id = asked.id,
-                                          .type = ZorvServerMessageType::PendingTasks,
-                                          .pendingTasksResponse = robotlink::PendingTasksResponse{m_serverTasks}}
-                            .toJson()};
+                return {
+                    ZorvServerMessage{.id = asked.id,
+                                      .type = ZorvServerMessageType::PendingTasks,
+                                      .pendingTasksResponse = robotlink::PendingTasksResponse{m_serverTasks}}
+                        .toJson()};
             case ZorvClientMessageType::DeletePendingTask:
                 if (asked.deletePendingTaskRequest) {
                     const std::string id = asked.deletePendingTaskRequest->pendingTaskId;
@@ -217,11 +219,12 @@ private:
                     const std::string id = *asked.runRobotActionRequest->pendingTaskId;
                     std::erase_if(m_serverTasks, [&id](const models::PendingTask& t) { return t.id == id; });
                 }
-                return {ZorvServerMessage{.id = asked.id,
-                                          .type = ZorvServerMessageType::RunRobotActionResponse,
-                                          .runRobotActionResponse =
-                                              robotlink::RunRobotActionResponse{{.id = "r-9", .name = "Robo"}}}
-                            .toJson()};
+                return {
+                    ZorvServerMessage{.id = asked.id,
+                                      .type = ZorvServerMessageType::RunRobotActionResponse,
+                                      .runRobotActionResponse =
+                                          robotlink::RunRobotActionResponse{{.id = "r-9", .name = "Robo"}}}
+                        .toJson()};
             default:
                 return {};
         }
@@ -294,9 +297,8 @@ TEST_F(RequestScreensEndToEndTest, TheDetailOfARequestTheServerDroppedLeavesOnce
 
     std::vector<std::size_t> depths;
     auto watching = navigator->backStack().subscribe(
-        ui::guiExecutor(), [&depths](const std::vector<views::BackStackEntry>& stack) {
-            depths.push_back(stack.size());
-        });
+        ui::guiExecutor(),
+        [&depths](const std::vector<views::BackStackEntry>& stack) { depths.push_back(stack.size()); });
     ui::processUntil([&] { return !depths.empty(); }, 100);
     depths.clear();
 
