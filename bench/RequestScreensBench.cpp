@@ -162,8 +162,7 @@ int runScreen(int argc, char** argv, Size size, bool polls) {
     fakes::FakeMultiRobotComsClient client;
     fakes::FakePollPendingTasksService poller;
     fixtures::FakeNotificationPermission notifications;
-    std::vector<models::PendingTask> requests = manyRequests(kRequests);
-    appState.pendingTasks.setValue(requests);
+    appState.pendingTasks.setValue(manyRequests(kRequests));
     auto viewModel = std::make_shared<views::pending_tasks::PendingTasksViewModel>(
         client, poller, appState, notifications, ui::guiExecutor(), clock);
     int result = 0;
@@ -188,14 +187,15 @@ int runScreen(int argc, char** argv, Size size, bool polls) {
             int mostRows = 0;
             int mostDelegates = 0;
             for (int poll = 0; poll < kPolls; ++poll) {
-                // One of the shown requests changes: acknowledged, or no longer.
-                models::PendingTask& changed = requests[static_cast<std::size_t>(poll % 3)];
+                // The poll's answer: one of the shown requests changes, acknowledged or no longer.
+                std::vector<models::PendingTask> answer = appState.pendingTasks.value();
+                models::PendingTask& changed = answer[static_cast<std::size_t>(poll % 3)];
                 changed.acknowledged = !changed.acknowledged;
                 markDelegates(list);
                 RowCount count(*rows);
                 const double seconds = secondsToNextFrame(view, [&] {
                     poller.reportFetching(true);
-                    appState.pendingTasks.setValue(requests);
+                    appState.pendingTasks.setValue(std::move(answer));
                     poller.reportFetching(false);
                 });
                 // The spinner's fade and the rows' update may take more than one frame: let them finish
