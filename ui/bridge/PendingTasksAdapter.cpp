@@ -1,12 +1,19 @@
 #include "ui/bridge/PendingTasksAdapter.h"
 
+#include "core/utility/ObservableValue.h"
 #include "core/views/Navigator.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/StateBinding.h"
 #include "ui/bridge/ToastBinding.h"
+#include "ui/bridge/VariantConversion.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace tallyvane::ui {
 
@@ -16,11 +23,25 @@ using views::pending_tasks::PendingTasksState;
 PendingTasksAdapter::PendingTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     // The cards come as a keyed list, so a poll that changes one request redraws only its card; the full
-    // records are the view model's business.
-    bindState(*this, m_viewModel->state(), {"pendingTasks", "rows", "taskToDelete"});
-    bindList(
-        *this, "rows", m_viewModel->state(), [](const PendingTasksState& state) { return state.rows; },
-        [](const PendingTaskRow& row) { return row.id; });
+    // records are the view model's business. The map and the cards share one subscription: each one keeps a
+    // copy of the whole state, every request included.
+    const std::vector<std::string_view> listed{"pendingTasks", "rows", "taskToDelete"};
+    const auto keyOf = [](const PendingTaskRow& row) { return row.id; };
+    auto* rows = new KeyedListModel(this);
+    {
+        const PendingTasksState current = m_viewModel->state().value();
+        setState(toVariantMap(current, listed));
+        rows->setRecords(current.rows, keyOf);
+    }
+    addList("rows", rows);
+    QPointer<PendingTasksAdapter> self(this);
+    QPointer<KeyedListModel> list(rows);
+    keep(std::make_shared<utility::ObservableValue<PendingTasksState>::Subscription>(
+        m_viewModel->state().subscribe(guiExecutor(),
+                                       [self, list, listed, keyOf](const PendingTasksState& state) {
+                                           if (self) self->setState(toVariantMap(state, listed));
+                                           if (list) list->setRecords(state.rows, keyOf);
+                                       })));
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
     bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());
 }

@@ -97,19 +97,22 @@ void PendingTasksViewModel::onDestroy() {
 }
 
 void PendingTasksViewModel::syncWithAppState() {
-    const auto tasks = m_appState.pendingTasks.value();
+    auto tasks = m_appState.pendingTasks.value();
     const auto timeFormat = m_appState.userSettings().timeFormat;
+    // Looked up once per list: finding the device's zone reads the file system.
+    const date::time_zone& zone = printing_text::currentTimeZone();
     std::vector<PendingTaskRow> rows;
     rows.reserve(tasks.size());
     for (const auto& task : tasks) {
-        rows.push_back({.id = task.id,
-                        .description = requestDescription(task),
-                        .timeText = printing_text::humanReadableTimeOnly(task.createdAt, false, timeFormat),
-                        .acknowledged = task.acknowledged});
+        rows.push_back(
+            {.id = task.id,
+             .description = requestDescription(task),
+             .timeText = printing_text::humanReadableTimeOnly(task.createdAt, false, timeFormat, zone),
+             .acknowledged = task.acknowledged});
     }
     updateState([&](PendingTasksState& next) {
-        next.pendingTasks = tasks;
         next.numTasks = static_cast<std::int32_t>(tasks.size());
+        next.pendingTasks = std::move(tasks);
         next.rows = std::move(rows);
     });
 }
