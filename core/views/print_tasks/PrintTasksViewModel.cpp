@@ -146,10 +146,10 @@ struct PrintTasksViewModel::Core {
         const auto& config = settings.currentRobotServerConnectionConfig;
         auto reading = repository.getAll(config ? config->organizationId : std::nullopt,
                                          config ? config->serviceName : std::nullopt);
-        const std::vector<PrintTask> all = co_await std::move(reading);
+        std::vector<PrintTask> all = co_await std::move(reading);
         std::vector<PrintTask> old;
         std::vector<PrintTask> remote;
-        for (const PrintTask& task : all) (task.remotePrintId ? remote : old).push_back(task);
+        for (PrintTask& task : all) (task.remotePrintId ? remote : old).push_back(std::move(task));
         std::vector<PrintTaskRow> oldRows = printTaskRows(old, false, settings, strings);
         std::vector<PrintTaskRow> remoteRows = printTaskRows(remote, true, settings, strings);
         updateState([&](PrintTasksState& s) {
