@@ -2,9 +2,10 @@
 // history read and decoded, split into the two lists, the cards built, the state published and the keyed list
 // model diffed) beside the bare SQLite select of the same rows, measured in the same run; goal: the tick
 // within 3x of the select (and far under its 1000 ms period). The tick of the goal is the usual one, over the
-// history it read a second before; a tick after a print was stored is shown beside it. Then the screen: a fresh process from its start
-// to the first frame of the prints tab showing those prints, and its resident memory then, beside a floor
-// process showing 1,000 plain rows in a bare ListView; goal: within 1.5x of the floor in both.
+// history it read a second before; a tick after a print was stored is shown beside it. Then the screen: a
+// fresh process from its start to the first frame of the prints tab showing those prints, and its resident
+// memory then, beside a floor process showing 1,000 plain rows in a bare ListView; goal: within 1.5x of the
+// floor in both.
 
 #include "bench/BenchSupport.h"
 #include "core/app/AppState.h"
