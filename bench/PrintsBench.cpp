@@ -140,7 +140,8 @@ struct Tick {
 
     void run() {
         using views::print_tasks::PrintTasksState;
-        std::vector<models::PrintTask> all = await(pool.executor(), history.getAll(kOrganization, kServiceName));
+        std::vector<models::PrintTask> all =
+            await(pool.executor(), history.getAll(kOrganization, kServiceName));
         Shown read;
         for (auto& task : all) (task.remotePrintId ? read.remote : read.old).push_back(std::move(task));
         read.oldRows = views::print_tasks::printTaskRows(read.old, false, settings, strings);
