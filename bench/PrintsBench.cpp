@@ -392,9 +392,10 @@ void printRatio() {
         floor.rss = f.rss;
         screen.rss = s.rss;
     }
-    std::printf("history: %d prints; bare select %.3f ms, tick %.3f ms, tick after a change %.3f ms (period "
-                "1000 ms)\n",
-                kPrints, select * 1e3, ticked * 1e3, changed * 1e3);
+    std::printf(
+        "history: %d prints; bare select %.3f ms, tick %.3f ms, tick after a change %.3f ms (period "
+        "1000 ms)\n",
+        kPrints, select * 1e3, ticked * 1e3, changed * 1e3);
     std::printf("screen: first frame %.1f ms, %ld KiB; floor %.1f ms, %ld KiB\n", screen.seconds * 1e3,
                 screen.rss, floor.seconds * 1e3, floor.rss);
     std::printf("ratio prints_tick_vs_bare_select %.3f (goal: at most 3)\n", ticked / select);
