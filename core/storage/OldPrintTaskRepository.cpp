@@ -35,6 +35,15 @@ utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAl
                           robotServiceName = presentOrNull(std::move(robotServiceName))] {
         std::vector<models::PrintTask> tasks;
         if (!organizationId && !robotServiceName) return tasks;
+        // Taken before the rows: a commit in between makes the kept read look older than it is, never newer.
+        const std::int64_t version = m_oldPrintTaskDAO.dataVersion();
+        {
+            std::lock_guard lock(m_lastReadMutex);
+            if (m_lastRead && m_lastRead->dataVersion == version &&
+                m_lastRead->organizationId == organizationId &&
+                m_lastRead->robotServiceName == robotServiceName)
+                return m_lastRead->tasks;
+        }
         for (const auto& row : m_oldPrintTaskDAO.getAll(organizationId, robotServiceName)) {
             // A row that no longer decodes (an older or damaged record) is left out; it expires like any
             // other.
@@ -43,6 +52,8 @@ utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAl
             } catch (...) {
             }
         }
+        std::lock_guard lock(m_lastReadMutex);
+        m_lastRead = LastRead{version, organizationId, robotServiceName, tasks};
         return tasks;
     });
 }

@@ -8,6 +8,11 @@
 #include "core/utility/SystemClock.h"
 
 #include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tallyvane::storage {
 
@@ -34,10 +39,21 @@ public:
 private:
     OldPrintTaskEntity rowOf(const models::PrintTask& printTask, utility::Instant now) const;
 
+    // The last history read, decoded, with the file's data version it was read at: the prints tab reads the
+    // same history every second, and decoding every stored task again is most of that read's time.
+    struct LastRead {
+        std::int64_t dataVersion = 0;
+        std::optional<std::string> organizationId;
+        std::optional<std::string> robotServiceName;
+        std::vector<models::PrintTask> tasks;
+    };
+
     OldPrintTaskDAO& m_oldPrintTaskDAO;
     utility::Executor m_io;
     const utility::IClock& m_clock;
     Options m_options;
+    std::mutex m_lastReadMutex;
+    std::optional<LastRead> m_lastRead;
 };
 
 }  // namespace tallyvane::storage

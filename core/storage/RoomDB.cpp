@@ -368,6 +368,13 @@ std::vector<OldPrintTaskEntity> OldPrintTaskDAO::getAll(const std::optional<std:
     return rows;
 }
 
+std::int64_t OldPrintTaskDAO::dataVersion() {
+    std::int64_t version = 0;
+    // The read connection never writes, so every commit is another connection's and moves the number.
+    m_db.read([&](SQLite::Database& db) { version = db.execAndGet("PRAGMA data_version").getInt64(); });
+    return version;
+}
+
 namespace {
 
 constexpr const char* kUpsert =

@@ -8,6 +8,7 @@
 
 #include "core/storage/OldPrintTaskEntity.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +45,9 @@ public:
     // Rows of the organization or of the robot server, newest first; an absent argument selects nothing.
     std::vector<OldPrintTaskEntity> getAll(const std::optional<std::string>& organizationId,
                                            const std::optional<std::string>& robotServiceName);
+    // A number that changes whenever a change to the file is committed, by any connection or process; equal
+    // numbers mean equal contents.
+    std::int64_t dataVersion();
     // Inserts the row, or replaces every value of the row with the same id.
     void upsert(const OldPrintTaskEntity& oldPrintTaskEntity);
     // The same for every row, in order and in one transaction: of two rows with one id the later stays.

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tallyvane::views::print_tasks {
 namespace {
@@ -122,6 +124,47 @@ INSTANTIATE_TEST_SUITE_P(
                                                                   models::TimeFormat::TWELVE_HOUR));
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The echoing table, counting how often each text (key and arguments) is asked for.
+class CountingStringTable : public tallyvane::testing::TestStringTable {
+public:
+    using resources::IStringTable::getString;
+
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
+        std::string text = TestStringTable::getString(resource, args);
+        ++asked[text];
+        return text;
+    }
+
+    mutable std::map<std::string, int> asked;
+};
+
+TEST(PrintTaskRowsTest, AListAsksForEachTextOnceAndGivesTheCardsOfSingleTasks) {
+    std::vector<PrintTask> tasks;
+    for (int i = 0; i < 6; ++i) {
+        PrintTask task = robotServerPrint();
+        task.id += i;
+        if (i % 2) task.customerRequest.locationRequestShouldBeSentTo = models::Location{.name = "Table 9"};
+        if (i == 5) task.customerRequest.locationRequestShouldBeSentTo.reset();
+        tasks.push_back(task);
+    }
+    CountingStringTable counting;
+    const std::vector<PrintTaskRow> rows = printTaskRows(tasks, false, venueSettings(), counting);
+
+    tallyvane::testing::TestStringTable plain;
+    ASSERT_EQ(rows.size(), tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(rows[i], printTaskRow(tasks[i], false, venueSettings(), plain)) << "task " << i;
+    for (const auto& [text, times] : counting.asked) EXPECT_EQ(times, 1) << text;
+    EXPECT_EQ(counting.asked.count("<location_and_location_name:Table 4>"), 1U);
+    EXPECT_EQ(counting.asked.count("<location_and_location_name:Table 9>"), 1U);
+    EXPECT_EQ(counting.asked.count("<location_and_location_name:<unknown>>"), 1U);
+
+    // A second list asks again: nothing is kept from one list to the next.
+    printTaskRows(tasks, false, venueSettings(), counting);
+    for (const auto& [text, times] : counting.asked) EXPECT_EQ(times, 2) << text;
+}
 
 TEST(PrintTaskRowsTest, TheDeleteConfirmationNamesTheRequestNumberAndTheTaskTime) {
     PrintTask task = robotServerPrint();

@@ -286,6 +286,46 @@ TEST_F(PrintTasksViewModelTest, TheTickSplitsTheHistoryAndCountsTheListOfTheMode
     vm.onPause();
 }
 
+// Each tick shows the history as it is: a new print, a new connection name over the same prints, an emptied
+// history and the same print stored again.
+TEST_F(PrintTasksViewModelTest, EachTickShowsTheHistoryAsItIsNow) {
+    selectServer();
+    storeHistory(print(201, 1));
+    auto& vm = create();
+    vm.onResume();
+    ASSERT_TRUE(stateReaches([](const PrintTasksState& s) {
+        return s.oldRows.size() == 1 && s.oldRows[0].configName == "Venue";
+    }));
+
+    storeHistory(print(202, 2));
+    m_vmClock.advance(1s);
+    ASSERT_TRUE(stateReaches([](const PrintTasksState& s) {
+        return idsOf(s.oldPrintTasks) == std::vector<std::int64_t>{201, 202} && s.oldRows.size() == 2;
+    }));
+
+    models::UserSettings settings = appState.userSettings();
+    settings.robotServerConnectionConfigs[0].name = "Terrace";
+    settings.currentRobotServerConnectionConfig->name = "Terrace";
+    appState.setUserSettings(settings);
+    m_vmClock.advance(1s);
+    ASSERT_TRUE(stateReaches([](const PrintTasksState& s) {
+        return s.oldRows.size() == 2 && s.oldRows[0].configName == "Terrace" &&
+               s.oldRows[1].configName == "Terrace";
+    }));
+
+    runOn(m_pool.executor(), m_history.deleteAll());
+    m_vmClock.advance(1s);
+    ASSERT_TRUE(
+        stateReaches([](const PrintTasksState& s) { return s.oldPrintTasks.empty() && s.oldRows.empty(); }));
+
+    storeHistory(print(201, 1));
+    m_vmClock.advance(1s);
+    ASSERT_TRUE(stateReaches([](const PrintTasksState& s) {
+        return idsOf(s.oldPrintTasks) == std::vector<std::int64_t>{201} && s.oldRows.size() == 1;
+    }));
+    vm.onPause();
+}
+
 // Reprinting puts a print back into the queue; a refusal is never reported as a success.
 
 struct ReprintCase {

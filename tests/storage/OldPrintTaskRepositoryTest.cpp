@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tallyvane::storage {
 namespace {
 
@@ -157,6 +159,72 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"ServerOfOtherCaseMatchesNothing", std::nullopt, "SVC", {}},
                       ArgumentsCase{"EitherMatchesEachOnce", "A", "svc", {3, 2, 1}},
                       ArgumentsCase{"EqualTimesHigherNumberFirst", "B", std::nullopt, {3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A history read again after a change shows the change, whoever made it; a read with other arguments reads
+// those.
+class RereadTest;
+
+struct RereadCase {
+    const char* name;
+    std::function<void(RereadTest&)> change;
+    std::optional<std::string> organizationId;
+    std::vector<std::int64_t> expectedIds;
+};
+
+class RereadTest : public OldPrintTaskRepositoryTest, public ::testing::WithParamInterface<RereadCase> {
+public:
+    // What the changes of the table use.
+    using OldPrintTaskRepositoryTest::await;
+    using OldPrintTaskRepositoryTest::clock;
+    using OldPrintTaskRepositoryTest::file;
+    using OldPrintTaskRepositoryTest::pool;
+    using OldPrintTaskRepositoryTest::repository;
+};
+
+TEST_P(RereadTest, ShowsTheHistoryAsItIsNow) {
+    await(repository->upsert(task(1, 1000, 1, "A", std::nullopt)));
+    await(repository->upsert(task(2, 2000, 1, "A", std::nullopt)));
+    await(repository->upsert(task(3, 3000, 1, "B", std::nullopt)));
+    ASSERT_EQ(idsOf(await(repository->getAll("A", std::nullopt))), (std::vector<std::int64_t>{2, 1}));
+    GetParam().change(*this);
+    EXPECT_EQ(idsOf(await(repository->getAll(GetParam().organizationId, std::nullopt))),
+              GetParam().expectedIds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RereadTest,
+    ::testing::Values(
+        RereadCase{"Nothing", [](RereadTest&) {}, "A", {2, 1}},
+        RereadCase{"OtherArguments", [](RereadTest&) {}, "B", {3}},
+        RereadCase{"UpsertOfThisRepository",
+                   [](RereadTest& t) { t.await(t.repository->upsert(task(4, 4000, 1, "A", std::nullopt))); },
+                   "A",
+                   {4, 2, 1}},
+        RereadCase{
+            "DeleteAll", [](RereadTest& t) { EXPECT_EQ(t.await(t.repository->deleteAll()), 3); }, "A", {}},
+        RereadCase{"DeleteExpired",
+                   [](RereadTest& t) {
+                       t.clock.advance(kExpiry);
+                       EXPECT_EQ(t.await(t.repository->deleteExpired()), 3);
+                   },
+                   "A",
+                   {}},
+        RereadCase{"AnotherRepositoryOverTheSameFile",
+                   [](RereadTest& t) {
+                       RoomDB other(t.file);
+                       OldPrintTaskRepository writer(other.oldPrintTaskDAO(), t.pool.executor(), t.clock);
+                       t.await(writer.upsert(task(5, 5000, 1, "A", std::nullopt)));
+                   },
+                   "A",
+                   {5, 2, 1}},
+        RereadCase{"AnotherConnectionChangingAStoredTask",
+                   [](RereadTest& t) {
+                       SQLite::Database db(t.file.string(), SQLite::OPEN_READWRITE);
+                       db.exec("UPDATE OldPrintTaskEntity SET organizationId = 'B' WHERE id = 2");
+                   },
+                   "A",
+                   {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OldPrintTaskRepositoryTest, BlankArgumentsNeverTouchTheDatabase) {

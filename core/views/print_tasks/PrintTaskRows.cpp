@@ -5,9 +5,35 @@
 #include "core/printing_text/TimeText.h"
 #include "core/utility/TextRules.h"
 
+#include <map>
+#include <string_view>
+#include <utility>
+
 namespace tallyvane::views::print_tasks {
 
 namespace {
+
+// The texts of one list build: a list names the same few texts on every card, and each lookup in the table
+// reads its strings file, so each distinct text (with the same arguments) is asked for once per list. Lives
+// for one build on one thread.
+class ListTexts final : public resources::IStringTable {
+public:
+    explicit ListTexts(const resources::IStringTable& table) : m_table(table) {}
+
+    using resources::IStringTable::getString;
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
+        auto key = std::make_pair(resource.id, args);
+        auto found = m_texts.find(key);
+        if (found == m_texts.end())
+            found = m_texts.emplace(std::move(key), m_table.getString(resource, args)).first;
+        return found->second;
+    }
+
+private:
+    const resources::IStringTable& m_table;
+    mutable std::map<std::pair<std::string_view, std::vector<std::string>>, std::string> m_texts;
+};
 
 PrintTaskRow makeRow(const models::PrintTask& task, bool remoteList, const models::UserSettings& settings,
                      const resources::IStringTable& strings, const date::time_zone& zone) {
@@ -53,12 +79,13 @@ PrintTaskRow printTaskRow(const models::PrintTask& task, bool remoteList,
 std::vector<PrintTaskRow> printTaskRows(const std::vector<models::PrintTask>& tasks, bool remoteList,
                                         const models::UserSettings& settings,
                                         const resources::IStringTable& strings) {
-    // The zone is looked up once for the whole list.
+    // The zone and each text are looked up once for the whole list.
     const date::time_zone& zone = printing_text::currentTimeZone();
+    const ListTexts texts(strings);
     std::vector<PrintTaskRow> rows;
     rows.reserve(tasks.size());
     for (const models::PrintTask& task : tasks)
-        rows.push_back(makeRow(task, remoteList, settings, strings, zone));
+        rows.push_back(makeRow(task, remoteList, settings, texts, zone));
     return rows;
 }
 
