@@ -44,6 +44,7 @@
 #include <QQuickView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -108,6 +109,22 @@ double bestThreadSecondsPerRun(Work work, int callsPerRound) {
 // Runs what is ready on the GUI thread until nothing is left.
 void settle() {
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+// Runs Qt's loop, asleep while it has nothing to do, until `view` has drawn a frame of its own accord (as
+// the app draws one after a change), so the GUI thread's time holds that frame and nothing else.
+void awaitFrame(QQuickView& view) {
+    auto drawn = std::make_shared<bool>(false);
+    QObject guard;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &guard, [drawn] { *drawn = true; });
+    // Wakes the loop now and then, so a frame that never comes ends the run rather than hanging it.
+    QTimer wakeUp;
+    wakeUp.start(500);
+    const auto until = std::chrono::steady_clock::now() + 15s;
+    while (!*drawn) {
+        if (std::chrono::steady_clock::now() > until) throw std::runtime_error("no frame was drawn");
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 std::unique_ptr<QQuickView> makeView() {
@@ -265,13 +282,14 @@ RobotServer& robotServer() {
     return server;
 }
 
-// The robots overview over the client; each refresh is one GetRobots round trip.
+// The robots overview over a client of its own; each refresh is one GetRobots round trip. The client's pool
+// stops before the clock and the state store go, so no work of the view model outlives them.
 class Overview {
 public:
-    explicit Overview(Link& link) : m_link(link) {
+    explicit Overview(std::unique_ptr<Link> link) : m_link(std::move(link)) {
         m_viewModel = std::make_shared<views::robots::RobotsViewModel>(
-            m_link.client, m_appState, resources::Resources::current(),
-            utility::CoroutineContextProvider{ui::guiExecutor(), m_link.io()}, m_clock);
+            m_link->client, m_appState, resources::Resources::current(),
+            utility::CoroutineContextProvider{ui::guiExecutor(), m_link->io()}, m_clock);
         m_adapter = std::make_unique<ui::RobotsAdapter>(m_viewModel);
         m_view = makeView();
         m_view->setInitialProperties({{"vm", QVariant::fromValue<QObject*>(m_adapter.get())}});
@@ -283,11 +301,13 @@ public:
     ~Overview() { m_viewModel->clear(); }
 
     // One GetRobots round trip on the I/O pool (the GUI thread waits without work), then the GUI thread
-    // takes the new state and draws a frame.
-    void refresh() {
-        boost::asio::co_spawn(m_link.io(), m_viewModel->getRobots(), boost::asio::use_future).get();
-        settle();
-        benchmark::DoNotOptimize(m_view->grabWindow());
+    // takes the new state and, when `changed`, draws the frame that follows.
+    void refresh(bool changed = true) {
+        boost::asio::co_spawn(m_link->io(), m_viewModel->getRobots(), boost::asio::use_future).get();
+        if (changed)
+            awaitFrame(*m_view);
+        else
+            settle();
     }
 
     QAbstractItemModel& cards() {
@@ -296,9 +316,9 @@ public:
 
 private:
     Shell m_shell;
-    Link& m_link;
     app::AppState m_appState;
     utility::ManualClock m_clock;
+    std::unique_ptr<Link> m_link;
     std::shared_ptr<views::robots::RobotsViewModel> m_viewModel;
     std::unique_ptr<ui::RobotsAdapter> m_adapter;
     std::unique_ptr<QQuickView> m_view;
@@ -337,8 +357,7 @@ public:
         m_view->setSource(QUrl::fromLocalFile(file.fileName()));
         if (m_view->status() != QQuickView::Ready) throw std::runtime_error("the floor did not load");
         m_view->show();
-        settle();
-        benchmark::DoNotOptimize(m_view->grabWindow());
+        awaitFrame(*m_view);
     }
 
     void refresh() {
@@ -346,8 +365,7 @@ public:
         const QString battery =
             item->data(Qt::UserRole + 4).toString() == "Battery: 50%" ? "Battery: 49%" : "Battery: 50%";
         item->setData(battery, Qt::UserRole + 4);
-        settle();
-        benchmark::DoNotOptimize(m_view->grabWindow());
+        awaitFrame(*m_view);
     }
 
 private:
@@ -361,7 +379,7 @@ private:
 // their start. Only that first fetch goes to the server: the seconds measured hold the clock's ticks alone.
 class TaskQueue {
 public:
-    TaskQueue(Link& link, int countingDown) {
+    TaskQueue(std::unique_ptr<Link> link, int countingDown) : m_link(std::move(link)) {
         std::vector<models::RobotTask> tasks = models::sample::getFakeRobotTasks();
         for (std::size_t i = 0; i < tasks.size(); ++i)
             tasks[i].canStartAt =
@@ -370,8 +388,8 @@ public:
         views::robot_tasks::RobotTasksViewModelOptions options;
         options.pollingInterval = 24h;
         m_viewModel = std::make_shared<views::robot_tasks::RobotTasksViewModel>(
-            link.client, m_appState, resources::Resources::current(),
-            utility::CoroutineContextProvider{ui::guiExecutor(), link.io()}, m_clock, options);
+            m_link->client, m_appState, resources::Resources::current(),
+            utility::CoroutineContextProvider{ui::guiExecutor(), m_link->io()}, m_clock, options);
         m_viewModel->init(views::RobotTasksView{kTaskRobotId});
         m_adapter = std::make_unique<ui::RobotTasksAdapter>(m_viewModel);
         m_view = makeView();
@@ -408,14 +426,14 @@ private:
     Shell m_shell;
     app::AppState m_appState;
     utility::ManualClock m_clock;
+    std::unique_ptr<Link> m_link;
     std::shared_ptr<views::robot_tasks::RobotTasksViewModel> m_viewModel;
     std::unique_ptr<ui::RobotTasksAdapter> m_adapter;
     std::unique_ptr<QQuickView> m_view;
 };
 
-Link& link() {
-    static Link instance(robotServer());
-    return instance;
+std::unique_ptr<Link> link() {
+    return std::make_unique<Link>(robotServer());
 }
 
 void OverviewRefresh(benchmark::State& state) {
@@ -480,8 +498,8 @@ int runChild(const std::string& mode, int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     if (mode == "overview" && argc >= 5) {
-        Link childLink(argv[2], static_cast<std::uint16_t>(std::atoi(argv[3])), argv[4]);
-        Overview overview(childLink);
+        Overview overview(
+            std::make_unique<Link>(argv[2], static_cast<std::uint16_t>(std::atoi(argv[3])), argv[4]));
         for (int i = 0; i < 10; ++i) overview.refresh();
         std::printf("%ld\n", residentKiB());
     } else {
@@ -501,9 +519,8 @@ void printRatios() {
         Overview screen(link());
         overview = bestThreadSecondsPerRun([&] { screen.refresh(); }, 20);
         robotServer().setChanging(false);
-        screen.refresh();
         SignalCount signalCount(screen.cards());
-        for (int i = 0; i < 10; ++i) screen.refresh();
+        for (int i = 0; i < 10; ++i) screen.refresh(false);
         unchangedSignals = signalCount.count;
         robotServer().setChanging(true);
     }

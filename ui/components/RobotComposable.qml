@@ -87,10 +87,12 @@ Card {
                 color: "#000000"
             }
 
+            // Drawn only while pressed: fifty idle strips add nothing to a frame.
             background: Rectangle {
+                visible: parent.down
                 radius: height / 2
                 color: "#000000"
-                opacity: parent.down ? MaterialDefaults.pressedOpacity : 0
+                opacity: MaterialDefaults.pressedOpacity
             }
         }
     }
