@@ -298,7 +298,14 @@ public:
         m_view->show();
         refresh();
     }
-    ~Overview() { m_viewModel->clear(); }
+    // The cancellations the view model posts to the GUI thread run while the clock they wake is still here.
+    ~Overview() {
+        m_viewModel->clear();
+        m_view.reset();
+        m_adapter.reset();
+        m_viewModel.reset();
+        for (int round = 0; round < 200; ++round) QCoreApplication::processEvents();
+    }
 
     // One GetRobots round trip on the I/O pool (the GUI thread waits without work), then the GUI thread
     // takes the new state and, when `changed`, draws the frame that follows.
@@ -408,9 +415,14 @@ public:
         }
         settle();
     }
+    // The cancellations the view model posts to the GUI thread run while the clock they wake is still here.
     ~TaskQueue() {
         m_viewModel->onPause();
         m_viewModel->clear();
+        m_view.reset();
+        m_adapter.reset();
+        m_viewModel.reset();
+        for (int round = 0; round < 200; ++round) QCoreApplication::processEvents();
     }
 
     // One second of the screen: ten ticks of 100 ms, each drawn.
