@@ -241,6 +241,51 @@ TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
     EXPECT_FALSE(m_robots->state().value().navigateTo);
 }
 
+// A robot whose battery changed rewrites that one text of its card: the card's texts stay the same items
+// (marked before the change) and the others read as before.
+TEST_F(RobotScreensTest, ANewBatteryRewritesOnlyThatTextOfTheCard) {
+    AppShell shell{navigator, resources};
+    std::vector<models::Robot> robots = threeRobots();
+    RobotsAdapter& adapter = robotsScreen(robots);
+    fixtures::RenderCheck render({900, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    QQuickItem* cy = visibleItem(render, "robot_r3");
+    ASSERT_NE(cy, nullptr);
+    auto texts = [&] {
+        std::vector<QQuickItem*> found;
+        for (QQuickItem* details : visibleItems(cy, "details"))
+            for (QQuickItem* child : details->childItems())
+                if (child->inherits("QQuickText")) found.push_back(child);
+        return found;
+    };
+    auto textOf = [](QQuickItem* item) { return item->property("text").toString(); };
+    const std::vector<QQuickItem*> before = texts();
+    ASSERT_EQ(before.size(), 11U);  // the name and ten rows
+    std::vector<QString> read;
+    for (QQuickItem* item : before) {
+        item->setProperty("markedBeforeTheChange", true);
+        read.push_back(textOf(item));
+    }
+    const QString oldBattery = text(models::keys::battery, {"64"});
+    const QString newBattery = text(models::keys::battery, {"63"});
+    ASSERT_NE(std::find(read.begin(), read.end(), oldBattery), read.end());
+
+    robots[2].battery = 63;
+    appState.setRobots(robots, "test");
+    m_robots->updateStateFromAppState();
+    ASSERT_TRUE(settlesTo([&] {
+        const auto now = texts();
+        return std::any_of(now.begin(), now.end(), [&](QQuickItem* item) { return textOf(item) == newBattery; });
+    }));
+
+    const std::vector<QQuickItem*> after = texts();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(after[i]->property("markedBeforeTheChange").toBool()) << "text " << i << " was made anew";
+        EXPECT_EQ(textOf(after[i]), read[i] == oldBattery ? newBattery : read[i]) << "text " << i;
+    }
+}
+
 // The sample queue of 51 tasks, the second counting down; the first is running, so no start button.
 TEST_F(RobotScreensTest, TheTaskQueueShowsItsRowsWithOneCountdown) {
     AppShell shell{navigator, resources};

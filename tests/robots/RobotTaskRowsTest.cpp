@@ -152,6 +152,46 @@ TEST(TaskRowsTest, EqualTasksMakeEqualRowsEachKeptOnce) {
     EXPECT_EQ(two[1].countdown, "<can_start_in:1s>");
 }
 
+// Counts its lookups; the texts are those of the test table.
+class CountingStringTable : public resources::IStringTable {
+public:
+    using resources::IStringTable::getString;
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
+        ++lookups;
+        return texts.getString(resource, args);
+    }
+    mutable int lookups = 0;
+    tallyvane::testing::TestStringTable texts;
+};
+
+// A tick changes only the rows whose countdown text changes or ends: a row still in the same whole second
+// stays as it was, and its text is not looked up again.
+TEST(TaskRowsTest, ATickChangesOnlyTheRowsWhoseTextChanges) {
+    CountingStringTable strings;
+    const std::vector<models::RobotTask> tasks{task("a", RobotTaskStatus::Queued, kNow + 2500ms),
+                                               task("b", RobotTaskStatus::Queued, kNow + 1200ms),
+                                               task("c", RobotTaskStatus::Paused, kNow + 300ms),
+                                               task("d", RobotTaskStatus::Queued, kNow - 1s)};
+    std::vector<RobotTaskRow> rows = taskRows(tasks, {}, kNow, strings);
+    const std::vector<RobotTaskRow> before = rows;
+    strings.lookups = 0;
+
+    EXPECT_TRUE(tickCountdowns(rows, kNow + 100ms, strings));
+    EXPECT_EQ(rows, before);
+    EXPECT_EQ(strings.lookups, 0);
+
+    // 2.1 s still reads 3 s; 0.8 s now reads 1 s; 0 ms ends.
+    EXPECT_TRUE(tickCountdowns(rows, kNow + 400ms, strings));
+    EXPECT_EQ(rows[0], before[0]);
+    EXPECT_EQ(rows[1].countdown, "<can_start_in:1s>");
+    EXPECT_EQ(rows[1].remainingMillis, 800);
+    EXPECT_EQ(rows[2].countdown, std::nullopt);
+    EXPECT_EQ(rows[2].remainingMillis, -100);
+    EXPECT_EQ(rows[3], before[3]);
+    EXPECT_EQ(strings.lookups, 1);
+}
+
 struct RowTextsCase {
     const char* name;
     RobotTaskStatus status;

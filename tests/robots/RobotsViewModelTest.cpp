@@ -1,10 +1,12 @@
 #include "core/views/robots/RobotsViewModel.h"
 
+#include "core/views/robots/RobotCardRows.h"
 #include "tests/robots/RobotScreenFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -211,6 +213,61 @@ TEST_F(RobotsViewModelTest, StartsWithTheRobotsTheStoreHolds) {
     EXPECT_FALSE(state.refreshingData);
     EXPECT_EQ(utility::toText(RobotsState{}), "RobotsState(numRobots=0, robots=[], refreshingData=false)");
     EXPECT_TRUE(m_log.has(LogLevel::INFO, "RobotsViewModel: onCreate"));
+}
+
+// The test table's texts behind a language tag ("en" or "es") the test switches; it counts its lookups.
+class SwitchableStringTable : public resources::IStringTable {
+public:
+    using resources::IStringTable::getString;
+    std::string getString(const resources::StringResource& resource,
+                          const std::vector<std::string>& args) const override {
+        ++lookups;
+        return (spanish ? "es" : "en") + texts.getString(resource, args);
+    }
+    std::atomic<bool> spanish = false;
+    mutable std::atomic<int> lookups = 0;
+    tallyvane::testing::TestStringTable texts;
+};
+
+// A reply works out again only the cards of the robots it changed; a change of language redraws the others
+// with the next reply all the same.
+TEST_F(RobotsViewModelTest, AReplyRedrawsTheChangedRobotsCardAndEveryCardAfterALanguageChange) {
+    SwitchableStringTable strings;
+    std::vector<models::Robot> robots = m_two;
+    answer(ClientType::GetRobots, [&robots](const ClientMessage& asked) {
+        return ServerMessage{
+            .id = asked.id, .type = ServerType::Robots, .robotsResponse = robotlink::RobotsResponse{robots}};
+    });
+    connect();
+    viewModel = std::make_unique<RobotsViewModel>(client(), appState, strings, contexts, m_vmClock);
+    auto argumentOf = [&](std::size_t card, std::string_view key) {
+        const RobotsState state = viewModel->state().value();
+        for (const RobotCardRow& row : state.cards.at(card).rows)
+            if (row.key == key) return row.argument;
+        return std::string("no row");
+    };
+    runOn(m_pool.executor(), viewModel->getRobots());
+    EXPECT_EQ(argumentOf(0, "last_known_location"), "en<unknown>");
+    const RobotCard ada = viewModel->state().value().cards.at(0);
+
+    robots[1].battery = 41;
+    SwitchableStringTable counted;
+    robotCard(robots[1], false, "", counted);
+    strings.lookups = 0;
+    runOn(m_pool.executor(), viewModel->getRobots());
+    EXPECT_EQ(viewModel->state().value().cards.at(0), ada);
+    EXPECT_EQ(argumentOf(1, "battery"), "41");
+    // Bo's card, and one text that tells whether the language changed.
+    EXPECT_EQ(strings.lookups, counted.lookups + 1);
+
+    strings.spanish = true;
+    runOn(m_pool.executor(), viewModel->getRobots());
+    EXPECT_EQ(argumentOf(0, "last_known_location"), "es<unknown>");
+    EXPECT_EQ(argumentOf(1, "last_known_location"), "es<unknown>");
+    EXPECT_EQ(viewModel->state().value().cards.at(1).rows, robotCard(robots[1], false, "", strings).rows);
+    // Gone before the table it reads.
+    m_pool.stop();
+    viewModel.reset();
 }
 
 TEST_F(RobotsViewModelTest, DisconnectedSendsNothingAndARefreshCompletesAfterTenMillisecondsThoughPaused) {

@@ -18,7 +18,8 @@ RobotTasksAdapter::RobotTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObje
     const auto& state = m_viewModel->state();
     bindState(*this, state, {"robotTasks", "taskRows"});
     bindList(
-        *this, "taskRows", state, [](const RobotTasksState& s) { return s.taskRows; },
+        *this, "taskRows", state,
+        [](const RobotTasksState& s) -> const std::vector<RobotTaskRow>& { return s.taskRows; },
         [](const RobotTaskRow& row) { return utility::toText(row.task); });
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
 }

@@ -18,7 +18,8 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     const auto& state = m_viewModel->state();
     bindState(*this, state, {"robots", "cards", "navigateTo"});
     bindList(
-        *this, "cards", state, [](const RobotsState& s) { return s.cards; },
+        // By reference: each delivery compares the cards where they are rather than copying all of them.
+        *this, "cards", state, [](const RobotsState& s) -> const std::vector<RobotCard>& { return s.cards; },
         [](const RobotCard& card) { return card.robotId; });
     // The route asked for is read when the flag rises; the move may be made later, once the entry is known.
     auto route = std::make_shared<std::optional<views::RobotTasksView>>();

@@ -14,6 +14,9 @@ Card {
     // The rows top to bottom: each a string key (empty: the argument as it is), its argument, a colour role
     // ("Content" or a theme colour's name) and whether it is the bold title.
     property var rows: []
+    // The string table, read once by the screen for all its cards: every read of Strings.texts copies the
+    // whole table into a new script object.
+    required property var texts
 
     signal toggled
 
@@ -47,19 +50,26 @@ Card {
                 width: header.width - 35 - header.spacing
                 clip: true
 
+                // One text per row position, kept while the number of rows stays: a new row list changes
+                // only the texts whose row changed, where a list as the model would make every text anew.
                 Repeater {
-                    model: root.rows
+                    model: root.rows.length
 
                     Text {
-                        required property var modelData
+                        required property int index
+                        // Plain values, each signalling only a real change.
+                        readonly property string rowKey: root.rows[index]?.key ?? ""
+                        readonly property string argument: root.rows[index]?.argument ?? ""
+                        readonly property string colour: root.rows[index]?.colour ?? "Content"
+                        readonly property bool title: root.rows[index]?.title ?? false
 
                         width: parent.width
-                        text: modelData.key.length > 0 ? Strings.format(Strings.texts[modelData.key] ?? "", [modelData.argument]) : modelData.argument
-                        color: modelData.colour === "Content" ? "#000000" : Theme[modelData.colour]
+                        text: rowKey.length > 0 ? Strings.format(root.texts[rowKey] ?? "", [argument]) : argument
+                        color: colour === "Content" ? "#000000" : Theme[colour]
                         font.pixelSize: MaterialDefaults.bodyMedium
-                        font.bold: modelData.title
+                        font.bold: title
                         elide: Text.ElideRight
-                        wrapMode: modelData.title ? Text.NoWrap : Text.Wrap
+                        wrapMode: title ? Text.NoWrap : Text.Wrap
                     }
                 }
             }
@@ -77,10 +87,12 @@ Card {
                 color: "#000000"
             }
 
+            // Drawn only while pressed: fifty idle strips add nothing to a frame.
             background: Rectangle {
+                visible: parent.down
                 radius: height / 2
                 color: "#000000"
-                opacity: parent.down ? MaterialDefaults.pressedOpacity : 0
+                opacity: MaterialDefaults.pressedOpacity
             }
         }
     }

@@ -26,7 +26,8 @@ struct RobotTaskRow {
     robots::ColourRole statusColour = robots::ColourRole::DarkGray;
     // The can_start_in text while one millisecond or more remains.
     std::optional<std::string> countdown;
-    // Milliseconds until `canStartAt` when last worked out; once 0 or less it is never worked out again.
+    // Milliseconds until `canStartAt` when the countdown text last changed; once 0 or less it is never
+    // worked out again.
     std::int64_t remainingMillis = 0;
     bool operator==(const RobotTaskRow&) const = default;
 };

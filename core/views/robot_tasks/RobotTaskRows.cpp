@@ -16,6 +16,11 @@ std::int64_t epochMillis(utility::Instant instant) {
     return std::chrono::floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
 }
 
+// Positive milliseconds rounded up to whole seconds.
+std::int64_t wholeSecondsUp(std::int64_t millis) {
+    return millis / 1000 + (millis % 1000 != 0 ? 1 : 0);
+}
+
 RobotTaskRow freshRow(const models::RobotTask& task, utility::Instant now,
                       const resources::IStringTable& strings, models::TimeFormat timeFormat) {
     const std::int64_t remaining = remainingMillis(task, now);
@@ -58,8 +63,8 @@ std::int64_t remainingMillis(const models::RobotTask& task, utility::Instant now
 std::optional<std::string> countdownText(std::int64_t remainingMillis,
                                          const resources::IStringTable& strings) {
     if (remainingMillis < 1) return std::nullopt;
-    const std::int64_t seconds = remainingMillis / 1000 + (remainingMillis % 1000 != 0 ? 1 : 0);
-    return strings.getString(models::keys::can_start_in, {utility::secondsToHoursMinutesSeconds(seconds)});
+    return strings.getString(models::keys::can_start_in,
+                             {utility::secondsToHoursMinutesSeconds(wholeSecondsUp(remainingMillis))});
 }
 
 std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
@@ -87,8 +92,12 @@ bool tickCountdowns(std::vector<RobotTaskRow>& rows, utility::Instant now,
                     const resources::IStringTable& strings) {
     for (RobotTaskRow& row : rows) {
         if (row.remainingMillis < 1) continue;
-        row.remainingMillis = remainingMillis(row.task, now);
-        row.countdown = countdownText(row.remainingMillis, strings);
+        const std::int64_t remaining = remainingMillis(row.task, now);
+        // A row whose text would read the same (the same whole seconds) is left as it is, so most ticks
+        // change no row at all and look no text up.
+        if (remaining >= 1 && wholeSecondsUp(remaining) == wholeSecondsUp(row.remainingMillis)) continue;
+        row.remainingMillis = remaining;
+        row.countdown = countdownText(remaining, strings);
     }
     return anyCountdownRuns(rows);
 }

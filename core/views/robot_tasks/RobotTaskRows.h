@@ -38,7 +38,8 @@ std::vector<RobotTaskRow> taskRows(const std::vector<models::RobotTask>& tasks,
                                    const resources::IStringTable& strings,
                                    models::TimeFormat timeFormat = models::TimeFormat::TWELVE_HOUR);
 
-// Works out again the countdowns that still run; true when one still runs afterwards.
+// Works out again the countdowns that still run, changing only the rows whose text changes or whose countdown
+// ends; true when one still runs afterwards.
 bool tickCountdowns(std::vector<RobotTaskRow>& rows, utility::Instant now,
                     const resources::IStringTable& strings);
 

@@ -25,6 +25,9 @@ struct RobotsState {
     std::vector<RobotCard> cards;
     // A card was tapped: the screen opens this route, then reports it taken.
     std::optional<RobotTasksView> navigateTo;
+    // One text of the string table as it read when the cards were made. A closed card is kept for an
+    // unchanged robot only while this reads the same, so a change of language still redraws every card.
+    std::string cardsLanguageSample;
 
     // "RobotsState(numRobots=2, robots=[...], refreshingData=false)": the cards and the navigation request
     // are the screen's drawing data and stay out of it.

@@ -54,21 +54,33 @@ struct RobotsViewModel::Core {
         utility::editCopy(state, std::move(edit));
     }
 
-    // The cards of `robots`: a card stays open across lists while its robot's id does.
-    std::vector<RobotCard> cardsOf(const std::vector<models::Robot>& robots,
-                                   const RobotsState& current) const {
+    RobotCard cardOf(const models::Robot& robot, bool expanded, utility::Instant now) const {
+        return robotCard(robot, expanded, expanded ? waitLocationText(robot, now, strings).text : std::string(),
+                         strings);
+    }
+
+    // Replaces the robots of `s` and their cards: a card stays open across lists while its robot's id does.
+    // A closed card whose robot is unchanged at the same place is kept as it is, so a reply that changes
+    // one robot works out one card.
+    void setRobotsAndCards(RobotsState& s, std::vector<models::Robot> robots) const {
         const auto now = clock.now();
+        std::string languageSample = strings.getString(models::keys::unknown);
+        const bool sameLanguage = languageSample == s.cardsLanguageSample;
         std::vector<RobotCard> cards;
         cards.reserve(robots.size());
-        for (const models::Robot& robot : robots) {
+        for (std::size_t i = 0; i < robots.size(); ++i) {
+            const models::Robot& robot = robots[i];
             const bool expanded =
-                std::any_of(current.cards.begin(), current.cards.end(),
+                std::any_of(s.cards.begin(), s.cards.end(),
                             [&](const RobotCard& c) { return c.robotId == robot.id && c.expanded; });
-            cards.push_back(robotCard(robot, expanded,
-                                      expanded ? waitLocationText(robot, now, strings).text : std::string(),
-                                      strings));
+            const bool unchanged = sameLanguage && i < s.robots.size() && i < s.cards.size() &&
+                                   s.robots[i] == robot && s.cards[i].robotId == robot.id;
+            cards.push_back(unchanged && !expanded && !s.cards[i].expanded ? s.cards[i]
+                                                                            : cardOf(robot, expanded, now));
         }
-        return cards;
+        s.cards = std::move(cards);
+        s.robots = std::move(robots);
+        s.cardsLanguageSample = std::move(languageSample);
     }
 
     // Works out the wait-location line of every open card again.
@@ -76,9 +88,7 @@ struct RobotsViewModel::Core {
         updateState([this](RobotsState& s) {
             const auto now = clock.now();
             for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
-                if (s.cards[i].expanded)
-                    s.cards[i] = robotCard(s.robots[i], true,
-                                           waitLocationText(s.robots[i], now, strings).text, strings);
+                if (s.cards[i].expanded) s.cards[i] = cardOf(s.robots[i], true, now);
         });
     }
 
@@ -86,8 +96,7 @@ struct RobotsViewModel::Core {
         const std::vector<models::Robot> robots = appState.getRobots();
         updateState([&](RobotsState& s) {
             s.numRobots = static_cast<std::int32_t>(robots.size());
-            s.robots = robots;
-            s.cards = cardsOf(robots, s);
+            setRobotsAndCards(s, robots);
         });
     }
 
@@ -262,9 +271,9 @@ void RobotsViewModel::updateStateFromAppState() {
 void RobotsViewModel::toggleExpanded(const std::string& robotId) {
     auto& core = *m_core;
     core.updateState([&](RobotsState& s) {
-        for (RobotCard& card : s.cards)
-            if (card.robotId == robotId) card.expanded = !card.expanded;
-        s.cards = core.cardsOf(s.robots, s);
+        const auto now = core.clock.now();
+        for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
+            if (s.cards[i].robotId == robotId) s.cards[i] = core.cardOf(s.robots[i], !s.cards[i].expanded, now);
     });
     updateWaitLocationTicker();
 }

@@ -1,0 +1,138 @@
+#include "ui/bridge/RobotsAdapter.h"
+
+#include "tests/robots/RobotScreenFixture.h"
+#include "tests/ui/GuiApp.h"
+#include "ui/bridge/KeyedListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallyvane::ui {
+namespace {
+
+using namespace views::testing;
+
+// The robots overview's card list as the screen sees it, fed by GetRobots replies of the fake robot server
+// through the real client.
+class RobotsAdapterTest : public RobotScreenFixture {
+protected:
+    RobotsAdapterTest() {
+        answer(ClientType::GetRobots, [this](const ClientMessage& asked) {
+            std::lock_guard lock(m_robotsMutex);
+            return ServerMessage{.id = asked.id,
+                                 .type = ServerType::Robots,
+                                 .robotsResponse = robotlink::RobotsResponse{m_robots}};
+        });
+        connect();
+        m_viewModel = std::make_shared<views::robots::RobotsViewModel>(client(), appState, m_strings,
+                                                                       contexts, m_vmClock);
+        m_adapter = std::make_unique<RobotsAdapter>(m_viewModel);
+    }
+    ~RobotsAdapterTest() override {
+        m_pool.stop();
+        m_adapter.reset();
+        m_viewModel.reset();
+        for (int round = 0; round < 50; ++round) QCoreApplication::processEvents();
+    }
+
+    void serve(std::vector<models::Robot> robots) {
+        std::lock_guard lock(m_robotsMutex);
+        m_robots = std::move(robots);
+    }
+
+    // One fetch, then every delivery it posted to the GUI thread.
+    void fetch() {
+        runOn(m_pool.executor(), m_viewModel->getRobots());
+        for (int round = 0; round < 50; ++round) QCoreApplication::processEvents();
+    }
+
+    KeyedListModel& cards() {
+        return *qobject_cast<KeyedListModel*>(qvariant_cast<QObject*>(m_adapter->lists().value("cards")));
+    }
+
+    // The argument of the card's row with `key`.
+    QString argumentOf(int card, const QString& key) {
+        const QVariantList rows = cards().get(card).value("rows").toList();
+        for (const QVariant& row : rows)
+            if (row.toMap().value("key").toString() == key) return row.toMap().value("argument").toString();
+        return "no row";
+    }
+
+    static std::vector<models::Robot> threeRobots() {
+        std::vector<models::Robot> robots{robot("r1", "Ada"), robot("r2", "Bo"), robot("r3", "Cy")};
+        for (models::Robot& r : robots) r.battery = 50;
+        return robots;
+    }
+
+    QGuiApplication& m_app = guiApp();
+    std::mutex m_robotsMutex;
+    std::vector<models::Robot> m_robots;
+    std::shared_ptr<views::robots::RobotsViewModel> m_viewModel;
+    std::unique_ptr<RobotsAdapter> m_adapter;
+};
+
+struct ReplyCase {
+    const char* name;
+    // Changes the three robots of the first reply into those of the second.
+    std::function<void(std::vector<models::Robot>&)> change;
+    // The rows each dataChanged signal covers, first and last.
+    std::vector<std::pair<int, int>> changedRows;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RobotsAdapterReplyTest : public RobotsAdapterTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+// A reply tells the card list only what changed: one dataChanged per changed card (none for a reply equal
+// to the last), never a reset, an insertion, a removal or a move.
+TEST_P(RobotsAdapterReplyTest, SignalsOnlyTheCardsThatChanged) {
+    std::vector<models::Robot> robots = threeRobots();
+    serve(robots);
+    fetch();
+    ASSERT_EQ(cards().count(), 3);
+
+    QSignalSpy changed(&cards(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&cards(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&cards(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&cards(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&cards(), &QAbstractItemModel::rowsMoved);
+    GetParam().change(robots);
+    serve(robots);
+    fetch();
+
+    std::vector<std::pair<int, int>> changedRows;
+    for (const QList<QVariant>& signal : changed)
+        changedRows.emplace_back(signal.at(0).toModelIndex().row(), signal.at(1).toModelIndex().row());
+    EXPECT_EQ(changedRows, GetParam().changedRows);
+    EXPECT_EQ(reset.count() + inserted.count() + removed.count() + moved.count(), 0);
+    for (int card = 0; card < 3; ++card)
+        EXPECT_EQ(argumentOf(card, "battery"),
+                  QString::number(robots[static_cast<std::size_t>(card)].battery));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, RobotsAdapterReplyTest,
+                         ::testing::Values(ReplyCase{"Unchanged", [](std::vector<models::Robot>&) {}, {}},
+                                           ReplyCase{"OneBattery",
+                                                     [](std::vector<models::Robot>& r) { r[1].battery = 49; },
+                                                     {{1, 1}}},
+                                           ReplyCase{"FirstAndLast",
+                                                     [](std::vector<models::Robot>& r) {
+                                                         r[0].battery = 49;
+                                                         r[2].isCharging = true;
+                                                     },
+                                                     {{0, 0}, {2, 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tallyvane::ui
