@@ -36,7 +36,20 @@ std::string Resources::language() const {
 
 std::string Resources::getString(const StringResource& resource) const {
     const ResourceItem& item = chooseItem(resource.id, resource.items, language());
-    return readStringEntry(m_root, item, resource.key);
+    return readString(item, resource.key);
+}
+
+std::string Resources::readString(const ResourceItem& item, std::string_view key) const {
+    std::string cacheKey = std::string(item.path) + '\0' + std::to_string(item.offset) + '\0' +
+                           std::to_string(item.size) + '\0' + std::string(key);
+    {
+        std::lock_guard lock(m_textsMutex);
+        if (auto found = m_texts.find(cacheKey); found != m_texts.end()) return found->second;
+    }
+    std::string text = readStringEntry(m_root, item, key);
+    std::lock_guard lock(m_textsMutex);
+    m_texts.emplace(std::move(cacheKey), text);
+    return text;
 }
 
 std::string Resources::getString(const StringResource& resource,

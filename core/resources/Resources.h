@@ -10,9 +10,9 @@
 //
 // Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every
 // "%N$s" or "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups
-// read one entry of a strings file and are synchronous; they fail with ResourceException (no or several
-// items, an entry out of step), MissingResourceException (the file is absent) or PlaceholderException (an
-// argument is missing).
+// read one entry of a strings file (once: the text is kept for later lookups) and are synchronous; they fail
+// with ResourceException (no or several items, an entry out of step), MissingResourceException (the file is
+// absent) or PlaceholderException (an argument is missing).
 //
 // `Resources::current()` is the process-wide instance the free functions use: files beside the executable (or
 // under TALLYVANE_RESOURCES_DIR), the locale of the environment until `setLocale` changes it. A Resources
@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace tallyvane::resources {
@@ -84,10 +85,17 @@ public:
     std::filesystem::path getDrawablePath(const DrawableResource& resource) const;
 
 private:
+    // The decoded text of one entry, read from its file on the first lookup only: screens look up the same
+    // few hundred texts on every refresh.
+    std::string readString(const ResourceItem& item, std::string_view key) const;
+
     const std::filesystem::path m_root;
     mutable std::mutex m_mutex;
     std::string m_locale;
     std::string m_language;
+    mutable std::mutex m_textsMutex;
+    // Keyed by the entry's file, offset and key; only texts that were read well are kept.
+    mutable std::unordered_map<std::string, std::string> m_texts;
 };
 
 inline std::string getString(const StringResource& resource) {
