@@ -273,8 +273,8 @@ private:
     NoPushToken m_tokens;
 
 public:
-    robotlink::MultiRobotComsClient client{m_dataStore, m_mdns, m_transport, m_tokens,
-                                           resources::Resources::current(), m_pool.executor()};
+    robotlink::MultiRobotComsClient client{
+        m_dataStore, m_mdns, m_transport, m_tokens, resources::Resources::current(), m_pool.executor()};
 };
 
 RobotServer& robotServer() {
@@ -551,8 +551,8 @@ void printRatios() {
         still = bestThreadSecondsPerRun([&] { queue.second(); }, 3);
     }
     const fixtures::FakeRobotServer& server = robotServer().server();
-    const long overviewKiB =
-        residentOf("overview", {server.address(), std::to_string(server.port()), robotServer().pin().string()});
+    const long overviewKiB = residentOf(
+        "overview", {server.address(), std::to_string(server.port()), robotServer().pin().string()});
     const long floorKiB = residentOf("floor");
     std::printf("robots overview: %.3f ms per refresh (floor %.3f ms), %ld KiB resident (floor %ld KiB)\n",
                 overview * 1e3, floor * 1e3, overviewKiB, floorKiB);

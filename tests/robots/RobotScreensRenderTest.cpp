@@ -275,7 +275,8 @@ TEST_F(RobotScreensTest, ANewBatteryRewritesOnlyThatTextOfTheCard) {
     m_robots->updateStateFromAppState();
     ASSERT_TRUE(settlesTo([&] {
         const auto now = texts();
-        return std::any_of(now.begin(), now.end(), [&](QQuickItem* item) { return textOf(item) == newBattery; });
+        return std::any_of(now.begin(), now.end(),
+                           [&](QQuickItem* item) { return textOf(item) == newBattery; });
     }));
 
     const std::vector<QQuickItem*> after = texts();

@@ -169,10 +169,9 @@ public:
 // stays as it was, and its text is not looked up again.
 TEST(TaskRowsTest, ATickChangesOnlyTheRowsWhoseTextChanges) {
     CountingStringTable strings;
-    const std::vector<models::RobotTask> tasks{task("a", RobotTaskStatus::Queued, kNow + 2500ms),
-                                               task("b", RobotTaskStatus::Queued, kNow + 1200ms),
-                                               task("c", RobotTaskStatus::Paused, kNow + 300ms),
-                                               task("d", RobotTaskStatus::Queued, kNow - 1s)};
+    const std::vector<models::RobotTask> tasks{
+        task("a", RobotTaskStatus::Queued, kNow + 2500ms), task("b", RobotTaskStatus::Queued, kNow + 1200ms),
+        task("c", RobotTaskStatus::Paused, kNow + 300ms), task("d", RobotTaskStatus::Queued, kNow - 1s)};
     std::vector<RobotTaskRow> rows = taskRows(tasks, {}, kNow, strings);
     const std::vector<RobotTaskRow> before = rows;
     strings.lookups = 0;

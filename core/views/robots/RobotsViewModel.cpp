@@ -55,8 +55,8 @@ struct RobotsViewModel::Core {
     }
 
     RobotCard cardOf(const models::Robot& robot, bool expanded, utility::Instant now) const {
-        return robotCard(robot, expanded, expanded ? waitLocationText(robot, now, strings).text : std::string(),
-                         strings);
+        return robotCard(robot, expanded,
+                         expanded ? waitLocationText(robot, now, strings).text : std::string(), strings);
     }
 
     // Replaces the robots of `s` and their cards: a card stays open across lists while its robot's id does.
@@ -70,13 +70,13 @@ struct RobotsViewModel::Core {
         cards.reserve(robots.size());
         for (std::size_t i = 0; i < robots.size(); ++i) {
             const models::Robot& robot = robots[i];
-            const bool expanded =
-                std::any_of(s.cards.begin(), s.cards.end(),
-                            [&](const RobotCard& c) { return c.robotId == robot.id && c.expanded; });
+            const bool expanded = std::any_of(s.cards.begin(), s.cards.end(), [&](const RobotCard& c) {
+                return c.robotId == robot.id && c.expanded;
+            });
             const bool unchanged = sameLanguage && i < s.robots.size() && i < s.cards.size() &&
                                    s.robots[i] == robot && s.cards[i].robotId == robot.id;
             cards.push_back(unchanged && !expanded && !s.cards[i].expanded ? s.cards[i]
-                                                                            : cardOf(robot, expanded, now));
+                                                                           : cardOf(robot, expanded, now));
         }
         s.cards = std::move(cards);
         s.robots = std::move(robots);
@@ -273,7 +273,8 @@ void RobotsViewModel::toggleExpanded(const std::string& robotId) {
     core.updateState([&](RobotsState& s) {
         const auto now = core.clock.now();
         for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
-            if (s.cards[i].robotId == robotId) s.cards[i] = core.cardOf(s.robots[i], !s.cards[i].expanded, now);
+            if (s.cards[i].robotId == robotId)
+                s.cards[i] = core.cardOf(s.robots[i], !s.cards[i].expanded, now);
     });
     updateWaitLocationTicker();
 }
