@@ -183,7 +183,9 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             client.addErrorListener(transportErrorHandler);
             client.addMessageListener(transportMessageHandler);
             notifyClientConnectionStatusListeners(Status::CONNECTING);
-            auto connecting = client.connect(config);
+            // The transport lives on the I/O executor, whoever asks for the link: its reading and pings
+            // then stay off the caller's thread, and all of its work ends with the I/O pool.
+            auto connecting = asio::co_spawn(io, client.connect(config), UseAwaitable{});
             co_await std::move(connecting);
 
             const std::uint64_t link = ++linkGeneration;

@@ -196,7 +196,9 @@ protected:
         return std::holds_alternative<Route>(moves.currentBackStackEntry()->route);
     }
 
-    views::Navigator moves{[](const views::Route&) { return nullptr; }, nullptr};
+    // No debounce: the stack is built a moment before the back step, which a real tap never follows so soon.
+    views::Navigator moves{[](const views::Route&) { return nullptr; }, nullptr, &views::Navigator::steadyNow,
+                           views::OnboardingView{}, views::NavigatorOptions{.backDebounce = 0ms}};
 };
 
 TEST_F(CreatePickupMovesTest, TheBackFlagLeavesTheBuilderOnceWhileItStaysRaised) {

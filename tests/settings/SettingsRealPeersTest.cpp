@@ -54,8 +54,8 @@ protected:
         if (viewModel) viewModel->clear();
         viewModel.reset();
         drain();
-        // The link's transport runs where it was opened, on the main thread: it is closed there, then
-        // background work ends with the pool; nothing it touches goes while a thread still runs.
+        // The link is closed while both loops still run; what is left of its work lives on the pool and
+        // ends with it, before anything it touches goes.
         EXPECT_TRUE(runOnMain(client->disconnectFromServer()));
         client.reset();
         pool.stop();
