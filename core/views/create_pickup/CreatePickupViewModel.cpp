@@ -2,10 +2,9 @@
 
 #include "core/models/RunRobotActionRequest.h"
 #include "core/resources/Res.h"
-#include "core/robotlink/ZorvClientMessage.h"
+#include "core/robotlink/StaffRobotAction.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/Log.h"
-#include "core/utility/RandomId.h"
 #include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 #include "core/views/create_pickup/TrayNumbers.h"
@@ -291,27 +290,15 @@ Awaitable<void> CreatePickupViewModel::sendInBackground(Location pickupLocation,
         task.pickupDeliverArgs = models::PickupDeliverArgs{.deliveries = std::move(deliveries)};
         if (m_pendingTask) task.context = m_pendingTask->customerRequest.context;
 
-        models::Translation summary;
-        summary.translateForCustomer = m_strings.getString(keys::staff_submitted_task);
-        summary.translateForStaff = m_strings.getString(keys::staff_submitted_task);
-        summary.translateToEnglish = m_strings.getString(keys::staff_submitted_task);
-        models::RunRobotActionRequest request{
-            .robotTask = std::move(task),
-            .when = models::RunRobotActionWhen{.delayMinutes = 0},
-            .summary = summary,
-            .context = summary.translateToEnglish,
-            .pendingTaskId = m_pendingTask ? std::optional(m_pendingTask->id) : std::nullopt,
-            .canPrint = true};
-        robotlink::ZorvClientMessage message{.id = utility::generateRandomId(),
-                                             .type = robotlink::ZorvClientMessageType::RunRobotAction,
-                                             .runRobotActionRequest = std::move(request)};
-        auto asking = m_multiRobotComsService.sendMessageToServer(std::move(message), true,
-                                                                  robotlink::Qos::EXACTLY_ONCE);
+        auto asking = robotlink::sendRunRobotAction(
+            m_multiRobotComsService,
+            robotlink::staffRunRobotActionRequest(
+                m_strings, std::move(task), m_pendingTask ? std::optional(m_pendingTask->id) : std::nullopt,
+                true));
         auto reply = co_await std::move(asking);
         if (alive.expired()) co_return;
-        if (!reply || !reply->runRobotActionResponse)
-            throw std::runtime_error(m_strings.getString(keys::response_is_null));
-        success = m_strings.getString(keys::task_accepted_by, {reply->runRobotActionResponse->robot.name});
+        success =
+            m_strings.getString(keys::task_accepted_by, {robotlink::acceptingRobot(reply, m_strings).name});
     };
     auto failure = co_await utility::failureOf(sending());
     if (alive.expired()) co_return;

@@ -5,6 +5,7 @@
 #include "core/printing_text/TimeText.h"
 #include "core/resources/Res.h"
 #include "core/robotlink/RequestPayloads.h"
+#include "core/robotlink/StaffRobotAction.h"
 #include "core/robotlink/ZorvClientMessage.h"
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
@@ -373,28 +374,6 @@ std::exception_ptr PendingTaskViewModel::recordFailure(std::exception_ptr failur
     return failure;
 }
 
-models::Translation PendingTaskViewModel::staffSubmittedSummary() const {
-    const auto& key = resources::Res::string::staff_submitted_task;
-    return {m_strings.getString(key), m_strings.getString(key), m_strings.getString(key)};
-}
-
-Awaitable<std::optional<robotlink::ZorvServerMessage>> PendingTaskViewModel::dispatch(
-    models::RunRobotActionRequest request, std::optional<std::string> robotId) {
-    robotlink::ZorvClientMessage message{.id = utility::generateRandomId(),
-                                         .robotId = std::move(robotId),
-                                         .type = robotlink::ZorvClientMessageType::RunRobotAction,
-                                         .runRobotActionRequest = std::move(request)};
-    return m_multiRobotComsService.sendMessageToServer(std::move(message), true,
-                                                       robotlink::Qos::EXACTLY_ONCE);
-}
-
-models::Robot PendingTaskViewModel::acceptingRobot(
-    const std::optional<robotlink::ZorvServerMessage>& reply) const {
-    if (!reply || !reply->runRobotActionResponse)
-        throw std::runtime_error(m_strings.getString(resources::Res::string::response_is_null));
-    return reply->runRobotActionResponse->robot;
-}
-
 Awaitable<void> PendingTaskViewModel::onRepeatAction() {
     return repeatAction(m_alive);
 }
@@ -414,17 +393,13 @@ Awaitable<void> PendingTaskViewModel::repeatAction(Alive alive) {
         change([](PendingTaskState& next) { next.processingRepeatAction = true; });
         models::RobotTask repeated = *task.currentTask;
         repeated.status = models::RobotTaskStatus::Queued;
-        const models::Translation summary = staffSubmittedSummary();
-        models::RunRobotActionRequest request{.robotTask = std::move(repeated),
-                                              .when = {.delayMinutes = 0},
-                                              .summary = summary,
-                                              .context = summary.translateToEnglish,
-                                              .pendingTaskId = task.id,
-                                              .canPrint = true};
-        auto dispatching = dispatch(std::move(request), task.robot.id);
+        auto dispatching = robotlink::sendRunRobotAction(
+            m_multiRobotComsService,
+            robotlink::staffRunRobotActionRequest(m_strings, std::move(repeated), task.id, true),
+            task.robot.id);
         const auto reply = co_await std::move(dispatching);
         if (!alive.expired()) {
-            acceptingRobot(reply);
+            robotlink::acceptingRobot(reply, m_strings);
             m_appState.deletePendingTask(state().value().pendingTask.id);
         }
     } catch (...) {
@@ -466,18 +441,13 @@ Awaitable<void> PendingTaskViewModel::confirmSpecialAction(Alive alive) {
             followUp.callCustomerArgs = models::CallCustomerArgs{*customerInfo, *m_seatLocation};
         if (intent == ActionIntent::DELIVER)
             followUp.deliverItemArgs = models::DeliverItemArgs{.customerName = customerInfo->name};
-        const models::Translation summary = staffSubmittedSummary();
-        models::RunRobotActionRequest request{.robotTask = std::move(followUp),
-                                              .when = {.delayMinutes = 0},
-                                              .summary = summary,
-                                              .context = summary.translateToEnglish,
-                                              .pendingTaskId = task.id,
-                                              .canPrint = false};
         // The reply names the robot that took the task.
-        auto dispatching = dispatch(std::move(request), std::nullopt);
+        auto dispatching = robotlink::sendRunRobotAction(
+            m_multiRobotComsService,
+            robotlink::staffRunRobotActionRequest(m_strings, std::move(followUp), task.id, false));
         const auto reply = co_await std::move(dispatching);
         if (!alive.expired()) {
-            const models::Robot robot = acceptingRobot(reply);
+            const models::Robot robot = robotlink::acceptingRobot(reply, m_strings);
             m_appState.deletePendingTask(state().value().pendingTask.id);
             const std::string text =
                 m_strings.getString(resources::Res::string::task_accepted_by, {robot.name});

@@ -90,12 +90,6 @@ private:
     utility::Awaitable<void> runTranslationPass(Alive alive);
     // Logs the failure, shows it in errorAlert and hands it back for rethrowing.
     std::exception_ptr recordFailure(std::exception_ptr failure);
-    // Sends a robot task and waits for the reply; a failed reply fails.
-    utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> dispatch(
-        models::RunRobotActionRequest request, std::optional<std::string> robotId);
-    // The robot that took the task, or the failure of a reply without one.
-    models::Robot acceptingRobot(const std::optional<robotlink::ZorvServerMessage>& reply) const;
-    models::Translation staffSubmittedSummary() const;
     // Every change goes through here, so the derived record follows the fields it is made from.
     template <typename Edit>
     void change(Edit&& edit);

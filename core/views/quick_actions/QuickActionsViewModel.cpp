@@ -7,10 +7,9 @@
 #include "core/models/RunRobotActionRequest.h"
 #include "core/printing_text/ReceiptText.h"
 #include "core/resources/Res.h"
-#include "core/robotlink/ZorvClientMessage.h"
+#include "core/robotlink/StaffRobotAction.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/Log.h"
-#include "core/utility/RandomId.h"
 #include "core/utility/TextForm.h"
 #include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
@@ -571,28 +570,14 @@ Awaitable<void> QuickActionsViewModel::sendInBackground(models::RobotTask task, 
 
     std::optional<std::string> robotName;
     auto sending = [this, &task, &robotName, alive]() -> Awaitable<void> {
-        models::Translation summary;
-        summary.translateForCustomer = m_strings.getString(keys::staff_submitted_task);
-        summary.translateForStaff = m_strings.getString(keys::staff_submitted_task);
-        summary.translateToEnglish = m_strings.getString(keys::staff_submitted_task);
         const auto pendingTask = state().value().pendingTask;
-        models::RunRobotActionRequest request{
-            .robotTask = std::move(task),
-            .when = models::RunRobotActionWhen{.delayMinutes = 0},
-            .summary = summary,
-            .context = summary.translateToEnglish,
-            .pendingTaskId = pendingTask ? std::optional(pendingTask->id) : std::nullopt,
-            .canPrint = true};
-        robotlink::ZorvClientMessage message{.id = utility::generateRandomId(),
-                                             .type = robotlink::ZorvClientMessageType::RunRobotAction,
-                                             .runRobotActionRequest = std::move(request)};
-        auto asking = m_multiRobotComsService.sendMessageToServer(std::move(message), true,
-                                                                  robotlink::Qos::EXACTLY_ONCE);
+        auto asking = robotlink::sendRunRobotAction(
+            m_multiRobotComsService, robotlink::staffRunRobotActionRequest(
+                                         m_strings, std::move(task),
+                                         pendingTask ? std::optional(pendingTask->id) : std::nullopt, true));
         auto reply = co_await std::move(asking);
         if (alive.expired()) co_return;
-        if (!reply || !reply->runRobotActionResponse)
-            throw std::runtime_error(m_strings.getString(keys::response_is_null));
-        robotName = reply->runRobotActionResponse->robot.name;
+        robotName = robotlink::acceptingRobot(reply, m_strings).name;
     };
     auto failure = co_await utility::failureOf(sending());
     if (alive.expired()) co_return;
