@@ -191,6 +191,43 @@ TEST(TaskRowsTest, ATickChangesOnlyTheRowsWhoseTextChanges) {
     EXPECT_EQ(strings.lookups, 1);
 }
 
+// The span over which ticks change nothing: every instant inside it leaves the rows as they are, and the
+// first instant past either end changes one.
+TEST(SteadySpanTest, EndsWhereTheFirstCountdownTextChanges) {
+    tallyvane::testing::TestStringTable strings;
+    const std::vector<models::RobotTask> tasks{task("a", RobotTaskStatus::Queued, kNow + 2500ms),
+                                               task("b", RobotTaskStatus::Paused, kNow + 1200ms),
+                                               task("c", RobotTaskStatus::Queued, kNow - 1s)};
+    const std::vector<RobotTaskRow> rows = taskRows(tasks, {}, kNow, strings);
+    const SteadySpan span = steadySpan(rows);
+    // "a" reads 3 s from 2.5 s before its start time down to 2 s before it; "b" reads 2 s until 1 s before.
+    EXPECT_EQ(span.from, (kNow - 500ms).time_since_epoch() / 1ms);
+    EXPECT_EQ(span.until, (kNow + 200ms).time_since_epoch() / 1ms);
+
+    auto tickedAt = [&](utility::Instant at) {
+        std::vector<RobotTaskRow> ticked = rows;
+        tickCountdowns(ticked, at, strings);
+        return ticked;
+    };
+    for (const utility::Instant inside : {kNow - 500ms, kNow, kNow + 199ms}) {
+        EXPECT_TRUE(span.contains(inside));
+        EXPECT_EQ(tickedAt(inside), rows);
+    }
+    for (const utility::Instant outside : {kNow - 501ms, kNow + 200ms}) {
+        EXPECT_FALSE(span.contains(outside));
+        EXPECT_NE(tickedAt(outside), rows);
+    }
+}
+
+TEST(SteadySpanTest, IsUnboundedWhileNoCountdownRuns) {
+    tallyvane::testing::TestStringTable strings;
+    const std::vector<RobotTaskRow> rows =
+        taskRows({task("a", RobotTaskStatus::Running, kNow - 1s)}, {}, kNow, strings);
+    const SteadySpan span = steadySpan(rows);
+    EXPECT_TRUE(span.contains(kNow - 24h));
+    EXPECT_TRUE(span.contains(kNow + 24h));
+}
+
 struct RowTextsCase {
     const char* name;
     RobotTaskStatus status;

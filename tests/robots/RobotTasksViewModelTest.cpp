@@ -2,6 +2,7 @@
 
 #include "core/models/Labels.h"
 #include "core/printing_text/TimeText.h"
+#include "core/views/robot_tasks/RobotTaskRows.h"
 #include "tests/robots/RobotScreenFixture.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tallyvane::views::robot_tasks {
 namespace {
@@ -442,6 +444,40 @@ TEST_F(RobotTasksViewModelTest, RowCountdownsTickWhileResumedAndEndForGood) {
     m_vmClock.advance(58'901ms);
     EXPECT_TRUE(runMainUntil([&] { return countdown() == std::nullopt; }));
     EXPECT_LT(vm.state().value().taskRows.at(0).remainingMillis, 1);
+    vm.onPause();
+}
+
+// Ticks every 100 ms: each row's text changes on the first tick past each of its second boundaries, also for
+// a row that arrives while another counts down (its boundaries come before the other's next one).
+TEST_F(RobotTasksViewModelTest, EveryCountdownTextChangesOnTheTickThatCrossesItsSecond) {
+    const models::RobotTask first = task("t1", RobotTaskStatus::Paused, 2'950ms);
+    store(m_robot, {first});
+    auto& vm = create();
+    vm.onResume();
+    pollMain();
+    auto expectTexts = [&](const std::vector<models::RobotTask>& tasks, int step) {
+        const std::vector<RobotTaskRow> rows = vm.state().value().taskRows;
+        ASSERT_EQ(rows.size(), tasks.size());
+        for (std::size_t i = 0; i < tasks.size(); ++i)
+            EXPECT_EQ(rows[i].countdown, countdownText(remainingMillis(tasks[i], m_vmClock.now()), m_strings))
+                << "row " << i << " after step " << step;
+    };
+    for (int step = 1; step <= 10; ++step) {
+        m_vmClock.advance(100ms);
+        pollMain();
+        expectTexts({first}, step);
+    }
+    const models::RobotTask second = task("t2", RobotTaskStatus::Queued, 1'420ms);
+    store(m_robot, {first, second});
+    vm.updateUI();
+    pollMain();
+    expectTexts({first, second}, 10);
+    for (int step = 11; step <= 32; ++step) {
+        m_vmClock.advance(100ms);
+        pollMain();
+        expectTexts({first, second}, step);
+    }
+    EXPECT_EQ(vm.state().value().taskRows.at(1).countdown, std::nullopt);
     vm.onPause();
 }
 

@@ -1,26 +1,52 @@
 #include "ui/bridge/RobotTasksAdapter.h"
 
 #include "core/utility/TextForm.h"
-#include "ui/bridge/StateBinding.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/ToastBinding.h"
+#include "ui/bridge/VariantConversion.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tallyvane::ui {
 
 using views::robot_tasks::RobotTaskRow;
 using views::robot_tasks::RobotTasksState;
 
+namespace {
+
+const std::vector<std::string_view> kListedMembers{"robotTasks", "taskRows"};
+
+// The whole task: a task that changes in any field becomes a new row.
+std::string rowKey(const RobotTaskRow& row) {
+    return utility::toText(row.task);
+}
+
+}  // namespace
+
 RobotTasksAdapter::RobotTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     const auto& state = m_viewModel->state();
-    bindState(*this, state, {"robotTasks", "taskRows"});
-    bindList(
-        *this, "taskRows", state,
-        [](const RobotTasksState& s) -> const std::vector<RobotTaskRow>& { return s.taskRows; },
-        [](const RobotTaskRow& row) { return utility::toText(row.task); });
+    const RobotTasksState current = state.value();
+    setState(toVariantMap(current, kListedMembers));
+    auto* rows = new KeyedListModel(this);
+    rows->setRecords(current.taskRows, rowKey);
+    addList("taskRows", rows);
+    // One subscription feeds both the state map and the rows: every subscriber of the state is handed a copy
+    // of all the tasks and rows on each change, a countdown's included.
+    QPointer<RobotTasksAdapter> self(this);
+    QPointer<KeyedListModel> rowList(rows);
+    auto subscription = std::make_shared<utility::ObservableValue<RobotTasksState>::Subscription>(
+        state.subscribe(guiExecutor(), [self, rowList](const RobotTasksState& s) {
+            if (rowList) rowList->setRecords(s.taskRows, rowKey);
+            if (self) self->setState(toVariantMap(s, kListedMembers));
+        }));
+    keep(std::move(subscription));
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
 }
 

@@ -1,41 +1,68 @@
 #include "ui/bridge/RobotsAdapter.h"
 
 #include "core/views/Navigator.h"
-#include "ui/bridge/StateBinding.h"
+#include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/ToastBinding.h"
+#include "ui/bridge/VariantConversion.h"
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tallyvane::ui {
 
 using views::robots::RobotCard;
 using views::robots::RobotsState;
 
+namespace {
+
+const std::vector<std::string_view> kListedMembers{"robots", "cards", "navigateTo"};
+
+std::string cardKey(const RobotCard& card) {
+    return card.robotId;
+}
+
+}  // namespace
+
 RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     const auto& state = m_viewModel->state();
-    bindState(*this, state, {"robots", "cards", "navigateTo"});
-    bindList(
-        // By reference: each delivery compares the cards where they are rather than copying all of them.
-        *this, "cards", state, [](const RobotsState& s) -> const std::vector<RobotCard>& { return s.cards; },
-        [](const RobotCard& card) { return card.robotId; });
+    const RobotsState current = state.value();
+    setState(toVariantMap(current, kListedMembers));
+    auto* cards = new KeyedListModel(this);
+    cards->setRecords(current.cards, cardKey);
+    addList("cards", cards);
     // The route asked for is read when the flag rises; the move may be made later, once the entry is known.
     auto route = std::make_shared<std::optional<views::RobotTasksView>>();
-    bindNavigationFlag(
-        *this, state,
-        [route](const RobotsState& s) {
+    Move move = [route](views::Navigator& navigator, std::uint64_t entryId) {
+        const auto top = navigator.currentBackStackEntry();
+        if (*route && top && top->id == entryId) navigator.navigateToScreen(**route);
+    };
+    std::function<void()> taken = [viewModel = std::weak_ptr<ViewModel>(m_viewModel)] {
+        if (auto alive = viewModel.lock()) alive->onNavigationTaken();
+    };
+    // One subscription feeds the state map, the cards and the navigation flag: every subscriber of the state
+    // is handed a copy of all the robots and cards on each change.
+    QPointer<RobotsAdapter> self(this);
+    QPointer<KeyedListModel> cardList(cards);
+    auto raised = std::make_shared<bool>(false);
+    auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(
+        state.subscribe(guiExecutor(), [self, cardList, route, raised, move, taken](const RobotsState& s) {
+            if (cardList) cardList->setRecords(s.cards, cardKey);
+            if (!self) return;
+            self->setState(toVariantMap(s, kListedMembers));
             if (s.navigateTo) *route = s.navigateTo;
-            return s.navigateTo.has_value();
-        },
-        [route](views::Navigator& navigator, std::uint64_t entryId) {
-            const auto top = navigator.currentBackStackEntry();
-            if (*route && top && top->id == entryId) navigator.navigateToScreen(**route);
-        },
-        [viewModel = std::weak_ptr<ViewModel>(m_viewModel)] {
-            if (auto alive = viewModel.lock()) alive->onNavigationTaken();
-        });
+            const bool turnedTrue = s.navigateTo.has_value() && !*raised;
+            *raised = s.navigateTo.has_value();
+            if (turnedTrue) self->requestMove(move, taken);
+        }));
+    keep(std::move(subscription));
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
 }
 

@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // One robot of the overview: a grey card with the robot pictogram (filled green when connected, outlined grey
 // otherwise) beside its rows of text, and below them an arrow strip that opens and closes the card. The rows
 // come ready from the core (string key, argument, colour role); the card only draws them. A tap on the card
 // reports `clicked`, a tap on the strip `toggled`.
-Card {
+// Fifty of these are drawn at once and every frame walks all their items, so the card keeps few: no control
+// wrappers, no positioners around the pictogram, press layers only while pressed.
+Rectangle {
     id: root
 
     property bool connected: false
@@ -18,82 +19,97 @@ Card {
     // whole table into a new script object.
     required property var texts
 
+    // The pictogram and the rows side by side, the shorter centred on the taller.
+    readonly property real headerHeight: Math.max(35, details.height)
+
+    signal clicked
     signal toggled
 
-    color: Theme.Gray
+    implicitHeight: strip.y + strip.height
     radius: 8
-    clickable: true
+    // A press darkens the card: its colour with the pressed layer blended over it.
+    color: tap.pressed ? Qt.tint(Theme.Gray, Qt.rgba(MaterialDefaults.contentOnSurface.r,
+                                                     MaterialDefaults.contentOnSurface.g,
+                                                     MaterialDefaults.contentOnSurface.b,
+                                                     MaterialDefaults.pressedOpacity)) : Theme.Gray
+
+    // On the card itself: the strip's own press never reaches it.
+    TapHandler {
+        id: tap
+
+        enabled: root.enabled
+        onTapped: root.clicked()
+    }
+
+    SvgIcon {
+        x: 16
+        y: 16 + (root.headerHeight - height) / 2
+        width: 35
+        height: 35
+        source: Strings.drawable(root.connected ? "robot_2_24px_filled" : "robot_2_24px_outlined")
+        color: root.connected ? Theme.DarkGreen : Theme.DarkGray
+    }
 
     Column {
-        width: root.width
+        id: details
 
-        Row {
-            id: header
+        objectName: "details"
+        x: 16 + 35 + 16
+        y: 16 + (root.headerHeight - height) / 2
+        width: root.width - x - 16
 
-            x: 16
-            topPadding: 16
-            bottomPadding: 5
-            width: parent.width - 32
-            spacing: 16
+        // One text per row position, kept while the number of rows stays: a new row list changes
+        // only the texts whose row changed, where a list as the model would make every text anew.
+        Repeater {
+            model: root.rows.length
 
-            SvgIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 35
-                height: 35
-                source: Strings.drawable(root.connected ? "robot_2_24px_filled" : "robot_2_24px_outlined")
-                color: root.connected ? Theme.DarkGreen : Theme.DarkGray
-            }
+            Text {
+                required property int index
+                // Plain values, each signalling only a real change.
+                readonly property string rowKey: root.rows[index]?.key ?? ""
+                readonly property string argument: root.rows[index]?.argument ?? ""
+                readonly property string colour: root.rows[index]?.colour ?? "Content"
+                readonly property bool title: root.rows[index]?.title ?? false
 
-            Column {
-                objectName: "details"
-                anchors.verticalCenter: parent.verticalCenter
-                width: header.width - 35 - header.spacing
-                clip: true
-
-                // One text per row position, kept while the number of rows stays: a new row list changes
-                // only the texts whose row changed, where a list as the model would make every text anew.
-                Repeater {
-                    model: root.rows.length
-
-                    Text {
-                        required property int index
-                        // Plain values, each signalling only a real change.
-                        readonly property string rowKey: root.rows[index]?.key ?? ""
-                        readonly property string argument: root.rows[index]?.argument ?? ""
-                        readonly property string colour: root.rows[index]?.colour ?? "Content"
-                        readonly property bool title: root.rows[index]?.title ?? false
-
-                        width: parent.width
-                        text: rowKey.length > 0 ? Strings.format(root.texts[rowKey] ?? "", [argument]) : argument
-                        color: colour === "Content" ? "#000000" : Theme[colour]
-                        font.pixelSize: MaterialDefaults.bodyMedium
-                        font.bold: title
-                        elide: Text.ElideRight
-                        wrapMode: title ? Text.NoWrap : Text.Wrap
-                    }
-                }
+                width: parent.width
+                text: rowKey.length > 0 ? Strings.format(root.texts[rowKey] ?? "", [argument]) : argument
+                color: colour === "Content" ? "#000000" : Theme[colour]
+                font.pixelSize: MaterialDefaults.bodyMedium
+                font.bold: title
+                // Only the one-line title can run out of room; a wrapped row never does.
+                elide: title ? Text.ElideRight : Text.ElideNone
+                wrapMode: title ? Text.NoWrap : Text.Wrap
             }
         }
+    }
 
-        T.AbstractButton {
-            objectName: "arrowStrip"
-            width: parent.width
-            height: 35
-            onClicked: root.toggled()
+    MouseArea {
+        id: strip
 
-            contentItem: MaterialIcon {
-                glyph: root.expanded ? Icons.arrowDropUp : Icons.arrowDropDown
-                size: 35
-                color: "#000000"
-            }
+        objectName: "arrowStrip"
+        y: 16 + root.headerHeight + 5
+        width: root.width
+        height: 35
+        Accessible.role: Accessible.Button
+        Accessible.onPressAction: root.toggled()
+        onClicked: root.toggled()
 
-            // Drawn only while pressed: fifty idle strips add nothing to a frame.
-            background: Rectangle {
-                visible: parent.down
+        // Made only while pressed: fifty idle strips add nothing to a frame.
+        Loader {
+            anchors.fill: parent
+            active: strip.pressed
+            sourceComponent: Rectangle {
                 radius: height / 2
                 color: "#000000"
                 opacity: MaterialDefaults.pressedOpacity
             }
+        }
+
+        MaterialIcon {
+            anchors.centerIn: parent
+            glyph: root.expanded ? Icons.arrowDropUp : Icons.arrowDropDown
+            size: 35
+            color: "#000000"
         }
     }
 }

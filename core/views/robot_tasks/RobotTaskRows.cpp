@@ -107,4 +107,22 @@ bool anyCountdownRuns(const std::vector<RobotTaskRow>& rows) {
                        [](const RobotTaskRow& row) { return row.remainingMillis >= 1; });
 }
 
+bool SteadySpan::contains(utility::Instant instant) const {
+    const std::int64_t at = epochMillis(instant);
+    return at >= from && at < until;
+}
+
+SteadySpan steadySpan(const std::vector<RobotTaskRow>& rows) {
+    SteadySpan span;
+    for (const RobotTaskRow& row : rows) {
+        if (row.remainingMillis < 1) continue;
+        // The text reads `seconds` while (seconds - 1) * 1000 < remaining <= seconds * 1000.
+        const std::int64_t seconds = wholeSecondsUp(row.remainingMillis);
+        const std::int64_t canStartAt = epochMillis(row.task.canStartAt);
+        span.from = std::max(span.from, canStartAt - seconds * 1000);
+        span.until = std::min(span.until, canStartAt - (seconds - 1) * 1000);
+    }
+    return span;
+}
+
 }  // namespace tallyvane::views::robot_tasks

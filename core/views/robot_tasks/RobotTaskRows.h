@@ -11,6 +11,7 @@
 #include "core/views/robot_tasks/RobotTaskRow.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,5 +45,14 @@ bool tickCountdowns(std::vector<RobotTaskRow>& rows, utility::Instant now,
                     const resources::IStringTable& strings);
 
 bool anyCountdownRuns(const std::vector<RobotTaskRow>& rows);
+
+// The epoch milliseconds [from, until) over which tickCountdowns would change none of the rows: every running
+// countdown still reads the same whole seconds. Unbounded while no countdown runs.
+struct SteadySpan {
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    std::int64_t until = std::numeric_limits<std::int64_t>::max();
+    bool contains(utility::Instant instant) const;
+};
+SteadySpan steadySpan(const std::vector<RobotTaskRow>& rows);
 
 }  // namespace tallyvane::views::robot_tasks

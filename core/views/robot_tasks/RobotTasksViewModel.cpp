@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -103,19 +105,55 @@ struct RobotTasksViewModel::Core {
         const models::TimeFormat timeFormat = appState.userSettings().timeFormat;
         const bool startable = canStart(tasks, now);
         bool countingDown = false;
+        bool rowsChanged = false;
         updateState([&](RobotTasksState& s) {
             s.numTasks = static_cast<std::int32_t>(tasks.size());
             s.robot = robot;
             s.robotTasks = tasks;
             s.showStartNextTaskButton = startable;
-            s.taskRows = taskRows(tasks, s.taskRows, now, strings, timeFormat);
+            std::vector<RobotTaskRow> rows = taskRows(tasks, s.taskRows, now, strings, timeFormat);
+            rowsChanged = rows != s.taskRows;
+            s.taskRows = std::move(rows);
             countingDown = anyCountdownRuns(s.taskRows);
         });
+        if (rowsChanged) forgetSteadySpan();
         if (countingDown && countdownsRun) countdownsRun();
         lifetimeScope.launch([self, robot]() -> Awaitable<void> {
             self->updateInfoText(robot);
             co_return;
         });
+    }
+
+    // New rows: the next countdown tick works them out whatever the clock says.
+    void forgetSteadySpan() {
+        std::lock_guard lock(countdownMutex);
+        ++rowsGeneration;
+        steadyRows.reset();
+    }
+
+    // One tick of the rows' countdowns; true while one still runs. While the clock stays in the span over
+    // which no countdown text changes, the tick neither copies nor publishes the state: nine ticks in ten.
+    bool tickRowCountdowns() {
+        const auto now = clock.now();
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(countdownMutex);
+            if (steadyRows && steadyRows->contains(now)) return true;
+            generation = rowsGeneration;
+        }
+        bool running = false;
+        SteadySpan span;
+        updateState([&](RobotTasksState& s) {
+            running = tickCountdowns(s.taskRows, now, strings);
+            span = steadySpan(s.taskRows);
+        });
+        std::lock_guard lock(countdownMutex);
+        // Rows replaced meanwhile keep the span unknown.
+        if (generation == rowsGeneration && running)
+            steadyRows = span;
+        else
+            steadyRows.reset();
+        return running;
     }
 
     void updateInfoText(const std::optional<models::Robot>& robot) {
@@ -316,6 +354,11 @@ struct RobotTasksViewModel::Core {
     utility::EventStream<std::string> snackbarError;
     mutable std::mutex robotIdMutex;
     std::string currentRobotId;
+    // The span of the clock over which the countdown rows, as the ticker last left them, stay the same; none
+    // when unknown. Rows replaced by another change count up the generation.
+    std::mutex countdownMutex;
+    std::uint64_t rowsGeneration = 0;
+    std::optional<SteadySpan> steadyRows;
     // Work started by the user or by a recomputation; it ends with the view model, not with a pause.
     utility::CoroutineScope lifetimeScope;
     // The polling loop; replaced at every resume and pause, on the main executor only.
@@ -333,14 +376,12 @@ RobotTasksViewModel::RobotTasksViewModel(robotlink::IMultiRobotComsClient& multi
       m_countdownTicker(
           contexts.main, clock, options.countdownPeriod.count(), options.countdownPeriod.count(), [this] {
               // The timer never ticks after the view model cancelled it on the way out.
-              auto& core = *m_core;
-              const auto now = core.clock.now();
-              core.updateState([&](RobotTasksState& s) { tickCountdowns(s.taskRows, now, core.strings); });
-              updateCountdownTicker();
+              if (!m_core->tickRowCountdowns()) m_countdownTicker.cancel();
           }) {
     m_core->countdownsRun = [main = contexts.main, alive = std::weak_ptr<const bool>(m_alive), this] {
         boost::asio::post(main, [alive, this] {
-            if (alive.lock()) updateCountdownTicker();
+            // A countdown ran when this was posted; should none run by now, the first tick stops the timer.
+            if (alive.lock() && m_resumed && !m_countdownTicker.isRunning()) m_countdownTicker.start();
         });
     };
     onCreate();
