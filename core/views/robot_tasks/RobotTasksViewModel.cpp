@@ -373,11 +373,11 @@ RobotTasksViewModel::RobotTasksViewModel(robotlink::IMultiRobotComsClient& multi
     : ViewModelWithLifecycle(contexts.main),
       m_core(std::make_shared<Core>(multiRobotComsService, appState, strings, contexts, clock, options)),
       m_uiTimer(contexts.main, clock, 0, options.uiPeriod.count(), [this] { updateUI(); }),
-      m_countdownTicker(
-          contexts.main, clock, options.countdownPeriod.count(), options.countdownPeriod.count(), [this] {
-              // The timer never ticks after the view model cancelled it on the way out.
-              if (!m_core->tickRowCountdowns()) m_countdownTicker.cancel();
-          }) {
+      m_countdownTicker(contexts.main, clock, options.countdownPeriod.count(),
+                        options.countdownPeriod.count(), [this] {
+                            // The timer never ticks after the view model cancelled it on the way out.
+                            if (!m_core->tickRowCountdowns()) m_countdownTicker.cancel();
+                        }) {
     m_core->countdownsRun = [main = contexts.main, alive = std::weak_ptr<const bool>(m_alive), this] {
         boost::asio::post(main, [alive, this] {
             // A countdown ran when this was posted; should none run by now, the first tick stops the timer.
