@@ -14,8 +14,9 @@ namespace tallyvane::ui {
 inline QGuiApplication& guiApp() {
     static QGuiApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        // A test plays no sound: without a server named, the multimedia backend's sound library goes looking for
-        // the machine's sound server, and on some machines what it leaves behind crashes the leak checker at exit.
+        // A test plays no sound: without a server named, the multimedia backend's sound library goes looking
+        // for the machine's sound server, and on some machines what it leaves behind crashes the leak checker
+        // at exit.
         qputenv("PULSE_SERVER", "unix:/nonexistent-tallyvane-test-sound-server");
         AppShell::prepareProcess();
         static int argc = 1;
