@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tallyvane
 
 // The menu of the four home screens' top bars: the current connection's name, which opens the list of saved
@@ -57,7 +57,7 @@ Row {
         }
     }
 
-    component MenuPopup: Popup {
+    component MenuPopup: T.Popup {
         default property alias rows: column.data
 
         // Opens and closes at once: a choice closes the list before anything else happens.
@@ -77,6 +77,7 @@ Row {
         }
 
         width: Math.min(280, Math.max(112, widest))
+        implicitHeight: contentHeight + topPadding + bottomPadding
 
         background: Rectangle {
             radius: 4
