@@ -74,22 +74,27 @@ Item {
                 color: "black"
             }
 
-            Row {
+            // Made only on the acknowledged cards.
+            Loader {
                 objectName: "acknowledgedMark"
-                visible: root.acknowledged
-                spacing: 5
+                active: root.acknowledged
+                visible: active
 
-                MaterialIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    glyph: Icons.check
-                    size: 20
-                }
+                sourceComponent: Row {
+                    spacing: 5
 
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Strings.texts["acknowledged"] ?? ""
-                    font.pixelSize: MaterialDefaults.bodySmall
-                    color: MaterialDefaults.labelText
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: Icons.check
+                        size: 20
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Strings.texts["acknowledged"] ?? ""
+                        font.pixelSize: MaterialDefaults.bodySmall
+                        color: MaterialDefaults.labelText
+                    }
                 }
             }
         }
