@@ -84,7 +84,8 @@ int runScreen(int argc, char** argv) {
         haptics, ui::guiExecutor(), utility::SystemClock::instance());
     {
         ui::QuickActionsAdapter adapter(viewModel);
-        QQuickView view;
+        // In the app's own engine, as the app draws its screens.
+        QQuickView view(&shell.engine(), nullptr);
         view.resize(800, 600);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});

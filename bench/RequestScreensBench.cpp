@@ -168,7 +168,8 @@ int runScreen(int argc, char** argv, Size size, bool polls) {
     int result = 0;
     {
         ui::PendingTasksAdapter adapter(viewModel);
-        QQuickView view;
+        // In the app's own engine, as the app draws its screens.
+        QQuickView view(&shell.engine(), nullptr);
         view.resize(size.width, size.height);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});

@@ -14,7 +14,8 @@ Column {
         id: region
 
         property bool shown
-        default property alias banner: holder.data
+        // Made only while the region shows: most screens never show a banner.
+        property Component banner
         property bool animated: false
         // 0 hidden (wholly above its place, transparent), 1 shown; only a change of `shown` animates it.
         property real progress: region.shown ? 1 : 0
@@ -40,6 +41,12 @@ Column {
             height: childrenRect.height
             y: -(1 - region.progress) * height
             opacity: region.progress
+
+            Loader {
+                width: parent.width
+                active: region.visible
+                sourceComponent: region.banner
+            }
         }
 
         Component.onCompleted: region.animated = true
@@ -51,7 +58,7 @@ Column {
         objectName: "noWifiBanner"
         shown: root.showNoWifi
 
-        Badge {
+        banner: Badge {
             text: Strings.texts.no_wifi_check_wifi
             glyph: Icons.wifiOff
             backgroundColor: Theme.Orange
@@ -62,7 +69,7 @@ Column {
         objectName: "noInternetBanner"
         shown: root.showNoInternet
 
-        Badge {
+        banner: Badge {
             text: Strings.texts.no_internet_connection
             glyph: Icons.signalCellularNodata
             backgroundColor: Theme.Orange

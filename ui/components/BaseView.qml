@@ -89,25 +89,35 @@ FocusScope {
                     anchors.fill: parent
                 }
 
+                // The spinner and the error content are made only while shown: most screens never show
+                // either, and each costs a start-up and memory of its own.
                 Rectangle {
                     objectName: "overlay"
                     anchors.fill: parent
                     visible: root.baseViewState !== "Content"
                     color: "white"
 
-                    LoadingIcon {
+                    Loader {
                         objectName: "overlaySpinner"
                         anchors.centerIn: parent
-                        visible: root.baseViewState === "Loading"
-                        iconSize: "LARGE"
+                        active: root.baseViewState === "Loading"
+                        visible: active
+
+                        sourceComponent: LoadingIcon {
+                            iconSize: "LARGE"
+                        }
                     }
 
-                    ErrorContent {
+                    Loader {
                         objectName: "overlayError"
                         anchors.fill: parent
-                        visible: root.baseViewState === "Error"
-                        message: root.baseViewErrorMessage
-                        retryAction: root.retryAction
+                        active: root.baseViewState === "Error"
+                        visible: active
+
+                        sourceComponent: ErrorContent {
+                            message: root.baseViewErrorMessage
+                            retryAction: root.retryAction
+                        }
                     }
                 }
             }

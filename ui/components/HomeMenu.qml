@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tallyvane
 
 // The menu of the four home screens' top bars: the current connection's name, which opens the list of saved
@@ -57,7 +57,7 @@ Row {
         }
     }
 
-    component MenuPopup: Popup {
+    component MenuPopup: T.Popup {
         default property alias rows: column.data
 
         // Opens and closes at once: a choice closes the list before anything else happens.
@@ -77,6 +77,7 @@ Row {
         }
 
         width: Math.min(280, Math.max(112, widest))
+        implicitHeight: contentHeight + topPadding + bottomPadding
 
         background: Rectangle {
             radius: 4
@@ -93,7 +94,19 @@ Row {
         id: menu
     }
 
+    // Each list is made on its first opening and kept: most screens show the menu without opening it.
+    component MenuSlot: Loader {
+        function open() {
+            active = true
+            item.open()
+        }
+
+        active: false
+    }
+
     Item {
+        id: selectorHolder
+
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: selector.implicitWidth
         implicitHeight: selector.implicitHeight
@@ -108,23 +121,28 @@ Row {
             onClicked: connections.open()
         }
 
-        MenuPopup {
+        MenuSlot {
             id: connections
 
-            y: selector.height
+            sourceComponent: MenuPopup {
+                id: connectionList
 
-            Repeater {
-                model: menu.state.connections ?? []
+                parent: selectorHolder
+                y: selector.height
 
-                MenuRow {
-                    required property var modelData
-                    required property int index
+                Repeater {
+                    model: menu.state.connections ?? []
 
-                    objectName: "connection" + index
-                    text: modelData.label
-                    onClicked: {
-                        connections.close()
-                        menu.chooseConnection(index)
+                    MenuRow {
+                        required property var modelData
+                        required property int index
+
+                        objectName: "connection" + index
+                        text: modelData.label
+                        onClicked: {
+                            connectionList.close()
+                            menu.chooseConnection(index)
+                        }
                     }
                 }
             }
@@ -132,6 +150,8 @@ Row {
     }
 
     Item {
+        id: moreHolder
+
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: more.implicitWidth
         implicitHeight: more.implicitHeight
@@ -145,31 +165,36 @@ Row {
             onClicked: options.open()
         }
 
-        MenuPopup {
+        MenuSlot {
             id: options
 
-            objectName: "moreOptionsMenu"
-            y: more.height
-            x: more.width - width
+            sourceComponent: MenuPopup {
+                id: optionList
 
-            MenuRow {
-                objectName: "settingsEntry"
-                glyph: Icons.settings
-                text: Strings.texts["settings"] ?? ""
-                onClicked: {
-                    options.close()
-                    menu.openSettings()
+                objectName: "moreOptionsMenu"
+                parent: moreHolder
+                y: more.height
+                x: more.width - width
+
+                MenuRow {
+                    objectName: "settingsEntry"
+                    glyph: Icons.settings
+                    text: Strings.texts["settings"] ?? ""
+                    onClicked: {
+                        optionList.close()
+                        menu.openSettings()
+                    }
                 }
-            }
 
-            MenuRow {
-                objectName: "printerSettingsEntry"
-                visible: menu.state.showPrinterSettings ?? false
-                glyph: Icons.printFilled
-                text: Strings.texts["printer_settings"] ?? ""
-                onClicked: {
-                    options.close()
-                    menu.openPrinterSettings()
+                MenuRow {
+                    objectName: "printerSettingsEntry"
+                    visible: menu.state.showPrinterSettings ?? false
+                    glyph: Icons.printFilled
+                    text: Strings.texts["printer_settings"] ?? ""
+                    onClicked: {
+                        optionList.close()
+                        menu.openPrinterSettings()
+                    }
                 }
             }
         }

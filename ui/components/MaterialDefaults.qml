@@ -21,6 +21,8 @@ QtObject {
     readonly property color inversePrimary: "#D0BCFF"
     readonly property color contentOnError: "#FFFFFF"
     readonly property color surfaceContainer: "#F3EDF7"
+    // The toolkit's own text colour on the light theme, which its labels take when not coloured.
+    readonly property color labelText: "#DD000000"
     // A disabled control: its container at 12 % and its content at 38 % of onSurface.
     readonly property color disabledContainer: Qt.rgba(0.110, 0.106, 0.122, 0.12)
     readonly property color disabledContent: Qt.rgba(0.110, 0.106, 0.122, 0.38)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // One pending request's card: the request icon, its description, its time and, once acknowledged, the
@@ -19,17 +18,21 @@ Item {
 
     implicitHeight: root.topSpace + card.height + root.bottomSpace
 
-    // Drawn here rather than with Card: a Pane takes the press itself, so a tap handler in its background
-    // never fires.
+    // A list shows many cards at once: each is one rectangle with its texts and icons placed by anchors,
+    // the pressed layer drawn as the card's own colour, and plain texts rather than styled labels.
     Rectangle {
         id: card
 
         objectName: "pendingTaskCard"
         y: root.topSpace
         width: root.width
-        height: Math.max(100, content.implicitHeight + 32)
-        color: Theme.Gray
+        height: Math.max(100, texts.implicitHeight + 32)
         radius: 8
+        color: tap.pressed ? Qt.tint(Theme.Gray, Qt.rgba(MaterialDefaults.contentOnSurface.r,
+                                                         MaterialDefaults.contentOnSurface.g,
+                                                         MaterialDefaults.contentOnSurface.b,
+                                                         MaterialDefaults.pressedOpacity))
+                           : Theme.Gray
 
         // Under the content: the cancel button keeps its own taps.
         TapHandler {
@@ -38,53 +41,46 @@ Item {
             onTapped: root.clicked()
         }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: MaterialDefaults.contentOnSurface
-            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+        MaterialIcon {
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: Icons.pendingActions
+            size: 35
+            color: "black"
         }
 
-        Row {
-            id: content
+        Column {
+            id: texts
 
-            x: 16
-            width: card.width - 32
+            x: 16 + 35 + 16
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 16
+            width: card.width - x - 16 - 40 - 16
+            spacing: Theme.ItemTopBottomSpacing
 
-            MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                glyph: Icons.pendingActions
-                size: 35
+            Text {
+                width: parent.width
+                text: root.description
+                wrapMode: Text.Wrap
+                font.pixelSize: MaterialDefaults.bodyMedium
+                font.bold: true
                 color: "black"
             }
 
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                width: content.width - 35 - 40 - 2 * content.spacing
-                spacing: Theme.ItemTopBottomSpacing
+            Text {
+                width: parent.width
+                text: root.timeText
+                wrapMode: Text.Wrap
+                font.pixelSize: MaterialDefaults.bodySmall
+                color: "black"
+            }
 
-                Label {
-                    width: parent.width
-                    text: root.description
-                    wrapMode: Text.Wrap
-                    font.pixelSize: MaterialDefaults.bodyMedium
-                    font.bold: true
-                    color: "black"
-                }
+            // Made only on the acknowledged cards.
+            Loader {
+                objectName: "acknowledgedMark"
+                active: root.acknowledged
+                visible: active
 
-                Label {
-                    width: parent.width
-                    text: root.timeText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: MaterialDefaults.bodySmall
-                    color: "black"
-                }
-
-                Row {
-                    objectName: "acknowledgedMark"
-                    visible: root.acknowledged
+                sourceComponent: Row {
                     spacing: 5
 
                     MaterialIcon {
@@ -93,22 +89,42 @@ Item {
                         size: 20
                     }
 
-                    Label {
+                    Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: Strings.texts["acknowledged"] ?? ""
                         font.pixelSize: MaterialDefaults.bodySmall
+                        color: MaterialDefaults.labelText
                     }
                 }
             }
+        }
 
-            IconButton {
-                objectName: "cancelButton"
-                anchors.verticalCenter: parent.verticalCenter
-                width: 40
-                height: 40
-                glyph: Icons.cancel
-                iconSize: 40
-                iconColor: Theme.Red
+        // The cancel button: its mouse area takes the press, so the card's tap handler never sees it.
+        MaterialIcon {
+            objectName: "cancelButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: Icons.cancel
+            size: 40
+            color: Theme.Red
+            Accessible.role: Accessible.Button
+            Accessible.onPressAction: root.deleteClicked()
+
+            Rectangle {
+                z: -1
+                anchors.centerIn: parent
+                width: MaterialDefaults.iconButtonLayer
+                height: MaterialDefaults.iconButtonLayer
+                radius: width / 2
+                color: Theme.Red
+                opacity: cancelArea.pressed ? MaterialDefaults.pressedOpacity : 0
+            }
+
+            MouseArea {
+                id: cancelArea
+
+                anchors.fill: parent
                 onClicked: root.deleteClicked()
             }
         }

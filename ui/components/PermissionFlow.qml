@@ -53,12 +53,18 @@ Item {
         target: root.flow
     }
 
-    PermissionSettingsDialog {
+    LazyDialog {
+        id: settingsDialog
+
         show: root.flow !== null && root.flow.settingsDialogShown
-        titleKey: root.flow !== null ? root.flow.titleKey : ""
-        textKey: root.flow !== null ? root.flow.textKey : ""
-        onOpenAppSettings: root.flow.openAppSettings()
-        onCancel: root.flow.cancel()
-        onDismiss: root.flow.dismiss()
+
+        sourceComponent: PermissionSettingsDialog {
+            show: settingsDialog.shown
+            titleKey: root.flow !== null ? root.flow.titleKey : ""
+            textKey: root.flow !== null ? root.flow.textKey : ""
+            onOpenAppSettings: root.flow.openAppSettings()
+            onCancel: root.flow.cancel()
+            onDismiss: root.flow.dismiss()
+        }
     }
 }

@@ -22,30 +22,34 @@ Item {
         target: root.flickable
     }
 
-    Rectangle {
+    // The indicator is made only while a pull or a refresh shows it.
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.refreshing ? Theme.ItemTopBottomSpacing : Math.min(root.pull, root.threshold) - height
-        visible: root.refreshing || root.pull > 0
-        width: MaterialDefaults.iconButtonLayer
-        height: MaterialDefaults.iconButtonLayer
-        radius: width / 2
-        color: MaterialDefaults.surface
-        border.width: 1
-        border.color: MaterialDefaults.outlineVariant
+        active: root.refreshing || root.pull > 0
 
-        LoadingIcon {
-            anchors.centerIn: parent
-            visible: root.refreshing
-            iconSize: "SMALL"
-        }
+        sourceComponent: Rectangle {
+            width: MaterialDefaults.iconButtonLayer
+            height: MaterialDefaults.iconButtonLayer
+            radius: width / 2
+            color: MaterialDefaults.surface
+            border.width: 1
+            border.color: MaterialDefaults.outlineVariant
 
-        MaterialIcon {
-            anchors.centerIn: parent
-            visible: !root.refreshing
-            glyph: Icons.refresh
-            color: Theme.DarkBlue
-            opacity: Math.min(1, root.pull / root.threshold)
-            rotation: 270 * Math.min(1, root.pull / root.threshold)
+            LoadingIcon {
+                anchors.centerIn: parent
+                visible: root.refreshing
+                iconSize: "SMALL"
+            }
+
+            MaterialIcon {
+                anchors.centerIn: parent
+                visible: !root.refreshing
+                glyph: Icons.refresh
+                color: Theme.DarkBlue
+                opacity: Math.min(1, root.pull / root.threshold)
+                rotation: 270 * Math.min(1, root.pull / root.threshold)
+            }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // One quick action: a large coloured button (at least 100 dp high, corners of 8 dp, no ripple) with the
@@ -67,8 +66,12 @@ Item {
         height: item ? item.implicitHeight : 0
     }
 
-    T.AbstractButton {
+    // A plain rectangle with a tap handler rather than a button control: the grid shows many tiles at once.
+    Rectangle {
         id: button
+
+        readonly property bool interactive: root.item.enabled === true && !root.isEditing
+        readonly property string text: root.item.title ?? ""
 
         objectName: "tileButton"
         x: handleSlot.width
@@ -76,57 +79,62 @@ Item {
         height: root.height
         implicitWidth: 16 + 35 + 16 + title.implicitWidth + 16
         implicitHeight: Math.max(100, title.implicitHeight + 32)
-        enabled: root.item.enabled === true && !root.isEditing
-        padding: 16
-        text: root.item.title ?? ""
+        radius: 8
+        color: root.containerColor
+        Accessible.role: Accessible.Button
         Accessible.name: button.text
-        onClicked: root.clicked()
-
-        background: Rectangle {
-            radius: 8
-            color: root.containerColor
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: root.contentColor
-                opacity: button.down ? MaterialDefaults.pressedOpacity : 0
-            }
+        Accessible.onPressAction: {
+            if (button.interactive)
+                root.clicked();
         }
 
-        contentItem: Item {
-            MaterialIcon {
-                id: glyph
+        TapHandler {
+            id: tap
 
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !!root.item.icon
-                glyph: root.glyphOf(root.item.icon)
-                size: 35
-                color: root.contentColor
-            }
+            enabled: button.interactive
+            onTapped: root.clicked()
+        }
 
-            SvgIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !root.item.icon && !!root.item.vectorResourceId
-                width: 35
-                height: 35
-                source: visible ? Strings.drawable(root.item.vectorResourceId) : ""
-                color: root.contentColor
-            }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: root.contentColor
+            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+        }
 
-            Text {
-                id: title
+        MaterialIcon {
+            id: glyph
 
-                objectName: "tileTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                x: (glyph.visible || !!root.item.vectorResourceId ? 35 : 0) + 16
-                width: parent.width - x
-                text: button.text
-                color: root.contentColor
-                font.pixelSize: MaterialDefaults.bodyLarge
-                font.bold: true
-                wrapMode: Text.Wrap
-            }
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !!root.item.icon
+            glyph: root.glyphOf(root.item.icon)
+            size: 35
+            color: root.contentColor
+        }
+
+        SvgIcon {
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !root.item.icon && !!root.item.vectorResourceId
+            width: 35
+            height: 35
+            source: visible ? Strings.drawable(root.item.vectorResourceId) : ""
+            color: root.contentColor
+        }
+
+        Text {
+            id: title
+
+            objectName: "tileTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 16 + (glyph.visible || !!root.item.vectorResourceId ? 35 : 0) + 16
+            width: button.width - x - 16
+            text: button.text
+            color: root.contentColor
+            font.pixelSize: MaterialDefaults.bodyLarge
+            font.bold: true
+            wrapMode: Text.Wrap
         }
     }
 

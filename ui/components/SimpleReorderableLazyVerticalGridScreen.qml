@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // The quick-actions grid: a row of filter pills over the tiles of the selected filter, then the cell that
@@ -26,6 +25,48 @@ Item {
     function report(list) {
         if (list !== null && list !== undefined)
             root.listUpdated(list);
+    }
+
+    // A filter pill: drawn as the filled button would draw it, from a rectangle, a text and a tap handler.
+    component FilterPill: Rectangle {
+        id: pill
+
+        property alias text: label.text
+        property color borderColor: "transparent"
+        property real borderWidth: 0
+
+        signal clicked
+
+        width: Math.max(MaterialDefaults.buttonHeight, label.implicitWidth + 2 * 20)
+        height: 40
+        radius: height / 2
+        border.color: pill.borderColor
+        border.width: pill.borderWidth
+        Accessible.role: Accessible.Button
+        Accessible.name: pill.text
+        Accessible.onPressAction: pill.clicked()
+
+        TapHandler {
+            id: tap
+
+            onTapped: pill.clicked()
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "#FFFFFF"
+            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+        }
+
+        Text {
+            id: label
+
+            anchors.centerIn: parent
+            color: "#FFFFFF"
+            font.pixelSize: MaterialDefaults.labelLarge
+            font.weight: Font.Medium
+        }
     }
 
     Component.onCompleted: gridState.selectedFilter = root.initialSelectedFilter
@@ -78,18 +119,12 @@ Item {
                     Repeater {
                         model: gridState.filters
 
-                        FilledButton {
+                        FilterPill {
                             required property var modelData
                             readonly property bool selected: modelData.name === gridState.selectedFilter
 
                             objectName: "filter:" + modelData.name
-                            height: 40
-                            topPadding: 0
-                            bottomPadding: 0
-                            leftPadding: 20
-                            rightPadding: 20
                             color: modelData.color
-                            contentColor: "#FFFFFF"
                             borderColor: selected ? Theme.DarkYellow : "transparent"
                             borderWidth: selected ? 5 : 0
                             text: Strings.texts[modelData.labelKey] ?? ""

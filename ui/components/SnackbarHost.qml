@@ -44,43 +44,47 @@ Item {
         onTriggered: root.dismiss()
     }
 
-    Rectangle {
+    // The bar is made only while a message shows.
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 12
-        visible: root.current !== null
-        height: Math.max(48, message.implicitHeight + 2 * 14)
-        radius: 4
-        color: MaterialDefaults.inverseSurface
+        active: root.current !== null
 
-        Text {
-            id: message
+        sourceComponent: Rectangle {
+            height: Math.max(48, message.implicitHeight + 2 * 14)
+            radius: 4
+            color: MaterialDefaults.inverseSurface
 
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: action.visible ? action.left : parent.right
-            anchors.rightMargin: action.visible ? 8 : 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.current ? root.current.message : ""
-            color: MaterialDefaults.contentOnInverseSurface
-            font.pixelSize: MaterialDefaults.bodyMedium
-            wrapMode: Text.Wrap
-        }
+            Text {
+                id: message
 
-        TextButton {
-            id: action
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.right: action.visible ? action.left : parent.right
+                anchors.rightMargin: action.visible ? 8 : 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.current ? root.current.message : ""
+                color: MaterialDefaults.contentOnInverseSurface
+                font.pixelSize: MaterialDefaults.bodyMedium
+                wrapMode: Text.Wrap
+            }
 
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.current !== null && root.current.actionLabel.length > 0
-            text: root.current ? root.current.actionLabel : ""
-            contentColor: MaterialDefaults.inversePrimary
-            onClicked: {
-                const taken = root.current.message
-                root.next()
-                root.actionPerformed(taken)
+            TextButton {
+                id: action
+
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.current !== null && root.current.actionLabel.length > 0
+                text: root.current ? root.current.actionLabel : ""
+                contentColor: MaterialDefaults.inversePrimary
+                onClicked: {
+                    const taken = root.current.message
+                    root.next()
+                    root.actionPerformed(taken)
+                }
             }
         }
     }

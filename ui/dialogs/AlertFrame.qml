@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tallyvane
 
 // The frame every alert dialog shares: a card over the dimmed window, kept above the on-screen keyboard;
 // a title row (a tinted 24 dp icon, then the title in black), a black body text or the dialog's own content,
 // and flat text buttons at the end, the dismiss button before the confirm button. It never hides itself:
 // the caller's `show` decides, and every button or dismiss request only reports.
-Popup {
+T.Popup {
     id: root
 
     property bool show: false
@@ -44,12 +44,12 @@ Popup {
 
     // The window is covered whole: the dimmed part outside the card takes the taps that dismiss. Not modal
     // in Qt's sense, whose overlay would take those taps first; covering the window blocks what lies below.
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     visible: show
     modal: false
     dim: false
     focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: T.Popup.NoAutoClose
     enter: null
     exit: null
     x: 0

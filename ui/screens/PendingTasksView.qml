@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // The pending-requests list, the first home tab: the count, one card per request, pull to refresh and the
@@ -56,13 +55,15 @@ BaseView {
                 spacing: Theme.ItemTopBottomSpacing
                 model: root.vm.lists.rows
 
-                header: Label {
+                header: Text {
                     objectName: "pendingTasksHeader"
                     width: ListView.view.width
                     topPadding: Theme.ItemTopBottomSpacing
                     bottomPadding: Theme.ItemTopBottomSpacing
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    font.pixelSize: MaterialDefaults.bodyMedium
+                    color: MaterialDefaults.labelText
                     text: root.vmState.numTasks !== 0
                           ? Strings.format(Strings.texts["total_pending_tasks_to_do"] ?? "", [root.vmState.numTasks])
                           : Strings.texts["no_pending_tasks_to_do"] ?? ""
@@ -105,15 +106,27 @@ BaseView {
         }
     }
 
-    DeleteConfirmationAlert {
+    LazyDialog {
+        id: deleteAlert
+
         show: root.vmState.showDeleteAlert && (root.vmState.taskToDeleteDescription ?? null) !== null
-        itemName: root.vmState.taskToDeleteDescription
-        onConfirm: root.vm.confirmDeleteAlert()
-        onDismiss: root.vm.dismissAlerts()
+
+        sourceComponent: DeleteConfirmationAlert {
+            show: deleteAlert.shown
+            itemName: root.vmState.taskToDeleteDescription
+            onConfirm: root.vm.confirmDeleteAlert()
+            onDismiss: root.vm.dismissAlerts()
+        }
     }
 
-    ErrorAlert {
-        errorMessage: root.vmState.errorAlert
-        onDismiss: root.vm.dismissAlerts()
+    LazyDialog {
+        id: errorAlert
+
+        show: (root.vmState.errorAlert ?? null) !== null
+
+        sourceComponent: ErrorAlert {
+            errorMessage: errorAlert.shown ? root.vmState.errorAlert : null
+            onDismiss: root.vm.dismissAlerts()
+        }
     }
 }

@@ -96,92 +96,152 @@ BaseView {
         }
     }
 
-    CustomerInfoAlert {
-        id: customerInfoAlert
+    LazyDialog {
+        id: customerInfoSlot
 
-        objectName: "customerInfoAlert"
         show: root.state.showCustomerInfoAlert
-        initialCustomerInfo: root.state.initialCustomerInfo
-        customerInfoOptional: root.intent === "DELIVER"
-        pendingTask: root.state.pendingTask
-        existingCustomerCount: customerInfoAlert.show ? root.vm.existingCustomerCount() : 0
-        onDismiss: root.vm.dismissAlerts()
-        onSubmit: customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo)
-        onSelectExistingCustomer: root.vm.onSelectExistingCustomer()
+
+        sourceComponent: CustomerInfoAlert {
+            id: customerInfoAlert
+
+            objectName: "customerInfoAlert"
+            show: customerInfoSlot.shown
+            initialCustomerInfo: root.state.initialCustomerInfo
+            customerInfoOptional: root.intent === "DELIVER"
+            pendingTask: root.state.pendingTask
+            existingCustomerCount: customerInfoAlert.show ? root.vm.existingCustomerCount() : 0
+            onDismiss: root.vm.dismissAlerts()
+            onSubmit: customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo)
+            onSelectExistingCustomer: root.vm.onSelectExistingCustomer()
+        }
     }
 
-    LocationAlert {
-        objectName: "locationAlert"
+    LazyDialog {
+        id: locationSlot
+
         show: root.state.showLocationAlert
-        title: root.state.locationAlertTitle
-        locations: root.state.locations
-        highlightLocations: root.state.highlightLocations
-        onDismiss: root.vm.dismissAlerts()
-        onLocationSelected: location => root.vm.onLocationSelected(location)
+
+        sourceComponent: LocationAlert {
+            objectName: "locationAlert"
+            show: locationSlot.shown
+            title: root.state.locationAlertTitle
+            locations: root.state.locations
+            highlightLocations: root.state.highlightLocations
+            onDismiss: root.vm.dismissAlerts()
+            onLocationSelected: location => root.vm.onLocationSelected(location)
+        }
     }
 
-    SelectRouteAlert {
-        objectName: "selectRouteAlert"
+    LazyDialog {
+        id: selectRouteSlot
+
         show: root.state.showSelectRouteAlert
-        routes: root.state.routes
-        onDismiss: root.vm.dismissAlerts()
-        onRouteSelected: route => root.vm.onRouteSelected(route)
+
+        sourceComponent: SelectRouteAlert {
+            objectName: "selectRouteAlert"
+            show: selectRouteSlot.shown
+            routes: root.state.routes
+            onDismiss: root.vm.dismissAlerts()
+            onRouteSelected: route => root.vm.onRouteSelected(route)
+        }
     }
 
-    LoadingAlert {
-        objectName: "savingAlert"
+    LazyDialog {
+        id: savingSlot
+
         show: root.state.showSavingAlert
-        title: Strings.texts["loading"] ?? ""
-        onHide: root.vm.dismissAlerts()
+
+        sourceComponent: LoadingAlert {
+            objectName: "savingAlert"
+            show: savingSlot.shown
+            title: Strings.texts["loading"] ?? ""
+            onHide: root.vm.dismissAlerts()
+        }
     }
 
-    SuccessAlert {
-        objectName: "successAlert"
+    LazyDialog {
+        id: successSlot
+
         show: root.state.successAlertMsg !== null && root.state.successAlertMsg !== undefined
-        message: DialogRules.valueOrNull(root.state.successAlertMsg)
-        onDismiss: root.vm.onSuccessDismiss()
+
+        sourceComponent: SuccessAlert {
+            objectName: "successAlert"
+            show: successSlot.shown
+            message: DialogRules.valueOrNull(root.state.successAlertMsg)
+            onDismiss: root.vm.onSuccessDismiss()
+        }
     }
 
-    ErrorAlert {
-        objectName: "errorAlert"
-        errorMessage: root.state.errorAlert
-        retryAvailable: true
-        onDismiss: root.vm.dismissAlerts()
-        onRetry: root.vm.onRetry()
+    LazyDialog {
+        id: errorSlot
+
+        show: root.state.errorAlert !== null && root.state.errorAlert !== undefined
+
+        sourceComponent: ErrorAlert {
+            objectName: "errorAlert"
+            errorMessage: errorSlot.shown ? root.state.errorAlert : null
+            retryAvailable: true
+            onDismiss: root.vm.dismissAlerts()
+            onRetry: root.vm.onRetry()
+        }
     }
 
-    ManualInputAlert {
-        objectName: "manualInputAlert"
+    LazyDialog {
+        id: manualInputSlot
+
         show: root.state.showKeyboardInputAlert
-        title: root.state.manualInputAlertTitle
-        confirmButtonText: Strings.texts["next"] ?? ""
-        requireText: root.state.isManualInputRequired
-        initialValue: root.state.initialManualInputAlertText
-        autoFocus: root.intent === "PICKUP_DELIVER" || root.intent === "MESSAGE_FROM_STAFF"
-        onDismiss: root.vm.dismissAlerts()
-        onSubmit: text => root.vm.onTextSubmitted(text)
-        onValueChange: text => root.vm.onManualInputTextChanged(text)
+
+        sourceComponent: ManualInputAlert {
+            objectName: "manualInputAlert"
+            show: manualInputSlot.shown
+            title: root.state.manualInputAlertTitle
+            confirmButtonText: Strings.texts["next"] ?? ""
+            requireText: root.state.isManualInputRequired
+            initialValue: root.state.initialManualInputAlertText
+            autoFocus: root.intent === "PICKUP_DELIVER" || root.intent === "MESSAGE_FROM_STAFF"
+            onDismiss: root.vm.dismissAlerts()
+            onSubmit: text => root.vm.onTextSubmitted(text)
+            onValueChange: text => root.vm.onManualInputTextChanged(text)
+        }
     }
 
-    RouteExtrasAlert {
-        objectName: "routeExtrasAlert"
+    LazyDialog {
+        id: routeExtrasSlot
+
         show: root.state.showRouteExtrasAlert
-        onDismiss: root.vm.dismissAlerts()
-        onSubmit: routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras)
+
+        sourceComponent: RouteExtrasAlert {
+            objectName: "routeExtrasAlert"
+            show: routeExtrasSlot.shown
+            onDismiss: root.vm.dismissAlerts()
+            onSubmit: routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras)
+        }
     }
 
-    StandbyTimeAlert {
-        objectName: "standbyTimeAlert"
+    LazyDialog {
+        id: standbyTimeSlot
+
         show: root.state.showStandbyTimeAlert
-        onDismiss: root.vm.dismissAlerts()
-        onNext: timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait)
+
+        sourceComponent: StandbyTimeAlert {
+            objectName: "standbyTimeAlert"
+            show: standbyTimeSlot.shown
+            onDismiss: root.vm.dismissAlerts()
+            onNext: timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait)
+        }
     }
 
-    ConfirmItemAlert {
-        objectName: "confirmSendRequestAlert"
+    LazyDialog {
+        id: confirmSendRequestSlot
+
         show: root.state.showConfirmSendRequestAlert
-        actionName: DialogRules.valueOrNull(root.state.confirmItemName)
-        onDismiss: root.vm.dismissAlerts()
-        onConfirm: root.vm.onConfirmSendRequest()
+
+        sourceComponent: ConfirmItemAlert {
+            objectName: "confirmSendRequestAlert"
+            show: confirmSendRequestSlot.shown
+            actionName: DialogRules.valueOrNull(root.state.confirmItemName)
+            onDismiss: root.vm.dismissAlerts()
+            onConfirm: root.vm.onConfirmSendRequest()
+        }
     }
 }

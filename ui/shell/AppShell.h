@@ -48,6 +48,9 @@ public:
     // Loads and shows the window; false when the QML could not be loaded (the engine has logged why).
     bool load();
     QQuickWindow* window() const;
+    // The engine the app's QML runs in, with the singletons and types above: a window that shows one screen
+    // on its own (a benchmark, a preview) draws it in this engine rather than starting one of its own.
+    QQmlEngine& engine() { return *m_engine; }
     NavigationHost& navigation() { return *m_navigation; }
     // Makes no flow until it is given the platform's permission queries (before load()).
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
