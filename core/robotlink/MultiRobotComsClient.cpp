@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace tallyvane::robotlink {
 
@@ -70,9 +71,10 @@ public:
         ring();
     }
 
-    std::optional<ZorvServerMessage> get() {
+    // The reply, moved out: the waiting call takes it once.
+    std::optional<ZorvServerMessage> take() {
         std::lock_guard lock(m_mutex);
-        return m_reply;
+        return std::exchange(m_reply, std::nullopt);
     }
 
     void ring() {
@@ -484,7 +486,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             ~StopTicking() { core.stopTicking(slot); }
         } stop{*this, slot};
         for (;;) {
-            if (auto reply = slot->get()) co_return std::move(*reply);
+            if (auto reply = slot->take()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
             if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
             auto ringing = slot->waitForRing(UseAwaitable{});
