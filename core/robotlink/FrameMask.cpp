@@ -7,6 +7,9 @@
 #include "core/utility/Utility.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tallyvane::robotlink {
 
@@ -45,7 +48,23 @@ public:
             return;
         }
         std::size_t characters = 2;
-        for (char c : text) {
+        // Eight bytes at a time while none needs an escape: one character per byte that starts one.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        std::size_t at = 0;
+        for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            const std::uint64_t special = hasZeroByte(word ^ (kOnes * '"')) |
+                                          hasZeroByte(word ^ (kOnes * '\\')) |
+                                          ((word - kOnes * 0x20) & ~word & kHighs);
+            if (special != 0) break;
+            // A byte 10xxxxxx continues a character.
+            const std::uint64_t continuing = word & ~(word << 1) & kHighs;
+            characters += sizeof word - static_cast<std::size_t>(std::popcount(continuing));
+        }
+        for (char c : text.substr(at)) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte >= 0x20 && c != '"' && c != '\\')
                 characters += isCharacterStart(c) ? 1 : 0;
