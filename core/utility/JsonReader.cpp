@@ -28,6 +28,11 @@ bool endsPlainRun(std::uint64_t word) {
     return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\')) | control) != 0;
 }
 
+std::size_t passWhitespace(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && isWhitespace(text[pos])) ++pos;
+    return pos;
+}
+
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -57,10 +62,11 @@ JsonReader::JsonReader(std::string_view text) : m_text(text) {
     m_path.reserve(16);
 }
 
-void JsonReader::skipWhitespace() {
+// Called before every token: inlined here, where every caller is.
+[[gnu::always_inline]] inline void JsonReader::skipWhitespace() {
     // Compact input has no whitespace at all: one test and out.
     if (m_pos < m_text.size() && !isWhitespace(m_text[m_pos]) && m_text[m_pos] != '/') return;
-    while (m_pos < m_text.size() && isWhitespace(m_text[m_pos])) ++m_pos;
+    m_pos = passWhitespace(m_text, m_pos);
     if (m_pos + 1 < m_text.size() && m_text[m_pos] == '/' &&
         (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
         fail("Comments are not allowed in JSON input");
