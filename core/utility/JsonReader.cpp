@@ -3,6 +3,7 @@
 #include "core/utility/JsonErrors.h"
 #include "core/utility/Utility.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tallyvane::utility {
@@ -15,6 +16,21 @@ bool isStructural(char c) {
 
 bool isWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether any of the eight bytes of `word` ends or interrupts the plain run of a string: a quote, a
+// backslash or a control character. Eight bytes are tested at once; string text is most of a reply.
+bool endsPlainRun(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+    return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\')) | control) != 0;
+}
+
+std::size_t passWhitespace(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && isWhitespace(text[pos])) ++pos;
+    return pos;
 }
 
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
@@ -46,8 +62,11 @@ JsonReader::JsonReader(std::string_view text) : m_text(text) {
     m_path.reserve(16);
 }
 
-void JsonReader::skipWhitespace() {
-    while (m_pos < m_text.size() && isWhitespace(m_text[m_pos])) ++m_pos;
+// Called before every token: inlined here, where every caller is.
+[[gnu::always_inline]] inline void JsonReader::skipWhitespace() {
+    // Compact input has no whitespace at all: one test and out.
+    if (m_pos < m_text.size() && !isWhitespace(m_text[m_pos]) && m_text[m_pos] != '/') return;
+    m_pos = passWhitespace(m_text, m_pos);
     if (m_pos + 1 < m_text.size() && m_text[m_pos] == '/' &&
         (m_text[m_pos + 1] == '/' || m_text[m_pos + 1] == '*'))
         fail("Comments are not allowed in JSON input");
@@ -172,7 +191,14 @@ std::string_view JsonReader::readText() {
 std::string_view JsonReader::readQuoted() {
     m_lastQuoted = true;
     std::size_t start = ++m_pos;
-    // Fast path: no escapes, the text is a view into the input.
+    // Fast path: no escapes, the text is a view into the input. Whole words of plain text are passed over
+    // first; the byte loop then finds what ended the run.
+    while (m_pos + sizeof(std::uint64_t) <= m_text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, m_text.data() + m_pos, sizeof word);
+        if (endsPlainRun(word)) break;
+        m_pos += sizeof word;
+    }
     while (m_pos < m_text.size()) {
         char c = m_text[m_pos];
         if (c == '"') {
