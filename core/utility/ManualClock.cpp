@@ -40,7 +40,9 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
     {
         std::lock_guard lock(m_mutex);
         due = sleeper->due;
-        std::erase(m_sleepers, sleeper);
+        std::erase_if(m_sleepers, [&sleeper](const std::weak_ptr<Sleeper>& held) {
+            return held.expired() || held.lock() == sleeper;
+        });
     }
     if (!due) throw boost::system::system_error(asio::error::operation_aborted);
 }
@@ -48,9 +50,11 @@ Awaitable<void> ManualClock::sleepFor(Duration duration) {
 void ManualClock::advance(Duration by) {
     std::lock_guard lock(m_mutex);
     m_now = saturatingAdd(m_now, by);
+    std::erase_if(m_sleepers, [](const std::weak_ptr<Sleeper>& held) { return held.expired(); });
     std::vector<std::shared_ptr<Sleeper>> due;
-    for (auto& sleeper : m_sleepers)
-        if (!sleeper->due && sleeper->deadline <= m_now) due.push_back(sleeper);
+    for (auto& held : m_sleepers)
+        if (auto sleeper = held.lock(); sleeper && !sleeper->due && sleeper->deadline <= m_now)
+            due.push_back(std::move(sleeper));
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->deadline < b->deadline; });
     for (auto& sleeper : due) {
         sleeper->due = true;
@@ -60,8 +64,10 @@ void ManualClock::advance(Duration by) {
 
 std::size_t ManualClock::sleeperCount() const {
     std::lock_guard lock(m_mutex);
-    return static_cast<std::size_t>(
-        std::count_if(m_sleepers.begin(), m_sleepers.end(), [](auto& s) { return !s->due; }));
+    return static_cast<std::size_t>(std::count_if(m_sleepers.begin(), m_sleepers.end(), [](auto& held) {
+        auto sleeper = held.lock();
+        return sleeper && !sleeper->due;
+    }));
 }
 
 }  // namespace tallyvane::utility

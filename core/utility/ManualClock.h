@@ -33,7 +33,10 @@ private:
 
     mutable std::mutex m_mutex;
     TimePoint m_now;
-    std::vector<std::shared_ptr<Sleeper>> m_sleepers;
+    // Held weakly: a sleeper and its timer belong to the waiting coroutine. When its I/O context is destroyed
+    // with the coroutine still waiting, both go with it, so a clock that outlives the context (a process-wide
+    // test clock) never holds a timer whose context is gone.
+    std::vector<std::weak_ptr<Sleeper>> m_sleepers;
 };
 
 }  // namespace tallyvane::utility

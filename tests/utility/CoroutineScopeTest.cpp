@@ -148,6 +148,22 @@ TEST(ManualClockTest, SleepersWakeInDeadlineOrderOnlyWhenTimeComes) {
     EXPECT_EQ(woke, (std::vector<int>{100, 200, 300}));
 }
 
+// A process-wide test clock outlives the I/O contexts of the tests that use it: a wait still pending when its
+// context is destroyed must go with that context, or the clock ends up holding (and later cancelling and
+// freeing) a timer whose context is gone.
+TEST(ManualClockTest, AWaitEndedWithItsContextLeavesNothingInTheClock) {
+    ManualClock clock;
+    {
+        asio::io_context io;
+        auto scope = getNewCoroutineScope(io.get_executor(), "clock");
+        scope.launch([&clock]() -> Awaitable<void> { co_await clock.sleepFor(std::chrono::seconds(1)); });
+        io.poll();
+        EXPECT_EQ(clock.sleeperCount(), 1u);
+    }
+    EXPECT_EQ(clock.sleeperCount(), 0u);
+    clock.advance(std::chrono::seconds(2));
+}
+
 TEST(SystemClockTest, ZeroPauseResumesOnTheNextTurn) {
     DrivenMain main;
     auto scope = getNewCoroutineScope(main.executor(), "clock");
