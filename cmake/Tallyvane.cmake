@@ -46,6 +46,8 @@ function(tallyvane_test name)
   if(NOT ARG_OWN_FLAGS)
     target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
   endif()
+  # A test may reach code the program keeps in its modules.
+  tallyvane_opens_modules(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -69,3 +71,25 @@ function(tallyvane_check_core_includes core_dir)
   endif()
 endfunction()
 tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")
+
+# tallyvane_module(NAME OBJECTS_OF <our static libraries> LINKS <outside libraries>): a module the program
+# opens on first use (ProgramModule.h), so the large outside libraries behind it are loaded only then. It holds
+# only the objects of the named libraries; the rest of our code it calls is the program's own, so every object
+# (a singleton, a generated message table) exists once. The program, and every test, is therefore built with
+# tallyvane_opens_modules, which lets the module see the program's symbols. The module is built beside the
+# program and installed where the program looks.
+function(tallyvane_module name)
+  cmake_parse_arguments(ARG "" "" "OBJECTS_OF;LINKS" ${ARGN})
+  set(objects "")
+  foreach(lib IN LISTS ARG_OBJECTS_OF)
+    list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+  endforeach()
+  add_library(${name} MODULE ${objects})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane)
+endfunction()
+
+function(tallyvane_opens_modules name)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()

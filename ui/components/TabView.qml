@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Tallyvane
 
 // The bottom tab bar: one item per tab (`tabs`, as the navigation host gives them), the item at
@@ -77,30 +76,16 @@ Rectangle {
                                             : MaterialDefaults.contentOnSurfaceVariant
                     }
 
-                    // Made while the item has a count, so the archive is read again each time one appears.
+                    // Made while the item has a count, so the archive is read again each time one appears. Loaded
+                    // by its file, so the animation's module is opened only when an alert first shows.
                     Loader {
                         objectName: "alert"
                         anchors.centerIn: parent
                         width: 40
                         height: 40
                         active: tab.modelData.alert
-
-                        sourceComponent: Item {
-                            DotLottie {
-                                id: archive
-
-                                archive: root.alertArchive
-                            }
-
-                            LottieAnimation {
-                                objectName: "alertAnimation"
-                                anchors.fill: parent
-                                visible: archive.ready
-                                source: archive.animation
-                                loops: LottieAnimation.Infinite
-                                autoPlay: true
-                            }
-                        }
+                        source: "TabAlertAnimation.qml"
+                        onLoaded: item.archive = Qt.binding(() => root.alertArchive)
                     }
 
                     Rectangle {

@@ -1,0 +1,27 @@
+#pragma once
+// The authorisation client the root hands out: the real one, and gRPC with it, is built on the first call.
+// Calls run where the caller's coroutine runs.
+
+#include "core/cloud/IAuthGrpcService.h"
+#include "core/di/BuiltOnFirstCall.h"
+
+namespace tallyvane::di {
+
+class DeferredAuthGrpcService final : public cloud::IAuthGrpcService {
+public:
+    explicit DeferredAuthGrpcService(std::function<std::unique_ptr<cloud::IAuthGrpcService>()> make)
+        : m_client(std::move(make)) {}
+
+    utility::Awaitable<models::OrganizationInfo> validateAccessCode(std::string accessCode) override {
+        co_return co_await m_client.get().validateAccessCode(std::move(accessCode));
+    }
+    // A client never built has no channel to close.
+    utility::Awaitable<void> shutdownChannel() override {
+        if (m_client.isBuilt()) co_await m_client.get().shutdownChannel();
+    }
+
+private:
+    BuiltOnFirstCall<cloud::IAuthGrpcService> m_client;
+};
+
+}  // namespace tallyvane::di

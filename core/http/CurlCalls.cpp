@@ -1,0 +1,11 @@
+#include "core/http/CurlCalls.h"
+
+#include "core/utility/ProgramModule.h"
+
+namespace tallyvane::http {
+
+const CurlCalls& curlCalls() {
+    return utility::programModuleEntry<CurlCalls>(CurlCalls::kModule, CurlCalls::kEntry);
+}
+
+}  // namespace tallyvane::http
