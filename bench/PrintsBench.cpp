@@ -155,11 +155,14 @@ struct Tick {
             s.remoteRows = read.remoteRows;
         });
         shown = std::move(read);
-        // The adapter's side: the published state, and the keyed models diffed against it.
-        const PrintTasksState published = state.value();
-        auto key = [](const views::print_tasks::PrintTaskRow& r) { return r.printTaskId; };
-        lists.oldRows.setRecords(published.oldRows, key);
-        lists.remoteRows.setRecords(published.remoteRows, key);
+        // The adapter's side: the published state as its subscribers are handed it (shared, not copied), and
+        // the keyed models diffed against it.
+        const auto published = state.snapshot();
+        auto key = [](const views::print_tasks::PrintTaskRow& r) -> const std::string& {
+            return r.printTaskId;
+        };
+        lists.oldRows.setRecords(published->oldRows, key);
+        lists.remoteRows.setRecords(published->remoteRows, key);
     }
 
     // A print more in the history, stored outside the timed part: the next tick reads, decodes and
@@ -266,7 +269,11 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
         utility::CoroutineContextProvider{ui::guiExecutor(), pool.executor()}, clock);
     ui::PrintTasksAdapter adapter(viewModel);
     viewModel->onResume();
-    while (viewModel->state().value().oldRows.size() + viewModel->state().value().remoteRows.size() < kPrints)
+    auto shownRows = [&] {
+        const auto state = viewModel->state().snapshot();
+        return state->oldRows.size() + state->remoteRows.size();
+    };
+    while (shownRows() < kPrints)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -10,18 +10,10 @@ namespace tallyvane::utility {
 template <typename T, typename Edit>
 void editCopy(ObservableValue<T>& value, Edit edit) {
     for (;;) {
-        const T current = value.value();
-        T next = current;
+        const auto current = value.snapshot();
+        T next = *current;
         edit(next);
-        bool conflict = false;
-        value.update([&](const T& now) {
-            if (now != current) {
-                conflict = true;
-                return now;
-            }
-            return next;
-        });
-        if (!conflict) return;
+        if (value.compareAndSet(current, std::move(next))) return;
     }
 }
 

@@ -2,6 +2,7 @@
 // An observable value (StateFlow-like): a current value and subscribers, each notified on its own executor
 // (a strand of it) with the latest value. A value equal to the current one is not published, and a
 // subscriber is never handed a value equal to the one it saw last; a slow subscriber skips to the latest.
+// Each published value is held once, immutable and shared: subscribers and snapshots read that one copy.
 // Reads, writes and subscriptions are safe from any thread.
 
 #include "core/utility/Awaitable.h"
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,13 +27,14 @@ class ObservableValue {
         std::function<void(const T&)> onValue;
         bool active = true;
         bool scheduled = false;
-        std::optional<T> lastDelivered;
+        // Kept so an equal value published since is not handed over again.
+        std::shared_ptr<const T> lastDelivered;
     };
 
     struct Core {
-        explicit Core(T initial) : value(std::move(initial)) {}
+        explicit Core(T initial) : value(std::make_shared<const T>(std::move(initial))) {}
         mutable std::mutex mutex;
-        T value;
+        std::shared_ptr<const T> value;
         std::vector<std::shared_ptr<Subscriber>> subscribers;
     };
 
@@ -77,7 +78,10 @@ public:
     ObservableValue(const ObservableValue&) = delete;
     ObservableValue& operator=(const ObservableValue&) = delete;
 
-    T value() const {
+    T value() const { return *snapshot(); }
+
+    // The current value without a copy of it; it stays as it is whatever is published later.
+    std::shared_ptr<const T> snapshot() const {
         std::lock_guard lock(m_core->mutex);
         return m_core->value;
     }
@@ -92,16 +96,30 @@ public:
     template <typename Transform>
     bool update(Transform&& transform) {
         std::vector<std::shared_ptr<Subscriber>> toNotify;
+        std::shared_ptr<const T> replaced;  // released after the lock: the last reference may be this one
         {
             std::lock_guard lock(m_core->mutex);
-            T next = std::forward<Transform>(transform)(std::as_const(m_core->value));
-            if (next == m_core->value) return false;
-            m_core->value = std::move(next);
-            for (auto& subscriber : m_core->subscribers)
-                if (!subscriber->scheduled) {
-                    subscriber->scheduled = true;
-                    toNotify.push_back(subscriber);
-                }
+            T next = std::forward<Transform>(transform)(std::as_const(*m_core->value));
+            if (next == *m_core->value) return false;
+            replaced = publishLocked(std::move(next), toNotify);
+        }
+        for (auto& subscriber : toNotify) schedule(m_core, subscriber);
+        return true;
+    }
+
+    // Makes `next` the value only while `expected` is still the current one (that very snapshot, not merely
+    // an equal value): true then (`next` is published unless it equals it), false when another value came
+    // first.
+    bool compareAndSet(const std::shared_ptr<const T>& expected, T next) {
+        // Compared before the lock: while `expected` is current, the current value is that very object.
+        const bool unchanged = next == *expected;
+        std::vector<std::shared_ptr<Subscriber>> toNotify;
+        std::shared_ptr<const T> replaced;
+        {
+            std::lock_guard lock(m_core->mutex);
+            if (m_core->value != expected) return false;
+            if (unchanged) return true;
+            replaced = publishLocked(std::move(next), toNotify);
         }
         for (auto& subscriber : toNotify) schedule(m_core, subscriber);
         return true;
@@ -110,7 +128,7 @@ public:
     // Calls `onValue` on `executor` with the current value, then with every later distinct value.
     [[nodiscard]] Subscription subscribe(Executor executor, std::function<void(const T&)> onValue) const {
         auto subscriber = std::make_shared<Subscriber>(
-            Subscriber{asio::make_strand(std::move(executor)), std::move(onValue), true, true, std::nullopt});
+            Subscriber{asio::make_strand(std::move(executor)), std::move(onValue), true, true, nullptr});
         {
             std::lock_guard lock(m_core->mutex);
             m_core->subscribers.push_back(subscriber);
@@ -132,17 +150,30 @@ public:
     }
 
 private:
+    // Under the lock: makes `next` the current value and picks the subscribers to notify; the old value.
+    std::shared_ptr<const T> publishLocked(T next, std::vector<std::shared_ptr<Subscriber>>& toNotify) {
+        auto replaced = std::exchange(m_core->value, std::make_shared<const T>(std::move(next)));
+        for (auto& subscriber : m_core->subscribers)
+            if (!subscriber->scheduled) {
+                subscriber->scheduled = true;
+                toNotify.push_back(subscriber);
+            }
+        return replaced;
+    }
+
     static void schedule(const std::shared_ptr<Core>& core, const std::shared_ptr<Subscriber>& subscriber) {
         asio::post(subscriber->strand, [core, subscriber] {
-            std::optional<T> value;
+            std::shared_ptr<const T> value;
             {
                 std::lock_guard lock(core->mutex);
                 subscriber->scheduled = false;
                 if (!subscriber->active) return;
-                if (subscriber->lastDelivered && *subscriber->lastDelivered == core->value) return;
-                subscriber->lastDelivered = core->value;
                 value = core->value;
             }
+            // Compared outside the lock: both are immutable, and only this strand touches lastDelivered.
+            const auto& last = subscriber->lastDelivered;
+            if (last && (last == value || *last == *value)) return;
+            subscriber->lastDelivered = value;
             subscriber->onValue(*value);
         });
     }

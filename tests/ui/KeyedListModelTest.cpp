@@ -29,7 +29,8 @@ namespace {
 
 using sample_rows::Row;
 
-// Every signal the model sends, as text: "insert 1-2", "remove 0-0", "move 3>0", "change 1-1", "reset".
+// Every signal the model sends, as text: "insert 1-2", "remove 0-0", "move 3>0", "change 1-1 count" (with
+// the names of the roles it names), "reset".
 class SignalLog {
 public:
     explicit SignalLog(KeyedListModel& model) {
@@ -43,7 +44,11 @@ public:
                          });
         QObject::connect(
             &model, &QAbstractItemModel::dataChanged, &model,
-            [this](const QModelIndex& from, const QModelIndex& to) { add("change", from.row(), to.row()); });
+            [this, &model](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                std::string line = "change " + std::to_string(from.row()) + "-" + std::to_string(to.row());
+                for (int role : roles) line += " " + model.roleNames().value(role).toStdString();
+                lines.push_back(line);
+            });
         QObject::connect(&model, &QAbstractItemModel::modelReset, &model,
                          [this] { lines.push_back("reset"); });
         QObject::connect(&model, &KeyedListModel::countChanged, &model, [this] { lines.push_back("count"); });
@@ -72,6 +77,11 @@ struct DiffCase {
 
 std::vector<Row> withCount(std::vector<Row> list, std::size_t at, int count) {
     list[at].count = count;
+    return list;
+}
+
+std::vector<Row> withName(std::vector<Row> list, std::size_t at, std::string name) {
+    list[at].name = std::move(name);
     return list;
 }
 
@@ -114,17 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"Append", rows({"a", "b"}), rows({"a", "b", "c", "d"}), {"insert 2-3", "count"}},
         DiffCase{"RemoveInTheMiddle", rows({"a", "b", "c", "d"}), rows({"a", "d"}), {"remove 1-2", "count"}},
         DiffCase{"Move", rows({"a", "b", "c", "d"}), rows({"d", "a", "b", "c"}), {"move 3>0"}},
-        DiffCase{
-            "OneFieldChanged", rows({"a", "b", "c"}), withCount(rows({"a", "b", "c"}), 1, 7), {"change 1-1"}},
+        DiffCase{"OneFieldChanged",
+                 rows({"a", "b", "c"}),
+                 withCount(rows({"a", "b", "c"}), 1, 7),
+                 {"change 1-1 count"}},
+        DiffCase{"ARunOfChangesNamesTheRolesOfEach",
+                 rows({"a", "b", "c", "d"}),
+                 withCount(withName(rows({"a", "b", "c", "d"}), 1, "renamed"), 2, 4),
+                 {"change 1-2 name count"}},
         DiffCase{"EqualState", rows({"a", "b", "c"}), rows({"a", "b", "c"}), {}},
         DiffCase{"DuplicateIdsAreRowsOfTheirOwn",
                  rows({"a", "x", "x"}),
                  withCount(rows({"x", "a", "x", "x"}), 2, 5),
-                 {"move 1>0", "insert 3-3", "change 2-2", "count"}},
+                 {"move 1>0", "insert 3-3", "change 2-2 count", "count"}},
         DiffCase{"InsertRemoveAndChangeAtOnce",
                  rows({"a", "b", "c"}),
                  withCount(rows({"n", "a", "c", "m"}), 2, 9),
-                 {"remove 1-1", "insert 0-0", "insert 3-3", "change 2-2", "count"}},
+                 {"remove 1-1", "insert 0-0", "insert 3-3", "change 2-2 count", "count"}},
         DiffCase{"EmptyToRowsAndBack", rows({"a", "b"}), {}, {"remove 0-1", "count"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,6 +178,24 @@ TEST(KeyedListModelRolesTest, RolesAreTheDescribedMembersAndTheFirstListResets) 
     EXPECT_EQ(model.data(model.index(0), Qt::UserRole + 1).toString(), "name a");
     EXPECT_FALSE(model.data(model.index(0), Qt::DisplayRole).isValid());
     EXPECT_TRUE(model.get(5).isEmpty());
+}
+
+// A row no view has read yet changes with a signal naming every role, and is then read as it is now; a row
+// that was read names only what changed.
+TEST(KeyedListModelRolesTest, ARowNoViewReadChangesWithEveryRole) {
+    guiApp();
+    KeyedListModel model;
+    auto keyOf = [](const Row& row) { return row.id; };
+    model.setRecords(rows({"a", "b"}), keyOf);
+    EXPECT_EQ(model.data(model.index(0), Qt::UserRole + 2).toInt(), 1);
+    SignalLog log(model);
+    model.setRecords(withCount(withCount(rows({"a", "b"}), 0, 2), 1, 3), keyOf);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"change 0-1"}));
+    EXPECT_EQ(model.data(model.index(0), Qt::UserRole + 2).toInt(), 2);
+    EXPECT_EQ(model.data(model.index(1), Qt::UserRole + 2).toInt(), 3);
+    log.lines.clear();
+    model.setRecords(withCount(withCount(rows({"a", "b"}), 0, 2), 1, 4), keyOf);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"change 1-1 count"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/utility/ObservableValue.h"
 
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/EditCopy.h"
 #include "tests/utility/CoroutineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,52 @@ TEST_F(ObservableValueTest, UpdateAppliesTheTransformToTheCurrentValue) {
         return current;
     });
     EXPECT_EQ(list.value(), (std::vector<int>{7, 8}));
+}
+
+TEST_F(ObservableValueTest, SubscribersAndSnapshotsShareOnePublishedValue) {
+    ObservableValue<std::vector<int>> list(std::vector<int>{1});
+    std::vector<const std::vector<int>*> handed;
+    auto first = list.subscribe(main.executor(), [&](const std::vector<int>& v) { handed.push_back(&v); });
+    auto second = list.subscribe(main.executor(), [&](const std::vector<int>& v) { handed.push_back(&v); });
+    list.setValue({1, 2});
+    main.poll();
+    const auto snapshot = list.snapshot();
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], snapshot.get());
+    EXPECT_EQ(handed[1], snapshot.get());
+    // A later value leaves the snapshot as it was.
+    list.setValue({3});
+    EXPECT_EQ(*snapshot, (std::vector<int>{1, 2}));
+    EXPECT_EQ(*list.snapshot(), (std::vector<int>{3}));
+}
+
+TEST_F(ObservableValueTest, CompareAndSetPublishesOnlyOverTheSnapshotItWasGiven) {
+    ObservableValue<int> value(1);
+    std::vector<int> seen;
+    auto subscription = value.subscribe(main.executor(), [&](const int& v) { seen.push_back(v); });
+    main.poll();
+    const auto before = value.snapshot();
+    EXPECT_TRUE(value.compareAndSet(before, 2));
+    // `before` is no longer current: even an equal value published since counts as another.
+    EXPECT_FALSE(value.compareAndSet(before, 3));
+    value.setValue(1);
+    EXPECT_FALSE(value.compareAndSet(before, 3));
+    // An equal value over the current snapshot succeeds and publishes nothing.
+    EXPECT_TRUE(value.compareAndSet(value.snapshot(), 1));
+    main.poll();
+    EXPECT_EQ(value.value(), 1);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+}
+
+TEST_F(ObservableValueTest, EditCopyIsMadeAgainOnAValuePublishedDuringTheEdit) {
+    ObservableValue<std::vector<int>> list(std::vector<int>{1});
+    int edits = 0;
+    editCopy(list, [&](std::vector<int>& copy) {
+        if (++edits == 1) list.setValue({1, 2});
+        copy.push_back(9);
+    });
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(list.value(), (std::vector<int>{1, 2, 9}));
 }
 
 TEST_F(ObservableValueTest, FirstWaitsForAMatchingValue) {

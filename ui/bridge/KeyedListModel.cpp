@@ -12,7 +12,9 @@ int KeyedListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const QVariantList& values = m_values[static_cast<std::size_t>(index.row())];
+    const auto row = static_cast<std::size_t>(index.row());
+    QVariantList& values = m_values[row];
+    if (values.isEmpty()) values = m_shown->valuesAt(row);
     const int column = role - Qt::UserRole;
     return column >= 0 && column < values.size() ? values[column] : QVariant();
 }

@@ -2,9 +2,11 @@
 // A list member of a state record as a list model for QML: one row per record, keyed by the record's id
 // (and its occurrence among equal ids, so repeated ids stay distinct rows). Each new list is diffed against
 // the shown one: rows that left are removed, rows that stayed are moved into place, new rows are inserted,
-// and dataChanged is emitted only for rows whose record differs (==). A row whose record did not change is
-// never converted again, so a poll keeps the scroll position and rebuilds no delegate that did not change;
-// an equal list emits nothing at all. Roles are the record's described members, by name. GUI thread only.
+// and dataChanged is emitted only for rows whose record differs (==), naming only the roles whose value
+// changed. A row is converted for QML when first read and again only when its record changed, so a poll
+// keeps the scroll position and re-evaluates no binding whose role did not change, and the rows no view
+// reached cost no conversion; an equal list emits nothing at all. Roles are the record's described
+// members, by name. GUI thread only.
 
 #include "ui/bridge/VariantConversion.h"
 
@@ -14,6 +16,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
@@ -23,6 +26,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -57,20 +61,26 @@ private:
     struct Shown {
         virtual ~Shown() = default;
         virtual const std::type_info& type() const = 0;
+        virtual QVariantList valuesAt(std::size_t row) const = 0;
     };
     template <class Record>
     struct ShownOf : Shown {
         std::vector<Record> records;
         const std::type_info& type() const override { return typeid(Record); }
+        QVariantList valuesAt(std::size_t row) const override { return valuesOf(records[row]); }
     };
 
     template <class Record>
     static QVariantList valuesOf(const Record& record);
+    // Shows next[row] for every row whose record differs, one signal per run of changed rows.
+    template <class Record>
+    void updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next);
     template <class Record>
     static QHash<int, QByteArray> rolesOf();
 
     std::vector<QString> m_keys;
-    std::vector<QVariantList> m_values;
+    // Each row's roles as QML last read them; empty until a view reads the row.
+    mutable std::vector<QVariantList> m_values;
     QHash<int, QByteArray> m_roles;
     std::unique_ptr<Shown> m_shown;
 };
@@ -92,9 +102,57 @@ QHash<int, QByteArray> KeyedListModel::rolesOf() {
     return roles;
 }
 
+template <class Record>
+void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next) {
+    const std::size_t rows = shown.size();
+    for (std::size_t row = 0; row < rows;) {
+        if (shown[row] == next[row]) {
+            ++row;
+            continue;
+        }
+        std::size_t end = row;
+        QList<int> changedRoles;
+        bool unread = false;
+        for (; end < rows && !(shown[end] == next[end]); ++end) {
+            shown[end] = next[end];
+            QVariantList& before = m_values[end];
+            // A row no view has read stays unconverted; the signal then names every role.
+            if (before.isEmpty()) {
+                unread = true;
+                continue;
+            }
+            QVariantList values = valuesOf(next[end]);
+            for (qsizetype column = 0; column < values.size(); ++column) {
+                const int role = Qt::UserRole + static_cast<int>(column);
+                if (values[column] != before[column] && !changedRoles.contains(role))
+                    changedRoles.append(role);
+            }
+            before = std::move(values);
+        }
+        const QModelIndex first = index(static_cast<int>(row));
+        const QModelIndex last = index(static_cast<int>(end - 1));
+        if (unread) Q_EMIT dataChanged(first, last);
+        // Records can differ where what QML reads does not (values that convert alike): nothing to draw.
+        else if (!changedRoles.isEmpty())
+            Q_EMIT dataChanged(first, last, changedRoles);
+        row = end;
+    }
+}
+
 template <class Record, class KeyOf>
 void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
     static_assert(boost::describe::has_describe_members<Record>::value, "a listed record is described");
+    if (m_shown && m_shown->type() == typeid(Record)) {
+        // The usual poll: the same ids in the same order, so no row comes, goes or moves.
+        auto& shown = static_cast<ShownOf<Record>&>(*m_shown).records;
+        bool sameIds = shown.size() == next.size();
+        for (std::size_t row = 0; sameIds && row < next.size(); ++row)
+            sameIds = std::string_view(keyOf(shown[row])) == std::string_view(keyOf(next[row]));
+        if (sameIds) {
+            updateChangedRows(shown, next);
+            return;
+        }
+    }
     // The wanted keys: the id, and for a repeated id its occurrence.
     std::vector<QString> wanted;
     wanted.reserve(next.size());
@@ -115,9 +173,7 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         fresh->records = next;
         m_shown = std::move(fresh);
         m_keys = std::move(wanted);
-        m_values.clear();
-        m_values.reserve(next.size());
-        for (const Record& record : next) m_values.push_back(valuesOf(record));
+        m_values.assign(next.size(), QVariantList());
         endResetModel();
         Q_EMIT countChanged();
         return;
@@ -182,25 +238,13 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         for (std::size_t i = row; i < end; ++i) {
             const auto at = static_cast<std::ptrdiff_t>(i);
             m_keys.insert(m_keys.begin() + at, wanted[i]);
-            m_values.insert(m_values.begin() + at, valuesOf(next[i]));
+            m_values.insert(m_values.begin() + at, QVariantList());
             shown.insert(shown.begin() + at, next[i]);
         }
         endInsertRows();
         row = end;
     }
-    for (std::size_t row = 0; row < shown.size();) {
-        if (shown[row] == next[row]) {
-            ++row;
-            continue;
-        }
-        std::size_t end = row;
-        for (; end < shown.size() && !(shown[end] == next[end]); ++end) {
-            m_values[end] = valuesOf(next[end]);
-            shown[end] = next[end];
-        }
-        Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(end - 1)));
-        row = end;
-    }
+    updateChangedRows(shown, next);
     if (count() != countBefore) Q_EMIT countChanged();
 }
 

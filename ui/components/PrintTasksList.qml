@@ -111,7 +111,9 @@ Item {
             }
         }
 
-        delegate: Card {
+        // A plain rounded rectangle with a tap handler, and only the action the mode offers made: every card
+        // a screen shows costs its items' time and memory.
+        delegate: Rectangle {
             id: card
 
             required property string printTaskId
@@ -130,129 +132,143 @@ Item {
 
             x: 1
             width: list.width - 2
-            clickable: true
-            onClicked: root.printTaskClicked(card.printTaskId)
+            height: details.height + 2 * Theme.ContainerPaddingNormal
+            radius: MaterialDefaults.cardRadius
+            color: MaterialDefaults.surfaceVariant
 
-            Item {
-                implicitWidth: card.width
-                implicitHeight: details.height + 2 * Theme.ContainerPaddingNormal
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: MaterialDefaults.contentOnSurface
+                opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+            }
 
-                Column {
-                    id: details
+            // Below the card's own controls: a button inside the card keeps its own taps.
+            TapHandler {
+                id: tap
 
-                    x: Theme.ContainerPaddingNormal
-                    y: Theme.ContainerPaddingNormal
-                    width: parent.width - 2 * Theme.ContainerPaddingNormal - (action.visible ? action.width + Theme.ItemStartEndSpacing : 0)
-                    spacing: Theme.ItemTopBottomSpacing
+                onTapped: root.printTaskClicked(card.printTaskId)
+            }
 
-                    Label {
-                        visible: card.configName !== null
-                        width: parent.width
-                        text: card.configName ?? ""
-                        font.pixelSize: MaterialDefaults.bodySmall
-                        color: MaterialDefaults.contentOnSurfaceVariant
-                        wrapMode: Text.Wrap
-                    }
+            Column {
+                id: details
 
-                    Label {
-                        visible: card.requestNumber !== null
-                        text: card.requestNumber !== null ? String(card.requestNumber) : ""
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                    }
+                x: Theme.ContainerPaddingNormal
+                y: Theme.ContainerPaddingNormal
+                width: parent.width - 2 * Theme.ContainerPaddingNormal - (action.active ? action.width + Theme.ItemStartEndSpacing : 0)
+                spacing: Theme.ItemTopBottomSpacing
 
-                    Label {
-                        width: parent.width
-                        text: card.title
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                        wrapMode: Text.Wrap
-                    }
-
-                    Label {
-                        width: parent.width
-                        text: card.summary
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                        wrapMode: Text.Wrap
-                    }
-
-                    Label {
-                        visible: card.locationLine !== null
-                        width: parent.width
-                        text: card.locationLine ?? ""
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                        wrapMode: Text.Wrap
-                    }
-
-                    Status {
-                        visible: card.showStaffBadge
-                        text: Strings.texts["requires_staff"] ?? ""
-                        color: Theme.Orange
-                    }
-
-                    Label {
-                        text: card.createdTime
-                        font.pixelSize: MaterialDefaults.bodySmall
-                    }
-
-                    Row {
-                        visible: card.printed || root.printerConnected
-                        spacing: 5
-
-                        MaterialIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            glyph: "\ue8ad" // print
-                            size: 20
-                            color: card.printed ? MaterialDefaults.primary : Theme.Red
-                        }
-
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: card.printedLine
-                            font.pixelSize: MaterialDefaults.bodySmall
-                            color: card.printed ? MaterialDefaults.primary : Theme.Red
-                        }
-                    }
+                Label {
+                    visible: card.configName !== null
+                    width: parent.width
+                    text: card.configName ?? ""
+                    font.pixelSize: MaterialDefaults.bodySmall
+                    color: MaterialDefaults.contentOnSurfaceVariant
+                    wrapMode: Text.Wrap
                 }
 
-                Item {
-                    id: action
+                Label {
+                    visible: card.requestNumber !== null
+                    text: card.requestNumber !== null ? String(card.requestNumber) : ""
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                }
 
-                    anchors.right: parent.right
-                    anchors.rightMargin: Theme.ContainerPaddingNormal
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: card.deletes || card.reprints
-                    width: card.deletes ? 40 : reprintButton.width
-                    height: card.deletes ? 40 : reprintButton.height
+                Label {
+                    width: parent.width
+                    text: card.title
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    wrapMode: Text.Wrap
+                }
 
-                    IconButton {
-                        objectName: "deleteButton"
-                        anchors.fill: parent
-                        visible: card.deletes
-                        glyph: "\ue5c9" // cancel
-                        iconSize: 30
-                        iconColor: Theme.Red
-                        onClicked: root.deleteClicked(card.printTaskId)
+                Label {
+                    width: parent.width
+                    text: card.summary
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    wrapMode: Text.Wrap
+                }
+
+                Label {
+                    visible: card.locationLine !== null
+                    width: parent.width
+                    text: card.locationLine ?? ""
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    wrapMode: Text.Wrap
+                }
+
+                Status {
+                    visible: card.showStaffBadge
+                    text: Strings.texts["requires_staff"] ?? ""
+                    color: Theme.Orange
+                }
+
+                Label {
+                    text: card.createdTime
+                    font.pixelSize: MaterialDefaults.bodySmall
+                }
+
+                Row {
+                    visible: card.printed || root.printerConnected
+                    spacing: 5
+
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "\ue8ad" // print
+                        size: 20
+                        color: card.printed ? MaterialDefaults.primary : Theme.Red
                     }
 
-                    FilledButton {
-                        id: reprintButton
-
-                        objectName: "reprintButton"
-                        visible: card.reprints
-                        enabled: card.reprintEnabled
-                        spacing: Theme.ItemStartEndSpacing
-                        text: Strings.texts["reprint"] ?? ""
-                        leading: card.reprintEnabled ? null : spinner
-                        onClicked: root.reprintClicked(card.printTaskId)
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.printedLine
+                        font.pixelSize: MaterialDefaults.bodySmall
+                        color: card.printed ? MaterialDefaults.primary : Theme.Red
                     }
+                }
+            }
 
-                    Component {
-                        id: spinner
+            Loader {
+                id: action
 
-                        LoadingIcon {
-                            iconSize: "SMALL"
-                            color: Theme.DarkGray
-                        }
-                    }
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.ContainerPaddingNormal
+                anchors.verticalCenter: parent.verticalCenter
+                active: card.deletes || card.reprints
+                sourceComponent: card.deletes ? deleteAction : reprintAction
+            }
+
+            Component {
+                id: deleteAction
+
+                IconButton {
+                    objectName: "deleteButton"
+                    width: 40
+                    height: 40
+                    glyph: "\ue5c9" // cancel
+                    iconSize: 30
+                    iconColor: Theme.Red
+                    onClicked: root.deleteClicked(card.printTaskId)
+                }
+            }
+
+            Component {
+                id: reprintAction
+
+                FilledButton {
+                    objectName: "reprintButton"
+                    enabled: card.reprintEnabled
+                    spacing: Theme.ItemStartEndSpacing
+                    text: Strings.texts["reprint"] ?? ""
+                    leading: card.reprintEnabled ? null : spinner
+                    onClicked: root.reprintClicked(card.printTaskId)
+                }
+            }
+
+            Component {
+                id: spinner
+
+                LoadingIcon {
+                    iconSize: "SMALL"
+                    color: Theme.DarkGray
                 }
             }
         }
