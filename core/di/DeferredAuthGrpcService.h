@@ -13,11 +13,14 @@ public:
         : m_client(std::move(make)) {}
 
     utility::Awaitable<models::OrganizationInfo> validateAccessCode(std::string accessCode) override {
-        co_return co_await m_client.get().validateAccessCode(std::move(accessCode));
+        auto validating = m_client.get().validateAccessCode(std::move(accessCode));
+        co_return co_await std::move(validating);
     }
     // A client never built has no channel to close.
     utility::Awaitable<void> shutdownChannel() override {
-        if (m_client.isBuilt()) co_await m_client.get().shutdownChannel();
+        if (!m_client.isBuilt()) co_return;
+        auto closing = m_client.get().shutdownChannel();
+        co_await std::move(closing);
     }
 
 private:

@@ -13,11 +13,14 @@ public:
         : m_client(std::move(make)) {}
 
     utility::Awaitable<void> addMobile(std::string firebasePushNotificationToken) override {
-        co_await m_client.get().addMobile(std::move(firebasePushNotificationToken));
+        auto adding = m_client.get().addMobile(std::move(firebasePushNotificationToken));
+        co_await std::move(adding);
     }
     // A client never built has no channel to close.
     utility::Awaitable<void> shutdownChannel() override {
-        if (m_client.isBuilt()) co_await m_client.get().shutdownChannel();
+        if (!m_client.isBuilt()) co_return;
+        auto closing = m_client.get().shutdownChannel();
+        co_await std::move(closing);
     }
 
 private:

@@ -13,11 +13,14 @@ public:
         : m_client(std::move(make)) {}
 
     utility::Awaitable<std::vector<models::PrintTask>> getPrints() override {
-        co_return co_await m_client.get().getPrints();
+        auto fetching = m_client.get().getPrints();
+        co_return co_await std::move(fetching);
     }
     // A client never built has no channel to close.
     utility::Awaitable<void> shutdownChannel() override {
-        if (m_client.isBuilt()) co_await m_client.get().shutdownChannel();
+        if (!m_client.isBuilt()) co_return;
+        auto closing = m_client.get().shutdownChannel();
+        co_await std::move(closing);
     }
 
 private:

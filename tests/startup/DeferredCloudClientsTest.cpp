@@ -55,8 +55,14 @@ TEST_F(DeferredCloudClientsTest, TheClientIsBuiltOnTheFirstCallOnlyAndThenServes
     });
     EXPECT_EQ(built, 0);
     std::optional<models::OrganizationInfo> first;
-    run([&]() -> utility::Awaitable<void> { first = co_await auth.validateAccessCode("1234"); });
-    run([&]() -> utility::Awaitable<void> { co_await auth.validateAccessCode("5678"); });
+    run([&]() -> utility::Awaitable<void> {
+        auto validating = auth.validateAccessCode("1234");
+        first = co_await std::move(validating);
+    });
+    run([&]() -> utility::Awaitable<void> {
+        auto validating = auth.validateAccessCode("5678");
+        co_await std::move(validating);
+    });
     EXPECT_EQ(built, 1);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->id, "org-7");
@@ -103,7 +109,8 @@ TEST_F(DeferredCloudClientsTest, ContactAndPrintCallsReachTheBuiltClient) {
     });
     std::vector<models::PrintTask> prints;
     run([&]() -> utility::Awaitable<void> {
-        co_await contact.addMobile("token-1");
+        auto adding = contact.addMobile("token-1");
+        co_await std::move(adding);
         prints = co_await print.getPrints();
     });
     ASSERT_NE(contactMade, nullptr);
