@@ -5,6 +5,8 @@
 
 #include "core/utility/Awaitable.h"
 
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
 
 #include <type_traits>
@@ -25,7 +27,10 @@ utility::Awaitable<std::invoke_result_t<Work&>> runOnIo(utility::Executor io, Wo
                 co_return work();
             }
         },
-        utility::UseAwaitable{});
+        // Not tied to the caller's cancellation: the call runs to its end whatever the caller does, and a
+        // cancellation that reached the spawned coroutine would be thrown out of the pool's thread when it
+        // hands its result back.
+        utility::asio::bind_cancellation_slot(utility::asio::cancellation_slot(), utility::UseAwaitable{}));
     if constexpr (std::is_void_v<Result>) {
         co_await std::move(operation);
     } else {
