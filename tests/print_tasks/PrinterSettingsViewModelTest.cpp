@@ -130,6 +130,22 @@ TEST_F(PrinterSettingsViewModelTest, AFreshInstallShowsPrintingOnAndTheRegularFo
     EXPECT_TRUE(vm.state().value().printingEnabled);
 }
 
+// Leaving the screen clears and drops its view model while the stored options may still be on their way from
+// the store: what comes back afterwards must find nothing to touch.
+TEST_F(PrinterSettingsViewModelTest, OptionsArrivingAfterTheScreenWasLeftTouchNothing) {
+    ASSERT_TRUE(runOn(m_pool.executor(), m_dataStore.setPrintEnabled(false)));
+    for (int round = 0; round < 20; ++round) {
+        create().onResume();
+        viewModel->clear();
+        viewModel.reset();
+        const auto until = std::chrono::steady_clock::now() + 20ms;
+        while (std::chrono::steady_clock::now() < until) {
+            pollMain();
+            std::this_thread::yield();
+        }
+    }
+}
+
 TEST_F(PrinterSettingsViewModelTest, OptionsAreLoadedAtConstructionAndAgainAtEveryResume) {
     ASSERT_TRUE(runOn(m_pool.executor(), m_dataStore.setPrintEnabled(false)));
     models::UserSettings large;
@@ -159,6 +175,17 @@ TEST_F(PrinterSettingsViewModelTest, EachToggleShowsAtOnceAndIsStored) {
     vm.onTogglePrintingEnabled();
     EXPECT_FALSE(vm.state().value().printingEnabled);
     ASSERT_TRUE(runMainUntil([&] { return !stored(); }));
+}
+
+TEST_F(PrinterSettingsViewModelTest, AToggleMadeJustBeforeLeavingIsStillStored) {
+    ASSERT_TRUE(runOn(m_pool.executor(), m_dataStore.setPrintEnabled(false)));
+    auto& vm = create();
+    ASSERT_TRUE(stateReaches([](const PrinterSettingsState& s) { return !s.printingEnabled; }));
+    vm.onTogglePrintingEnabled();
+    viewModel->clear();
+    viewModel.reset();
+    auto stored = [&] { return runOn(m_pool.executor(), m_dataStore.getPrintEnabled()).value(); };
+    EXPECT_TRUE(runMainUntil([&] { return stored(); }));
 }
 
 TEST_F(PrinterSettingsViewModelTest, AFontSizeSaveKeepsASettingsChangeMadeWhileItWasOnItsWay) {

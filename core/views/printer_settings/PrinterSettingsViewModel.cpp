@@ -61,9 +61,12 @@ void PrinterSettingsViewModel::onResume() {
 }
 
 void PrinterSettingsViewModel::refreshPrintingPreferences() {
-    viewModelScope().launch([this]() -> Awaitable<void> {
+    viewModelScope().launch([this, alive = Alive(m_alive)]() -> Awaitable<void> {
+        // A start that was already queued when the screen was left finds the view model gone.
+        if (alive.expired()) co_return;
         auto reading = m_dataStoreRepository.getPrintEnabled();
         const storage::PreferenceResult<bool> stored = co_await std::move(reading);
+        if (alive.expired()) co_return;
         // A switch that cannot be read counts as on, as one never stored does.
         const bool enabled = stored ? *stored : true;
         const PrinterFontSize size = storedFontSize();
@@ -77,8 +80,9 @@ void PrinterSettingsViewModel::refreshPrintingPreferences() {
 void PrinterSettingsViewModel::onTogglePrintingEnabled() {
     const bool enabled = !state().value().printingEnabled;
     updateState([enabled](PrinterSettingsState& s) { s.printingEnabled = enabled; });
-    viewModelScope().launch([this, enabled]() -> Awaitable<void> {
-        auto storing = m_dataStoreRepository.setPrintEnabled(enabled);
+    // The stores outlive the view model: a change made just before leaving is still stored.
+    viewModelScope().launch([&store = m_dataStoreRepository, enabled]() -> Awaitable<void> {
+        auto storing = store.setPrintEnabled(enabled);
         co_await std::move(storing);
     });
 }
@@ -86,9 +90,9 @@ void PrinterSettingsViewModel::onTogglePrintingEnabled() {
 void PrinterSettingsViewModel::onFontSizeSelected(PrinterFontSize fontSize) {
     updateState([fontSize](PrinterSettingsState& s) { s.selectedFontSize = fontSize; });
     const bool large = fontSize == PrinterFontSize::Large;
-    viewModelScope().launch([this, large]() -> Awaitable<void> {
+    viewModelScope().launch([&utilityService = m_utilityService, large]() -> Awaitable<void> {
         // Changed where it is stored, so a settings change made meanwhile elsewhere is kept.
-        auto updating = m_utilityService.updateUserSettings([large](models::UserSettings settings) {
+        auto updating = utilityService.updateUserSettings([large](models::UserSettings settings) {
             settings.printerSettings = models::PrinterSettings{.useLargePrinterFont = large};
             return settings;
         });
@@ -100,16 +104,23 @@ void PrinterSettingsViewModel::onTestPrintClicked() {
     if (m_appState.printerConnectionStatus.value() != models::PrinterConnectionStatus::CONNECTED) return;
     models::CustomerRequest request = testPrintRequest();
     updateState([](PrinterSettingsState& s) { s.enableTestPrintButton = false; });
-    viewModelScope().launch([this, request = std::move(request)]() mutable -> Awaitable<void> {
-        const auto config = m_appState.userSettings().currentRobotServerConnectionConfig;
-        models::PrintTask task{.createdAt = m_clock.now(),
+    // Everything but the button's return uses parts that outlive the view model: a test print asked for just
+    // before leaving is still stored.
+    viewModelScope().launch([this, &appState = m_appState, &clock = m_clock,
+                             &history = m_appStateUtilityService, hold = m_options.testPrintHold,
+                             request = std::move(request),
+                             alive = Alive(m_alive)]() mutable -> Awaitable<void> {
+        const auto config = appState.userSettings().currentRobotServerConnectionConfig;
+        models::PrintTask task{.createdAt = clock.now(),
                                .requestNumber = 0,
                                .customerRequest = std::move(request),
                                .robotServiceName = config ? config->serviceName : std::nullopt,
                                .organizationId = config ? config->organizationId : std::nullopt};
-        auto adding = m_appStateUtilityService.addPrintTask(std::move(task));
+        auto adding = history.addPrintTask(std::move(task));
         co_await std::move(adding);
-        co_await m_clock.sleepFor(m_options.testPrintHold);
+        if (alive.expired()) co_return;
+        co_await clock.sleepFor(hold);
+        if (alive.expired()) co_return;
         updateState([](PrinterSettingsState& s) { s.enableTestPrintButton = true; });
     });
 }

@@ -15,6 +15,7 @@
 #include "core/views/printer_settings/PrinterSettingsState.h"
 
 #include <chrono>
+#include <memory>
 
 namespace tallyvane::views::printer_settings {
 
@@ -49,6 +50,9 @@ public:
     static models::CustomerRequest testPrintRequest();
 
 private:
+    // Held weakly by the background work, which may come back after the view model has gone.
+    using Alive = std::weak_ptr<const bool>;
+
     PrinterFontSize storedFontSize() const;
 
     services::IUtilityService& m_utilityService;
@@ -57,6 +61,7 @@ private:
     tallyvane::app::AppState& m_appState;
     utility::IClock& m_clock;
     const Options m_options;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace tallyvane::views::printer_settings
