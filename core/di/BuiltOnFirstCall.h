@@ -3,6 +3,7 @@
 // is loaded only then), at most once even when several threads ask. Any thread.
 
 #include "core/di/Lazy.h"
+#include "core/utility/Awaitable.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,13 @@ public:
 
     Interface& get() { return m_instance.get(m_make); }
     bool isBuilt() const { return m_instance.isBuilt(); }
+
+    // Closes the object's channel; one never built has no channel to close, and is not built for it.
+    utility::Awaitable<void> shutdownChannelIfBuilt() {
+        if (!isBuilt()) co_return;
+        auto closing = get().shutdownChannel();
+        co_await std::move(closing);
+    }
 
 private:
     std::function<std::unique_ptr<Interface>()> m_make;

@@ -16,12 +16,7 @@ public:
         auto adding = m_client.get().addMobile(std::move(firebasePushNotificationToken));
         co_await std::move(adding);
     }
-    // A client never built has no channel to close.
-    utility::Awaitable<void> shutdownChannel() override {
-        if (!m_client.isBuilt()) co_return;
-        auto closing = m_client.get().shutdownChannel();
-        co_await std::move(closing);
-    }
+    utility::Awaitable<void> shutdownChannel() override { return m_client.shutdownChannelIfBuilt(); }
 
 private:
     BuiltOnFirstCall<cloud::IContactGrpcService> m_client;

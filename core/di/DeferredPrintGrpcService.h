@@ -16,12 +16,7 @@ public:
         auto fetching = m_client.get().getPrints();
         co_return co_await std::move(fetching);
     }
-    // A client never built has no channel to close.
-    utility::Awaitable<void> shutdownChannel() override {
-        if (!m_client.isBuilt()) co_return;
-        auto closing = m_client.get().shutdownChannel();
-        co_await std::move(closing);
-    }
+    utility::Awaitable<void> shutdownChannel() override { return m_client.shutdownChannelIfBuilt(); }
 
 private:
     BuiltOnFirstCall<cloud::IPrintGrpcService> m_client;
