@@ -91,20 +91,6 @@ public:
         woken->resume({}, InPlace::Allowed);
     }
 
-    // The client is going: the waiting call, and any later wait, ends with operation_aborted. A parked wait
-    // is held by no executor, so without this nothing would ever resume or free it (nor what its call holds).
-    void close() {
-        std::optional<Waiting> ended;
-        {
-            std::lock_guard lock(m_mutex);
-            m_closed = true;
-            if (!m_waiting) return;
-            ended.emplace(std::move(*m_waiting));
-            m_waiting.reset();
-        }
-        ended->resume(asio::error::operation_aborted, InPlace::Never);
-    }
-
     // Completes at the next ring, or soon when a ring came since the last wait; a cancellation of the waiting
     // call ends it with operation_aborted.
     template <typename Token>
@@ -140,12 +126,9 @@ private:
         auto cancellation = asio::get_associated_cancellation_slot(handler);
         Waiting waiting{std::move(handler),
                         asio::prefer(executor, asio::execution::outstanding_work.tracked)};
-        boost::system::error_code outcome;
         {
             std::lock_guard lock(m_mutex);
-            if (m_closed) {
-                outcome = asio::error::operation_aborted;
-            } else if (!m_rung) {
+            if (!m_rung) {
                 // Before the handler is in place: once it is, a ring on another thread may resume the caller,
                 // whose next wait takes over the same cancellation slot.
                 if (cancellation.is_connected())
@@ -158,12 +141,11 @@ private:
                     });
                 m_waiting.emplace(std::move(waiting));
                 return;
-            } else {
-                m_rung = false;
             }
+            m_rung = false;
         }
         // Never from inside the initiation: the caller is not suspended yet.
-        waiting.resume(outcome, InPlace::Never);
+        waiting.resume({}, InPlace::Never);
     }
 
     void cancelWait() {
@@ -179,11 +161,10 @@ private:
     }
 
     const utility::Executor m_waiterExecutor;
-    std::mutex m_mutex;  // guards the four below; never held while a caller resumes
+    std::mutex m_mutex;  // guards the three below; never held while a caller resumes
     std::optional<ZorvServerMessage> m_reply;
     std::optional<Waiting> m_waiting;
     bool m_rung = false;
-    bool m_closed = false;
 };
 
 // One request waiting for its reply: what pairing reads of the request, and where a matching reply goes.
@@ -571,12 +552,6 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         listenScope.cancel();
         registrationScope.cancel();
         replyClockScope.cancel();
-        std::vector<std::shared_ptr<ReplyWaiter>> waiting;
-        {
-            std::lock_guard waitersLock(replyWaitersMutex);
-            waiting = replyWaiters;
-        }
-        for (const auto& waiter : waiting) waiter->slot->close();
     }
 
     storage::DataStoreRepository& dataStoreRepository;
