@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
-#include <utility>
 
 namespace tallyvane::robotlink {
 
@@ -71,10 +70,9 @@ public:
         ring();
     }
 
-    // The reply, moved out: the waiting call takes it once.
-    std::optional<ZorvServerMessage> take() {
+    std::optional<ZorvServerMessage> get() {
         std::lock_guard lock(m_mutex);
-        return std::exchange(m_reply, std::nullopt);
+        return m_reply;
     }
 
     void ring() {
@@ -486,7 +484,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             ~StopTicking() { core.stopTicking(slot); }
         } stop{*this, slot};
         for (;;) {
-            if (auto reply = slot->take()) co_return std::move(*reply);
+            if (auto reply = slot->get()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
             if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
             auto ringing = slot->waitForRing(UseAwaitable{});
