@@ -14,14 +14,11 @@
 #include "core/utility/TextForm.h"
 #include "core/utility/Utility.h"
 
-#include <boost/asio/any_completion_handler.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/dispatch.hpp>
-#include <boost/asio/post.hpp>
+#include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/this_coro.hpp>
-#include <boost/container/small_vector.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -53,116 +50,27 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
     co_return co_await std::move(running);
 }
 
-// What one waiting request holds: the latest matching reply, and the wake-up of the waiting call, rung when a
-// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link. A
-// ring resumes the waiting call on its own executor, in place when the ringing thread runs that executor, so
-// a reply reaches its caller straight from the read loop. A ring while nobody waits is kept for the next
-// wait.
-class ReplySlot : public std::enable_shared_from_this<ReplySlot> {
-public:
-    explicit ReplySlot(utility::Executor waiter) : m_waiterExecutor(std::move(waiter)) {}
+// What one waiting request holds: the latest matching reply, and a bell that wakes the waiting call when a
+// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link.
+struct ReplySlot {
+    explicit ReplySlot(utility::Executor waiter) : bell(std::move(waiter), 1) {}
 
-    void put(ZorvServerMessage message) {
+    std::mutex mutex;
+    std::optional<ZorvServerMessage> reply;
+    asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code)> bell;
+
+    void ring() { bell.try_send(boost::system::error_code{}); }
+    void put(const ZorvServerMessage& message) {
         {
-            std::lock_guard lock(m_mutex);
-            m_reply = std::move(message);
+            std::lock_guard lock(mutex);
+            reply = message;
         }
         ring();
     }
-
     std::optional<ZorvServerMessage> get() {
-        std::lock_guard lock(m_mutex);
-        return m_reply;
+        std::lock_guard lock(mutex);
+        return reply;
     }
-
-    void ring() {
-        std::optional<Waiting> woken;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_waiting) {
-                m_rung = true;
-                return;
-            }
-            woken.emplace(std::move(*m_waiting));
-            m_waiting.reset();
-        }
-        woken->resume({}, InPlace::Allowed);
-    }
-
-    // Completes at the next ring, or soon when a ring came since the last wait; a cancellation of the waiting
-    // call ends it with operation_aborted.
-    template <typename Token>
-    auto waitForRing(Token&& token) {
-        auto initiation = [](auto handler, std::shared_ptr<ReplySlot> self) {
-            utility::Executor executor = asio::get_associated_executor(handler, self->m_waiterExecutor);
-            self->park(Handler(std::move(handler)), executor);
-        };
-        return asio::async_initiate<Token, void(boost::system::error_code)>(initiation, token,
-                                                                            shared_from_this());
-    }
-
-private:
-    // Moved only by construction: Boost 1.81's move assignment of the handler wraps it in itself.
-    using Handler = asio::any_completion_handler<void(boost::system::error_code)>;
-    enum class InPlace { Allowed, Never };
-
-    struct Waiting {
-        Handler handler;
-        // Keeps the waiting call's executor from running out of work while it is parked here.
-        utility::Executor work;
-
-        void resume(boost::system::error_code error, InPlace inPlace) {
-            auto call = [handler = std::move(handler), error]() mutable { std::move(handler)(error); };
-            if (inPlace == InPlace::Allowed)
-                asio::dispatch(work, std::move(call));
-            else
-                asio::post(work, std::move(call));
-        }
-    };
-
-    void park(Handler handler, const utility::Executor& executor) {
-        auto cancellation = asio::get_associated_cancellation_slot(handler);
-        Waiting waiting{std::move(handler),
-                        asio::prefer(executor, asio::execution::outstanding_work.tracked)};
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_rung) {
-                // Before the handler is in place: once it is, a ring on another thread may resume the caller,
-                // whose next wait takes over the same cancellation slot.
-                if (cancellation.is_connected())
-                    cancellation.assign([weak = weak_from_this()](asio::cancellation_type type) {
-                        constexpr auto ending = asio::cancellation_type::terminal |
-                                                asio::cancellation_type::partial |
-                                                asio::cancellation_type::total;
-                        if ((type & ending) == asio::cancellation_type::none) return;
-                        if (auto self = weak.lock()) self->cancelWait();
-                    });
-                m_waiting.emplace(std::move(waiting));
-                return;
-            }
-            m_rung = false;
-        }
-        // Never from inside the initiation: the caller is not suspended yet.
-        waiting.resume({}, InPlace::Never);
-    }
-
-    void cancelWait() {
-        std::optional<Waiting> cancelled;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_waiting) return;
-            cancelled.emplace(std::move(*m_waiting));
-            m_waiting.reset();
-        }
-        // Posted: the cancellation is emitted from the caller's own side, which is not ready to resume it.
-        cancelled->resume(asio::error::operation_aborted, InPlace::Never);
-    }
-
-    const utility::Executor m_waiterExecutor;
-    std::mutex m_mutex;  // guards the three below; never held while a caller resumes
-    std::optional<ZorvServerMessage> m_reply;
-    std::optional<Waiting> m_waiting;
-    bool m_rung = false;
 };
 
 // One request waiting for its reply: what pairing reads of the request, and where a matching reply goes.
@@ -173,8 +81,9 @@ struct ReplyWaiter {
     const ZorvClientMessage request;
     const std::shared_ptr<ReplySlot> slot;
 
-    bool answeredBy(const ZorvServerMessage& candidate) const {
-        return MultiRobotComsClient::isReplyTo(request, candidate);
+    void offer(const ZorvServerMessage& candidate) const {
+        if (candidate.id == request.id) Log::i("Received from server for id " + request.id);
+        if (MultiRobotComsClient::isReplyTo(request, candidate)) slot->put(candidate);
     }
 };
 
@@ -244,27 +153,13 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             return;
         }
         // A waiting request takes its reply straight from the read loop; the listeners hear of it in turn.
-        // The slots are handed the reply outside the lock: a reply may resume its caller right here.
-        boost::container::small_vector<std::shared_ptr<ReplySlot>, 2> answered;
-        int sameId = 0;
+        std::vector<std::shared_ptr<ReplyWaiter>> waiters;
         {
             std::lock_guard lock(replyWaitersMutex);
-            for (const auto& waiter : replyWaiters) {
-                if (waiter->request.id == message->id) ++sameId;
-                if (waiter->answeredBy(*message)) answered.push_back(waiter->slot);
-            }
+            waiters = replyWaiters;
         }
-        if (sameId > 0 && Log::isLoggable(utility::LogLevel::INFO))
-            for (int i = 0; i < sameId; ++i) Log::i("Received from server for id " + message->id);
-        // Without listeners, the last slot takes the reply itself rather than a copy.
-        const bool heard = serverMessageListeners.hasListeners();
-        for (std::size_t i = 0; i < answered.size(); ++i) {
-            if (!heard && i + 1 == answered.size())
-                answered[i]->put(std::move(*message));
-            else
-                answered[i]->put(*message);
-        }
-        if (heard) serverMessageListeners.notify(std::move(*message));
+        for (const auto& waiter : waiters) waiter->offer(*message);
+        serverMessageListeners.notify(std::move(*message));
     }
 
     Awaitable<void> connectToServer(std::shared_ptr<Core> self, models::RobotServerConnectionConfig config) {
@@ -471,7 +366,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    // The wait is one wait on the slot's wake-up, rung by the matcher and by the reply clock: a single
+    // The wait is one receive on the slot's bell, rung by the matcher and by the reply clock: a single
     // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
     Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
                                               const std::string& requestId) {
@@ -487,7 +382,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             if (auto reply = slot->get()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
             if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
-            auto ringing = slot->waitForRing(UseAwaitable{});
+            auto ringing = slot->bell.async_receive(UseAwaitable{});
             co_await std::move(ringing);
         }
     }
