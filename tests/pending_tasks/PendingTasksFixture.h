@@ -57,11 +57,13 @@ protected:
 
     PendingTasksFixture() {
         m_options.replyTimeout = kReplyTimeout;
-        m_server.onText([this](const std::string& frame) -> std::vector<std::string> {
+        // The server's thread may still read a frame while the fixture goes: it shares the replies, never the
+        // fixture.
+        m_server.onText([replies = m_replies](const std::string& frame) -> std::vector<std::string> {
             const ZorvClientMessage asked = robotlink::testing::decodeRequest(frame);
-            std::lock_guard lock(m_repliesMutex);
-            auto reply = m_replies.find(asked.type);
-            if (reply == m_replies.end()) return {};
+            std::lock_guard lock(replies->mutex);
+            auto reply = replies->byType.find(asked.type);
+            if (reply == replies->byType.end()) return {};
             return {reply->second(asked).toJson()};
         });
         m_poller = std::make_unique<robotlink::PollPendingTasksService>(client(), appState, m_strings,
@@ -77,12 +79,12 @@ protected:
 
     // The server answers every request of `type` with what `reply` makes of it; others get nothing.
     void reply(ZorvClientMessageType type, std::function<ZorvServerMessage(const ZorvClientMessage&)> make) {
-        std::lock_guard lock(m_repliesMutex);
-        m_replies[type] = std::move(make);
+        std::lock_guard lock(m_replies->mutex);
+        m_replies->byType[type] = std::move(make);
     }
     void replyNothingTo(ZorvClientMessageType type) {
-        std::lock_guard lock(m_repliesMutex);
-        m_replies.erase(type);
+        std::lock_guard lock(m_replies->mutex);
+        m_replies->byType.erase(type);
     }
 
     // Runs what is ready on the main executor.
@@ -138,8 +140,11 @@ protected:
         m_pool.executor(), clock};
 
 private:
-    std::mutex m_repliesMutex;
-    std::map<ZorvClientMessageType, std::function<ZorvServerMessage(const ZorvClientMessage&)>> m_replies;
+    struct Replies {
+        std::mutex mutex;
+        std::map<ZorvClientMessageType, std::function<ZorvServerMessage(const ZorvClientMessage&)>> byType;
+    };
+    std::shared_ptr<Replies> m_replies = std::make_shared<Replies>();
 };
 
 }  // namespace tallyvane::pending_tasks::testing

@@ -68,6 +68,8 @@ protected:
     }
 
     ~RequestScreensEndToEndTest() override {
+        // The server's thread answers through this test's members, which go before the server.
+        m_server.onText(nullptr);
         shell.reset();
         navigator.reset();
         // Cancelled waits on the manual clock end on their executors while the clock is still there.
