@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,8 +29,12 @@ inline QGuiApplication& guiApp() {
 }
 
 // Runs Qt's loop until `done` holds, waiting for each next event (a delivery, an animation's tick); a
-// bounded number of rounds, not a time.
+// bounded number of rounds, not a time. A heartbeat ends each wait within a few milliseconds, so a condition
+// that only time brings (a test clock that `done` itself moves, a thread's result) is still looked at again
+// when nothing else happens, instead of the loop waiting for an event that never comes.
 inline bool processUntil(const std::function<bool()>& done, int rounds = 10000) {
+    QTimer heartbeat;
+    heartbeat.start(5);
     for (int i = 0; i < rounds && !done(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
