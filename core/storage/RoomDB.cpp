@@ -412,9 +412,9 @@ void OldPrintTaskDAO::upsertAll(std::span<const OldPrintTaskEntity> rows) {
     m_db.write([&](SQLite::Database&) {
         SQLite::Statement& statement = m_db.writeStatement(kUpsert);
         for (const OldPrintTaskEntity& row : rows) {
+            // Every parameter is bound again for each row (absent texts as null): a reset is enough.
             upsertRow(statement, row);
             statement.tryReset();
-            statement.clearBindings();
         }
     });
 }

@@ -1,7 +1,6 @@
 #include "core/utility/Instant.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 namespace tallyvane::utility {
@@ -32,31 +31,46 @@ bool expect(std::string_view text, std::size_t& pos, char c) {
 }  // namespace
 
 std::string formatIso8601(Instant instant) {
+    char buffer[kIso8601MaxLength];
+    return std::string(buffer, writeIso8601(buffer, instant));
+}
+
+std::size_t writeIso8601(char* buffer, Instant instant) {
     auto day = floor<days>(instant);
     year_month_day date{day};
     hh_mm_ss<nanoseconds> time{instant - day};
-    char buffer[64];
-    int year = static_cast<int>(date.year());
-    int length = std::snprintf(
-        buffer, sizeof buffer,
-        (year >= 0 && year <= 9999) ? "%04d-%02u-%02uT%02d:%02d:%02d" : "%+05d-%02u-%02uT%02d:%02d:%02d",
-        year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-        static_cast<int>(time.seconds().count()));
-    std::string text(buffer, static_cast<std::size_t>(length));
-    long long nanos = time.subseconds().count();
+    const int year = static_cast<int>(date.year());
+    // Written digit by digit: a print history stores several times per row, and a formatted print per time
+    // cost more than the rest of the row's encoding.
+    char* at = buffer;
+    auto digits = [&at](long long value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+        at += count;
+    };
+    // Nanoseconds since the epoch in 64 bits reach from 1677 to 2262: the year always has four digits.
+    digits(year, 4);
+    *at++ = '-';
+    digits(static_cast<unsigned>(date.month()), 2);
+    *at++ = '-';
+    digits(static_cast<unsigned>(date.day()), 2);
+    *at++ = 'T';
+    digits(time.hours().count(), 2);
+    *at++ = ':';
+    digits(time.minutes().count(), 2);
+    *at++ = ':';
+    digits(time.seconds().count(), 2);
+    const long long nanos = time.subseconds().count();
     if (nanos != 0) {
-        if (nanos % 1'000'000 == 0) {
-            std::snprintf(buffer, sizeof buffer, ".%03lld", nanos / 1'000'000);
-        } else if (nanos % 1'000 == 0) {
-            std::snprintf(buffer, sizeof buffer, ".%06lld", nanos / 1'000);
-        } else {
-            std::snprintf(buffer, sizeof buffer, ".%09lld", nanos);
-        }
-        text += buffer;
+        *at++ = '.';
+        if (nanos % 1'000'000 == 0)
+            digits(nanos / 1'000'000, 3);
+        else if (nanos % 1'000 == 0)
+            digits(nanos / 1'000, 6);
+        else
+            digits(nanos, 9);
     }
-    text += 'Z';
-    return text;
+    *at++ = 'Z';
+    return static_cast<std::size_t>(at - buffer);
 }
 
 std::optional<Instant> parseIso8601(std::string_view text) {

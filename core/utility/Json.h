@@ -94,7 +94,7 @@ void writeRecord(JsonWriter& writer, const T& record) {
         if constexpr (IsOptional<F>::value) {
             if (!field) return;
         }
-        writer.key(member.name);
+        writer.memberKey(member.name);
         writeValue(writer, field);
     });
     writer.endObject();
@@ -115,7 +115,8 @@ void writeValue(JsonWriter& writer, const T& value) {
     } else if constexpr (JsonEnum<T>) {
         writer.writeString(enumName(value));
     } else if constexpr (std::is_same_v<T, Instant>) {
-        writer.writeString(formatIso8601(value));
+        char text[kIso8601MaxLength];
+        writer.writePlainString({text, writeIso8601(text, value)});
     } else if constexpr (IsOptional<T>::value) {
         if (value)
             writeValue(writer, *value);

@@ -1,5 +1,7 @@
 #include "core/utility/JsonReader.h"
 
+#include "core/utility/JsonBytes.h"
+
 #include "core/utility/JsonErrors.h"
 #include "core/utility/Utility.h"
 
@@ -16,16 +18,6 @@ bool isStructural(char c) {
 
 bool isWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Whether any of the eight bytes of `word` ends or interrupts the plain run of a string: a quote, a
-// backslash or a control character. Eight bytes are tested at once; string text is most of a reply.
-bool endsPlainRun(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
-    return (hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\')) | control) != 0;
 }
 
 std::size_t passWhitespace(std::string_view text, std::size_t pos) {
@@ -194,10 +186,8 @@ std::string_view JsonReader::readQuoted() {
     // Fast path: no escapes, the text is a view into the input. Whole words of plain text are passed over
     // first; the byte loop then finds what ended the run.
     while (m_pos + sizeof(std::uint64_t) <= m_text.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, m_text.data() + m_pos, sizeof word);
-        if (endsPlainRun(word)) break;
-        m_pos += sizeof word;
+        if (json_bytes::hasSpecialByte(json_bytes::wordAt(m_text.data() + m_pos))) break;
+        m_pos += sizeof(std::uint64_t);
     }
     while (m_pos < m_text.size()) {
         char c = m_text[m_pos];

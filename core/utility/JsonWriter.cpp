@@ -1,9 +1,11 @@
 #include "core/utility/JsonWriter.h"
 
+#include "core/utility/JsonBytes.h"
 #include "core/utility/JsonErrors.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace tallyvane::utility {
 
@@ -39,11 +41,42 @@ void JsonWriter::key(std::string_view name) {
     m_needComma = false;
 }
 
+void JsonWriter::memberKey(std::string_view name) {
+    // One append of the separator, the quoted name and the colon: member names are short.
+    char text[64];
+    if (name.size() + 4 > sizeof text) {
+        key(name);
+        return;
+    }
+    char* at = text;
+    if (m_needComma) *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    m_out.append(text, at);
+    m_needComma = false;
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    // Whole words of plain text are passed over first; most strings need no escape at all and go in one
+    // append.
+    std::size_t plain = 0;
+    while (plain + sizeof(std::uint64_t) <= text.size() &&
+           !json_bytes::hasSpecialByte(json_bytes::wordAt(text.data() + plain)))
+        plain += sizeof(std::uint64_t);
+    // Fewer than eight bytes left: one look at them, padded, often ends the string.
+    if (text.size() - plain < sizeof(std::uint64_t) &&
+        !json_bytes::hasSpecialByte(json_bytes::partialWordAt(text.data() + plain, text.size() - plain))) {
+        out += text;
+        out += '"';
+        return;
+    }
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = plain; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(text.data() + runStart, i - runStart);
@@ -83,6 +116,14 @@ void appendJsonString(std::string& out, std::string_view text) {
 void JsonWriter::writeString(std::string_view text) {
     separate();
     appendJsonString(m_out, text);
+    m_needComma = true;
+}
+
+void JsonWriter::writePlainString(std::string_view text) {
+    separate();
+    m_out += '"';
+    m_out += text;
+    m_out += '"';
     m_needComma = true;
 }
 

@@ -34,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Micros", kBase + 789001us, "2024-05-01T12:34:56.789001Z"},
                       FormatCase{"Nanos", kBase + 1ns, "2024-05-01T12:34:56.000000001Z"},
                       FormatCase{"Epoch", Instant{}, "1970-01-01T00:00:00Z"},
-                      FormatCase{"BeforeEpoch", Instant{} - 500ms, "1969-12-31T23:59:59.500Z"}),
+                      FormatCase{"BeforeEpoch", Instant{} - 500ms, "1969-12-31T23:59:59.500Z"},
+                      FormatCase{"LateYear",
+                                 Instant{sys_days{2200y / December / 31} + 23h + 59min + 59s + 999ms},
+                                 "2200-12-31T23:59:59.999Z"},
+                      FormatCase{"EarlyYear", Instant{sys_days{1700y / January / 2} + 3h + 4min + 5s},
+                                 "1700-01-02T03:04:05Z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstantParseTest, AcceptsOffsetsAndRefusesNonsense) {

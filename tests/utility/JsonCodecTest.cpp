@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace tallyvane::utility {
 namespace {
@@ -304,6 +307,52 @@ TEST(JsonCodecTest, RoundTripGivesTheSameRecord) {
 TEST(JsonCodecTest, NonFiniteDoubleIsNotWritten) {
     Sample sample{.id = "a", .ratio = std::numeric_limits<double>::infinity()};
     EXPECT_THROW(jsonConfig.encode(sample), JsonEncodingException);
+}
+
+// A byte that needs an escape is found wherever it falls in the eight-byte steps of the plain-text scan, and
+// a byte that only resembles one (the neighbours of the quote, the backslash and the control range; UTF-8) is
+// not.
+TEST(JsonCodecTest, StringsAreEscapedWhereverTheSpecialByteFalls) {
+    auto byteByByte = [](std::string_view text) {
+        std::string out = "\"";
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (byte < 0x20) {
+                const std::map<char, const char*> shortForms{
+                    {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}, {'\b', "\\b"}, {'\f', "\\f"}};
+                if (auto found = shortForms.find(c); found != shortForms.end()) {
+                    out += found->second;
+                } else {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                    out += escaped;
+                }
+            } else {
+                out += c;
+            }
+        }
+        return out + "\"";
+    };
+    for (const char special : std::string("\"\\\n\x01\x1f\t")) {
+        for (const char lookalike : std::string(" !#[]\x7f\xc3")) {
+            for (std::size_t length = 1; length <= 20; ++length) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::string text(length, lookalike);
+                    text[at] = special;
+                    std::string written;
+                    appendJsonString(written, text);
+                    ASSERT_EQ(written, byteByByte(text)) << "special byte at " << at << " of " << length;
+                }
+                std::string plain(length, lookalike);
+                std::string written;
+                appendJsonString(written, plain);
+                ASSERT_EQ(written, byteByByte(plain)) << "plain text of " << length;
+            }
+        }
+    }
 }
 
 // Keys find their members in any order: declaration order, reversed, shuffled among unknown keys, and a
