@@ -60,8 +60,8 @@ protected:
         std::int32_t number = 0;
         for (PrintTask task : models::sample::getFakePrintTasks()) {
             task.requestNumber = ++number;
-            // Ids of our own, apart from each other: the samples' ids are the time plus a small random number,
-            // so two of them, one apart, would make a history row overwrite another now and then.
+            // Ids of our own, apart from each other: the samples' ids are the time plus a small random
+            // number, so two of them, one apart, would make a history row overwrite another now and then.
             task.id = 100 * number;
             task.robotServiceName = "Venue Server";
             task.remotePrintId.reset();
