@@ -279,12 +279,18 @@ Item {
         }
     }
 
-    InfoAlert {
+    LazyDialog {
+        id: buyPrinterInfo
+
         show: root.showBuyPrinter && root.showBuyPrinterInfo
-        title: Strings.texts["buy_printer"] ?? ""
-        message: Strings.texts["buy_printer_description"] ?? ""
-        confirmButtonText: Strings.texts["buy_printer"] ?? ""
-        onDismiss: root.showBuyPrinterInfo = false
-        onConfirm: root.buyPrinterConfirmed()
+
+        sourceComponent: InfoAlert {
+            show: buyPrinterInfo.shown
+            title: Strings.texts["buy_printer"] ?? ""
+            message: Strings.texts["buy_printer_description"] ?? ""
+            confirmButtonText: Strings.texts["buy_printer"] ?? ""
+            onDismiss: root.showBuyPrinterInfo = false
+            onConfirm: root.buyPrinterConfirmed()
+        }
     }
 }
