@@ -219,22 +219,25 @@ BaseView {
     }
 
     // Kept from its first opening on, shown or not: a running download of its recording goes on when it hides.
+    // Named by its file, so the page opens the dialog's types (and the media player's module) only then.
     LazyDialog {
         id: printPreview
 
         show: root.inWindow && (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
-
-        sourceComponent: PrintPreviewAlert {
-            objectName: "printPreview"
-            show: printPreview.shown
-            requestNumber: root.shown.printPreviewRequestNumber ?? 0
-            printTitle: root.shown.printPreviewTitle ?? ""
-            configName: root.shown.printPreviewConfigName ?? null
-            previewText: root.shown.printPreviewText ?? ""
-            isLoading: root.shown.isPrintPreviewLoading ?? false
-            recordingUrl: root.shown.recordingUrl ?? null
-            recording: root.vm.recording ?? null
-            onDismiss: root.vm.dismissAlerts()
+        source: "../dialogs/PrintPreviewAlert.qml"
+        onLoaded: {
+            const dialog = printPreview.item
+            dialog.objectName = "printPreview"
+            dialog.requestNumber = Qt.binding(() => root.shown.printPreviewRequestNumber ?? 0)
+            dialog.printTitle = Qt.binding(() => root.shown.printPreviewTitle ?? "")
+            dialog.configName = Qt.binding(() => root.shown.printPreviewConfigName ?? null)
+            dialog.previewText = Qt.binding(() => root.shown.printPreviewText ?? "")
+            dialog.isLoading = Qt.binding(() => root.shown.isPrintPreviewLoading ?? false)
+            dialog.recordingUrl = Qt.binding(() => root.shown.recordingUrl ?? null)
+            dialog.recording = Qt.binding(() => root.vm.recording ?? null)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            // Last: the dialog opens with its content in place.
+            dialog.show = Qt.binding(() => printPreview.shown)
         }
     }
 }
