@@ -153,21 +153,24 @@ struct PrintTasksViewModel::Core {
         for (PrintTask& task : all) (task.remotePrintId ? remote : old).push_back(std::move(task));
         std::vector<PrintTaskRow> oldRows = printTaskRows(old, false, settings, strings);
         std::vector<PrintTaskRow> remoteRows = printTaskRows(remote, true, settings, strings);
-        ShownHistory read{std::move(old), std::move(remote), std::move(oldRows), std::move(remoteRows)};
+        // Only a refresh changes these lists, so a read that matches what the state shows (with the holds as
+        // they are now) leaves the state alone instead of copying and comparing all of it every second.
+        applyHolds(oldRows);
+        applyHolds(remoteRows);
         {
-            std::lock_guard lock(historyMutex);
-            if (read == shownHistory) co_return;
+            const auto shown = state.snapshot();
+            if (shown->oldPrintTasks == old && shown->remotePrints == remote && shown->oldRows == oldRows &&
+                shown->remoteRows == remoteRows)
+                co_return;
         }
         updateState([&](PrintTasksState& s) {
-            s.oldPrintTasks = read.oldPrintTasks;
-            s.remotePrints = read.remotePrints;
-            s.oldRows = read.oldRows;
-            s.remoteRows = read.remoteRows;
+            s.oldPrintTasks = old;
+            s.remotePrints = remote;
+            s.oldRows = oldRows;
+            s.remoteRows = remoteRows;
             applyHolds(s.oldRows);
             applyHolds(s.remoteRows);
         });
-        std::lock_guard lock(historyMutex);
-        shownHistory = std::move(read);
     }
 
     void dismissAlerts() {
@@ -315,18 +318,6 @@ struct PrintTasksViewModel::Core {
     mutable std::mutex mutex;
     // Ids of the tasks whose reprint button waits out its hold.
     std::set<std::string> heldReprints;
-    // The history lists as the last refresh put them in the state (before the holds, which have their own
-    // edits). Only a refresh changes them, so a refresh that reads the same lists leaves the state alone
-    // instead of copying and comparing all of it every second.
-    struct ShownHistory {
-        std::vector<PrintTask> oldPrintTasks;
-        std::vector<PrintTask> remotePrints;
-        std::vector<PrintTaskRow> oldRows;
-        std::vector<PrintTaskRow> remoteRows;
-        bool operator==(const ShownHistory&) const = default;
-    };
-    std::mutex historyMutex;
-    std::optional<ShownHistory> shownHistory;
     // The previewed task's recording; kept out of the state, which has a text form.
     std::optional<models::RecordingRequest> recording;
     // Work started by the user, a tick or a listener; it ends with the view model, not with a pause.
