@@ -163,13 +163,20 @@ struct PrintTasksViewModel::Core {
                 shown->remoteRows == remoteRows)
                 co_return;
         }
-        updateState([&](PrintTasksState& s) {
-            s.oldPrintTasks = old;
-            s.remotePrints = remote;
-            s.oldRows = oldRows;
-            s.remoteRows = remoteRows;
-            applyHolds(s.oldRows);
-            applyHolds(s.remoteRows);
+        // One step under the value's lock rather than an edit that may be tried again, so the lists read move
+        // into the state instead of being copied (a copy would leave a whole history's memory behind on the
+        // reading thread). The holds are read inside it, so a list read before a tap cannot bring its button
+        // back.
+        state.update([&](const PrintTasksState& current) {
+            PrintTasksState next = current;
+            next.oldPrintTasks = std::move(old);
+            next.remotePrints = std::move(remote);
+            next.oldRows = std::move(oldRows);
+            next.remoteRows = std::move(remoteRows);
+            applyHolds(next.oldRows);
+            applyHolds(next.remoteRows);
+            recount(next);
+            return next;
         });
     }
 
