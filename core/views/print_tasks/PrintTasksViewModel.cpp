@@ -14,6 +14,7 @@
 #include "core/views/print_tasks/PrintTaskRows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -148,9 +149,22 @@ struct PrintTasksViewModel::Core {
         auto reading = repository.getAll(config ? config->organizationId : std::nullopt,
                                          config ? config->serviceName : std::nullopt);
         std::vector<PrintTask> all = co_await std::move(reading);
-        std::vector<PrintTask> old;
+        // Split in place: the robot server's prints stay in the vector read and the cloud's move to one of
+        // their exact size, so no list is built by growing (each step would leave its old block behind).
         std::vector<PrintTask> remote;
-        for (PrintTask& task : all) (task.remotePrintId ? remote : old).push_back(std::move(task));
+        remote.reserve(static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [](const PrintTask& t) { return t.remotePrintId.has_value(); })));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].remotePrintId) {
+                remote.push_back(std::move(all[i]));
+                continue;
+            }
+            if (i != kept) all[kept] = std::move(all[i]);
+            ++kept;
+        }
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(kept), all.end());
+        std::vector<PrintTask> old = std::move(all);
         std::vector<PrintTaskRow> oldRows = printTaskRows(old, false, settings, strings);
         std::vector<PrintTaskRow> remoteRows = printTaskRows(remote, true, settings, strings);
         // Only a refresh changes these lists, so a read that matches what the state shows (with the holds as
