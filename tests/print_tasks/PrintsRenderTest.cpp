@@ -16,6 +16,7 @@
 
 #include <QQuickItem>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -176,6 +177,88 @@ TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
     ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
     EXPECT_TRUE(render.check("prints-preview", {"Print preview", "Close", "Venue", "3"}));
 }
+
+// The lists of the modes not shown are made when their mode first shows, and kept from then on.
+TEST_F(PrintsRenderTest, EachModesListIsMadeWhenItFirstShowsAndKeepsItsScrollPosition) {
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    viewModel->onPrintTasksModeChanged(PrintTasksMode::OldPrintTasks);
+    ASSERT_TRUE(settles([](const PrintTasksState& s) {
+        return s.printTasksMode == PrintTasksMode::OldPrintTasks && s.oldRows.size() == 5 &&
+               s.remoteRows.size() == 5;
+    }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    QQuickItem* old = render.find("oldPrintTasksList");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(render.find("currentPrintTasksList"), nullptr);
+    EXPECT_EQ(render.find("remotePrintsList"), nullptr);
+    auto* oldList = old->findChild<QQuickItem*>("printTasksListView");
+    ASSERT_NE(oldList, nullptr);
+    oldList->setProperty("contentY", 300.0);
+
+    viewModel->onPrintTasksModeChanged(PrintTasksMode::RemotePrints);
+    ASSERT_TRUE(render.processUntil([&] {
+        QQuickItem* remote = render.find("remotePrintsList");
+        return remote && remote->isVisible();
+    }));
+    EXPECT_TRUE(render.check("prints-remote-after-old", {"Remote", "Reprint", "Venue"}));
+    ASSERT_EQ(render.find("oldPrintTasksList"), old) << "the list shown before is kept";
+    EXPECT_FALSE(old->isVisible());
+    EXPECT_EQ(render.find("currentPrintTasksList"), nullptr);
+
+    viewModel->onPrintTasksModeChanged(PrintTasksMode::OldPrintTasks);
+    ASSERT_TRUE(render.processUntil([&] { return old->isVisible(); }));
+    EXPECT_EQ(oldList->property("contentY").toDouble(), 300.0);
+}
+
+struct DialogCase {
+    const char* name;
+    const char* objectName;
+    std::function<void(PrintTasksViewModel&)> open;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintsDialogTest : public PrintsRenderTest, public ::testing::WithParamInterface<DialogCase> {};
+
+// A dialog is made on its first opening, not with the page, and kept once closed.
+TEST_P(PrintsDialogTest, IsMadeOnItsFirstOpeningAndKeptWhenClosed) {
+    const DialogCase& c = GetParam();
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    auto dialog = [&] { return render.root()->findChild<QObject*>(c.objectName); };
+    EXPECT_EQ(dialog(), nullptr);
+
+    c.open(*viewModel);
+    ASSERT_TRUE(render.processUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
+    QObject* made = dialog();
+
+    viewModel->dismissAlerts();
+    ASSERT_TRUE(render.processUntil([&] { return !made->property("visible").toBool(); }));
+    EXPECT_EQ(dialog(), made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, PrintsDialogTest,
+    ::testing::Values(DialogCase{"Delete", "deleteAlert",
+                                 [](PrintTasksViewModel& vm) {
+                                     vm.showDeleteAlert(vm.state().value().currentPrintTasks.at(1));
+                                 }},
+                      DialogCase{"DeleteAll", "deleteAllAlert",
+                                 [](PrintTasksViewModel& vm) { vm.showDeleteAllAlert(); }},
+                      DialogCase{"Preview", "printPreview",
+                                 [](PrintTasksViewModel& vm) {
+                                     vm.onPrintTaskSelected(vm.state().value().currentPrintTasks.at(1));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintsRenderTest, ThePrinterSettingsScreenShowsItsThreeBlocks) {
     auto settingsViewModel = parts.printerSettings(ui::guiExecutor());

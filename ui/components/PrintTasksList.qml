@@ -158,7 +158,7 @@ Item {
                 width: parent.width - 2 * Theme.ContainerPaddingNormal - (action.active ? action.width + Theme.ItemStartEndSpacing : 0)
                 spacing: Theme.ItemTopBottomSpacing
 
-                Label {
+                Text {
                     visible: card.configName !== null
                     width: parent.width
                     text: card.configName ?? ""
@@ -167,31 +167,35 @@ Item {
                     wrapMode: Text.Wrap
                 }
 
-                Label {
+                Text {
                     visible: card.requestNumber !== null
                     text: card.requestNumber !== null ? String(card.requestNumber) : ""
                     font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.labelText
                 }
 
-                Label {
+                Text {
                     width: parent.width
                     text: card.title
                     font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.labelText
                     wrapMode: Text.Wrap
                 }
 
-                Label {
+                Text {
                     width: parent.width
                     text: card.summary
                     font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.labelText
                     wrapMode: Text.Wrap
                 }
 
-                Label {
+                Text {
                     visible: card.locationLine !== null
                     width: parent.width
                     text: card.locationLine ?? ""
                     font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.labelText
                     wrapMode: Text.Wrap
                 }
 
@@ -201,9 +205,10 @@ Item {
                     color: Theme.Orange
                 }
 
-                Label {
+                Text {
                     text: card.createdTime
                     font.pixelSize: MaterialDefaults.bodySmall
+                    color: MaterialDefaults.labelText
                 }
 
                 Row {
@@ -217,7 +222,7 @@ Item {
                         color: card.printed ? MaterialDefaults.primary : Theme.Red
                     }
 
-                    Label {
+                    Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.printedLine
                         font.pixelSize: MaterialDefaults.bodySmall
@@ -279,12 +284,18 @@ Item {
         }
     }
 
-    InfoAlert {
+    LazyDialog {
+        id: buyPrinterInfo
+
         show: root.showBuyPrinter && root.showBuyPrinterInfo
-        title: Strings.texts["buy_printer"] ?? ""
-        message: Strings.texts["buy_printer_description"] ?? ""
-        confirmButtonText: Strings.texts["buy_printer"] ?? ""
-        onDismiss: root.showBuyPrinterInfo = false
-        onConfirm: root.buyPrinterConfirmed()
+
+        sourceComponent: InfoAlert {
+            show: buyPrinterInfo.shown
+            title: Strings.texts["buy_printer"] ?? ""
+            message: Strings.texts["buy_printer_description"] ?? ""
+            confirmButtonText: Strings.texts["buy_printer"] ?? ""
+            onDismiss: root.showBuyPrinterInfo = false
+            onConfirm: root.buyPrinterConfirmed()
+        }
     }
 }

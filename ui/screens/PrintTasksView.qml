@@ -26,8 +26,28 @@ BaseView {
                                           }
                                       })
     readonly property var options: root.shown.segmentedButtonOptions ?? []
-    readonly property PrintTasksList currentList: root.mode === "CurrentPrintTasks" ? currentPrints
-                                                  : root.mode === "OldPrintTasks" ? oldPrints : remotePrints
+    // A dialog made while the page is not yet in a window would find no window to open in: the dialogs wait
+    // for one.
+    readonly property bool inWindow: root.Window.window !== null
+    readonly property PrintTasksList currentList: (root.mode === "CurrentPrintTasks" ? currentPrints
+                                                   : root.mode === "OldPrintTasks" ? oldPrints : remotePrints).item
+
+    // The list of one mode, made the first time its mode shows and kept from then on: a screen pays only for
+    // the lists it shows, and a list keeps its scroll position while another mode shows.
+    component ModeSlot: Loader {
+        property bool show: false
+
+        visible: show
+        active: false
+        onShowChanged: {
+            if (show)
+                active = true
+        }
+        Component.onCompleted: {
+            if (show)
+                active = true
+        }
+    }
 
     title: Strings.texts["title_print_tasks_view"] ?? ""
     hideBackButton: true
@@ -66,69 +86,78 @@ BaseView {
                     width: parent.width
                     height: parent.height - modes.height - parent.spacing - parent.topPadding
 
-                    PrintTasksList {
+                    ModeSlot {
                         id: currentPrints
 
-                        objectName: "currentPrintTasksList"
                         anchors.fill: parent
-                        visible: root.mode === "CurrentPrintTasks"
-                        printTasksMode: "CurrentPrintTasks"
-                        model: root.vm.lists.currentRows
-                        numTasks: root.shown.numTasks ?? 0
-                        printingEnabled: root.shown.printingEnabled ?? true
-                        printerConnected: root.shown.printerConnected ?? false
-                        showBuyPrinter: root.shown.showBuyPrinter ?? false
-                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                        onPrintingToggled: root.vm.togglePrintingEnabled()
-                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        show: root.mode === "CurrentPrintTasks"
+
+                        sourceComponent: PrintTasksList {
+                            objectName: "currentPrintTasksList"
+                            printTasksMode: "CurrentPrintTasks"
+                            model: root.vm.lists.currentRows
+                            numTasks: root.shown.numTasks ?? 0
+                            printingEnabled: root.shown.printingEnabled ?? true
+                            printerConnected: root.shown.printerConnected ?? false
+                            showBuyPrinter: root.shown.showBuyPrinter ?? false
+                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                            onPrintingToggled: root.vm.togglePrintingEnabled()
+                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        }
                     }
 
-                    PrintTasksList {
+                    ModeSlot {
                         id: oldPrints
 
-                        objectName: "oldPrintTasksList"
                         anchors.fill: parent
-                        visible: root.mode === "OldPrintTasks"
-                        printTasksMode: "OldPrintTasks"
-                        model: root.vm.lists.oldRows
-                        numTasks: root.shown.numTasks ?? 0
-                        printingEnabled: root.shown.printingEnabled ?? true
-                        printerConnected: root.shown.printerConnected ?? false
-                        showBuyPrinter: root.shown.showBuyPrinter ?? false
-                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                        onPrintingToggled: root.vm.togglePrintingEnabled()
-                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        show: root.mode === "OldPrintTasks"
+
+                        sourceComponent: PrintTasksList {
+                            objectName: "oldPrintTasksList"
+                            printTasksMode: "OldPrintTasks"
+                            model: root.vm.lists.oldRows
+                            numTasks: root.shown.numTasks ?? 0
+                            printingEnabled: root.shown.printingEnabled ?? true
+                            printerConnected: root.shown.printerConnected ?? false
+                            showBuyPrinter: root.shown.showBuyPrinter ?? false
+                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                            onPrintingToggled: root.vm.togglePrintingEnabled()
+                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        }
                     }
 
-                    PrintTasksList {
+                    ModeSlot {
                         id: remotePrints
 
-                        objectName: "remotePrintsList"
                         anchors.fill: parent
-                        visible: root.mode === "RemotePrints"
-                        printTasksMode: "RemotePrints"
-                        model: root.vm.lists.remoteRows
-                        numTasks: root.shown.numTasks ?? 0
-                        printingEnabled: root.shown.printingEnabled ?? true
-                        printerConnected: root.shown.printerConnected ?? false
-                        showBuyPrinter: root.shown.showBuyPrinter ?? false
-                        onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                        onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                        onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                        onPrintingToggled: root.vm.togglePrintingEnabled()
-                        onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                        onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        show: root.mode === "RemotePrints"
+
+                        sourceComponent: PrintTasksList {
+                            objectName: "remotePrintsList"
+                            printTasksMode: "RemotePrints"
+                            model: root.vm.lists.remoteRows
+                            numTasks: root.shown.numTasks ?? 0
+                            printingEnabled: root.shown.printingEnabled ?? true
+                            printerConnected: root.shown.printerConnected ?? false
+                            showBuyPrinter: root.shown.showBuyPrinter ?? false
+                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                            onPrintingToggled: root.vm.togglePrintingEnabled()
+                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+                        }
                     }
 
                     PullToRefresh {
                         anchors.fill: parent
-                        flickable: root.currentList.listView
+                        flickable: root.currentList ? root.currentList.listView : null
                         refreshing: root.shown.refreshingData ?? false
                         onRefresh: root.vm.onRefresh()
                     }
@@ -161,33 +190,54 @@ BaseView {
         requests: root.vm
     }
 
-    DeleteConfirmationAlert {
-        objectName: "deleteAlert"
-        show: (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
-        itemName: root.shown.printTaskToDeleteText ?? null
-        onDismiss: root.vm.dismissAlerts()
-        onConfirm: root.vm.confirmDeleteAlert()
+    LazyDialog {
+        id: deleteAlert
+
+        show: root.inWindow && (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
+
+        sourceComponent: DeleteConfirmationAlert {
+            objectName: "deleteAlert"
+            show: deleteAlert.shown
+            itemName: root.shown.printTaskToDeleteText ?? null
+            onDismiss: root.vm.dismissAlerts()
+            onConfirm: root.vm.confirmDeleteAlert()
+        }
     }
 
-    DeleteConfirmationAlert {
-        objectName: "deleteAllAlert"
-        show: root.shown.showDeleteAllAlert ?? false
-        itemName: Strings.texts["all_current_print_tasks"] ?? ""
-        onDismiss: root.vm.dismissAlerts()
-        onConfirm: root.vm.confirmDeleteAllAlert()
+    LazyDialog {
+        id: deleteAllAlert
+
+        show: root.inWindow && (root.shown.showDeleteAllAlert ?? false)
+
+        sourceComponent: DeleteConfirmationAlert {
+            objectName: "deleteAllAlert"
+            show: deleteAllAlert.shown
+            itemName: Strings.texts["all_current_print_tasks"] ?? ""
+            onDismiss: root.vm.dismissAlerts()
+            onConfirm: root.vm.confirmDeleteAllAlert()
+        }
     }
 
-    // Kept while a print is chosen, shown or not: a running download of its recording goes on when it hides.
-    PrintPreviewAlert {
-        objectName: "printPreview"
-        show: (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
-        requestNumber: root.shown.printPreviewRequestNumber ?? 0
-        printTitle: root.shown.printPreviewTitle ?? ""
-        configName: root.shown.printPreviewConfigName ?? null
-        previewText: root.shown.printPreviewText ?? ""
-        isLoading: root.shown.isPrintPreviewLoading ?? false
-        recordingUrl: root.shown.recordingUrl ?? null
-        recording: root.vm.recording ?? null
-        onDismiss: root.vm.dismissAlerts()
+    // Kept from its first opening on, shown or not: a running download of its recording goes on when it hides.
+    // Named by its file, so the page opens the dialog's types (and the media player's module) only then.
+    LazyDialog {
+        id: printPreview
+
+        show: root.inWindow && (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
+        source: "../dialogs/PrintPreviewAlert.qml"
+        onLoaded: {
+            const dialog = printPreview.item
+            dialog.objectName = "printPreview"
+            dialog.requestNumber = Qt.binding(() => root.shown.printPreviewRequestNumber ?? 0)
+            dialog.printTitle = Qt.binding(() => root.shown.printPreviewTitle ?? "")
+            dialog.configName = Qt.binding(() => root.shown.printPreviewConfigName ?? null)
+            dialog.previewText = Qt.binding(() => root.shown.printPreviewText ?? "")
+            dialog.isLoading = Qt.binding(() => root.shown.isPrintPreviewLoading ?? false)
+            dialog.recordingUrl = Qt.binding(() => root.shown.recordingUrl ?? null)
+            dialog.recording = Qt.binding(() => root.vm.recording ?? null)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            // Last: the dialog opens with its content in place.
+            dialog.show = Qt.binding(() => printPreview.shown)
+        }
     }
 }

@@ -14,6 +14,7 @@
 #include "core/views/print_tasks/PrintTaskRows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -148,26 +149,49 @@ struct PrintTasksViewModel::Core {
         auto reading = repository.getAll(config ? config->organizationId : std::nullopt,
                                          config ? config->serviceName : std::nullopt);
         std::vector<PrintTask> all = co_await std::move(reading);
-        std::vector<PrintTask> old;
+        // Split in place: the robot server's prints stay in the vector read and the cloud's move to one of
+        // their exact size, so no list is built by growing (each step would leave its old block behind).
         std::vector<PrintTask> remote;
-        for (PrintTask& task : all) (task.remotePrintId ? remote : old).push_back(std::move(task));
+        remote.reserve(static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [](const PrintTask& t) { return t.remotePrintId.has_value(); })));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].remotePrintId) {
+                remote.push_back(std::move(all[i]));
+                continue;
+            }
+            if (i != kept) all[kept] = std::move(all[i]);
+            ++kept;
+        }
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(kept), all.end());
+        std::vector<PrintTask> old = std::move(all);
         std::vector<PrintTaskRow> oldRows = printTaskRows(old, false, settings, strings);
         std::vector<PrintTaskRow> remoteRows = printTaskRows(remote, true, settings, strings);
-        ShownHistory read{std::move(old), std::move(remote), std::move(oldRows), std::move(remoteRows)};
+        // Only a refresh changes these lists, so a read that matches what the state shows (with the holds as
+        // they are now) leaves the state alone instead of copying and comparing all of it every second.
+        applyHolds(oldRows);
+        applyHolds(remoteRows);
         {
-            std::lock_guard lock(historyMutex);
-            if (read == shownHistory) co_return;
+            const auto shown = state.snapshot();
+            if (shown->oldPrintTasks == old && shown->remotePrints == remote && shown->oldRows == oldRows &&
+                shown->remoteRows == remoteRows)
+                co_return;
         }
-        updateState([&](PrintTasksState& s) {
-            s.oldPrintTasks = read.oldPrintTasks;
-            s.remotePrints = read.remotePrints;
-            s.oldRows = read.oldRows;
-            s.remoteRows = read.remoteRows;
-            applyHolds(s.oldRows);
-            applyHolds(s.remoteRows);
+        // One step under the value's lock rather than an edit that may be tried again, so the lists read move
+        // into the state instead of being copied (a copy would leave a whole history's memory behind on the
+        // reading thread). The holds are read inside it, so a list read before a tap cannot bring its button
+        // back.
+        state.update([&](const PrintTasksState& current) {
+            PrintTasksState next = current;
+            next.oldPrintTasks = std::move(old);
+            next.remotePrints = std::move(remote);
+            next.oldRows = std::move(oldRows);
+            next.remoteRows = std::move(remoteRows);
+            applyHolds(next.oldRows);
+            applyHolds(next.remoteRows);
+            recount(next);
+            return next;
         });
-        std::lock_guard lock(historyMutex);
-        shownHistory = std::move(read);
     }
 
     void dismissAlerts() {
@@ -315,18 +339,6 @@ struct PrintTasksViewModel::Core {
     mutable std::mutex mutex;
     // Ids of the tasks whose reprint button waits out its hold.
     std::set<std::string> heldReprints;
-    // The history lists as the last refresh put them in the state (before the holds, which have their own
-    // edits). Only a refresh changes them, so a refresh that reads the same lists leaves the state alone
-    // instead of copying and comparing all of it every second.
-    struct ShownHistory {
-        std::vector<PrintTask> oldPrintTasks;
-        std::vector<PrintTask> remotePrints;
-        std::vector<PrintTaskRow> oldRows;
-        std::vector<PrintTaskRow> remoteRows;
-        bool operator==(const ShownHistory&) const = default;
-    };
-    std::mutex historyMutex;
-    std::optional<ShownHistory> shownHistory;
     // The previewed task's recording; kept out of the state, which has a text form.
     std::optional<models::RecordingRequest> recording;
     // Work started by the user, a tick or a listener; it ends with the view model, not with a pause.
