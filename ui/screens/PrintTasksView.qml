@@ -26,9 +26,6 @@ BaseView {
                                           }
                                       })
     readonly property var options: root.shown.segmentedButtonOptions ?? []
-    // A dialog made while the page is not yet in a window would find no window to open in: the dialogs wait
-    // for one.
-    readonly property bool inWindow: root.Window.window !== null
     readonly property PrintTasksList currentList: (root.mode === "CurrentPrintTasks" ? currentPrints
                                                    : root.mode === "OldPrintTasks" ? oldPrints : remotePrints).item
 
@@ -193,7 +190,7 @@ BaseView {
     LazyDialog {
         id: deleteAlert
 
-        show: root.inWindow && (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
+        show: (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
 
         sourceComponent: DeleteConfirmationAlert {
             objectName: "deleteAlert"
@@ -207,7 +204,7 @@ BaseView {
     LazyDialog {
         id: deleteAllAlert
 
-        show: root.inWindow && (root.shown.showDeleteAllAlert ?? false)
+        show: (root.shown.showDeleteAllAlert ?? false)
 
         sourceComponent: DeleteConfirmationAlert {
             objectName: "deleteAllAlert"
@@ -223,7 +220,7 @@ BaseView {
     LazyDialog {
         id: printPreview
 
-        show: root.inWindow && (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
+        show: (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
         source: "../dialogs/PrintPreviewAlert.qml"
         onLoaded: {
             const dialog = printPreview.item
