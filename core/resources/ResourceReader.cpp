@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -15,21 +16,15 @@ namespace tallyvane::resources {
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& file, const ResourceItem& item) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MissingResourceException(std::string(item.path));
-    if (item.offset < 0 && item.size < 0) {
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(item.size, 0)), '\0');
-    in.seekg(item.offset);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (item.offset < 0 || item.size < 0 || !in ||
-        in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+// The bytes of the entry the item points at within its file's bytes.
+std::string_view entryBytes(std::string_view file, const ResourceItem& item) {
+    if (item.offset < 0 && item.size < 0) return file;
+    if (item.offset < 0 || item.size < 0 || static_cast<std::uint64_t>(item.offset) > file.size() ||
+        static_cast<std::uint64_t>(item.size) > file.size() - static_cast<std::uint64_t>(item.offset)) {
         throw ResourceException(fmt::format("Resource entry at offset {} with size {} lies outside {}",
                                             item.offset, item.size, item.path));
     }
-    return bytes;
+    return file.substr(static_cast<std::size_t>(item.offset), static_cast<std::size_t>(item.size));
 }
 
 }  // namespace
@@ -65,16 +60,26 @@ std::filesystem::path resolveItemFile(const std::filesystem::path& root, const R
     return file;
 }
 
+std::string readItemFile(const std::filesystem::path& root, const ResourceItem& item) {
+    std::ifstream in(resolveItemFile(root, item), std::ios::binary);
+    if (!in) throw MissingResourceException(std::string(item.path));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string readStringEntry(const std::filesystem::path& root, const ResourceItem& item,
                             std::string_view key) {
-    const std::string entry = readBytes(resolveItemFile(root, item), item);
+    return stringEntryText(readItemFile(root, item), item, key);
+}
+
+std::string stringEntryText(std::string_view file, const ResourceItem& item, std::string_view key) {
+    const std::string_view entry = entryBytes(file, item);
     const auto firstBar = entry.find('|');
     const auto secondBar = firstBar == std::string::npos ? std::string::npos : entry.find('|', firstBar + 1);
     if (secondBar == std::string::npos || entry.find('|', secondBar + 1) != std::string::npos) {
         throw ResourceException(
             fmt::format("Resource entry at offset {} of {} is not kind|key|value", item.offset, item.path));
     }
-    const std::string_view view(entry);
+    const std::string_view view = entry;
     const std::string_view kind = view.substr(0, firstBar);
     const std::string_view entryKey = view.substr(firstBar + 1, secondBar - firstBar - 1);
     if (entryKey != key) {

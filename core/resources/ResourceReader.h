@@ -19,8 +19,14 @@ const ResourceItem& chooseItem(std::string_view id, std::span<const ResourceItem
 // The file of the item under `root`; MissingResourceException when there is no such file.
 std::filesystem::path resolveItemFile(const std::filesystem::path& root, const ResourceItem& item);
 
-// The text of the "string" entry the item points at. Reads only the entry's bytes. The entry must hold
-// `key`: an entry of another key means the record and the file are out of step.
+// The whole file of the item under `root`; MissingResourceException when there is no such file.
+std::string readItemFile(const std::filesystem::path& root, const ResourceItem& item);
+
+// The text of the "string" entry the item points at, within `file`, the bytes of the item's file. The entry
+// must hold `key`: an entry of another key means the record and the file are out of step.
+std::string stringEntryText(std::string_view file, const ResourceItem& item, std::string_view key);
+
+// The same, reading the item's file under `root`.
 std::string readStringEntry(const std::filesystem::path& root, const ResourceItem& item,
                             std::string_view key);
 

@@ -5,6 +5,7 @@
 #include "core/resources/ResourceReader.h"
 #include "core/resources/ResourceRoot.h"
 
+#include <memory>
 #include <utility>
 
 namespace tallyvane::resources {
@@ -46,10 +47,21 @@ std::string Resources::readString(const ResourceItem& item, std::string_view key
         std::lock_guard lock(m_textsMutex);
         if (auto found = m_texts.find(cacheKey); found != m_texts.end()) return found->second;
     }
-    std::string text = readStringEntry(m_root, item, key);
+    std::string text = stringEntryText(*fileOf(item), item, key);
     std::lock_guard lock(m_textsMutex);
     m_texts.emplace(std::move(cacheKey), text);
     return text;
+}
+
+std::shared_ptr<const std::string> Resources::fileOf(const ResourceItem& item) const {
+    const std::string path(item.path);
+    {
+        std::lock_guard lock(m_filesMutex);
+        if (auto found = m_files.find(path); found != m_files.end()) return found->second;
+    }
+    auto bytes = std::make_shared<const std::string>(readItemFile(m_root, item));
+    std::lock_guard lock(m_filesMutex);
+    return m_files.emplace(path, std::move(bytes)).first->second;
 }
 
 std::string Resources::getString(const StringResource& resource,

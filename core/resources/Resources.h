@@ -10,9 +10,9 @@
 //
 // Each argument is turned into text (numbers in decimal, Booleans as "true"/"false") and fills every
 // "%N$s" or "%N$d" of the text, N counted from 1; without arguments the text comes back as it is. Lookups
-// read one entry of a strings file (once: the text is kept for later lookups) and are synchronous; they fail
-// with ResourceException (no or several items, an entry out of step), MissingResourceException (the file is
-// absent) or PlaceholderException (an argument is missing).
+// read one entry of a strings file (the file is read once, and the text kept for later lookups) and are
+// synchronous; they fail with ResourceException (no or several items, an entry out of step),
+// MissingResourceException (the file is absent) or PlaceholderException (an argument is missing).
 //
 // `Resources::current()` is the process-wide instance the free functions use: files beside the executable (or
 // under TALLYVANE_RESOURCES_DIR), the locale of the environment until `setLocale` changes it. A Resources
@@ -28,6 +28,7 @@
 #include <array>
 #include <concepts>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <ranges>
 #include <span>
@@ -93,9 +94,15 @@ private:
     mutable std::mutex m_mutex;
     std::string m_locale;
     std::string m_language;
+    // The bytes of a strings file, read whole on its first lookup: a start looks up a few hundred texts, and
+    // opening the file for each cost more than reading it once.
+    std::shared_ptr<const std::string> fileOf(const ResourceItem& item) const;
+
     mutable std::mutex m_textsMutex;
     // Keyed by the entry's file, offset and key; only texts that were read well are kept.
     mutable std::unordered_map<std::string, std::string> m_texts;
+    mutable std::mutex m_filesMutex;
+    mutable std::unordered_map<std::string, std::shared_ptr<const std::string>> m_files;
 };
 
 inline std::string getString(const StringResource& resource) {

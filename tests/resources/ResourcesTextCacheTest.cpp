@@ -13,7 +13,9 @@
 namespace tallyvane::resources {
 namespace {
 
-TEST(ResourcesTextCacheTest, ATextReadOnceNoLongerNeedsItsFileAndAnUnreadOneStillDoes) {
+// Each strings file is read once, on its first lookup: its texts then need the file no more, while a file
+// never looked up (another language's) is still read, and missing, when its turn comes.
+TEST(ResourcesTextCacheTest, AStringsFileReadOnceIsNoLongerNeededAndAnUnreadOneStillIs) {
     fixtures::TempFolder folder;
     std::filesystem::copy(locateResourceRoot(), folder.path(), std::filesystem::copy_options::recursive);
     Resources resources(folder.path(), "C");
@@ -25,8 +27,11 @@ TEST(ResourcesTextCacheTest, ATextReadOnceNoLongerNeedsItsFileAndAnUnreadOneStil
     for (const auto& table : testing::kTableLocales) std::filesystem::remove(folder.path() / table.path);
 
     EXPECT_EQ(resources.getString(Res::string::total_pending_tasks_to_do, 3), spanish);
+    EXPECT_NE(resources.getString(Res::string::no_pending_tasks_to_do), "");
     resources.setLocale("C");
     EXPECT_EQ(resources.getString(Res::string::total_pending_tasks_to_do, 3), english);
+    EXPECT_NE(resources.getString(Res::string::no_pending_tasks_to_do), "");
+    resources.setLocale("zh_CN.UTF-8");
     EXPECT_THROW(resources.getString(Res::string::no_pending_tasks_to_do), MissingResourceException);
 }
 
