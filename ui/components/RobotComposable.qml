@@ -61,15 +61,21 @@ Rectangle {
         // One text per row position, kept while the number of rows stays: a new row list changes
         // only the texts whose row changed, where a list as the model would make every text anew.
         Repeater {
+            // Its delegates are the column's children; the repeater itself draws nothing, so it stays out of
+            // the scene that every frame walks.
+            visible: false
             model: root.rows.length
 
             Text {
                 required property int index
+                // The row read once per new row list: each read of an entry of `rows` makes a new script
+                // object, so the four values below read this one.
+                readonly property var row: root.rows[index]
                 // Plain values, each signalling only a real change.
-                readonly property string rowKey: root.rows[index]?.key ?? ""
-                readonly property string argument: root.rows[index]?.argument ?? ""
-                readonly property string colour: root.rows[index]?.colour ?? "Content"
-                readonly property bool title: root.rows[index]?.title ?? false
+                readonly property string rowKey: row?.key ?? ""
+                readonly property string argument: row?.argument ?? ""
+                readonly property string colour: row?.colour ?? "Content"
+                readonly property bool title: row?.title ?? false
 
                 width: parent.width
                 text: rowKey.length > 0 ? Strings.format(root.texts[rowKey] ?? "", [argument]) : argument
@@ -98,6 +104,7 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: strip.pressed
+            visible: active
             sourceComponent: Rectangle {
                 radius: height / 2
                 color: "#000000"
