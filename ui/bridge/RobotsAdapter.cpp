@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,14 @@ std::string cardKey(const RobotCard& card) {
     return card.robotId;
 }
 
+// The members the state map shows.
+struct Shown {
+    std::int32_t numRobots = 0;
+    bool refreshingData = false;
+    static Shown of(const RobotsState& s) { return {s.numRobots, s.refreshingData}; }
+    bool operator==(const Shown&) const = default;
+};
+
 }  // namespace
 
 RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
@@ -47,16 +56,21 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     std::function<void()> taken = [viewModel = std::weak_ptr<ViewModel>(m_viewModel)] {
         if (auto alive = viewModel.lock()) alive->onNavigationTaken();
     };
-    // One subscription feeds the state map, the cards and the navigation flag: every subscriber of the state
-    // is handed a copy of all the robots and cards on each change.
+    // One subscription feeds the state map, the cards and the navigation flag. The map is remade only when
+    // a member it shows changed, so a new battery leaves it alone; the card list signals only the cards
+    // that changed.
     QPointer<RobotsAdapter> self(this);
     QPointer<KeyedListModel> cardList(cards);
     auto raised = std::make_shared<bool>(false);
-    auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(
-        state.subscribe(guiExecutor(), [self, cardList, route, raised, move, taken](const RobotsState& s) {
+    auto shown = std::make_shared<Shown>(Shown::of(current));
+    auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
+        guiExecutor(), [self, cardList, route, raised, move, taken, shown](const RobotsState& s) {
             if (cardList) cardList->setRecords(s.cards, cardKey);
             if (!self) return;
-            self->setState(toVariantMap(s, kListedMembers));
+            if (const Shown now = Shown::of(s); now != *shown) {
+                *shown = now;
+                self->setState(toVariantMap(s, kListedMembers));
+            }
             if (s.navigateTo) *route = s.navigateTo;
             const bool turnedTrue = s.navigateTo.has_value() && !*raised;
             *raised = s.navigateTo.has_value();
