@@ -7,6 +7,8 @@
 #include "ui/bridge/VariantConversion.h"
 
 #include <QPointer>
+#include <QQmlEngine>
+#include <QSet>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 namespace tallyvane::ui {
 
 using views::robots::RobotCard;
+using views::robots::RobotCardRow;
 using views::robots::RobotsState;
 
 namespace {
@@ -27,6 +30,11 @@ const std::vector<std::string_view> kListedMembers{"robots", "cards", "navigateT
 
 std::string cardKey(const RobotCard& card) {
     return card.robotId;
+}
+
+// A row's string key (and its occurrence among equal keys, as for the name and the wait-location line).
+std::string rowKey(const RobotCardRow& row) {
+    return row.key;
 }
 
 // The members the state map shows.
@@ -44,6 +52,7 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     const auto& state = m_viewModel->state();
     const RobotsState current = state.value();
     setState(toVariantMap(current, kListedMembers));
+    showRows(current.cards);
     auto* cards = new KeyedListModel(this);
     cards->setRecords(current.cards, cardKey);
     addList("cards", cards);
@@ -65,8 +74,10 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     auto shown = std::make_shared<Shown>(Shown::of(current));
     auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
         guiExecutor(), [self, cardList, route, raised, move, taken, shown](const RobotsState& s) {
-            if (cardList) cardList->setRecords(s.cards, cardKey);
             if (!self) return;
+            self->showRows(s.cards);
+            if (cardList) cardList->setRecords(s.cards, cardKey);
+            self->dropRowsNotIn(s.cards);
             if (const Shown now = Shown::of(s); now != *shown) {
                 *shown = now;
                 self->setState(toVariantMap(s, kListedMembers));
@@ -81,6 +92,36 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
 }
 
 RobotsAdapter::~RobotsAdapter() = default;
+
+void RobotsAdapter::showRows(const std::vector<RobotCard>& cards) {
+    for (const RobotCard& card : cards) {
+        QPointer<KeyedListModel>& rows = m_rows[QString::fromStdString(card.robotId)];
+        if (!rows) {
+            rows = new KeyedListModel(this);
+            // Handed to QML by rowsOf(), yet the adapter's to delete.
+            QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
+        }
+        rows->setRecords(card.rows, rowKey);
+    }
+}
+
+void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
+    if (static_cast<std::size_t>(m_rows.size()) == cards.size()) return;
+    QSet<QString> kept;
+    for (const RobotCard& card : cards) kept.insert(QString::fromStdString(card.robotId));
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (*it) (*it)->deleteLater();
+        it = m_rows.erase(it);
+    }
+}
+
+QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
+    return m_rows.value(robotId).data();
+}
 
 void RobotsAdapter::onRefresh() {
     QPointer<RobotsAdapter> self(this);
