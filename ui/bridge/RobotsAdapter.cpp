@@ -28,12 +28,13 @@ namespace {
 
 const std::vector<std::string_view> kListedMembers{"robots", "cards", "navigateTo"};
 
-std::string cardKey(const RobotCard& card) {
+// The keys are read where they are, not copied: every delivery compares them for all the cards and rows.
+const std::string& cardKey(const RobotCard& card) {
     return card.robotId;
 }
 
 // A row's string key (and its occurrence among equal keys, as for the name and the wait-location line).
-std::string rowKey(const RobotCardRow& row) {
+const std::string& rowKey(const RobotCardRow& row) {
     return row.key;
 }
 
