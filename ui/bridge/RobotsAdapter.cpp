@@ -66,19 +66,23 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     std::function<void()> taken = [viewModel = std::weak_ptr<ViewModel>(m_viewModel)] {
         if (auto alive = viewModel.lock()) alive->onNavigationTaken();
     };
-    // One subscription feeds the state map, the cards and the navigation flag. The map is remade only when
-    // a member it shows changed, so a new battery leaves it alone; the card list signals only the cards
-    // that changed.
+    // One subscription feeds the state map, the cards and the navigation flag, each only when its own part
+    // changed: the fetch flag rises and falls around every fetch without the cards being looked at, and a
+    // new battery leaves the map alone. The card list signals only the cards that changed.
     QPointer<RobotsAdapter> self(this);
     QPointer<KeyedListModel> cardList(cards);
     auto raised = std::make_shared<bool>(false);
     auto shown = std::make_shared<Shown>(Shown::of(current));
+    auto cardsShown = std::make_shared<std::uint64_t>(current.cardsVersion);
     auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
-        guiExecutor(), [self, cardList, route, raised, move, taken, shown](const RobotsState& s) {
+        guiExecutor(), [self, cardList, route, raised, move, taken, shown, cardsShown](const RobotsState& s) {
             if (!self) return;
-            self->showRows(s.cards);
-            if (cardList) cardList->setRecords(s.cards, cardKey);
-            self->dropRowsNotIn(s.cards);
+            if (s.cardsVersion != *cardsShown) {
+                *cardsShown = s.cardsVersion;
+                self->showRows(s.cards);
+                if (cardList) cardList->setRecords(s.cards, cardKey);
+                self->dropRowsNotIn(s.cards);
+            }
             if (const Shown now = Shown::of(s); now != *shown) {
                 *shown = now;
                 self->setState(toVariantMap(s, kListedMembers));
