@@ -55,6 +55,10 @@ protected:
         for (int round = 0; round < 50; ++round) QCoreApplication::processEvents();
     }
 
+    KeyedListModel* rowsOf(const char* robotId) {
+        return qobject_cast<KeyedListModel*>(m_adapter->rowsOf(QString::fromUtf8(robotId)));
+    }
+
     KeyedListModel& cards() {
         return *qobject_cast<KeyedListModel*>(qvariant_cast<QObject*>(m_adapter->lists().value("cards")));
     }
@@ -133,6 +137,60 @@ INSTANTIATE_TEST_SUITE_P(Replies, RobotsAdapterReplyTest,
                                                      },
                                                      {{0, 0}, {2, 2}}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each card's rows are a list of their own: a new battery signals that one row of that card, naming only its
+// argument, and the rows of the other cards send nothing.
+TEST_F(RobotsAdapterTest, ANewBatterySignalsOnlyThatRowOfThatCard) {
+    std::vector<models::Robot> robots = threeRobots();
+    serve(robots);
+    fetch();
+    ASSERT_NE(rowsOf("r1"), nullptr);
+    ASSERT_NE(rowsOf("r2"), nullptr);
+    ASSERT_NE(rowsOf("r3"), nullptr);
+    int battery = -1;
+    for (int row = 0; row < rowsOf("r2")->count(); ++row)
+        if (rowsOf("r2")->get(row).value("key").toString() == "battery") battery = row;
+    ASSERT_GE(battery, 0);
+    // Read once, as a drawn card does, so a change names its roles.
+    for (const char* id : {"r1", "r2", "r3"})
+        for (int row = 0; row < rowsOf(id)->count(); ++row) rowsOf(id)->get(row);
+
+    QSignalSpy first(rowsOf("r1"), &QAbstractItemModel::dataChanged);
+    QSignalSpy second(rowsOf("r2"), &QAbstractItemModel::dataChanged);
+    QSignalSpy third(rowsOf("r3"), &QAbstractItemModel::dataChanged);
+    QSignalSpy reshaped(rowsOf("r2"), &QAbstractItemModel::layoutChanged);
+    robots[1].battery = 49;
+    serve(robots);
+    fetch();
+
+    EXPECT_EQ(first.count() + third.count() + reshaped.count(), 0);
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(second.at(0).at(0).toModelIndex().row(), battery);
+    EXPECT_EQ(second.at(0).at(1).toModelIndex().row(), battery);
+    const QHash<int, QByteArray> roles = rowsOf("r2")->roleNames();
+    QList<QByteArray> named;
+    for (const QVariant& role : second.at(0).at(2).toList()) named.append(roles.value(role.toInt()));
+    EXPECT_EQ(named, QList<QByteArray>{"argument"});
+    EXPECT_EQ(rowsOf("r2")->get(battery).value("argument").toString(), "49");
+}
+
+// A robot that leaves the list takes its card's rows along; one that comes gets rows of its own.
+TEST_F(RobotsAdapterTest, RowsComeAndGoWithTheirRobots) {
+    std::vector<models::Robot> robots = threeRobots();
+    serve(robots);
+    fetch();
+    ASSERT_NE(rowsOf("r1"), nullptr);
+
+    robots.erase(robots.begin());
+    robots.push_back(robot("r4", "Di"));
+    serve(robots);
+    fetch();
+
+    EXPECT_EQ(rowsOf("r1"), nullptr);
+    ASSERT_NE(rowsOf("r4"), nullptr);
+    EXPECT_EQ(rowsOf("r4")->get(0).value("argument").toString(), "Di");
+    EXPECT_EQ(cards().count(), 3);
+}
 
 }  // namespace
 }  // namespace tallyvane::ui

@@ -375,6 +375,31 @@ TEST_F(RobotsViewModelTest, AnOpenCardCountsItsWaitLocationDownEverySecond) {
     vm.onPause();
 }
 
+// The cards' version tells a reader whether the cards changed: a fetch that raises and clears the flag
+// around an equal list leaves it; a new battery and an opened card count it up once each, a tap does not.
+TEST_F(RobotsViewModelTest, TheCardsVersionCountsUpOnlyWhenTheCardsChange) {
+    std::vector<models::Robot> robots = m_two;
+    answerRobots(robots);
+    auto& vm = create();
+    connect();
+    runOn(m_pool.executor(), vm.getRobots());
+    const RobotsState first = vm.state().value();
+    ASSERT_EQ(first.cards.size(), 2U);
+
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion);
+
+    robots[1].battery = 7;
+    answerRobots(robots);
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 1);
+
+    vm.toggleExpanded("r1");
+    EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
+    vm.onRobotClicked("r2");
+    EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
+}
+
 TEST_F(RobotsViewModelTest, ATappedCardAsksForItsTaskQueueUntilTheScreenTakesIt) {
     appState.setRobots(m_two, "test");
     auto& vm = create();

@@ -3,7 +3,7 @@
 // (and its occurrence among equal ids, so repeated ids stay distinct rows). Each new list is diffed against
 // the shown one: rows that left are removed, rows that stayed are moved into place, new rows are inserted,
 // and dataChanged is emitted only for rows whose record differs (==), naming only the roles whose value
-// changed. A row is converted for QML when first read and again only when its record changed, so a poll
+// changed. A row is converted for QML when first read and then only in the members that changed, so a poll
 // keeps the scroll position and re-evaluates no binding whose role did not change, and the rows no view
 // reached cost no conversion; an equal list emits nothing at all. Roles are the record's described
 // members, by name. GUI thread only.
@@ -114,20 +114,29 @@ void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::ve
         QList<int> changedRoles;
         bool unread = false;
         for (; end < rows && !(shown[end] == next[end]); ++end) {
-            shown[end] = next[end];
             QVariantList& before = m_values[end];
             // A row no view has read stays unconverted; the signal then names every role.
             if (before.isEmpty()) {
                 unread = true;
+                shown[end] = next[end];
                 continue;
             }
-            QVariantList values = valuesOf(next[end]);
-            for (qsizetype column = 0; column < values.size(); ++column) {
-                const int role = Qt::UserRole + static_cast<int>(column);
-                if (values[column] != before[column] && !changedRoles.contains(role))
-                    changedRoles.append(role);
-            }
-            before = std::move(values);
+            // Only the members that differ are converted again: a countdown tick changes one text of a row
+            // whose task is a whole record.
+            qsizetype column = 0;
+            boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>(
+                [&](auto member) {
+                    const int role = Qt::UserRole + static_cast<int>(column);
+                    if (!(shown[end].*member.pointer == next[end].*member.pointer)) {
+                        QVariant value = toVariant(next[end].*member.pointer);
+                        if (value != before[column]) {
+                            before[column] = std::move(value);
+                            if (!changedRoles.contains(role)) changedRoles.append(role);
+                        }
+                    }
+                    ++column;
+                });
+            shown[end] = next[end];
         }
         const QModelIndex first = index(static_cast<int>(row));
         const QModelIndex last = index(static_cast<int>(end - 1));

@@ -6,11 +6,19 @@
 #include "ui/bridge/ToastBinding.h"
 #include "ui/bridge/VariantConversion.h"
 
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
+
 #include <QPointer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tallyvane::ui {
@@ -22,10 +30,55 @@ namespace {
 
 const std::vector<std::string_view> kListedMembers{"robotTasks", "taskRows"};
 
-// The whole task: a task that changes in any field becomes a new row.
-std::string rowKey(const RobotTaskRow& row) {
-    return utility::toText(row.task);
+bool listed(std::string_view member) {
+    return std::find(kListedMembers.begin(), kListedMembers.end(), member) != kListedMembers.end();
 }
+
+// The members `state` shows, copied into `shown`; the listed ones are left as they are.
+void copyShown(const RobotTasksState& from, RobotTasksState& shown) {
+    boost::mp11::mp_for_each<boost::describe::describe_members<RobotTasksState, boost::describe::mod_public>>(
+        [&](auto member) {
+            if (!listed(member.name)) shown.*member.pointer = from.*member.pointer;
+        });
+}
+
+bool sameShown(const RobotTasksState& a, const RobotTasksState& b) {
+    bool same = true;
+    boost::mp11::mp_for_each<boost::describe::describe_members<RobotTasksState, boost::describe::mod_public>>(
+        [&](auto member) {
+            if (same && !listed(member.name)) same = a.*member.pointer == b.*member.pointer;
+        });
+    return same;
+}
+
+// A row's key is its whole task (a task that changes in any field becomes a new row). The text of a task
+// is remembered while the task stays as it is, so a countdown tick, which changes no task, works out none.
+class TaskKeys {
+public:
+    std::string operator()(const RobotTaskRow& row) {
+        Known& known = m_known[row.task.id];
+        if (!known.task || !(*known.task == row.task)) {
+            known.task = row.task;
+            known.key = utility::toText(row.task);
+        }
+        return known.key;
+    }
+
+    // Forgets the tasks that left the list, once they outnumber those in it.
+    void keepOnly(const std::vector<RobotTaskRow>& rows) {
+        if (m_known.size() <= 2 * rows.size()) return;
+        std::unordered_set<std::string> ids;
+        for (const RobotTaskRow& row : rows) ids.insert(row.task.id);
+        std::erase_if(m_known, [&](const auto& entry) { return !ids.contains(entry.first); });
+    }
+
+private:
+    struct Known {
+        std::optional<models::RobotTask> task;
+        std::string key;
+    };
+    std::unordered_map<std::string, Known> m_known;
+};
 
 }  // namespace
 
@@ -33,18 +86,25 @@ RobotTasksAdapter::RobotTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObje
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     const auto& state = m_viewModel->state();
     const RobotTasksState current = state.value();
+    // What `state` shows now; a change of the rows alone (a countdown tick) leaves it unconverted.
+    auto shown = std::make_shared<RobotTasksState>();
+    copyShown(current, *shown);
     setState(toVariantMap(current, kListedMembers));
+    auto keys = std::make_shared<TaskKeys>();
     auto* rows = new KeyedListModel(this);
-    rows->setRecords(current.taskRows, rowKey);
+    rows->setRecords(current.taskRows, std::ref(*keys));
     addList("taskRows", rows);
-    // One subscription feeds both the state map and the rows: every subscriber of the state is handed a copy
-    // of all the tasks and rows on each change, a countdown's included.
     QPointer<RobotTasksAdapter> self(this);
     QPointer<KeyedListModel> rowList(rows);
     auto subscription = std::make_shared<utility::ObservableValue<RobotTasksState>::Subscription>(
-        state.subscribe(guiExecutor(), [self, rowList](const RobotTasksState& s) {
-            if (rowList) rowList->setRecords(s.taskRows, rowKey);
-            if (self) self->setState(toVariantMap(s, kListedMembers));
+        state.subscribe(guiExecutor(), [self, rowList, shown, keys](const RobotTasksState& s) {
+            if (rowList) {
+                rowList->setRecords(s.taskRows, std::ref(*keys));
+                keys->keepOnly(s.taskRows);
+            }
+            if (!self || sameShown(s, *shown)) return;
+            copyShown(s, *shown);
+            self->setState(toVariantMap(s, kListedMembers));
         }));
     keep(std::move(subscription));
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);

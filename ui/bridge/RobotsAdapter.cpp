@@ -7,7 +7,10 @@
 #include "ui/bridge/VariantConversion.h"
 
 #include <QPointer>
+#include <QQmlEngine>
+#include <QSet>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,15 +21,30 @@
 namespace tallyvane::ui {
 
 using views::robots::RobotCard;
+using views::robots::RobotCardRow;
 using views::robots::RobotsState;
 
 namespace {
 
 const std::vector<std::string_view> kListedMembers{"robots", "cards", "navigateTo"};
 
-std::string cardKey(const RobotCard& card) {
+// The keys are read where they are, not copied: every delivery compares them for all the cards and rows.
+const std::string& cardKey(const RobotCard& card) {
     return card.robotId;
 }
+
+// A row's string key (and its occurrence among equal keys, as for the name and the wait-location line).
+const std::string& rowKey(const RobotCardRow& row) {
+    return row.key;
+}
+
+// The members the state map shows.
+struct Shown {
+    std::int32_t numRobots = 0;
+    bool refreshingData = false;
+    static Shown of(const RobotsState& s) { return {s.numRobots, s.refreshingData}; }
+    bool operator==(const Shown&) const = default;
+};
 
 }  // namespace
 
@@ -35,6 +53,7 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     const auto& state = m_viewModel->state();
     const RobotsState current = state.value();
     setState(toVariantMap(current, kListedMembers));
+    showRows(current.cards);
     auto* cards = new KeyedListModel(this);
     cards->setRecords(current.cards, cardKey);
     addList("cards", cards);
@@ -47,16 +66,27 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     std::function<void()> taken = [viewModel = std::weak_ptr<ViewModel>(m_viewModel)] {
         if (auto alive = viewModel.lock()) alive->onNavigationTaken();
     };
-    // One subscription feeds the state map, the cards and the navigation flag: every subscriber of the state
-    // is handed a copy of all the robots and cards on each change.
+    // One subscription feeds the state map, the cards and the navigation flag, each only when its own part
+    // changed: the fetch flag rises and falls around every fetch without the cards being looked at, and a
+    // new battery leaves the map alone. The card list signals only the cards that changed.
     QPointer<RobotsAdapter> self(this);
     QPointer<KeyedListModel> cardList(cards);
     auto raised = std::make_shared<bool>(false);
-    auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(
-        state.subscribe(guiExecutor(), [self, cardList, route, raised, move, taken](const RobotsState& s) {
-            if (cardList) cardList->setRecords(s.cards, cardKey);
+    auto shown = std::make_shared<Shown>(Shown::of(current));
+    auto cardsShown = std::make_shared<std::uint64_t>(current.cardsVersion);
+    auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
+        guiExecutor(), [self, cardList, route, raised, move, taken, shown, cardsShown](const RobotsState& s) {
             if (!self) return;
-            self->setState(toVariantMap(s, kListedMembers));
+            if (s.cardsVersion != *cardsShown) {
+                *cardsShown = s.cardsVersion;
+                self->showRows(s.cards);
+                if (cardList) cardList->setRecords(s.cards, cardKey);
+                self->dropRowsNotIn(s.cards);
+            }
+            if (const Shown now = Shown::of(s); now != *shown) {
+                *shown = now;
+                self->setState(toVariantMap(s, kListedMembers));
+            }
             if (s.navigateTo) *route = s.navigateTo;
             const bool turnedTrue = s.navigateTo.has_value() && !*raised;
             *raised = s.navigateTo.has_value();
@@ -67,6 +97,36 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
 }
 
 RobotsAdapter::~RobotsAdapter() = default;
+
+void RobotsAdapter::showRows(const std::vector<RobotCard>& cards) {
+    for (const RobotCard& card : cards) {
+        QPointer<KeyedListModel>& rows = m_rows[QString::fromStdString(card.robotId)];
+        if (!rows) {
+            rows = new KeyedListModel(this);
+            // Handed to QML by rowsOf(), yet the adapter's to delete.
+            QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
+        }
+        rows->setRecords(card.rows, rowKey);
+    }
+}
+
+void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
+    if (static_cast<std::size_t>(m_rows.size()) == cards.size()) return;
+    QSet<QString> kept;
+    for (const RobotCard& card : cards) kept.insert(QString::fromStdString(card.robotId));
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (*it) (*it)->deleteLater();
+        it = m_rows.erase(it);
+    }
+}
+
+QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
+    return m_rows.value(robotId).data();
+}
 
 void RobotsAdapter::onRefresh() {
     QPointer<RobotsAdapter> self(this);

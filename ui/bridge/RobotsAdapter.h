@@ -1,16 +1,22 @@
 #pragma once
 // The robots overview's adapter: the count and the fetch flag as `state`, the cards as `lists.cards` (keyed
-// by robot id, so a poll redraws only the cards that changed), the error texts as toasts, and a card's tap
-// as the move to that robot's task queue. Lives on the GUI thread.
+// by robot id, so a poll redraws only the cards that changed) and each card's rows as a list of its own
+// (so a new battery redraws only that text), the error texts as toasts, and a card's tap as the move to
+// that robot's task queue. Lives on the GUI thread.
 
 #include "core/views/robots/RobotsViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace tallyvane::ui {
+
+class KeyedListModel;
 
 class RobotsAdapter : public ViewModelAdapter {
     Q_OBJECT
@@ -25,12 +31,21 @@ public:
     Q_INVOKABLE void onRefresh();
     Q_INVOKABLE void toggleExpanded(const QString& robotId);
     Q_INVOKABLE void onRobotClicked(const QString& robotId);
+    // The rows of the card of `robotId` as a list model (roles key, argument, colour and title); null for a
+    // robot without a card.
+    Q_INVOKABLE QObject* rowsOf(const QString& robotId) const;
 
 signals:
     void refreshCompleted();
 
 private:
+    // Brings each card's row list up to `cards`: a card's list is made before its card is shown, and the
+    // list of a card that left is dropped after (see the subscription).
+    void showRows(const std::vector<views::robots::RobotCard>& cards);
+    void dropRowsNotIn(const std::vector<views::robots::RobotCard>& cards);
+
     std::shared_ptr<ViewModel> m_viewModel;
+    QHash<QString, QPointer<KeyedListModel>> m_rows;
 };
 
 }  // namespace tallyvane::ui

@@ -12,9 +12,9 @@ Rectangle {
 
     property bool connected: false
     property bool expanded: false
-    // The rows top to bottom: each a string key (empty: the argument as it is), its argument, a colour role
-    // ("Content" or a theme colour's name) and whether it is the bold title.
-    property var rows: []
+    // The rows top to bottom, a list model whose entries hold a string key (empty: the argument as it is),
+    // its argument, a colour role ("Content" or a theme colour's name) and whether it is the bold title.
+    property var rows: null
     // The string table, read once by the screen for all its cards: every read of Strings.texts copies the
     // whole table into a new script object.
     required property var texts
@@ -58,21 +58,22 @@ Rectangle {
         y: 16 + (root.headerHeight - height) / 2
         width: root.width - x - 16
 
-        // One text per row position, kept while the number of rows stays: a new row list changes
-        // only the texts whose row changed, where a list as the model would make every text anew.
+        // One text per row, kept while its row stays: a new battery rewrites that one text, and opening the
+        // card adds texts below the others.
         Repeater {
-            model: root.rows.length
+            // Its delegates are the column's children; the repeater itself draws nothing, so it stays out of
+            // the scene that every frame walks.
+            visible: false
+            model: root.rows
 
             Text {
-                required property int index
-                // Plain values, each signalling only a real change.
-                readonly property string rowKey: root.rows[index]?.key ?? ""
-                readonly property string argument: root.rows[index]?.argument ?? ""
-                readonly property string colour: root.rows[index]?.colour ?? "Content"
-                readonly property bool title: root.rows[index]?.title ?? false
+                required property string key
+                required property string argument
+                required property string colour
+                required property bool title
 
                 width: parent.width
-                text: rowKey.length > 0 ? Strings.format(root.texts[rowKey] ?? "", [argument]) : argument
+                text: key.length > 0 ? Strings.format(root.texts[key] ?? "", [argument]) : argument
                 color: colour === "Content" ? "#000000" : Theme[colour]
                 font.pixelSize: MaterialDefaults.bodyMedium
                 font.bold: title
@@ -98,6 +99,7 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: strip.pressed
+            visible: active
             sourceComponent: Rectangle {
                 radius: height / 2
                 color: "#000000"

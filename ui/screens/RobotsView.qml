@@ -92,7 +92,7 @@ BaseView {
                                 width: (cards.width - cards.columnSpacing * (root.columns - 1)) / root.columns
                                 connected: model.connected
                                 expanded: model.expanded
-                                rows: model.rows
+                                rows: root.vm.rowsOf(model.robotId)
                                 texts: root.texts
                                 onClicked: root.vm.onRobotClicked(model.robotId)
                                 onToggled: root.vm.toggleExpanded(model.robotId)

@@ -28,6 +28,9 @@ struct RobotsState {
     // One text of the string table as it read when the cards were made. A closed card is kept for an
     // unchanged robot only while this reads the same, so a change of language still redraws every card.
     std::string cardsLanguageSample;
+    // Counts up each time `cards` changes, so a reader can tell that the cards stayed as they were without
+    // comparing them (a fetch changes the fetch flag twice around one change of the cards).
+    std::uint64_t cardsVersion = 0;
 
     // "RobotsState(numRobots=2, robots=[...], refreshingData=false)": the cards and the navigation request
     // are the screen's drawing data and stay out of it.

@@ -3,7 +3,6 @@
 #include "core/models/StringKeys.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
-#include "core/utility/EditCopy.h"
 #include "core/utility/ExceptionKind.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/JsonEnum.h"
@@ -48,10 +47,17 @@ struct RobotsViewModel::Core {
           lifetimeScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel")),
           pollScope(utility::getNewCoroutineScope(contexts.io, "RobotsViewModel poll")) {}
 
-    // One atomic change of the state, its edit made on a copy (see editCopy).
+    // One atomic change of the state, its edit made on a copy and made again on a newer record when another
+    // change came first (as editCopy does); a change of the cards counts up their version.
     template <typename Edit>
     void updateState(Edit edit) {
-        utility::editCopy(state, std::move(edit));
+        for (;;) {
+            const auto current = state.snapshot();
+            RobotsState next = *current;
+            edit(next);
+            if (next.cards != current->cards) next.cardsVersion = current->cardsVersion + 1;
+            if (state.compareAndSet(current, std::move(next))) return;
+        }
     }
 
     RobotCard cardOf(const models::Robot& robot, bool expanded, utility::Instant now) const {
