@@ -2,7 +2,8 @@
 // A completion handler held outside any Asio operation until its outcome is known (a request waiting for its
 // reply, a message waiting for its turn on the wire). Like Asio's own pending operations it belongs to the
 // execution context of its executor: when that context shuts down, a handler still parked is destroyed with
-// it, uncalled, and with it the coroutine that waits and everything that coroutine holds. Safe from any thread.
+// it, uncalled, and with it the coroutine that waits and everything that coroutine holds. Safe from any
+// thread.
 
 #include "core/utility/Awaitable.h"
 
