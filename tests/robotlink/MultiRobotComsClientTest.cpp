@@ -266,6 +266,10 @@ struct GoneContextCase {
 class GoneContextTest : public MultiRobotComsClientTest,
                         public ::testing::WithParamInterface<GoneContextCase> {
 protected:
+    // The reply clock's tick may still run on the pool as the test ends: the pool stops before the clock
+    // goes.
+    ~GoneContextTest() override { m_pool.stop(); }
+
     // Runs `context` until `condition` holds; false when it has not after a generous while.
     static bool runUntil(boost::asio::io_context& context, const std::function<bool()>& condition) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -276,13 +280,14 @@ protected:
         }
         return true;
     }
+
+    // Stands still, so only a reply could end a wait.
+    utility::ManualClock replyClock;
 };
 
 // The calling coroutine belongs to its own I/O context: when that context goes while the request still waits
 // (for its turn on the wire, or for its reply), the call goes with it, whatever the link still holds.
 TEST_P(GoneContextTest, RequestWaitingWhenItsCallersContextGoesIsFreedWithItAndResumedByNobody) {
-    // Stands still, so only a reply could end the wait.
-    utility::ManualClock replyClock;
     MultiRobotComsClient link(m_dataStore, m_mdns, m_transport, m_tokens, m_strings, m_pool.executor(),
                               replyClock, m_options);
     link.addServerMessageListener(m_messageListener);
