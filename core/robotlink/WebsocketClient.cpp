@@ -229,6 +229,15 @@ std::shared_ptr<WebsocketClient::Session> WebsocketClient::currentSession() cons
     return m_session;
 }
 
+std::shared_ptr<WebsocketClient::Session> WebsocketClient::takeSessionIfCurrent(
+    const std::shared_ptr<Session>& session) {
+    std::lock_guard lock(m_mutex);
+    if (m_session != session) return nullptr;
+    m_clientId.clear();
+    m_currentlyConnectedIp.reset();
+    return std::exchange(m_session, nullptr);
+}
+
 std::shared_ptr<WebsocketClient::Session> WebsocketClient::takeSession() {
     std::lock_guard lock(m_mutex);
     m_clientId.clear();
@@ -247,7 +256,11 @@ void WebsocketClient::notifyErrorListeners(const std::exception_ptr& error) {
 }
 
 Awaitable<void> WebsocketClient::disconnect() {
-    auto session = takeSession();
+    auto closing = closeSession(takeSession());
+    co_await std::move(closing);
+}
+
+Awaitable<void> WebsocketClient::closeSession(std::shared_ptr<Session> session) {
     if (!session) co_return;
     auto state = co_await asio::this_coro::cancellation_state;
     if (state.cancelled() != asio::cancellation_type::none) {
@@ -392,13 +405,17 @@ Awaitable<void> WebsocketClient::listenForMessages() {
     if (failure) {
         Log::e("Error while listening for messages", failure);
         auto state = co_await asio::this_coro::cancellation_state;
-        if (state.cancelled() != asio::cancellation_type::none)
-            abandon(takeSession());
-        else
-            co_await disconnect();
+        // Only this listen's own session: by the time the reading ends, a newer one may be in place.
+        if (state.cancelled() != asio::cancellation_type::none) {
+            abandon(takeSessionIfCurrent(session));
+        } else {
+            auto closing = closeSession(takeSessionIfCurrent(session));
+            co_await std::move(closing);
+        }
         std::rethrow_exception(failure);
     }
-    co_await disconnect();
+    auto closing = closeSession(takeSessionIfCurrent(session));
+    co_await std::move(closing);
 }
 
 Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {

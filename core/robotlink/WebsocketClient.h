@@ -79,6 +79,11 @@ private:
     // Ends the session at once, without a closing handshake; for paths that may no longer wait.
     static void abandon(const std::shared_ptr<Session>& session);
     std::shared_ptr<Session> takeSession();
+    // Null when `session` is no longer the current one.
+    std::shared_ptr<Session> takeSessionIfCurrent(const std::shared_ptr<Session>& session);
+    // Closes `session` with a closing handshake, or at once when the caller is cancelled; null: nothing to
+    // do.
+    utility::Awaitable<void> closeSession(std::shared_ptr<Session> session);
     std::shared_ptr<Session> currentSession() const;
     void notifyErrorListeners(const std::exception_ptr& error);
     utility::Awaitable<void> readFrames(std::shared_ptr<Session> session);
