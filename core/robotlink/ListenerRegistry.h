@@ -12,6 +12,7 @@
 #include <boost/asio/strand.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,18 +34,27 @@ public:
         : m_state(std::make_shared<State>(std::move(executor), std::move(name))) {}
 
     void add(Handle handle) {
+        m_state->entries.fetch_add(1, std::memory_order_acq_rel);
         post([handle = std::move(handle)](State& state) { state.handles.push_back(handle); });
     }
 
     void remove(Handle handle) {
         post([handle = std::move(handle)](State& state) {
             auto found = std::find(state.handles.begin(), state.handles.end(), handle);
-            if (found != state.handles.end()) state.handles.erase(found);
+            if (found == state.handles.end()) return;
+            state.handles.erase(found);
+            state.entries.fetch_sub(1, std::memory_order_acq_rel);
         });
     }
 
+    // False when an event notified now would reach nobody.
+    bool hasListeners() const { return m_state->entries.load(std::memory_order_acquire) != 0; }
+
     // Calls every listener in list order. One that throws ends this delivery; later events are delivered.
     void notify(Event event) {
+        // Every handle added so far has been taken out again, so no task posted so far leaves one in the
+        // list: nobody would hear this event.
+        if (!hasListeners()) return;
         post([event = std::move(event)](State& state) {
             try {
                 for (const auto& handle : state.handles) (*handle)(event);
@@ -63,6 +73,9 @@ private:
         boost::asio::strand<utility::Executor> strand;
         std::string name;
         std::vector<Handle> handles;  // touched only on the strand
+        // Handles added, less those whose removal has run: zero only when the list is empty and no addition
+        // is still on its way to it.
+        std::atomic<std::size_t> entries{0};
     };
 
     template <typename Task>

@@ -3,6 +3,7 @@
 #include "core/resources/Res.h"
 #include "core/robotlink/FrameMask.h"
 #include "core/robotlink/ListenerRegistry.h"
+#include "core/robotlink/ParkedHandler.h"
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/ClientDisconnectedException.h"
@@ -17,14 +18,15 @@
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/this_coro.hpp>
+#include <boost/container/small_vector.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace tallyvane::robotlink {
 
@@ -50,27 +52,103 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
     co_return co_await std::move(running);
 }
 
-// What one waiting request holds: the latest matching reply, and a bell that wakes the waiting call when a
-// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link.
-struct ReplySlot {
-    explicit ReplySlot(utility::Executor waiter) : bell(std::move(waiter), 1) {}
+// What one waiting request holds: the latest matching reply, and the wake-up of the waiting call, rung when a
+// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link. A
+// ring resumes the waiting call on its own executor, in place when the ringing thread runs that executor, so
+// a reply reaches its caller straight from the read loop. A ring while nobody waits is kept for the next
+// wait. The waiting call is parked with its own context, which frees it should it go first.
+class ReplySlot : public std::enable_shared_from_this<ReplySlot> {
+public:
+    explicit ReplySlot(utility::Executor waiter) : m_waiterExecutor(std::move(waiter)) {}
 
-    std::mutex mutex;
-    std::optional<ZorvServerMessage> reply;
-    asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code)> bell;
-
-    void ring() { bell.try_send(boost::system::error_code{}); }
-    void put(const ZorvServerMessage& message) {
+    void put(ZorvServerMessage message) {
         {
-            std::lock_guard lock(mutex);
-            reply = message;
+            std::lock_guard lock(m_mutex);
+            m_reply = std::move(message);
         }
         ring();
     }
-    std::optional<ZorvServerMessage> get() {
-        std::lock_guard lock(mutex);
-        return reply;
+
+    // The reply, moved out: the waiting call takes it once.
+    std::optional<ZorvServerMessage> take() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_reply, std::nullopt);
     }
+
+    void ring() {
+        std::shared_ptr<ParkedHandler> woken;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_waiting) {
+                m_rung = true;
+                return;
+            }
+            woken = std::move(m_waiting);
+        }
+        woken->complete({}, ParkedHandler::InPlace::Allowed);
+    }
+
+    // The client is going: the waiting call, and any later wait, ends with operation_aborted, so that what
+    // the call holds is freed now rather than with its context.
+    void close() {
+        std::shared_ptr<ParkedHandler> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            ended = std::move(m_waiting);
+        }
+        if (ended) ended->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
+    }
+
+    // Completes at the next ring, or soon when a ring came since the last wait; a cancellation of the waiting
+    // call ends it with operation_aborted.
+    template <typename Token>
+    auto waitForRing(Token&& token) {
+        auto initiation = [](auto handler, std::shared_ptr<ReplySlot> self) {
+            auto cancellation = asio::get_associated_cancellation_slot(handler);
+            self->park(ParkedHandler::park(std::move(handler), self->m_waiterExecutor), cancellation);
+        };
+        return asio::async_initiate<Token, void(boost::system::error_code)>(initiation, token,
+                                                                            shared_from_this());
+    }
+
+private:
+    void park(std::shared_ptr<ParkedHandler> parked, asio::cancellation_slot cancellation) {
+        if (!parked) return;  // the waiting call's context is gone
+        // Before the wait is in place: once it is, a ring on another thread may resume the caller, whose next
+        // wait takes over the same cancellation slot.
+        if (cancellation.is_connected())
+            cancellation.assign([weak = std::weak_ptr<ParkedHandler>(parked)](asio::cancellation_type type) {
+                constexpr auto ending = asio::cancellation_type::terminal | asio::cancellation_type::partial |
+                                        asio::cancellation_type::total;
+                if ((type & ending) == asio::cancellation_type::none) return;
+                // Posted: the cancellation is emitted from the caller's own side, which is not ready to
+                // resume it.
+                if (auto cancelled = weak.lock())
+                    cancelled->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
+            });
+        boost::system::error_code outcome;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closed) {
+                outcome = asio::error::operation_aborted;
+            } else if (!m_rung) {
+                m_waiting = std::move(parked);
+                return;
+            } else {
+                m_rung = false;
+            }
+        }
+        // Never from inside the initiation: the caller is not suspended yet.
+        parked->complete(outcome, ParkedHandler::InPlace::Never);
+    }
+
+    const utility::Executor m_waiterExecutor;
+    std::mutex m_mutex;  // guards the four below; never held while a caller resumes
+    std::optional<ZorvServerMessage> m_reply;
+    std::shared_ptr<ParkedHandler> m_waiting;
+    bool m_rung = false;
+    bool m_closed = false;
 };
 
 // One request waiting for its reply: what pairing reads of the request, and where a matching reply goes.
@@ -81,9 +159,8 @@ struct ReplyWaiter {
     const ZorvClientMessage request;
     const std::shared_ptr<ReplySlot> slot;
 
-    void offer(const ZorvServerMessage& candidate) const {
-        if (candidate.id == request.id) Log::i("Received from server for id " + request.id);
-        if (MultiRobotComsClient::isReplyTo(request, candidate)) slot->put(candidate);
+    bool answeredBy(const ZorvServerMessage& candidate) const {
+        return MultiRobotComsClient::isReplyTo(request, candidate);
     }
 };
 
@@ -153,13 +230,27 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             return;
         }
         // A waiting request takes its reply straight from the read loop; the listeners hear of it in turn.
-        std::vector<std::shared_ptr<ReplyWaiter>> waiters;
+        // The slots are handed the reply outside the lock: a reply may resume its caller right here.
+        boost::container::small_vector<std::shared_ptr<ReplySlot>, 2> answered;
+        int sameId = 0;
         {
             std::lock_guard lock(replyWaitersMutex);
-            waiters = replyWaiters;
+            for (const auto& waiter : replyWaiters) {
+                if (waiter->request.id == message->id) ++sameId;
+                if (waiter->answeredBy(*message)) answered.push_back(waiter->slot);
+            }
         }
-        for (const auto& waiter : waiters) waiter->offer(*message);
-        serverMessageListeners.notify(std::move(*message));
+        if (sameId > 0 && Log::isLoggable(utility::LogLevel::INFO))
+            for (int i = 0; i < sameId; ++i) Log::i("Received from server for id " + message->id);
+        // Without listeners, the last slot takes the reply itself rather than a copy.
+        const bool heard = serverMessageListeners.hasListeners();
+        for (std::size_t i = 0; i < answered.size(); ++i) {
+            if (!heard && i + 1 == answered.size())
+                answered[i]->put(std::move(*message));
+            else
+                answered[i]->put(*message);
+        }
+        if (heard) serverMessageListeners.notify(std::move(*message));
     }
 
     Awaitable<void> connectToServer(std::shared_ptr<Core> self, models::RobotServerConnectionConfig config) {
@@ -311,7 +402,17 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
                                                                     ZorvClientMessage message,
                                                                     bool waitForResponse) {
         auto slot = std::make_shared<ReplySlot>(co_await asio::this_coro::executor);
-        std::shared_ptr<ReplyWaiter> waiter;
+        // Also when this coroutine is destroyed with its context while it waits.
+        struct ListedWaiter {
+            Core& core;
+            std::shared_ptr<ReplyWaiter> waiter;
+            void unlist() {
+                if (!waiter) return;
+                std::lock_guard lock(core.replyWaitersMutex);
+                std::erase(core.replyWaiters, std::exchange(waiter, nullptr));
+            }
+            ~ListedWaiter() { unlist(); }
+        } listed{*this, nullptr};
         std::optional<ZorvServerMessage> reply;
         std::exception_ptr failure;
         std::uint64_t link = 0;
@@ -319,11 +420,12 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             if (waitForResponse) {
                 // Only what pairing reads, not the payload. In place before the request goes out, so no
                 // reply can pass by unseen.
-                waiter = std::make_shared<ReplyWaiter>(
+                auto waiter = std::make_shared<ReplyWaiter>(
                     ZorvClientMessage{.id = message.id, .robotId = message.robotId, .type = message.type},
                     slot);
                 std::lock_guard lock(replyWaitersMutex);
                 replyWaiters.push_back(waiter);
+                listed.waiter = std::move(waiter);
             }
             link = linkGeneration.load();
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
@@ -343,10 +445,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (waiter) {
-            std::lock_guard lock(replyWaitersMutex);
-            std::erase(replyWaiters, waiter);
-        }
+        listed.unlist();
         if (!failure) co_return reply;
 
         Log::e("sendMessageToServer error for message: " + utility::toText(message), failure);
@@ -366,7 +465,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    // The wait is one receive on the slot's bell, rung by the matcher and by the reply clock: a single
+    // The wait is one wait on the slot's wake-up, rung by the matcher and by the reply clock: a single
     // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
     Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
                                               const std::string& requestId) {
@@ -379,10 +478,10 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             ~StopTicking() { core.stopTicking(slot); }
         } stop{*this, slot};
         for (;;) {
-            if (auto reply = slot->get()) co_return std::move(*reply);
+            if (auto reply = slot->take()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
             if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
-            auto ringing = slot->bell.async_receive(UseAwaitable{});
+            auto ringing = slot->waitForRing(UseAwaitable{});
             co_await std::move(ringing);
         }
     }
@@ -445,6 +544,12 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         listenScope.cancel();
         registrationScope.cancel();
         replyClockScope.cancel();
+        std::vector<std::shared_ptr<ReplyWaiter>> waiting;
+        {
+            std::lock_guard waitersLock(replyWaitersMutex);
+            waiting = replyWaiters;
+        }
+        for (const auto& waiter : waiting) waiter->slot->close();
     }
 
     storage::DataStoreRepository& dataStoreRepository;

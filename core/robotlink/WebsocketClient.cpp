@@ -4,7 +4,7 @@
 #include "core/resources/ResourceRoot.h"
 #include "core/robotlink/CertificatePin.h"
 #include "core/robotlink/FrameMask.h"
-#include "core/utility/AsyncMutex.h"
+#include "core/robotlink/ParkedHandler.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
@@ -12,8 +12,8 @@
 #include "core/utility/TimeoutException.h"
 
 #include <boost/asio/as_tuple.hpp>
-#include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 
 namespace tallyvane::robotlink {
@@ -45,6 +46,31 @@ std::filesystem::path defaultPinnedCertificatePath() {
     if (const char* setting = std::getenv(kPinnedCertificateSetting); setting && *setting) return setting;
     return resources::locateResourceRoot() / "key.cer";
 }
+
+namespace {
+
+// A message waiting for its turn on the wire, and the caller that hears how its write ended, parked with its
+// own context. A message dropped unsent (the strand's context went first) ends its caller's wait with
+// operation_aborted.
+struct PendingWrite {
+    PendingWrite(std::string text, std::shared_ptr<ParkedHandler> caller)
+        : message(std::move(text)), done(std::move(caller)) {}
+    PendingWrite(PendingWrite&&) noexcept = default;
+    PendingWrite& operator=(PendingWrite&&) noexcept = default;
+    ~PendingWrite() {
+        if (done) done->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
+    }
+
+    // On the caller's executor; in place when this thread already runs it.
+    void complete(boost::system::error_code error) {
+        std::exchange(done, nullptr)->complete(error, ParkedHandler::InPlace::Allowed);
+    }
+
+    std::string message;
+    std::shared_ptr<ParkedHandler> done;
+};
+
+}  // namespace
 
 struct WebsocketClient::Session {
     using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
@@ -67,7 +93,9 @@ struct WebsocketClient::Session {
     CertificatePin pin;
     asio::ssl::context tls;
     Stream ws;
-    utility::AsyncMutex writeLock;
+    // The messages to send, in order; the first is being written. Touched only on the strand. Pings and the
+    // closing handshake need no place here: Beast lets one of each wait beside a write.
+    std::deque<PendingWrite> writeQueue;
     std::atomic<bool> open{false};
     // A ping went out and its pong has not come back yet.
     std::atomic<bool> pongPending{false};
@@ -109,6 +137,9 @@ Awaitable<void> heldFailure(Awaitable<void> work, std::exception_ptr& failure) {
         failure = std::current_exception();
     }
 }
+
+// The most memory the reading keeps between frames.
+constexpr std::size_t kKeptReadBuffer = 1 << 20;
 
 struct Frame {
     beast::error_code error;
@@ -158,7 +189,9 @@ void WebsocketClient::addErrorListener(ErrorListener listener) {
 
 void WebsocketClient::addMessageListener(MessageListener listener) {
     std::lock_guard lock(m_mutex);
-    m_messageListeners.push_back(std::move(listener));
+    auto listeners = std::make_shared<std::vector<MessageListener>>(*m_messageListeners);
+    listeners->push_back(std::move(listener));
+    m_messageListeners = std::move(listeners);
 }
 
 void WebsocketClient::removeErrorListener(const ErrorListener& listener) {
@@ -169,8 +202,11 @@ void WebsocketClient::removeErrorListener(const ErrorListener& listener) {
 
 void WebsocketClient::removeMessageListener(const MessageListener& listener) {
     std::lock_guard lock(m_mutex);
-    auto found = std::find(m_messageListeners.begin(), m_messageListeners.end(), listener);
-    if (found != m_messageListeners.end()) m_messageListeners.erase(found);
+    auto found = std::find(m_messageListeners->begin(), m_messageListeners->end(), listener);
+    if (found == m_messageListeners->end()) return;
+    auto listeners = std::make_shared<std::vector<MessageListener>>(*m_messageListeners);
+    listeners->erase(listeners->begin() + (found - m_messageListeners->begin()));
+    m_messageListeners = std::move(listeners);
 }
 
 std::string WebsocketClient::getClientId() const {
@@ -193,6 +229,15 @@ std::shared_ptr<WebsocketClient::Session> WebsocketClient::currentSession() cons
     return m_session;
 }
 
+std::shared_ptr<WebsocketClient::Session> WebsocketClient::takeSessionIfCurrent(
+    const std::shared_ptr<Session>& session) {
+    std::lock_guard lock(m_mutex);
+    if (m_session != session) return nullptr;
+    m_clientId.clear();
+    m_currentlyConnectedIp.reset();
+    return std::exchange(m_session, nullptr);
+}
+
 std::shared_ptr<WebsocketClient::Session> WebsocketClient::takeSession() {
     std::lock_guard lock(m_mutex);
     m_clientId.clear();
@@ -211,7 +256,11 @@ void WebsocketClient::notifyErrorListeners(const std::exception_ptr& error) {
 }
 
 Awaitable<void> WebsocketClient::disconnect() {
-    auto session = takeSession();
+    auto closing = closeSession(takeSession());
+    co_await std::move(closing);
+}
+
+Awaitable<void> WebsocketClient::closeSession(std::shared_ptr<Session> session) {
     if (!session) co_return;
     auto state = co_await asio::this_coro::cancellation_state;
     if (state.cancelled() != asio::cancellation_type::none) {
@@ -220,7 +269,6 @@ Awaitable<void> WebsocketClient::disconnect() {
     }
     try {
         auto work = [session]() -> Awaitable<void> {
-            auto guard = co_await session->writeLock.scopedLock();
             auto token = asio::as_tuple(UseAwaitable{});
             websocket::close_reason normal(websocket::close_code::normal);
             co_await session->ws.async_close(normal, token);
@@ -357,48 +405,52 @@ Awaitable<void> WebsocketClient::listenForMessages() {
     if (failure) {
         Log::e("Error while listening for messages", failure);
         auto state = co_await asio::this_coro::cancellation_state;
-        if (state.cancelled() != asio::cancellation_type::none)
-            abandon(takeSession());
-        else
-            co_await disconnect();
+        // Only this listen's own session: by the time the reading ends, a newer one may be in place.
+        if (state.cancelled() != asio::cancellation_type::none) {
+            abandon(takeSessionIfCurrent(session));
+        } else {
+            auto closing = closeSession(takeSessionIfCurrent(session));
+            co_await std::move(closing);
+        }
         std::rethrow_exception(failure);
     }
-    co_await disconnect();
+    auto closing = closeSession(takeSessionIfCurrent(session));
+    co_await std::move(closing);
 }
 
 Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
+    // Already on the session's strand (see listenForMessages). One buffer serves every frame.
+    beast::flat_buffer buffer;
+    const std::size_t limit = m_options.maxMessageSize;
     for (;;) {
-        auto work = [session, limit = m_options.maxMessageSize]() -> Awaitable<Frame> {
-            // The message is read piecewise and held to the limit here rather than by Beast's own limit,
-            // whose closing handshake then waits on a peer that may never stop sending.
-            beast::flat_buffer buffer;
-            auto token = asio::as_tuple(UseAwaitable{});
-            beast::error_code error;
-            do {
-                const std::size_t room = limit + 1 - std::min(buffer.size(), limit);
-                const std::size_t piece = std::min<std::size_t>(room, 64 * 1024);
-                auto [failed, size] = co_await session->ws.async_read_some(buffer, piece, token);
-                (void)size;
-                error = failed;
-                if (!error && buffer.size() > limit) error = websocket::error::message_too_big;
-            } while (!error && !session->ws.is_message_done());
-            Frame read{error, session->ws.got_text(), {}, {}};
-            if (error == websocket::error::message_too_big) {
-                // Dropped without a closing handshake: nothing more of this peer is read.
-                session->open = false;
-                beast::error_code ignored;
-                beast::get_lowest_layer(session->ws).socket().close(ignored);
-                co_return read;
-            }
-            read.payload = beast::buffers_to_string(buffer.data());
+        // The message is read piecewise and held to the limit here rather than by Beast's own limit, whose
+        // closing handshake then waits on a peer that may never stop sending.
+        buffer.clear();
+        // A rare large message does not keep its memory for the rest of the session.
+        if (buffer.capacity() > kKeptReadBuffer) buffer.shrink_to_fit();
+        beast::error_code error;
+        do {
+            const std::size_t room = limit + 1 - std::min(buffer.size(), limit);
+            const std::size_t piece = std::min<std::size_t>(room, 64 * 1024);
+            auto reading = session->ws.async_read_some(buffer, piece, asio::as_tuple(UseAwaitable{}));
+            auto [failed, size] = co_await std::move(reading);
+            (void)size;
+            error = failed;
+            if (!error && buffer.size() > limit) error = websocket::error::message_too_big;
+        } while (!error && !session->ws.is_message_done());
+        Frame frame{error, session->ws.got_text(), {}, {}};
+        if (error == websocket::error::message_too_big) {
+            // Dropped without a closing handshake: nothing more of this peer is read.
+            session->open = false;
+            beast::error_code ignored;
+            beast::get_lowest_layer(session->ws).socket().close(ignored);
+        } else {
+            frame.payload = beast::buffers_to_string(buffer.data());
             if (error) {
                 session->open = false;
-                read.closeReason = session->ws.reason();
+                frame.closeReason = session->ws.reason();
             }
-            co_return read;
-        };
-        // Already on the session's strand (see listenForMessages).
-        Frame frame = co_await work();
+        }
         auto state = co_await asio::this_coro::cancellation_state;
         if (state.cancelled() != asio::cancellation_type::none)
             throw boost::system::system_error(asio::error::operation_aborted);
@@ -426,12 +478,12 @@ Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
         if (!frame.text) continue;
         if (Log::isLoggable(utility::LogLevel::INFO))
             Log::i("Websocket client received message: " + maskedFrameText(frame.payload));
-        std::vector<MessageListener> listeners;
+        std::shared_ptr<const std::vector<MessageListener>> listeners;
         {
             std::lock_guard lock(m_mutex);
             listeners = m_messageListeners;
         }
-        for (const auto& listener : listeners) (*listener)(frame.payload);
+        for (const auto& listener : *listeners) (*listener)(frame.payload);
     }
 }
 
@@ -449,7 +501,6 @@ Awaitable<void> WebsocketClient::keepAlive(std::shared_ptr<Session> session) {
                 beast::get_lowest_layer(session->ws).socket().close(ignored);
                 co_return;
             }
-            auto guard = co_await session->writeLock.scopedLock();
             session->pongPending = true;
             auto token = asio::as_tuple(UseAwaitable{});
             // A failed ping needs no handling here: the reading meets the same broken connection.
@@ -461,30 +512,51 @@ Awaitable<void> WebsocketClient::keepAlive(std::shared_ptr<Session> session) {
     }
 }
 
+template <typename Token>
+auto WebsocketClient::queueWrite(std::shared_ptr<Session> session, std::string message, Token&& token) {
+    auto initiation = [](auto handler, std::shared_ptr<Session> session, std::string message) {
+        Session& owner = *session;
+        auto caller = ParkedHandler::park(std::move(handler), owner.strand);
+        if (!caller) return;  // the caller's context is gone: nobody would hear of the write
+        // In place when the strand is free and this thread runs its executor, which is the common case.
+        asio::dispatch(owner.strand,
+                       [session = std::move(session),
+                        pending = PendingWrite(std::move(message), std::move(caller))]() mutable {
+                           session->writeQueue.push_back(std::move(pending));
+                           if (session->writeQueue.size() == 1) writeNext(std::move(session));
+                       });
+    };
+    return asio::async_initiate<Token, void(boost::system::error_code)>(initiation, token, std::move(session),
+                                                                        std::move(message));
+}
+
+void WebsocketClient::writeNext(std::shared_ptr<Session> session) {
+    Session& owner = *session;
+    owner.ws.text(true);
+    owner.ws.async_write(asio::buffer(owner.writeQueue.front().message),
+                         // Without an executor of its own the handler runs on the stream's, the strand.
+                         [session = std::move(session)](beast::error_code error, std::size_t) {
+                             PendingWrite written = std::move(session->writeQueue.front());
+                             session->writeQueue.pop_front();
+                             if (error && error != asio::error::operation_aborted) session->open = false;
+                             // The next write starts before the caller hears of this one, which may queue
+                             // another at once.
+                             if (!session->writeQueue.empty()) writeNext(session);
+                             written.complete(error);
+                         });
+}
+
 Awaitable<void> WebsocketClient::publishMessage(std::string message) {
     auto session = currentSession();
     // Returning quietly would tell the caller a request went out when it did not.
     if (!session) throw utility::ClientDisconnectedException();
     std::exception_ptr failure;
     try {
-        auto work = [session, message = std::move(message)]() -> Awaitable<void> {
-            auto guard = co_await session->writeLock.scopedLock();
-            session->ws.text(true);
-            auto token = asio::as_tuple(UseAwaitable{});
-            auto [error, size] = co_await session->ws.async_write(asio::buffer(message), token);
-            (void)size;
-            if (error) {
-                if (error != asio::error::operation_aborted) session->open = false;
-                throw boost::system::system_error(error);
-            }
-        };
-        // No cancellation reaches a started write: a frame cut half-way would end the link, and the write
-        // is short. A cancelled caller learns of it once the frame is out. (Boost 1.81's co_spawn may also
-        // hand a cancellation on through a signal the write's end has already freed.)
-        auto writing =
-            asio::co_spawn(session->strand, std::move(work),
-                           asio::bind_cancellation_slot(asio::cancellation_slot(), UseAwaitable{}));
-        co_await std::move(writing);
+        // No cancellation reaches a queued or started write: a frame cut half-way would end the link, and the
+        // write is short. A cancelled caller learns of it once the frame is out.
+        auto writing = queueWrite(session, std::move(message), asio::as_tuple(UseAwaitable{}));
+        auto [error] = co_await std::move(writing);
+        if (error) throw boost::system::system_error(error);
     } catch (...) {
         failure = std::current_exception();
     }

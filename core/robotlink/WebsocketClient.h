@@ -1,8 +1,9 @@
 #pragma once
 // The WebSocket link to the robot server over TLS (Boost.Beast on OpenSSL), trusting the server only by the
 // pinned certificate. Its operations run on the caller's coroutine; the socket's own work runs on a strand
-// of the caller's executor, so connect, listen and publish may come from different threads. The fields are
-// guarded by a plain mutex that is never held across a suspension.
+// of the caller's executor, so connect, listen and publish may come from different threads. Messages to send
+// wait in a queue on that strand. The fields are guarded by a plain mutex that is never held across a
+// suspension.
 
 #include "core/models/RobotServerConnectionConfig.h"
 #include "core/robotlink/IMdnsService.h"
@@ -78,11 +79,21 @@ private:
     // Ends the session at once, without a closing handshake; for paths that may no longer wait.
     static void abandon(const std::shared_ptr<Session>& session);
     std::shared_ptr<Session> takeSession();
+    // Null when `session` is no longer the current one.
+    std::shared_ptr<Session> takeSessionIfCurrent(const std::shared_ptr<Session>& session);
+    // Closes `session` with a closing handshake, or at once when the caller is cancelled; null: nothing to
+    // do.
+    utility::Awaitable<void> closeSession(std::shared_ptr<Session> session);
     std::shared_ptr<Session> currentSession() const;
     void notifyErrorListeners(const std::exception_ptr& error);
     utility::Awaitable<void> readFrames(std::shared_ptr<Session> session);
     // Runs beside readFrames until it is cancelled; never returns by itself.
     utility::Awaitable<void> keepAlive(std::shared_ptr<Session> session);
+    // Sends `message` after those queued before it, on the session's strand.
+    template <typename Token>
+    static auto queueWrite(std::shared_ptr<Session> session, std::string message, Token&& token);
+    // On the strand, with the first queued message not yet written.
+    static void writeNext(std::shared_ptr<Session> session);
     utility::Awaitable<std::shared_ptr<Session>> open(const std::string& address, std::string clientId,
                                                       const models::RobotServerConnectionConfig& config);
 
@@ -93,7 +104,9 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<ErrorListener> m_errorListeners;
-    std::vector<MessageListener> m_messageListeners;
+    // Replaced whole on every change, so each frame takes the list with one copy of a pointer.
+    std::shared_ptr<const std::vector<MessageListener>> m_messageListeners =
+        std::make_shared<const std::vector<MessageListener>>();
     std::shared_ptr<Session> m_session;
     std::string m_clientId;
     std::optional<std::string> m_currentlyConnectedIp;

@@ -8,10 +8,16 @@
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/ManualClock.h"
 #include "tests/robotlink/RobotClientFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace tallyvane::robotlink {
 namespace {
@@ -248,6 +254,96 @@ TEST_F(MultiRobotComsClientTest, CallersCancellationIsNoTimeOutAndKeepsTheLink) 
     EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
     EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
     EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED));
+}
+
+struct GoneContextCase {
+    friend void PrintTo(const GoneContextCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    // False: the I/O pool is stopped before the request, so its frame is never written.
+    bool linkRuns;
+};
+
+class GoneContextTest : public MultiRobotComsClientTest,
+                        public ::testing::WithParamInterface<GoneContextCase> {
+protected:
+    // The reply clock's tick may still run on the pool as the test ends: the pool stops before the clock
+    // goes.
+    ~GoneContextTest() override { m_pool.stop(); }
+
+    // Runs `context` until `condition` holds; false when it has not after a generous while.
+    static bool runUntil(boost::asio::io_context& context, const std::function<bool()>& condition) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            context.restart();
+            context.run_one_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // Stands still, so only a reply could end a wait.
+    utility::ManualClock replyClock;
+};
+
+// The calling coroutine belongs to its own I/O context: when that context goes while the request still waits
+// (for its turn on the wire, or for its reply), the call goes with it, whatever the link still holds.
+TEST_P(GoneContextTest, RequestWaitingWhenItsCallersContextGoesIsFreedWithItAndResumedByNobody) {
+    MultiRobotComsClient link(m_dataStore, m_mdns, m_transport, m_tokens, m_strings, m_pool.executor(),
+                              replyClock, m_options);
+    link.addServerMessageListener(m_messageListener);
+    runOn(m_pool.executor(), link.connectToServer(config()));
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    if (!GetParam().linkRuns) m_pool.stop();
+
+    auto callerContext = std::make_unique<boost::asio::io_context>();
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> heldByTheCall = held;
+    std::atomic<bool> resumed{false};
+    boost::asio::co_spawn(
+        utility::Executor(callerContext->get_executor()),
+        [](MultiRobotComsClient& c, std::shared_ptr<int>) -> utility::Awaitable<void> {
+            auto sending = c.sendMessageToServer({.id = "parked", .type = ClientType::RunRobotAction}, true);
+            co_await std::move(sending);
+        }(link, std::move(held)),
+        [&resumed](std::exception_ptr) { resumed = true; });
+    if (GetParam().linkRuns) {
+        // The reply clock starts as the request begins to wait for its reply.
+        ASSERT_TRUE(runUntil(*callerContext, [&] { return replyClock.sleeperCount() == 1; }));
+    } else {
+        while (callerContext->poll() != 0) {
+        }
+    }
+    ASSERT_FALSE(heldByTheCall.expired());
+
+    callerContext.reset();
+    EXPECT_TRUE(heldByTheCall.expired());
+    EXPECT_FALSE(resumed);
+    if (!GetParam().linkRuns) return;
+    m_server.sendText(
+        ZorvServerMessage{.id = "parked", .type = ServerType::Acknowledge, .acknowledge = Acknowledge{}}
+            .toJson());
+    EXPECT_TRUE(m_messages.waitFor([](const ZorvServerMessage& m) { return m.id == "parked"; }));
+    EXPECT_FALSE(resumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, GoneContextTest,
+                         ::testing::Values(GoneContextCase{"ForItsReply", true},
+                                           GoneContextCase{"ForItsTurnOnTheWire", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MultiRobotComsClientTest, RequestStillWaitingWhenTheClientGoesEndsAborted) {
+    auto link = std::make_unique<MultiRobotComsClient>(m_dataStore, m_mdns, m_transport, m_tokens, m_strings,
+                                                       m_pool.executor(), m_clock, m_options);
+    runOn(m_pool.executor(), link->connectToServer(config()));
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
+    auto waiting = boost::asio::co_spawn(
+        m_pool.executor(),
+        link->sendMessageToServer({.id = "orphan", .type = ClientType::RunRobotAction}, true),
+        boost::asio::use_future);
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+
+    link.reset();
+    EXPECT_THROW(waiting.get(), boost::system::system_error);
 }
 
 TEST_F(MultiRobotComsClientTest, SendWithoutLinkRaisesClientDisconnectedAndTellsNoListener) {

@@ -50,7 +50,11 @@ protected:
         m_server.certificate().writeDer(m_pinPath);
         m_mdns.answer("Venue Server", m_server.address());
     }
-    ~WebsocketClientTest() override { m_scope.cancel(); }
+    ~WebsocketClientTest() override {
+        m_scope.cancel();
+        // A collector cancelled at the gate leaves it on the pool; the gate's timers must go before the pool.
+        while (m_gate.sleeperCount() != 0) std::this_thread::yield();
+    }
 
     WebsocketClient::Options options() const {
         WebsocketClient::Options o;
