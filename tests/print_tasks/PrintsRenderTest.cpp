@@ -166,6 +166,21 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     config::setBUY_PRINTER_LINK("");
 }
 
+// The tab's first frame, header and printing switch included, is made of plain items and the toolkit's
+// templates: the Controls module and its style stay unloaded until a dialog that needs them opens.
+TEST_F(PrintsRenderTest, FirstFrameLoadsNoControlsModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    storeSamples();
+    auto& vm = showPrintTasks();
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(render.showsText("Enable printing"));
+    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+}
+
 TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
     setPrinter(PrinterConnectionStatus::CONNECTED);
     storeSamples();

@@ -141,6 +141,16 @@ protected:
     std::unique_ptr<fixtures::RenderCheck> render;
 };
 
+// The grid's first frame is made of plain items and the toolkit's templates; the dialogs that need the
+// Controls module load it on their first opening only.
+TEST_F(QuickActionsScreenTest, FirstFrameLoadsNoControlsModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+    open();
+    ASSERT_NE(waitFor("filter:Kiosk"), nullptr);
+    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+}
+
 TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcceptance) {
     connect();
     open();

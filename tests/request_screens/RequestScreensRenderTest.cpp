@@ -76,6 +76,22 @@ TEST_F(RequestScreensRenderTest, EmptyList) {
     viewModel->clear();
 }
 
+// The list's first frame is made of plain items: the Controls module and its style stay unloaded.
+TEST_F(RequestScreensRenderTest, ListLoadsNoControlsModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+    world.setRequests({guestRequest("p-1", "Agua", "Water")});
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render;
+        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        ASSERT_TRUE(render.showsText("Agua (Water)"));
+        EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+    }
+    viewModel->clear();
+}
+
 // One detail, drawn as the staff see it.
 struct DetailCase {
     std::string name;

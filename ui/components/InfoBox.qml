@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tallyvane
 
 // A hint in a full-width white box with a 2 dp sky-blue border and 8 dp corners, an outlined info icon
-// before it. The content is `text` or the children; a Label inside that sets no colour is sky blue.
+// before it. The content is `text` (in sky blue) or the children, which colour themselves: the box takes no
+// Controls style, so a page showing it loads none.
 Rectangle {
     id: root
 
@@ -18,7 +17,6 @@ Rectangle {
     radius: 8
     border.width: 2
     border.color: Theme.SkyBlue
-    Material.foreground: Theme.SkyBlue
 
     Row {
         id: row
@@ -42,11 +40,12 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 24 - row.spacing
 
-            Label {
+            Text {
                 width: parent.width
                 visible: root.text.length > 0
                 text: root.text
                 font.pixelSize: MaterialDefaults.bodyLarge
+                color: Theme.SkyBlue
                 wrapMode: Text.Wrap
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // The scrolling list of one prints mode: a header with the count, the hint and the printing controls (or the
@@ -45,7 +44,7 @@ Item {
             width: list.width - 2
             bottomPadding: Theme.ItemTopBottomSpacing
 
-            Label {
+            Text {
                 objectName: "countLine"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -59,10 +58,11 @@ Item {
             InfoBox {
                 width: parent.width
 
-                Label {
+                Text {
                     width: parent.width
                     text: Strings.texts["print_tasks_hint"] ?? ""
                     font.pixelSize: MaterialDefaults.bodyLarge
+                    color: Theme.SkyBlue
                     wrapMode: Text.Wrap
                 }
 
@@ -71,7 +71,7 @@ Item {
                     width: parent.width
                     height: printingSwitch.height
 
-                    Label {
+                    Text {
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: Strings.texts["enable_prints"] ?? ""

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // The prints tab: the mode selector, the list of the mode shown (one list per mode, so each keeps its scroll

@@ -3,6 +3,8 @@ import Tallyvane
 
 // The quick-actions page: the grid of quick actions under the link band, pull to refresh, Edit (or Cancel
 // and Save) in the top bar, and the dialogs of an action's steps, each shown while its state field says so.
+// The dialogs with text fields or Controls lists are named by their files, so the page opens their types (and
+// the Controls module) only on their first opening.
 BaseView {
     id: root
 
@@ -100,19 +102,18 @@ BaseView {
         id: customerInfoSlot
 
         show: root.state.showCustomerInfoAlert
-
-        sourceComponent: CustomerInfoAlert {
-            id: customerInfoAlert
-
-            objectName: "customerInfoAlert"
-            show: customerInfoSlot.shown
-            initialCustomerInfo: root.state.initialCustomerInfo
-            customerInfoOptional: root.intent === "DELIVER"
-            pendingTask: root.state.pendingTask
-            existingCustomerCount: customerInfoAlert.show ? root.vm.existingCustomerCount() : 0
-            onDismiss: root.vm.dismissAlerts()
-            onSubmit: customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo)
-            onSelectExistingCustomer: root.vm.onSelectExistingCustomer()
+        source: "../dialogs/CustomerInfoAlert.qml"
+        onLoaded: {
+            const dialog = customerInfoSlot.item
+            dialog.objectName = "customerInfoAlert"
+            dialog.initialCustomerInfo = Qt.binding(() => root.state.initialCustomerInfo)
+            dialog.customerInfoOptional = Qt.binding(() => root.intent === "DELIVER")
+            dialog.pendingTask = Qt.binding(() => root.state.pendingTask)
+            dialog.existingCustomerCount = Qt.binding(() => dialog.show ? root.vm.existingCustomerCount() : 0)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.submit.connect(customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo))
+            dialog.selectExistingCustomer.connect(() => root.vm.onSelectExistingCustomer())
+            dialog.show = Qt.binding(() => customerInfoSlot.shown)
         }
     }
 
@@ -120,15 +121,16 @@ BaseView {
         id: locationSlot
 
         show: root.state.showLocationAlert
-
-        sourceComponent: LocationAlert {
-            objectName: "locationAlert"
-            show: locationSlot.shown
-            title: root.state.locationAlertTitle
-            locations: root.state.locations
-            highlightLocations: root.state.highlightLocations
-            onDismiss: root.vm.dismissAlerts()
-            onLocationSelected: location => root.vm.onLocationSelected(location)
+        source: "../dialogs/LocationAlert.qml"
+        onLoaded: {
+            const dialog = locationSlot.item
+            dialog.objectName = "locationAlert"
+            dialog.title = Qt.binding(() => root.state.locationAlertTitle)
+            dialog.locations = Qt.binding(() => root.state.locations)
+            dialog.highlightLocations = Qt.binding(() => root.state.highlightLocations)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.locationSelected.connect(location => root.vm.onLocationSelected(location))
+            dialog.show = Qt.binding(() => locationSlot.shown)
         }
     }
 
@@ -190,18 +192,20 @@ BaseView {
         id: manualInputSlot
 
         show: root.state.showKeyboardInputAlert
-
-        sourceComponent: ManualInputAlert {
-            objectName: "manualInputAlert"
-            show: manualInputSlot.shown
-            title: root.state.manualInputAlertTitle
-            confirmButtonText: Strings.texts["next"] ?? ""
-            requireText: root.state.isManualInputRequired
-            initialValue: root.state.initialManualInputAlertText
-            autoFocus: root.intent === "PICKUP_DELIVER" || root.intent === "MESSAGE_FROM_STAFF"
-            onDismiss: root.vm.dismissAlerts()
-            onSubmit: text => root.vm.onTextSubmitted(text)
-            onValueChange: text => root.vm.onManualInputTextChanged(text)
+        source: "../dialogs/ManualInputAlert.qml"
+        onLoaded: {
+            const dialog = manualInputSlot.item
+            dialog.objectName = "manualInputAlert"
+            dialog.title = Qt.binding(() => root.state.manualInputAlertTitle)
+            dialog.confirmButtonText = Qt.binding(() => Strings.texts["next"] ?? "")
+            dialog.requireText = Qt.binding(() => root.state.isManualInputRequired)
+            dialog.initialValue = Qt.binding(() => root.state.initialManualInputAlertText)
+            dialog.autoFocus = Qt.binding(() => root.intent === "PICKUP_DELIVER"
+                                          || root.intent === "MESSAGE_FROM_STAFF")
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.submit.connect(text => root.vm.onTextSubmitted(text))
+            dialog.valueChange.connect(text => root.vm.onManualInputTextChanged(text))
+            dialog.show = Qt.binding(() => manualInputSlot.shown)
         }
     }
 
@@ -209,12 +213,13 @@ BaseView {
         id: routeExtrasSlot
 
         show: root.state.showRouteExtrasAlert
-
-        sourceComponent: RouteExtrasAlert {
-            objectName: "routeExtrasAlert"
-            show: routeExtrasSlot.shown
-            onDismiss: root.vm.dismissAlerts()
-            onSubmit: routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras)
+        source: "../dialogs/RouteExtrasAlert.qml"
+        onLoaded: {
+            const dialog = routeExtrasSlot.item
+            dialog.objectName = "routeExtrasAlert"
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.submit.connect(routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras))
+            dialog.show = Qt.binding(() => routeExtrasSlot.shown)
         }
     }
 
@@ -222,12 +227,13 @@ BaseView {
         id: standbyTimeSlot
 
         show: root.state.showStandbyTimeAlert
-
-        sourceComponent: StandbyTimeAlert {
-            objectName: "standbyTimeAlert"
-            show: standbyTimeSlot.shown
-            onDismiss: root.vm.dismissAlerts()
-            onNext: timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait)
+        source: "../dialogs/StandbyTimeAlert.qml"
+        onLoaded: {
+            const dialog = standbyTimeSlot.item
+            dialog.objectName = "standbyTimeAlert"
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.next.connect(timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait))
+            dialog.show = Qt.binding(() => standbyTimeSlot.shown)
         }
     }
 
