@@ -83,6 +83,18 @@ protected:
         runOn(parts.pool.executor(), parts.appState.setPrintTasks(queued));
     }
 
+    // The sample prints stored and the tab resumed, with the printer in `status`.
+    ui::PrintTasksAdapter& showSamples(PrinterConnectionStatus status) {
+        setPrinter(status);
+        storeSamples();
+        return showPrintTasks();
+    }
+
+    // The tab's page drawn over `vm`.
+    static ::testing::AssertionResult draw(fixtures::RenderCheck& render, ui::PrintTasksAdapter& vm) {
+        return render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}});
+    }
+
     // The resumed prints tab, once its three lists are read and its refreshes are over.
     ui::PrintTasksAdapter& showPrintTasks() {
         viewModel = parts.printTasks(ui::guiExecutor(), resources);
@@ -123,15 +135,13 @@ class PrintsModeRenderTest : public PrintsRenderTest, public ::testing::WithPara
 
 TEST_P(PrintsModeRenderTest, DrawsTheListOfTheModeWithTheSamplePrints) {
     const ModeCase& c = GetParam();
-    setPrinter(PrinterConnectionStatus::CONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     viewModel->onPrintTasksModeChanged(c.mode);
     ASSERT_TRUE(settles([](const PrintTasksState& s) {
         return s.currentRows.size() == 5 && s.oldRows.size() == 5 && s.remoteRows.size() == 5;
     }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     QStringList texts{"Print tasks",          "Current",         "Previous", "Remote",
                       "Total print tasks: 5", "Fake print tasks"};
     for (const char* text : c.texts) texts.append(QString::fromUtf8(text));
@@ -151,14 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     config::setBUY_PRINTER_LINK("https://shop.example/printer");
-    setPrinter(PrinterConnectionStatus::DISCONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::DISCONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) {
         return s.showBuyPrinter && s.printTasksMode == PrintTasksMode::OldPrintTasks && s.oldRows.size() == 5;
     }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     EXPECT_TRUE(
         render.check("prints-buy-printer", {"Buy a printer", "Previous", "Remote", "Location: Table 4"}));
     EXPECT_FALSE(render.showsText("Enable printing"));
@@ -171,40 +179,34 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
 TEST_F(PrintsRenderTest, FirstFrameLoadsNoControlsModule) {
     if (fixtures::RenderCheck::controlsModuleLoaded())
         GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
-    setPrinter(PrinterConnectionStatus::CONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     ASSERT_TRUE(render.showsText("Enable printing"));
     EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
 }
 
 TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
-    setPrinter(PrinterConnectionStatus::CONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
     viewModel->onPrintTaskSelected(viewModel->state().value().currentPrintTasks.at(2));
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return !s.printPreviewText.empty(); }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     EXPECT_TRUE(render.check("prints-preview", {"Print preview", "Close", "Venue", "3"}));
 }
 
 // The lists of the modes not shown are made when their mode first shows, and kept from then on.
 TEST_F(PrintsRenderTest, EachModesListIsMadeWhenItFirstShowsAndKeepsItsScrollPosition) {
-    setPrinter(PrinterConnectionStatus::CONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     viewModel->onPrintTasksModeChanged(PrintTasksMode::OldPrintTasks);
     ASSERT_TRUE(settles([](const PrintTasksState& s) {
         return s.printTasksMode == PrintTasksMode::OldPrintTasks && s.oldRows.size() == 5 &&
                s.remoteRows.size() == 5;
     }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     QQuickItem* old = render.find("oldPrintTasksList");
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(render.find("currentPrintTasksList"), nullptr);
@@ -243,12 +245,10 @@ class PrintsDialogTest : public PrintsRenderTest, public ::testing::WithParamInt
 // A dialog is made on its first opening, not with the page, and kept once closed.
 TEST_P(PrintsDialogTest, IsMadeOnItsFirstOpeningAndKeptWhenClosed) {
     const DialogCase& c = GetParam();
-    setPrinter(PrinterConnectionStatus::CONNECTED);
-    storeSamples();
-    auto& vm = showPrintTasks();
+    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(draw(render, vm));
     auto dialog = [&] { return render.root()->findChild<QObject*>(c.objectName); };
     EXPECT_EQ(dialog(), nullptr);
 
