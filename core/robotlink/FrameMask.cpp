@@ -1,5 +1,6 @@
 #include "core/robotlink/FrameMask.h"
 
+#include "core/utility/JsonBytes.h"
 #include "core/utility/JsonErrors.h"
 #include "core/utility/JsonReader.h"
 #include "core/utility/JsonWriter.h"
@@ -9,7 +10,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace tallyvane::robotlink {
 
@@ -49,17 +49,11 @@ public:
         }
         std::size_t characters = 2;
         // Eight bytes at a time while none needs an escape: one character per byte that starts one.
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
         std::size_t at = 0;
         for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + at, sizeof word);
-            const std::uint64_t special = hasZeroByte(word ^ (kOnes * '"')) |
-                                          hasZeroByte(word ^ (kOnes * '\\')) |
-                                          ((word - kOnes * 0x20) & ~word & kHighs);
-            if (special != 0) break;
+            const std::uint64_t word = utility::json_bytes::wordAt(text.data() + at);
+            if (utility::json_bytes::hasSpecialByte(word)) break;
             // A byte 10xxxxxx continues a character.
             const std::uint64_t continuing = word & ~(word << 1) & kHighs;
             characters += sizeof word - static_cast<std::size_t>(std::popcount(continuing));

@@ -13,7 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -63,8 +62,6 @@ protected:
     RequestScreensEndToEndTest() {
         strings = &resources;
         m_server.onText([this](const std::string& frame) { return serve(frame); });
-        // Wakes Qt's loop now and then, so a wait for what never comes ends after its rounds.
-        heartbeat.start(10);
     }
 
     ~RequestScreensEndToEndTest() override {
@@ -194,7 +191,6 @@ protected:
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
     fixtures::FakeNotificationPermission notifications;
     std::chrono::nanoseconds navNow = 100s;
-    QTimer heartbeat;
     std::unique_ptr<views::Navigator> navigator;
     std::unique_ptr<ui::AppShell> shell;
 

@@ -2,11 +2,11 @@
 // The one application object of a UI test process, on the offscreen platform, and a way to run Qt's loop
 // until something has happened.
 
+#include "tests/fixtures/QtLoop.h"
 #include "ui/shell/AppShell.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <functional>
 
@@ -28,16 +28,9 @@ inline QGuiApplication& guiApp() {
     return *app;
 }
 
-// Runs Qt's loop until `done` holds, waiting for each next event (a delivery, an animation's tick); a
-// bounded number of rounds, not a time. A heartbeat ends each wait within a few milliseconds, so a condition
-// that only time brings (a test clock that `done` itself moves, a thread's result) is still looked at again
-// when nothing else happens, instead of the loop waiting for an event that never comes.
+// Runs Qt's loop until `done` holds (see fixtures::processUntil).
 inline bool processUntil(const std::function<bool()>& done, int rounds = 10000) {
-    QTimer heartbeat;
-    heartbeat.start(5);
-    for (int i = 0; i < rounds && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return done();
+    return fixtures::processUntil(done, rounds);
 }
 
 }  // namespace tallyvane::ui

@@ -3,11 +3,9 @@
 #include "core/utility/TextForm.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/KeyedListModel.h"
+#include "ui/bridge/ShownMembers.h"
 #include "ui/bridge/ToastBinding.h"
 #include "ui/bridge/VariantConversion.h"
-
-#include <boost/describe/members.hpp>
-#include <boost/mp11/algorithm.hpp>
 
 #include <QPointer>
 
@@ -29,27 +27,6 @@ using views::robot_tasks::RobotTasksState;
 namespace {
 
 const std::vector<std::string_view> kListedMembers{"robotTasks", "taskRows"};
-
-bool listed(std::string_view member) {
-    return std::find(kListedMembers.begin(), kListedMembers.end(), member) != kListedMembers.end();
-}
-
-// The members `state` shows, copied into `shown`; the listed ones are left as they are.
-void copyShown(const RobotTasksState& from, RobotTasksState& shown) {
-    boost::mp11::mp_for_each<boost::describe::describe_members<RobotTasksState, boost::describe::mod_public>>(
-        [&](auto member) {
-            if (!listed(member.name)) shown.*member.pointer = from.*member.pointer;
-        });
-}
-
-bool sameShown(const RobotTasksState& a, const RobotTasksState& b) {
-    bool same = true;
-    boost::mp11::mp_for_each<boost::describe::describe_members<RobotTasksState, boost::describe::mod_public>>(
-        [&](auto member) {
-            if (same && !listed(member.name)) same = a.*member.pointer == b.*member.pointer;
-        });
-    return same;
-}
 
 // A row's key is its whole task (a task that changes in any field becomes a new row). The text of a task
 // is remembered while the task stays as it is, so a countdown tick, which changes no task, works out none.
@@ -87,8 +64,7 @@ RobotTasksAdapter::RobotTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObje
     const auto& state = m_viewModel->state();
     const RobotTasksState current = state.value();
     // What `state` shows now; a change of the rows alone (a countdown tick) leaves it unconverted.
-    auto shown = std::make_shared<RobotTasksState>();
-    copyShown(current, *shown);
+    auto shown = std::make_shared<ShownMembers<RobotTasksState>>(current, kListedMembers);
     setState(toVariantMap(current, kListedMembers));
     auto keys = std::make_shared<TaskKeys>();
     auto* rows = new KeyedListModel(this);
@@ -102,8 +78,7 @@ RobotTasksAdapter::RobotTasksAdapter(std::shared_ptr<ViewModel> viewModel, QObje
                 rowList->setRecords(s.taskRows, std::ref(*keys));
                 keys->keepOnly(s.taskRows);
             }
-            if (!self || sameShown(s, *shown)) return;
-            copyShown(s, *shown);
+            if (!self || !shown->changedBy(s)) return;
             self->setState(toVariantMap(s, kListedMembers));
         }));
     keep(std::move(subscription));

@@ -3,6 +3,7 @@
 #include "core/views/Navigator.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/KeyedListModel.h"
+#include "ui/bridge/ShownMembers.h"
 #include "ui/bridge/ToastBinding.h"
 #include "ui/bridge/VariantConversion.h"
 
@@ -38,14 +39,6 @@ const std::string& rowKey(const RobotCardRow& row) {
     return row.key;
 }
 
-// The members the state map shows.
-struct Shown {
-    std::int32_t numRobots = 0;
-    bool refreshingData = false;
-    static Shown of(const RobotsState& s) { return {s.numRobots, s.refreshingData}; }
-    bool operator==(const Shown&) const = default;
-};
-
 }  // namespace
 
 RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
@@ -72,7 +65,7 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     QPointer<RobotsAdapter> self(this);
     QPointer<KeyedListModel> cardList(cards);
     auto raised = std::make_shared<bool>(false);
-    auto shown = std::make_shared<Shown>(Shown::of(current));
+    auto shown = std::make_shared<ShownMembers<RobotsState>>(current, kListedMembers);
     auto cardsShown = std::make_shared<std::uint64_t>(current.cardsVersion);
     auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
         guiExecutor(), [self, cardList, route, raised, move, taken, shown, cardsShown](const RobotsState& s) {
@@ -83,8 +76,7 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
                 if (cardList) cardList->setRecords(s.cards, cardKey);
                 self->dropRowsNotIn(s.cards);
             }
-            if (const Shown now = Shown::of(s); now != *shown) {
-                *shown = now;
+            if (shown->changedBy(s)) {
                 self->setState(toVariantMap(s, kListedMembers));
             }
             if (s.navigateTo) *route = s.navigateTo;

@@ -30,18 +30,32 @@ BaseView {
 
     // The list of one mode, made the first time its mode shows and kept from then on: a screen pays only for
     // the lists it shows, and a list keeps its scroll position while another mode shows.
-    component ModeSlot: Loader {
-        property bool show: false
+    component ModeSlot: LazyDialog {
+        id: slot
 
-        visible: show
-        active: false
-        onShowChanged: {
-            if (show)
-                active = true
-        }
-        Component.onCompleted: {
-            if (show)
-                active = true
+        required property string printTasksMode
+        required property string listName
+        required property var rows
+
+        show: root.mode === slot.printTasksMode
+        visible: slot.show
+
+        sourceComponent: Component {
+            PrintTasksList {
+                objectName: slot.listName
+                printTasksMode: slot.printTasksMode
+                model: slot.rows
+                numTasks: root.shown.numTasks ?? 0
+                printingEnabled: root.shown.printingEnabled ?? true
+                printerConnected: root.shown.printerConnected ?? false
+                showBuyPrinter: root.shown.showBuyPrinter ?? false
+                onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
+                onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
+                onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
+                onPrintingToggled: root.vm.togglePrintingEnabled()
+                onDeleteAllClicked: root.vm.showDeleteAllAlert()
+                onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
+            }
         }
     }
 
@@ -86,69 +100,27 @@ BaseView {
                         id: currentPrints
 
                         anchors.fill: parent
-                        show: root.mode === "CurrentPrintTasks"
-
-                        sourceComponent: PrintTasksList {
-                            objectName: "currentPrintTasksList"
-                            printTasksMode: "CurrentPrintTasks"
-                            model: root.vm.lists.currentRows
-                            numTasks: root.shown.numTasks ?? 0
-                            printingEnabled: root.shown.printingEnabled ?? true
-                            printerConnected: root.shown.printerConnected ?? false
-                            showBuyPrinter: root.shown.showBuyPrinter ?? false
-                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                            onPrintingToggled: root.vm.togglePrintingEnabled()
-                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
-                        }
+                        printTasksMode: "CurrentPrintTasks"
+                        listName: "currentPrintTasksList"
+                        rows: root.vm.lists.currentRows
                     }
 
                     ModeSlot {
                         id: oldPrints
 
                         anchors.fill: parent
-                        show: root.mode === "OldPrintTasks"
-
-                        sourceComponent: PrintTasksList {
-                            objectName: "oldPrintTasksList"
-                            printTasksMode: "OldPrintTasks"
-                            model: root.vm.lists.oldRows
-                            numTasks: root.shown.numTasks ?? 0
-                            printingEnabled: root.shown.printingEnabled ?? true
-                            printerConnected: root.shown.printerConnected ?? false
-                            showBuyPrinter: root.shown.showBuyPrinter ?? false
-                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                            onPrintingToggled: root.vm.togglePrintingEnabled()
-                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
-                        }
+                        printTasksMode: "OldPrintTasks"
+                        listName: "oldPrintTasksList"
+                        rows: root.vm.lists.oldRows
                     }
 
                     ModeSlot {
                         id: remotePrints
 
                         anchors.fill: parent
-                        show: root.mode === "RemotePrints"
-
-                        sourceComponent: PrintTasksList {
-                            objectName: "remotePrintsList"
-                            printTasksMode: "RemotePrints"
-                            model: root.vm.lists.remoteRows
-                            numTasks: root.shown.numTasks ?? 0
-                            printingEnabled: root.shown.printingEnabled ?? true
-                            printerConnected: root.shown.printerConnected ?? false
-                            showBuyPrinter: root.shown.showBuyPrinter ?? false
-                            onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
-                            onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
-                            onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)
-                            onPrintingToggled: root.vm.togglePrintingEnabled()
-                            onDeleteAllClicked: root.vm.showDeleteAllAlert()
-                            onBuyPrinterConfirmed: root.vm.openBuyPrinterLink()
-                        }
+                        printTasksMode: "RemotePrints"
+                        listName: "remotePrintsList"
+                        rows: root.vm.lists.remoteRows
                     }
 
                     PullToRefresh {
