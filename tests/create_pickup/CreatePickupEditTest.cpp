@@ -295,9 +295,11 @@ TEST_F(CreatePickupEditTest, ARequestThatLeavesTheListSendsTheBuilderBackAtTheNe
     ASSERT_EQ(fetchStarts.load(), 1);
     advance(1000ms);
     EXPECT_FALSE(current().shouldGoBack);
+    // A poll still on its way would put the old list back after the request leaves it.
+    ASSERT_TRUE(runUntil([this] { return fetchEnds.load() == fetchStarts.load(); }));
 
-    appState.deletePendingTask(pending.id);
     serverHolds({});
+    appState.deletePendingTask(pending.id);
     advance(1000ms);
     EXPECT_TRUE(current().shouldGoBack);
     EXPECT_FALSE(current().goToPendingTasksView);

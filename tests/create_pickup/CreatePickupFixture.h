@@ -226,8 +226,9 @@ protected:
     std::shared_ptr<CreatePickupViewModel> viewModel;
     std::vector<CreatePickupState> seen;
     std::vector<std::string> toasts;
-    // Pending-request polls the poller has started.
+    // Pending-request polls the poller has started, and those it has finished (the store written).
     std::atomic<int> fetchStarts = 0;
+    std::atomic<int> fetchEnds = 0;
 
 private:
     // What the fake robot server answers.
@@ -239,9 +240,8 @@ private:
     };
     std::shared_ptr<ServerScript> m_script = std::make_shared<ServerScript>();
     robotlink::IPollPendingTasksService::StateListener m_fetchListener =
-        std::make_shared<const std::function<void(bool)>>([this](bool running) {
-            if (running) ++fetchStarts;
-        });
+        std::make_shared<const std::function<void(bool)>>(
+            [this](bool running) { ++(running ? fetchStarts : fetchEnds); });
     utility::ObservableValue<CreatePickupState>::Subscription m_states;
 };
 
