@@ -10,6 +10,7 @@
 #include "ui/bridge/Theme.h"
 #include "ui/bridge/ViewModelAdapter.h"
 #include "ui/dialogs/DialogRules.h"
+#include "ui/shell/FontFiles.h"
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
@@ -21,6 +22,7 @@
 namespace tallyvane::ui {
 
 void AppShell::prepareProcess() {
+    useScalableFontFilesOnly();
     QQuickStyle::setStyle("Material");
 }
 

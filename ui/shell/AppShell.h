@@ -33,7 +33,7 @@ class StringsBridge;
 class AppShell {
 public:
     // Call before the application object is created: the Material style and the software renderer's
-    // defaults apply to every window.
+    // defaults apply to every window, and the fonts are chosen from their plain scalable files.
     static void prepareProcess();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
