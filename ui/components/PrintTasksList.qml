@@ -284,18 +284,20 @@ Item {
         }
     }
 
+    // Loaded by file on its first opening: the list's first frame resolves no dialog type.
     LazyDialog {
         id: buyPrinterInfo
 
         show: root.showBuyPrinter && root.showBuyPrinterInfo
-
-        sourceComponent: InfoAlert {
-            show: buyPrinterInfo.shown
-            title: Strings.texts["buy_printer"] ?? ""
-            message: Strings.texts["buy_printer_description"] ?? ""
-            confirmButtonText: Strings.texts["buy_printer"] ?? ""
-            onDismiss: root.showBuyPrinterInfo = false
-            onConfirm: root.buyPrinterConfirmed()
+        source: "../dialogs/InfoAlert.qml"
+        onLoaded: {
+            const dialog = buyPrinterInfo.item
+            dialog.title = Qt.binding(() => Strings.texts["buy_printer"] ?? "")
+            dialog.message = Qt.binding(() => Strings.texts["buy_printer_description"] ?? "")
+            dialog.confirmButtonText = Qt.binding(() => Strings.texts["buy_printer"] ?? "")
+            dialog.dismiss.connect(() => root.showBuyPrinterInfo = false)
+            dialog.confirm.connect(() => root.buyPrinterConfirmed())
+            dialog.show = Qt.binding(() => buyPrinterInfo.shown)
         }
     }
 }

@@ -106,16 +106,19 @@ BaseView {
         }
     }
 
+    // The dialogs are loaded by file on their first opening, so the list's first frame resolves none of their
+    // types.
     LazyDialog {
         id: deleteAlert
 
         show: root.vmState.showDeleteAlert && (root.vmState.taskToDeleteDescription ?? null) !== null
-
-        sourceComponent: DeleteConfirmationAlert {
-            show: deleteAlert.shown
-            itemName: root.vmState.taskToDeleteDescription
-            onConfirm: root.vm.confirmDeleteAlert()
-            onDismiss: root.vm.dismissAlerts()
+        source: "../dialogs/DeleteConfirmationAlert.qml"
+        onLoaded: {
+            const dialog = deleteAlert.item
+            dialog.itemName = Qt.binding(() => root.vmState.taskToDeleteDescription)
+            dialog.confirm.connect(() => root.vm.confirmDeleteAlert())
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.show = Qt.binding(() => deleteAlert.shown)
         }
     }
 
@@ -123,10 +126,11 @@ BaseView {
         id: errorAlert
 
         show: (root.vmState.errorAlert ?? null) !== null
-
-        sourceComponent: ErrorAlert {
-            errorMessage: errorAlert.shown ? root.vmState.errorAlert : null
-            onDismiss: root.vm.dismissAlerts()
+        source: "../dialogs/ErrorAlert.qml"
+        onLoaded: {
+            const dialog = errorAlert.item
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.errorMessage = Qt.binding(() => errorAlert.shown ? root.vmState.errorAlert : null)
         }
     }
 }

@@ -158,17 +158,20 @@ BaseView {
         requests: root.vm
     }
 
+    // The dialogs are loaded by file on their first opening, so the page's first frame resolves none of their
+    // types.
     LazyDialog {
         id: deleteAlert
 
         show: (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
-
-        sourceComponent: DeleteConfirmationAlert {
-            objectName: "deleteAlert"
-            show: deleteAlert.shown
-            itemName: root.shown.printTaskToDeleteText ?? null
-            onDismiss: root.vm.dismissAlerts()
-            onConfirm: root.vm.confirmDeleteAlert()
+        source: "../dialogs/DeleteConfirmationAlert.qml"
+        onLoaded: {
+            const dialog = deleteAlert.item
+            dialog.objectName = "deleteAlert"
+            dialog.itemName = Qt.binding(() => root.shown.printTaskToDeleteText ?? null)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.confirm.connect(() => root.vm.confirmDeleteAlert())
+            dialog.show = Qt.binding(() => deleteAlert.shown)
         }
     }
 
@@ -176,13 +179,14 @@ BaseView {
         id: deleteAllAlert
 
         show: (root.shown.showDeleteAllAlert ?? false)
-
-        sourceComponent: DeleteConfirmationAlert {
-            objectName: "deleteAllAlert"
-            show: deleteAllAlert.shown
-            itemName: Strings.texts["all_current_print_tasks"] ?? ""
-            onDismiss: root.vm.dismissAlerts()
-            onConfirm: root.vm.confirmDeleteAllAlert()
+        source: "../dialogs/DeleteConfirmationAlert.qml"
+        onLoaded: {
+            const dialog = deleteAllAlert.item
+            dialog.objectName = "deleteAllAlert"
+            dialog.itemName = Qt.binding(() => Strings.texts["all_current_print_tasks"] ?? "")
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.confirm.connect(() => root.vm.confirmDeleteAllAlert())
+            dialog.show = Qt.binding(() => deleteAllAlert.shown)
         }
     }
 

@@ -138,13 +138,14 @@ BaseView {
         id: selectRouteSlot
 
         show: root.state.showSelectRouteAlert
-
-        sourceComponent: SelectRouteAlert {
-            objectName: "selectRouteAlert"
-            show: selectRouteSlot.shown
-            routes: root.state.routes
-            onDismiss: root.vm.dismissAlerts()
-            onRouteSelected: route => root.vm.onRouteSelected(route)
+        source: "../dialogs/SelectRouteAlert.qml"
+        onLoaded: {
+            const dialog = selectRouteSlot.item
+            dialog.objectName = "selectRouteAlert"
+            dialog.routes = Qt.binding(() => root.state.routes)
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.routeSelected.connect(route => root.vm.onRouteSelected(route))
+            dialog.show = Qt.binding(() => selectRouteSlot.shown)
         }
     }
 
@@ -152,12 +153,13 @@ BaseView {
         id: savingSlot
 
         show: root.state.showSavingAlert
-
-        sourceComponent: LoadingAlert {
-            objectName: "savingAlert"
-            show: savingSlot.shown
-            title: Strings.texts["loading"] ?? ""
-            onHide: root.vm.dismissAlerts()
+        source: "../dialogs/LoadingAlert.qml"
+        onLoaded: {
+            const dialog = savingSlot.item
+            dialog.objectName = "savingAlert"
+            dialog.title = Qt.binding(() => Strings.texts["loading"] ?? "")
+            dialog.hide.connect(() => root.vm.dismissAlerts())
+            dialog.show = Qt.binding(() => savingSlot.shown)
         }
     }
 
@@ -165,12 +167,13 @@ BaseView {
         id: successSlot
 
         show: root.state.successAlertMsg !== null && root.state.successAlertMsg !== undefined
-
-        sourceComponent: SuccessAlert {
-            objectName: "successAlert"
-            show: successSlot.shown
-            message: DialogRules.valueOrNull(root.state.successAlertMsg)
-            onDismiss: root.vm.onSuccessDismiss()
+        source: "../dialogs/SuccessAlert.qml"
+        onLoaded: {
+            const dialog = successSlot.item
+            dialog.objectName = "successAlert"
+            dialog.message = Qt.binding(() => DialogRules.valueOrNull(root.state.successAlertMsg))
+            dialog.dismiss.connect(() => root.vm.onSuccessDismiss())
+            dialog.show = Qt.binding(() => successSlot.shown)
         }
     }
 
@@ -178,13 +181,14 @@ BaseView {
         id: errorSlot
 
         show: root.state.errorAlert !== null && root.state.errorAlert !== undefined
-
-        sourceComponent: ErrorAlert {
-            objectName: "errorAlert"
-            errorMessage: errorSlot.shown ? root.state.errorAlert : null
-            retryAvailable: true
-            onDismiss: root.vm.dismissAlerts()
-            onRetry: root.vm.onRetry()
+        source: "../dialogs/ErrorAlert.qml"
+        onLoaded: {
+            const dialog = errorSlot.item
+            dialog.objectName = "errorAlert"
+            dialog.retryAvailable = true
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.retry.connect(() => root.vm.onRetry())
+            dialog.errorMessage = Qt.binding(() => errorSlot.shown ? root.state.errorAlert : null)
         }
     }
 
@@ -241,13 +245,14 @@ BaseView {
         id: confirmSendRequestSlot
 
         show: root.state.showConfirmSendRequestAlert
-
-        sourceComponent: ConfirmItemAlert {
-            objectName: "confirmSendRequestAlert"
-            show: confirmSendRequestSlot.shown
-            actionName: DialogRules.valueOrNull(root.state.confirmItemName)
-            onDismiss: root.vm.dismissAlerts()
-            onConfirm: root.vm.onConfirmSendRequest()
+        source: "../dialogs/ConfirmItemAlert.qml"
+        onLoaded: {
+            const dialog = confirmSendRequestSlot.item
+            dialog.objectName = "confirmSendRequestAlert"
+            dialog.actionName = Qt.binding(() => DialogRules.valueOrNull(root.state.confirmItemName))
+            dialog.dismiss.connect(() => root.vm.dismissAlerts())
+            dialog.confirm.connect(() => root.vm.onConfirmSendRequest())
+            dialog.show = Qt.binding(() => confirmSendRequestSlot.shown)
         }
     }
 }

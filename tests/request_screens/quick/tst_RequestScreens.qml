@@ -76,6 +76,26 @@ Item {
             compare(RequestScreensProbe.sentOfType("DeletePendingTask"), 0)
         }
 
+        // Last of the cases (they run in name order): the confirmed cancel takes its request off the list.
+        function test_whenTheCancelIsConfirmedTheRequestIsDeleted() {
+            const page = createTemporaryObject(testCase.listPage, scene, {
+                                                   "width": scene.width,
+                                                   "height": scene.height,
+                                                   "vm": RequestScreensProbe.listAdapter
+                                               })
+            waitForRendering(page)
+            tryVerify(() => shown(page, "pendingTaskCard").length === 3)
+            const sentBefore = RequestScreensProbe.sentOfType("DeletePendingTask")
+            mouseClick(shown(shown(page, "pendingTaskCard")[0], "cancelButton")[0])
+            tryVerify(() => showsText("Are you sure you want to delete Agua (Water)?"))
+            const confirm = shown(scene.Window.contentItem, "confirmButton")
+            compare(confirm.length, 1)
+            mouseClick(confirm[0])
+            tryVerify(() => RequestScreensProbe.sentOfType("DeletePendingTask") === sentBefore + 1)
+            tryVerify(() => shown(page, "pendingTaskCard").length === 2)
+            tryVerify(() => !showsText("Are you sure you want to delete Agua (Water)?"))
+        }
+
         function test_theFollowUpConfirmationOfABlankTitleReadsNull() {
             const page = createTemporaryObject(testCase.detailPage, scene, {
                                                    "width": scene.width,
