@@ -29,9 +29,9 @@ PendingTasksAdapter::PendingTasksAdapter(std::shared_ptr<ViewModel> viewModel, Q
     const auto keyOf = [](const PendingTaskRow& row) { return row.id; };
     auto* rows = new KeyedListModel(this);
     {
-        const PendingTasksState current = m_viewModel->state().value();
-        setState(toVariantMap(current, listed));
-        rows->setRecords(current.rows, keyOf);
+        const auto current = m_viewModel->state().snapshot();
+        setState(toVariantMap(*current, listed));
+        rows->setRecords(current->rows, keyOf);
     }
     addList("rows", rows);
     QPointer<PendingTasksAdapter> self(this);
@@ -53,7 +53,8 @@ void PendingTasksAdapter::dismissAlerts() {
 }
 
 void PendingTasksAdapter::showDeleteAlert(const QString& pendingTaskId) {
-    const auto& tasks = m_viewModel->state().value().pendingTasks;
+    const auto state = m_viewModel->state().snapshot();
+    const auto& tasks = state->pendingTasks;
     const std::string id = pendingTaskId.toStdString();
     const auto found = std::find_if(tasks.begin(), tasks.end(),
                                     [&id](const models::PendingTask& task) { return task.id == id; });

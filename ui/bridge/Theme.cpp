@@ -3,6 +3,7 @@
 #include "core/views/theme/Theme.h"
 
 #include <QColor>
+#include <QVariantHash>
 #include <QVariantMap>
 
 namespace tallyvane::ui {
@@ -14,17 +15,20 @@ QString name(std::string_view text) {
 }  // namespace
 
 QQmlPropertyMap* makeTheme(QObject* parent) {
-    auto* theme = new QQmlPropertyMap(parent);
+    QVariantHash values;
     for (const auto& color : views::theme::kColors)
-        theme->insert(name(color.name), QColor::fromRgba(color.argb));
+        values.insert(name(color.name), QColor::fromRgba(color.argb));
     for (const auto& dimension : views::theme::kDimensions)
-        theme->insert(name(dimension.name), static_cast<double>(dimension.dp));
+        values.insert(name(dimension.name), static_cast<double>(dimension.dp));
     QVariantMap iconSizes;
     for (const auto& icon : views::theme::kIconSizes)
         iconSizes.insert(name(icon.name),
                          QVariantMap{{"size", static_cast<double>(icon.size)},
                                      {"strokeWidth", static_cast<double>(icon.strokeWidth)}});
-    theme->insert("iconSize", iconSizes);
+    values.insert("iconSize", iconSizes);
+    auto* theme = new QQmlPropertyMap(parent);
+    // All at once: the map rebuilds its type for every insert.
+    theme->insert(values);
     return theme;
 }
 
