@@ -36,6 +36,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -219,8 +220,8 @@ void PrintsTickAfterAChange(benchmark::State& state) {
     }
 }
 
-// The screen in a child process: the prints tab resumed over the filled history, shown once its lists are
-// read; prints the resident memory on its first frame.
+// The screen in a child process: the prints tab resumed over the filled history; prints the resident memory
+// on the first frame that shows the prints.
 long residentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -268,20 +269,32 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
         history, robotClient, printer, dataStore, appState, buttons, resources::Resources::current(), nullptr,
         utility::CoroutineContextProvider{ui::guiExecutor(), pool.executor()}, clock);
     ui::PrintTasksAdapter adapter(viewModel);
+    // As the app opens the tab: the page loads while the history is read on the I/O pool.
     viewModel->onResume();
-    auto shownRows = [&] {
-        const auto state = viewModel->state().snapshot();
-        return state->oldRows.size() + state->remoteRows.size();
-    };
-    while (shownRows() < kPrints)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 800);
     view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
     view.setSource(QUrl("qrc:/tallyvane/screens/PrintTasksView.qml"));
     if (view.status() != QQuickView::Ready) return 1;
-    reportOnFirstFrame(&view);
+    // The first frame that shows the prints: the lists' models hold them when it is drawn.
+    auto shownRows = [&adapter] {
+        int rows = 0;
+        for (const char* list : {"oldRows", "remoteRows"})
+            if (auto* model =
+                    qobject_cast<QAbstractItemModel*>(adapter.lists().value(list).value<QObject*>()))
+                rows += model->rowCount();
+        return rows;
+    };
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&view, shownRows] {
+        if (shownRows() < kPrints) {
+            view.update();
+            return;
+        }
+        std::printf("%ld\n", residentKiB());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
     view.show();
     const int result = QGuiApplication::exec();
     viewModel->onPause();
