@@ -57,6 +57,11 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     ASSERT_NE(vm, nullptr);
     EXPECT_STREQ(vm->metaObject()->className(), "tallyvane::ui::OnboardingAdapter");
 
+    // Grabbed once the window has drawn: before that the offscreen window has nothing to give.
+    int drawn = 0;
+    QObject::connect(shell.window(), &QQuickWindow::frameSwapped, shell.window(), [&] { ++drawn; });
+    shell.window()->update();
+    ASSERT_TRUE(processUntil([&] { return drawn > 0; }));
     QImage picture = shell.window()->grabWindow();
     ASSERT_FALSE(picture.isNull());
     fixtures::TempFolder folder;
