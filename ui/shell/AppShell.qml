@@ -10,16 +10,26 @@ Window {
     height: 800
     visible: true
 
-    PageStack {
-        id: stack
+    // The window's content, as its pages see it: the area above the tab bar, where a page's toasts are drawn
+    // (an application window's content leaves its footer out in the same way).
+    readonly property Item contentItem: pageArea
 
-        objectName: "pageStack"
+    Item {
+        id: pageArea
+
         anchors.top: parent.top
         anchors.bottom: tabView.top
         width: parent.width
-        page: RoutePage {}
-        onRemoved: entry => Navigation.release(entry.entryId)
-        Component.onCompleted: stack.show(0, Navigation.pages())
+
+        PageStack {
+            id: stack
+
+            objectName: "pageStack"
+            anchors.fill: parent
+            page: RoutePage {}
+            onRemoved: entry => Navigation.release(entry.entryId)
+            Component.onCompleted: stack.show(0, Navigation.pages())
+        }
     }
 
     Connections {
