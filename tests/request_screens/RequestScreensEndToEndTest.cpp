@@ -3,6 +3,7 @@
 #include "core/views/Navigator.h"
 #include "core/views/pending_tasks/PendingTasksViewModel.h"
 #include "tests/fixtures/FakePermissions.h"
+#include "tests/fixtures/RenderCheck.h"
 #include "tests/pending_tasks/PendingTaskFixture.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
@@ -121,15 +122,10 @@ protected:
     QQuickWindow& window() const { return *shell->window(); }
     QQuickItem* content() const { return window().contentItem(); }
 
-    QQuickItem* stackView() const {
-        const auto items = window().findChildren<QQuickItem*>();
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [](QQuickItem* item) { return item->inherits("QQuickStackView"); });
-        return found == items.end() ? nullptr : *found;
-    }
+    QQuickItem* pageStack() const { return window().findChild<QQuickItem*>("pageStack"); }
     // The page transition is over: what is shown stays where it is.
     bool settled() const {
-        QQuickItem* stack = stackView();
+        QQuickItem* stack = pageStack();
         return stack && !stack->property("busy").toBool();
     }
 
@@ -231,6 +227,16 @@ private:
     std::mutex m_serverMutex;
     std::vector<models::PendingTask> m_serverTasks;
 };
+
+// The window, its page stack and tab bar are plain items, like the list's first frame: the Controls module
+// and its style wait until a page made of controls first shows.
+TEST_F(RequestScreensEndToEndTest, TheWindowOnTheListLoadsNoControlsModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+    serverHolds(twoRequests());
+    ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));
+    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+}
 
 TEST_F(RequestScreensEndToEndTest, ThePolledRequestsAreListedAndADeletedOneLeavesTheListAndTheServer) {
     serverHolds(twoRequests());

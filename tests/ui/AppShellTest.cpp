@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QSet>
 
@@ -40,6 +42,17 @@ protected:
                            [&](QQuickItem* child) { return shows(child, text); });
     }
 
+    // The shown window draws a frame: it is on screen at its size.
+    bool drawsAFrame() {
+        int drawn = 0;
+        const auto connection =
+            QObject::connect(shell.window(), &QQuickWindow::frameSwapped, shell.window(), [&] { ++drawn; });
+        shell.window()->update();
+        const bool done = processUntil([&] { return drawn > 0; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
     QGuiApplication& app = guiApp();
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
     views::Navigator navigator{&makeViewModel, nullptr};
@@ -57,6 +70,8 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     ASSERT_NE(vm, nullptr);
     EXPECT_STREQ(vm->metaObject()->className(), "tallyvane::ui::OnboardingAdapter");
 
+    // Grabbed once the window has drawn: before that the offscreen window has nothing to give.
+    ASSERT_TRUE(drawsAFrame());
     QImage picture = shell.window()->grabWindow();
     ASSERT_FALSE(picture.isNull());
     fixtures::TempFolder folder;
@@ -73,6 +88,37 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     EXPECT_GT(colours.size(), 2);
 }
 
+// A page draws its toasts on the window's content, which ends where the tab bar starts.
+TEST_F(AppShellTest, APagesToastShowsAboveTheTabBar) {
+    ASSERT_TRUE(shell.load());
+    QQuickItem* stack = shell.window()->findChild<QQuickItem*>("pageStack");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
+    ASSERT_TRUE(drawsAFrame());
+    auto* page = stack->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+
+    QQmlComponent component(&shell.engine());
+    component.setData("import QtQuick\nimport Tallyvane\nBetterToast {}\n",
+                      QUrl("qrc:/tallyvane/tests/PageToast.qml"));
+    std::unique_ptr<QObject> made(component.create(qmlContext(page)));
+    auto* toasts = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_NE(toasts, nullptr) << component.errorString().toStdString();
+    toasts->setParentItem(page);
+    QMetaObject::invokeMethod(toasts, "show", Q_ARG(QVariant, QString("Saved")));
+
+    QQuickItem* toast = shell.window()->findChild<QQuickItem*>("toast");
+    ASSERT_NE(toast, nullptr);
+    QQuickItem* tabBar = shell.window()->findChild<QQuickItem*>("tabView");
+    ASSERT_NE(tabBar, nullptr);
+    const double toastBottom = toast->mapToScene(QPointF(0, toast->height())).y();
+    const double tabBarTop = tabBar->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GT(tabBar->height(), 0);
+    EXPECT_DOUBLE_EQ(tabBarTop + tabBar->height(), shell.window()->height());
+    // 64 above the bar, as above the bottom of the window's content.
+    EXPECT_DOUBLE_EQ(toastBottom, tabBarTop - 64);
+}
+
 TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
     ASSERT_TRUE(shell.load());
     auto top = navigator.currentBackStackEntry()->id;
@@ -83,7 +129,7 @@ TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
     EXPECT_TRUE(navigator.isResumed(top));
 }
 
-TEST_F(AppShellTest, TheStackViewFollowsTheNavigatorAndTheTabsSwitch) {
+TEST_F(AppShellTest, ThePageStackFollowsTheNavigatorAndTheTabsSwitch) {
     ASSERT_TRUE(shell.load());
     shell.navigation().setTabItems(
         {{"Pending tasks", views::PendingTasksView{}}, {"Robots", views::RobotsView{}}});

@@ -24,6 +24,9 @@ namespace tallyvane::ui {
 void AppShell::prepareProcess() {
     useScalableFontFilesOnly();
     QQuickStyle::setStyle("Material");
+    // The window is no Material control that could carry the theme: the style reads it from here when the
+    // first page made of controls loads it.
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
 }
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,

@@ -1,5 +1,5 @@
 #pragma once
-// The Qt Quick app: the Material-styled window with the navigator's pages, the bottom tabs and the QML
+// The Qt Quick app: the window with the navigator's pages, the bottom tabs and the QML
 // singletons (`Strings`, `Theme`, `Navigation`, `Frame`, `PermissionFlows`). Build and use on the GUI
 // thread, after the application object.
 
@@ -32,8 +32,8 @@ class StringsBridge;
 
 class AppShell {
 public:
-    // Call before the application object is created: the Material style and the software renderer's
-    // defaults apply to every window, and the fonts are chosen from their plain scalable files.
+    // Call before the application object is created: the Material style (its light theme) and the software
+    // renderer's defaults apply to every window, and the fonts are chosen from their plain scalable files.
     static void prepareProcess();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the

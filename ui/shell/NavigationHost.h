@@ -1,6 +1,6 @@
 #pragma once
-// Shows the navigator's back stack to QML's StackView: after each change it tells the view how many of its
-// pages stay and which pages to push, each with its adapter. It also carries the bottom tabs and the back
+// Shows the navigator's back stack to the shell's page stack: after each change it tells the view how many of
+// its pages stay and which pages to push, each with its adapter. It also carries the bottom tabs and the back
 // action to the navigator, and maps the window's visibility to the navigator's lifecycle (hidden or
 // minimised pauses; losing the focus does not). Lives on the GUI thread, which is the main executor's.
 

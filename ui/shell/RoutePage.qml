@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
-// One back-stack entry's page: loads the destination's screen with its inputs, and lets the entry's
-// adapter go once the view has removed the page.
+// One back-stack entry's page: loads the destination's screen with its inputs.
 Item {
     id: root
 
@@ -13,6 +11,4 @@ Item {
         anchors.fill: parent
         Component.onCompleted: setSource(root.entry.page, root.entry.properties)
     }
-
-    StackView.onRemoved: Navigation.release(root.entry.entryId)
 }
