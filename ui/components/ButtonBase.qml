@@ -14,17 +14,14 @@ Item {
     property font font
     property Item contentItem: null
     property Item background: null
-    // A padding stands for every side that is not set itself, as with the toolkit's controls.
+    // `padding` stands for every side that is not set itself, as with the toolkit's controls.
     property real padding: 0
-    property real horizontalPadding: root.padding
-    property real verticalPadding: root.padding
-    property real leftPadding: root.horizontalPadding
-    property real rightPadding: root.horizontalPadding
-    property real topPadding: root.verticalPadding
-    property real bottomPadding: root.verticalPadding
+    property real leftPadding: root.padding
+    property real rightPadding: root.padding
+    property real topPadding: root.padding
+    property real bottomPadding: root.padding
     property real spacing: 0
     readonly property real availableWidth: Math.max(0, root.width - root.leftPadding - root.rightPadding)
-    readonly property real availableHeight: Math.max(0, root.height - root.topPadding - root.bottomPadding)
     readonly property real implicitContentWidth: root.contentItem ? root.contentItem.implicitWidth : 0
     readonly property real implicitContentHeight: root.contentItem ? root.contentItem.implicitHeight : 0
     readonly property bool pressed: area.containsPress || root.heldByKey
@@ -35,17 +32,16 @@ Item {
 
     signal clicked
 
-    function layOut() {
-        if (root.background) {
-            root.background.width = root.width;
-            root.background.height = root.height;
-        }
-        if (root.contentItem) {
-            root.contentItem.x = root.leftPadding;
-            root.contentItem.y = root.topPadding;
-            root.contentItem.width = Math.max(0, root.width - root.leftPadding - root.rightPadding);
-            root.contentItem.height = Math.max(0, root.height - root.topPadding - root.bottomPadding);
-        }
+    // Once it is placed: the paddings set while the button is made come before that, and the placing
+    // applies them.
+    function padContent() {
+        const content = root.contentItem;
+        if (!content || content.parent !== root)
+            return;
+        content.anchors.leftMargin = root.leftPadding;
+        content.anchors.rightMargin = root.rightPadding;
+        content.anchors.topMargin = root.topPadding;
+        content.anchors.bottomMargin = root.bottomPadding;
     }
 
     function isActivationKey(key) {
@@ -53,12 +49,10 @@ Item {
     }
 
     activeFocusOnTab: true
-    onWidthChanged: root.layOut()
-    onHeightChanged: root.layOut()
-    onLeftPaddingChanged: root.layOut()
-    onRightPaddingChanged: root.layOut()
-    onTopPaddingChanged: root.layOut()
-    onBottomPaddingChanged: root.layOut()
+    onLeftPaddingChanged: root.padContent()
+    onRightPaddingChanged: root.padContent()
+    onTopPaddingChanged: root.padContent()
+    onBottomPaddingChanged: root.padContent()
     onActiveFocusChanged: {
         if (!root.activeFocus)
             root.heldByKey = false;
@@ -67,10 +61,13 @@ Item {
         if (root.background) {
             root.background.parent = root;
             root.background.z = -1;
+            root.background.anchors.fill = root;
         }
-        if (root.contentItem)
+        if (root.contentItem) {
             root.contentItem.parent = root;
-        root.layOut();
+            root.contentItem.anchors.fill = root;
+            root.padContent();
+        }
     }
     Keys.onPressed: event => {
         if (!root.isActivationKey(event.key))

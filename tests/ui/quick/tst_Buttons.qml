@@ -248,15 +248,15 @@ Item {
             compare(button.implicitContentWidth, content.implicitWidth)
         }
 
-        // A side set itself keeps its padding; the others take the horizontal or vertical one, else `padding`.
+        // A side set itself keeps its padding; the others follow `padding`.
         function test_aPaddingStandsForTheSidesNotSetThemselves() {
             const button = createTemporaryObject(plainButton, scene, {
                                                      "padding": 5,
                                                      "leftPadding": 9
                                                  })
             compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 5, 5, 5])
-            button.horizontalPadding = 3
-            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 3, 5, 5])
+            button.padding = 3
+            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 3, 3, 3])
         }
 
         // The text button's own label is not drawn beside a content item its user gives it.
