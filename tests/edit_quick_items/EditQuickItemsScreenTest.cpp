@@ -59,8 +59,9 @@ TEST_F(EditQuickItemsScreenTest, BackWithChangesAsksAndExitLeavesWithoutStoring)
     pumpUntil([&] {
         std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
             if (!item->isVisible()) return nullptr;
+            // The button, not its label: the item that can be clicked.
             if (item->property("text").toString() == "Exit without saving" &&
-                item->inherits("QQuickAbstractButton"))
+                item->metaObject()->indexOfSignal("clicked()") != -1)
                 return item;
             for (QQuickItem* child : item->childItems())
                 if (QQuickItem* found = walk(child)) return found;

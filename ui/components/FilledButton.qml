@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // A filled button with fully rounded ends and a pressed layer of its own (no ripple). `color` and
 // `contentColor` apply while enabled; disabled, it takes the toolkit's disabled colours. `leading` (a
 // component) is drawn before the label, `spacing` apart; its items colour themselves with
 // `currentContentColor`. The text and outlined buttons are this button with other colours.
-T.AbstractButton {
+ButtonBase {
     id: root
 
     property color color: MaterialDefaults.primary
@@ -18,7 +17,6 @@ T.AbstractButton {
     readonly property color currentContentColor: root.enabled ? root.contentColor
                                                               : MaterialDefaults.disabledContent
 
-    spacing: 0
     implicitWidth: Math.max(MaterialDefaults.buttonHeight,
                             implicitContentWidth + root.leftPadding + root.rightPadding)
     implicitHeight: Math.max(MaterialDefaults.buttonHeight,

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // The menu of the four home screens' top bars: the current connection's name, which opens the list of saved
@@ -8,85 +7,30 @@ import Tallyvane
 Row {
     id: root
 
-    component MenuRow: Rectangle {
-        id: row
+    // Each list is made on its first opening and kept: most screens show the menu without opening it. The list
+    // is loaded from its own file, so a page whose menu stays closed never loads the popup types.
+    component ListSlot: Loader {
+        id: slot
 
-        property string text
-        property string glyph
+        property string listName
+        property var entries: []
+        property bool alignRight: false
 
-        signal clicked
+        signal chosen(int index)
 
-        width: parent ? parent.width : implicitWidth
-        // The natural width of the row, whatever width the menu gives it.
-        implicitWidth: (row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
-                       + label.implicitWidth + 2 * Theme.ContainerPaddingNormal
-        implicitHeight: Math.max(48, content.implicitHeight + 16)
-        color: tap.pressed ? MaterialDefaults.disabledContainer : "transparent"
-
-        Row {
-            id: content
-
-            anchors.verticalCenter: parent.verticalCenter
-            x: Theme.ContainerPaddingNormal
-            width: row.width - 2 * Theme.ContainerPaddingNormal
-
-            MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: row.glyph.length > 0
-                width: row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0
-                horizontalAlignment: Text.AlignLeft
-                glyph: row.glyph
-            }
-
-            Text {
-                id: label
-
-                anchors.verticalCenter: parent.verticalCenter
-                width: content.width - (row.glyph.length > 0 ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
-                wrapMode: Text.Wrap
-                text: row.text
-                color: MaterialDefaults.contentOnSurface
-                font.pixelSize: MaterialDefaults.bodyLarge
-            }
+        function open() {
+            if (!slot.item)
+                slot.setSource(Qt.resolvedUrl("HomeMenuList.qml"), {
+                    "objectName": slot.listName,
+                    "parent": slot.parent,
+                    "alignRight": slot.alignRight
+                });
+            slot.item.open();
         }
 
-        TapHandler {
-            id: tap
-
-            onTapped: row.clicked()
-        }
-    }
-
-    component MenuPopup: T.Popup {
-        default property alias rows: column.data
-
-        // Opens and closes at once: a choice closes the list before anything else happens.
-        enter: null
-        exit: null
-        // Kept inside the window.
-        margins: 8
-        padding: 0
-        topPadding: 8
-        bottomPadding: 8
-        // As wide as the widest row, within the toolkit's menu widths; a longer label wraps.
-        readonly property real widest: {
-            let widest = 0
-            for (let i = 0; i < column.children.length; ++i)
-                widest = Math.max(widest, column.children[i].implicitWidth)
-            return widest
-        }
-
-        width: Math.min(280, Math.max(112, widest))
-        implicitHeight: contentHeight + topPadding + bottomPadding
-
-        background: Rectangle {
-            radius: 4
-            color: MaterialDefaults.surfaceContainer
-            border.color: MaterialDefaults.outlineVariant
-        }
-
-        contentItem: Column {
-            id: column
+        onLoaded: {
+            slot.item.entries = Qt.binding(() => slot.entries);
+            slot.item.chosen.connect(slot.chosen);
         }
     }
 
@@ -94,19 +38,7 @@ Row {
         id: menu
     }
 
-    // Each list is made on its first opening and kept: most screens show the menu without opening it.
-    component MenuSlot: Loader {
-        function open() {
-            active = true
-            item.open()
-        }
-
-        active: false
-    }
-
     Item {
-        id: selectorHolder
-
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: selector.implicitWidth
         implicitHeight: selector.implicitHeight
@@ -121,37 +53,20 @@ Row {
             onClicked: connections.open()
         }
 
-        MenuSlot {
+        ListSlot {
             id: connections
 
-            sourceComponent: MenuPopup {
-                id: connectionList
-
-                parent: selectorHolder
-                y: selector.height
-
-                Repeater {
-                    model: menu.state.connections ?? []
-
-                    MenuRow {
-                        required property var modelData
-                        required property int index
-
-                        objectName: "connection" + index
-                        text: modelData.label
-                        onClicked: {
-                            connectionList.close()
-                            menu.chooseConnection(index)
-                        }
-                    }
-                }
-            }
+            entries: (menu.state.connections ?? []).map((connection, index) => ({
+                "name": "connection" + index,
+                "glyph": "",
+                "text": connection.label,
+                "shown": true
+            }))
+            onChosen: index => menu.chooseConnection(index)
         }
     }
 
     Item {
-        id: moreHolder
-
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: more.implicitWidth
         implicitHeight: more.implicitHeight
@@ -165,38 +80,23 @@ Row {
             onClicked: options.open()
         }
 
-        MenuSlot {
+        ListSlot {
             id: options
 
-            sourceComponent: MenuPopup {
-                id: optionList
-
-                objectName: "moreOptionsMenu"
-                parent: moreHolder
-                y: more.height
-                x: more.width - width
-
-                MenuRow {
-                    objectName: "settingsEntry"
-                    glyph: Icons.settings
-                    text: Strings.texts["settings"] ?? ""
-                    onClicked: {
-                        optionList.close()
-                        menu.openSettings()
-                    }
-                }
-
-                MenuRow {
-                    objectName: "printerSettingsEntry"
-                    visible: menu.state.showPrinterSettings ?? false
-                    glyph: Icons.printFilled
-                    text: Strings.texts["printer_settings"] ?? ""
-                    onClicked: {
-                        optionList.close()
-                        menu.openPrinterSettings()
-                    }
-                }
-            }
+            listName: "moreOptionsMenu"
+            alignRight: true
+            entries: [{
+                "name": "settingsEntry",
+                "glyph": Icons.settings,
+                "text": Strings.texts["settings"] ?? "",
+                "shown": true
+            }, {
+                "name": "printerSettingsEntry",
+                "glyph": Icons.printFilled,
+                "text": Strings.texts["printer_settings"] ?? "",
+                "shown": menu.state.showPrinterSettings ?? false
+            }]
+            onChosen: index => index === 0 ? menu.openSettings() : menu.openPrinterSettings()
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // A row of segmented buttons: one segment per text of `model`, the `currentIndex` one marked selected (a
@@ -27,7 +26,7 @@ Item {
         Repeater {
             model: root.model
 
-            T.AbstractButton {
+            ButtonBase {
                 id: segment
 
                 required property var modelData

@@ -1,20 +1,18 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // A switch that shows `checked` and never changes it itself: a tap emits `checkedChangeRequested` with the
 // value asked for, and the owner's state decides what the switch shows next.
-T.AbstractButton {
+ButtonBase {
     id: root
+
+    property bool checked: false
 
     signal checkedChangeRequested(bool checked)
 
-    checkable: false
     implicitWidth: 52
     implicitHeight: MaterialDefaults.iconButtonSize
     onClicked: root.checkedChangeRequested(!root.checked)
-
-    contentItem: Item {}
 
     background: Item {
         Rectangle {

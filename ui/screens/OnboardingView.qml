@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // The onboarding page: while no connection allows a tab, the rocket, the welcome and the way to the settings.

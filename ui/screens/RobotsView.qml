@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tallyvane
 
 // The robots tab: the link band, a line counting the robots and a grid of robot cards, one column below
@@ -56,7 +55,7 @@ BaseView {
 
                     width: grid.width
 
-                    Label {
+                    Text {
                         objectName: "countLine"
                         width: parent.width
                         topPadding: Theme.ItemTopBottomSpacing

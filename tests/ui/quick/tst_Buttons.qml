@@ -47,6 +47,52 @@ Item {
             SignalSpy {}
         }
 
+        Component {
+            id: filledButton
+
+            FilledButton {
+                width: 200
+                text: "Send"
+            }
+        }
+
+        Component {
+            id: plainButton
+
+            ButtonBase {
+                width: 100
+                height: 40
+            }
+        }
+
+        Component {
+            id: ownContent
+
+            TextButton {
+                text: "Keep"
+
+                contentItem: Text {
+                    text: "Keep"
+                }
+            }
+        }
+
+        Component {
+            id: stateSwitch
+
+            StateSwitch {}
+        }
+
+        Component {
+            id: segments
+
+            SegmentedButtonRow {
+                width: 300
+                model: ["One", "Two", "Three"]
+                currentIndex: 0
+            }
+        }
+
         function clicksOf(button) {
             return createTemporaryObject(spy, scene, {
                                              "target": button,
@@ -87,6 +133,183 @@ Item {
             button.isLoading = false
             mouseClick(button)
             compare(clicks.count, 1)
+        }
+
+        // Where the press is released decides the click; a disabled button takes none.
+        function test_aPressReleasedOnTheButtonClicksIt_data() {
+            return [{
+                        "tag": "released inside",
+                        "path": [[20, 20]],
+                        "enabled": true,
+                        "clicks": 1
+                    }, {
+                        "tag": "released outside",
+                        "path": [[20, 20], [250, 20]],
+                        "enabled": true,
+                        "clicks": 0
+                    }, {
+                        "tag": "dragged out and back",
+                        "path": [[20, 20], [250, 20], [30, 20]],
+                        "enabled": true,
+                        "clicks": 1
+                    }, {
+                        "tag": "disabled",
+                        "path": [[20, 20]],
+                        "enabled": false,
+                        "clicks": 0
+                    }]
+        }
+
+        function test_aPressReleasedOnTheButtonClicksIt(data) {
+            const button = createTemporaryObject(filledButton, scene, {
+                                                     "enabled": data.enabled
+                                                 })
+            const clicks = clicksOf(button)
+            mousePress(button, data.path[0][0], data.path[0][1])
+            for (const [x, y] of data.path.slice(1))
+                mouseMove(button, x, y)
+            const last = data.path[data.path.length - 1]
+            mouseRelease(button, last[0], last[1])
+            compare(clicks.count, data.clicks)
+        }
+
+        function test_aPressShowsTheButtonDownAndTakesTheFocus() {
+            const button = createTemporaryObject(filledButton, scene)
+            verify(!button.down)
+            verify(!button.activeFocus)
+            mousePress(button)
+            verify(button.pressed)
+            verify(button.down)
+            verify(button.activeFocus)
+            mouseMove(button, button.width + 50, 10)
+            verify(!button.down, "not down while the press is outside")
+            mouseRelease(button, button.width + 50, 10)
+            verify(!button.pressed)
+        }
+
+        function test_aFocusedButtonIsClickedByAnActivationKey_data() {
+            return [{
+                        "tag": "Space",
+                        "key": Qt.Key_Space,
+                        "clicks": 1
+                    }, {
+                        "tag": "Return",
+                        "key": Qt.Key_Return,
+                        "clicks": 1
+                    }, {
+                        "tag": "Enter",
+                        "key": Qt.Key_Enter,
+                        "clicks": 1
+                    }, {
+                        "tag": "another key",
+                        "key": Qt.Key_A,
+                        "clicks": 0
+                    }]
+        }
+
+        function test_aFocusedButtonIsClickedByAnActivationKey(data) {
+            const button = createTemporaryObject(filledButton, scene)
+            const clicks = clicksOf(button)
+            button.forceActiveFocus()
+            keyPress(data.key)
+            compare(button.down, data.clicks > 0)
+            compare(clicks.count, 0)
+            keyRelease(data.key)
+            compare(clicks.count, data.clicks)
+            verify(!button.down)
+        }
+
+        function test_aButtonIsAnAccessibleButtonNamedByItsText() {
+            const button = createTemporaryObject(filledButton, scene)
+            compare(button.Accessible.role, Accessible.Button)
+            compare(button.Accessible.name, "Send")
+        }
+
+        function test_theContentSitsInsideThePaddingAndTheBackgroundFillsTheButton() {
+            const button = createTemporaryObject(filledButton, scene, {
+                                                     "leftPadding": 10,
+                                                     "rightPadding": 30,
+                                                     "topPadding": 4,
+                                                     "bottomPadding": 6,
+                                                     "height": 50
+                                                 })
+            const content = button.contentItem
+            compare(content.parent, button)
+            compare(Qt.rect(content.x, content.y, content.width, content.height), Qt.rect(10, 4, 160, 40))
+            compare(button.availableWidth, 160)
+            compare(button.background.parent, button)
+            compare(Qt.rect(button.background.x, button.background.y, button.background.width,
+                            button.background.height), Qt.rect(0, 0, 200, 50))
+            verify(button.background.z < 0)
+            button.width = 300
+            button.topPadding = 0
+            compare(Qt.rect(content.x, content.y, content.width, content.height), Qt.rect(10, 0, 260, 44))
+            compare(button.background.width, 300)
+            compare(button.implicitContentWidth, content.implicitWidth)
+        }
+
+        // A side set itself keeps its padding; the others follow `padding`.
+        function test_aPaddingStandsForTheSidesNotSetThemselves() {
+            const button = createTemporaryObject(plainButton, scene, {
+                                                     "padding": 5,
+                                                     "leftPadding": 9
+                                                 })
+            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 5, 5, 5])
+            button.padding = 3
+            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 3, 3, 3])
+        }
+
+        // The text button's own label is not drawn beside a content item its user gives it.
+        function test_aContentItemOfItsUserReplacesTheButtonsOwn() {
+            const button = createTemporaryObject(ownContent, scene)
+            let drawn = 0
+            const visit = item => {
+                if (item.visible && item.text === "Keep")
+                    ++drawn
+                for (let i = 0; i < item.children.length; ++i)
+                    visit(item.children[i])
+            }
+            for (let i = 0; i < button.children.length; ++i)
+                visit(button.children[i])
+            compare(drawn, 1)
+            compare(button.contentItem.parent, button)
+        }
+
+        // The switch asks for the other state and shows what its owner decides.
+        function test_aTapOnTheSwitchAsksForTheOtherStateAndChangesNothing_data() {
+            return [{
+                        "tag": "on",
+                        "checked": true
+                    }, {
+                        "tag": "off",
+                        "checked": false
+                    }]
+        }
+
+        function test_aTapOnTheSwitchAsksForTheOtherStateAndChangesNothing(data) {
+            const theSwitch = createTemporaryObject(stateSwitch, scene, {
+                                                        "checked": data.checked
+                                                    })
+            const asked = createTemporaryObject(spy, scene, {
+                                                    "target": theSwitch,
+                                                    "signalName": "checkedChangeRequested"
+                                                })
+            mouseClick(theSwitch)
+            compare(asked.count, 1)
+            compare(asked.signalArguments[0][0], !data.checked)
+            compare(theSwitch.checked, data.checked)
+        }
+
+        function test_aTapOnASegmentReportsItsIndexAndLeavesTheSelection() {
+            const row = createTemporaryObject(segments, scene)
+            const activated = createTemporaryObject(spy, scene, {
+                                                        "target": row,
+                                                        "signalName": "activated"
+                                                    })
+            mouseClick(row, 250, row.height / 2)
+            compare(activated.count, 1)
+            compare(activated.signalArguments[0][0], 2)
+            compare(row.currentIndex, 0)
         }
 
         // The navigator of this test holds one screen only.
