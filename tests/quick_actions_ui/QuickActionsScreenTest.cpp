@@ -141,14 +141,15 @@ protected:
     std::unique_ptr<fixtures::RenderCheck> render;
 };
 
-// The grid's first frame is made of plain items and the toolkit's templates; the dialogs that need the
-// Controls module load it on their first opening only.
-TEST_F(QuickActionsScreenTest, FirstFrameLoadsNoControlsModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+// The grid's first frame is made of plain items; the dialogs, which need the templates or the Controls
+// module, load them on their first opening only.
+TEST_F(QuickActionsScreenTest, FirstFrameLoadsNoControlsOrTemplatesModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
     open();
     ASSERT_NE(waitFor("filter:Kiosk"), nullptr);
     EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
 }
 
 TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcceptance) {

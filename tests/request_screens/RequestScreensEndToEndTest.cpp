@@ -228,14 +228,15 @@ private:
     std::vector<models::PendingTask> m_serverTasks;
 };
 
-// The window, its page stack and tab bar are plain items, like the list's first frame: the Controls module
-// and its style wait until a page made of controls first shows.
-TEST_F(RequestScreensEndToEndTest, TheWindowOnTheListLoadsNoControlsModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+// The window, its page stack and tab bar are plain items, like the list's first frame: the templates, the
+// Controls module and its style wait until a page or dialog that needs them first shows.
+TEST_F(RequestScreensEndToEndTest, TheWindowOnTheListLoadsNoControlsOrTemplatesModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
     serverHolds(twoRequests());
     ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));
     EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
 }
 
 TEST_F(RequestScreensEndToEndTest, ThePolledRequestsAreListedAndADeletedOneLeavesTheListAndTheServer) {

@@ -76,10 +76,11 @@ TEST_F(RequestScreensRenderTest, EmptyList) {
     viewModel->clear();
 }
 
-// The list's first frame is made of plain items: the Controls module and its style stay unloaded.
-TEST_F(RequestScreensRenderTest, ListLoadsNoControlsModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls module";
+// The list's first frame is made of plain items: the templates, the Controls module and its style stay
+// unloaded.
+TEST_F(RequestScreensRenderTest, ListLoadsNoControlsOrTemplatesModule) {
+    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
+        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
     world.setRequests({guestRequest("p-1", "Agua", "Water")});
     auto viewModel = world.makeList();
     {
@@ -88,6 +89,7 @@ TEST_F(RequestScreensRenderTest, ListLoadsNoControlsModule) {
         ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
         ASSERT_TRUE(render.showsText("Agua (Water)"));
         EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
+        EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
     }
     viewModel->clear();
 }
