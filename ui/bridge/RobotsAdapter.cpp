@@ -1,6 +1,7 @@
 #include "ui/bridge/RobotsAdapter.h"
 
 #include "core/views/Navigator.h"
+#include "ui/bridge/GridRowsModel.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/ShownMembers.h"
@@ -48,6 +49,7 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     setState(toVariantMap(current, kListedMembers));
     showRows(current.cards);
     auto* cards = new KeyedListModel(this);
+    m_cards = cards;
     cards->setRecords(current.cards, cardKey);
     addList("cards", cards);
     // The route asked for is read when the flag rises; the move may be made later, once the entry is known.
@@ -118,6 +120,15 @@ void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
 
 QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
     return m_rows.value(robotId).data();
+}
+
+QObject* RobotsAdapter::cardRows(int columns) {
+    GridRowsModel*& rows = m_cardRows[columns];
+    if (!rows) {
+        rows = new GridRowsModel(*m_cards, columns, this);
+        QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
+    }
+    return rows;
 }
 
 void RobotsAdapter::onRefresh() {

@@ -16,6 +16,7 @@
 
 namespace tallyvane::ui {
 
+class GridRowsModel;
 class KeyedListModel;
 
 class RobotsAdapter : public ViewModelAdapter {
@@ -34,6 +35,9 @@ public:
     // The rows of the card of `robotId` as a list model (roles key, argument, colour and title); null for a
     // robot without a card.
     Q_INVOKABLE QObject* rowsOf(const QString& robotId) const;
+    // The cards in rows of `columns` (GridRowsModel over `lists.cards`), for a view that makes only the rows
+    // in sight; one model per column count, kept by the adapter.
+    Q_INVOKABLE QObject* cardRows(int columns);
 
 signals:
     void refreshCompleted();
@@ -46,6 +50,8 @@ private:
 
     std::shared_ptr<ViewModel> m_viewModel;
     QHash<QString, QPointer<KeyedListModel>> m_rows;
+    KeyedListModel* m_cards = nullptr;
+    QHash<int, GridRowsModel*> m_cardRows;
 };
 
 }  // namespace tallyvane::ui
