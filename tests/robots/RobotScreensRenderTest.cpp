@@ -242,10 +242,13 @@ TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
 
     QQuickItem* cy = visibleItem(render, "robot_r3");
     ASSERT_NE(cy, nullptr);
+    const qreal closedHeight = cy->height();
     const QPointF strip = cy->mapToScene(QPointF(cy->width() / 2, cy->height() - 10));
     QTest::mouseClick(&render.window(), Qt::LeftButton, {}, strip.toPoint());
     ASSERT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).expanded; }));
     EXPECT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).rows.size() > 11; }));
+    // The card on screen opens too, below its new rows.
+    EXPECT_TRUE(settlesTo([&] { return cy->property("expanded").toBool() && cy->height() > closedHeight; }));
     EXPECT_EQ(navigator.backStack().value().size(), 3U);
     EXPECT_FALSE(m_robots->state().value().navigateTo);
 }

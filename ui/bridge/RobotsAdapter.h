@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,14 +44,18 @@ signals:
     void refreshCompleted();
 
 private:
-    // Brings each card's row list up to `cards`: a card's list is made before its card is shown, and the
-    // list of a card that left is dropped after (see the subscription).
-    void showRows(const std::vector<views::robots::RobotCard>& cards);
+    // Brings the card list and each card's row list up to `state`, looking only at the cards whose version
+    // moved while the list keeps its length: a card's row list is made before its card is shown, and the
+    // list of a card that left is dropped after.
+    void showCards(const views::robots::RobotsState& state);
+    void showRows(const views::robots::RobotCard& card);
     void dropRowsNotIn(const std::vector<views::robots::RobotCard>& cards);
 
     std::shared_ptr<ViewModel> m_viewModel;
     QHash<QString, QPointer<KeyedListModel>> m_rows;
     KeyedListModel* m_cards = nullptr;
+    // The version of each card shown, as the state gave it.
+    std::vector<std::uint64_t> m_cardVersions;
     QHash<int, GridRowsModel*> m_cardRows;
 };
 

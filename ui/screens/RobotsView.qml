@@ -80,17 +80,21 @@ BaseView {
                         visible: false
                         model: cardRow.entries
 
+                        // Only the roles the card draws are taken: a new battery changes the card's rows,
+                        // which it reads from its own row list, and so touches nothing here.
                         RobotComposable {
-                            required property var model
+                            id: card
 
-                            objectName: "robot_" + model.robotId
+                            required property string robotId
+                            required connected
+                            required expanded
+
+                            objectName: "robot_" + card.robotId
                             width: (grid.width - 16 * (root.columns - 1)) / root.columns
-                            connected: model.connected
-                            expanded: model.expanded
-                            rows: root.vm.rowsOf(model.robotId)
+                            rows: root.vm.rowsOf(card.robotId)
                             texts: root.texts
-                            onClicked: root.vm.onRobotClicked(model.robotId)
-                            onToggled: root.vm.toggleExpanded(model.robotId)
+                            onClicked: root.vm.onRobotClicked(card.robotId)
+                            onToggled: root.vm.toggleExpanded(card.robotId)
                         }
                     }
                 }
