@@ -1,8 +1,8 @@
 // The robot screens, offscreen, against the fake robot server through the real robot-server client.
-// - The robots overview with 50 robots, refreshed by GetRobots replies in each of which one robot's battery
-//   changes: the GUI-thread time of one refresh (the state delivered, the cards updated and a frame drawn),
-//   beside the floor, a bare QML grid of 50 plain cards with as many texts, updated by the same one-row
-//   change from a C++ model and drawn. A reply that changes nothing must send no model signal.
+// - The robots overview with 50 robots, refreshed by GetRobots replies in each of which the battery of one
+//   robot in sight changes: the GUI-thread time of one refresh (the state delivered, the cards updated and a
+//   frame drawn), beside the floor, a bare QML grid of 50 plain cards with as many texts, updated by the same
+//   one-row change from a C++ model and drawn. A reply that changes nothing must send no model signal.
 // - The task queue with 51 tasks of which 10 count down: the GUI-thread time of one second (ten countdown
 //   ticks, each drawn), beside the same list with no countdown.
 // - Resident memory of the overview and of its floor, each in a process of its own after ten refreshes.
@@ -75,6 +75,10 @@ using robotlink::ZorvServerMessage;
 using robotlink::ZorvServerMessageType;
 
 constexpr int kRobots = 50;
+// The robots whose battery changes, one per refresh in turn: those the 900x1600 window shows at the top, so
+// each refresh has a card in sight to redraw (the overview makes only the cards near the view, and a change
+// to a card out of sight draws no frame at all).
+constexpr int kChangingRobots = 10;
 // Texts of a closed card of a connected robot: the name and ten rows.
 constexpr int kTextsPerCard = 11;
 constexpr const char* kTaskRobotId = "r1";
@@ -170,7 +174,8 @@ public:
 };
 
 // The fake robot server on loopback. It lists 50 connected robots in every GetRobots reply, one robot's
-// battery changed in each while `changing`, and answers GetRobot with robot r1 and its task queue.
+// battery (of the first ten) changed in each while `changing`, and answers GetRobot with robot r1 and its
+// task queue.
 class RobotServer {
 public:
     RobotServer() {
@@ -208,7 +213,7 @@ private:
         std::lock_guard lock(m_mutex);
         if (asked.type == ZorvClientMessageType::GetRobots) {
             if (m_changing) {
-                models::Robot& robot = m_robots[static_cast<std::size_t>(m_turn++ % kRobots)];
+                models::Robot& robot = m_robots[static_cast<std::size_t>(m_turn++ % kChangingRobots)];
                 robot.battery = robot.battery == 50 ? 49 : 50;
             }
             reply.type = ZorvServerMessageType::Robots;
@@ -331,7 +336,8 @@ private:
     std::unique_ptr<QQuickView> m_view;
 };
 
-// The floor: a bare grid of 50 plain cards with as many texts, from a C++ model, one text changed per update.
+// The floor: a bare grid of 50 plain cards with as many texts, from a C++ model, one text (of the first ten
+// cards) changed per update.
 class OverviewFloor {
 public:
     OverviewFloor() {
@@ -368,7 +374,7 @@ public:
     }
 
     void refresh() {
-        QStandardItem* item = m_model.item(m_turn++ % kRobots);
+        QStandardItem* item = m_model.item(m_turn++ % kChangingRobots);
         const QString battery =
             item->data(Qt::UserRole + 4).toString() == "Battery: 50%" ? "Battery: 49%" : "Battery: 50%";
         item->setData(battery, Qt::UserRole + 4);

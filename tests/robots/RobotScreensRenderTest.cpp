@@ -21,6 +21,7 @@
 
 #include <QPointF>
 #include <QQuickItem>
+#include <QRectF>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -143,6 +144,10 @@ bool settlesTo(const std::function<bool()>& done) {
     return done();
 }
 
+QRectF sceneRect(const QQuickItem& item) {
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
 QPointF centreOf(const QQuickItem& item) {
     return item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
 }
@@ -177,25 +182,29 @@ TEST_P(RobotsGridTest, LaysTheCardsOutByTheWindowWidthWithOneCardOpen) {
                       text(keys::current_route, {"Patio loop"}), text(keys::tasks_with_num_tasks, {"4"})}));
     EXPECT_NE(wait.find("1h 2m 5s"), std::string::npos) << wait;
 
-    QQuickItem* ada = visibleItem(render, "robot_r1");
-    QQuickItem* bea = visibleItem(render, "robot_r2");
-    QQuickItem* cy = visibleItem(render, "robot_r3");
-    ASSERT_TRUE(ada && bea && cy);
-    EXPECT_EQ(bea->width(), ada->width());
-    EXPECT_EQ(cy->width(), ada->width());
-    EXPECT_EQ(cy->x(), ada->x());
+    QQuickItem* adaItem = visibleItem(render, "robot_r1");
+    QQuickItem* beaItem = visibleItem(render, "robot_r2");
+    QQuickItem* cyItem = visibleItem(render, "robot_r3");
+    ASSERT_TRUE(adaItem && beaItem && cyItem);
+    // Where the window shows them: cards of different rows have different parents.
+    const QRectF ada = sceneRect(*adaItem);
+    const QRectF bea = sceneRect(*beaItem);
+    const QRectF cy = sceneRect(*cyItem);
+    EXPECT_EQ(bea.width(), ada.width());
+    EXPECT_EQ(cy.width(), ada.width());
+    EXPECT_EQ(cy.x(), ada.x());
     if (GetParam().twoColumns) {
-        EXPECT_GT(bea->x(), ada->x() + ada->width());
-        EXPECT_EQ(bea->y(), ada->y());
-        EXPECT_GT(cy->y(), ada->y() + ada->height());
-        EXPECT_LT(ada->width(), GetParam().windowWidth / 2);
+        EXPECT_DOUBLE_EQ(bea.x(), ada.right() + 16);
+        EXPECT_EQ(bea.y(), ada.y());
+        EXPECT_DOUBLE_EQ(cy.y(), ada.bottom() + 16);
+        EXPECT_LT(ada.width(), GetParam().windowWidth / 2);
     } else {
-        EXPECT_EQ(bea->x(), ada->x());
-        EXPECT_GT(bea->y(), ada->y() + ada->height());
-        EXPECT_GT(ada->width(), GetParam().windowWidth / 2);
+        EXPECT_EQ(bea.x(), ada.x());
+        EXPECT_DOUBLE_EQ(bea.y(), ada.bottom() + 16);
+        EXPECT_GT(ada.width(), GetParam().windowWidth / 2);
     }
     // The open card is the taller one; the closed card beside it does not draw the open one's rows.
-    EXPECT_GT(ada->height(), bea->height());
+    EXPECT_GT(ada.height(), bea.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RobotsGridTest,
@@ -247,12 +256,71 @@ TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
 
     QQuickItem* cy = visibleItem(render, "robot_r3");
     ASSERT_NE(cy, nullptr);
+    const qreal closedHeight = cy->height();
     const QPointF strip = cy->mapToScene(QPointF(cy->width() / 2, cy->height() - 10));
     QTest::mouseClick(&render.window(), Qt::LeftButton, {}, strip.toPoint());
     ASSERT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).expanded; }));
     EXPECT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).rows.size() > 11; }));
+    // The card on screen opens too, below its new rows.
+    EXPECT_TRUE(settlesTo([&] { return cy->property("expanded").toBool() && cy->height() > closedHeight; }));
     EXPECT_EQ(navigator.backStack().value().size(), 3U);
     EXPECT_FALSE(m_robots->state().value().navigateTo);
+}
+
+// The cards made, shown or not, by robot id.
+std::vector<QString> madeCards(QQuickItem* item) {
+    std::vector<QString> ids;
+    if (!item) return ids;
+    if (item->objectName().startsWith("robot_")) ids.push_back(item->objectName().mid(6));
+    for (QQuickItem* child : item->childItems())
+        for (const QString& id : madeCards(child)) ids.push_back(id);
+    return ids;
+}
+
+bool made(fixtures::RenderCheck& render, const QString& robotId) {
+    const std::vector<QString> ids = madeCards(render.window().contentItem());
+    return std::find(ids.begin(), ids.end(), robotId) != ids.end();
+}
+
+// Of fifty robots only the cards in or near the window are made. A card scrolled out of the window and back
+// is made again open as it was, over the same rows.
+TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndAnOpenCardStaysOpenAcrossAScroll) {
+    AppShell shell{navigator, resources};
+    std::vector<models::Robot> robots;
+    for (int i = 0; i < 50; ++i)
+        robots.push_back(robot("r" + std::to_string(i), "Robot " + std::to_string(i), i % 3 != 0));
+    RobotsAdapter& adapter = robotsScreen(robots);
+    adapter.toggleExpanded("r1");
+    ASSERT_TRUE(processUntil([&] { return m_robots->state().value().cards.at(1).expanded; }));
+    QObject* openRows = adapter.rowsOf("r1");
+    ASSERT_NE(openRows, nullptr);
+
+    fixtures::RenderCheck render({900, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    const std::size_t madeAtTheTop = madeCards(render.window().contentItem()).size();
+    EXPECT_GE(madeAtTheTop, 4U);
+    EXPECT_LT(madeAtTheTop, 25U);
+    EXPECT_FALSE(made(render, "r49"));
+    QQuickItem* open = visibleItem(render, "robot_r1");
+    ASSERT_NE(open, nullptr);
+    const qreal openHeight = open->height();
+    EXPECT_GT(openHeight, visibleItem(render, "robot_r0")->height());
+
+    QQuickItem* grid = render.find("robotsGrid");
+    ASSERT_NE(grid, nullptr);
+    QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+    ASSERT_TRUE(
+        settlesTo([&] { return visibleItem(render, "robot_r49") != nullptr && !made(render, "r1"); }));
+    EXPECT_LT(madeCards(render.window().contentItem()).size(), 25U);
+    EXPECT_TRUE(render.check("robots-scrolled", {"Robot 48", "Robot 49"}));
+
+    QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
+    ASSERT_TRUE(settlesTo([&] { return visibleItem(render, "robot_r1") != nullptr; }));
+    QQuickItem* again = visibleItem(render, "robot_r1");
+    EXPECT_TRUE(again->property("expanded").toBool());
+    EXPECT_EQ(again->property("rows").value<QObject*>(), openRows);
+    EXPECT_EQ(again->height(), openHeight);
+    EXPECT_FALSE(made(render, "r49"));
 }
 
 // A robot whose battery changed rewrites that one text of its card: the card's texts stay the same items

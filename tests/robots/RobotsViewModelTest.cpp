@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -398,6 +399,43 @@ TEST_F(RobotsViewModelTest, TheCardsVersionCountsUpOnlyWhenTheCardsChange) {
     EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
     vm.onRobotClicked("r2");
     EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
+}
+
+// Each card's version moves only when that card changes at its place, to the cards' version of that change:
+// a reader that kept the versions finds the changed cards without comparing any.
+TEST_F(RobotsViewModelTest, EachCardsVersionMovesOnlyWithThatCard) {
+    std::vector<models::Robot> robots{robot("r1", "Ada"), robot("r2", "Bo"), robot("r3", "Cy")};
+    answerRobots(robots);
+    auto& vm = create();
+    connect();
+    runOn(m_pool.executor(), vm.getRobots());
+    const RobotsState first = vm.state().value();
+    ASSERT_EQ(first.cardVersions.size(), 3U);
+    const std::uint64_t v = first.cardsVersion;
+    EXPECT_EQ(first.cardVersions, (std::vector<std::uint64_t>{v, v, v}));
+
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(vm.state().value().cardVersions, first.cardVersions);
+
+    robots[1].battery = 7;
+    answerRobots(robots);
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(vm.state().value().cardVersions, (std::vector<std::uint64_t>{v, v + 1, v}));
+
+    vm.toggleExpanded("r3");
+    EXPECT_EQ(vm.state().value().cardVersions, (std::vector<std::uint64_t>{v, v + 1, v + 2}));
+
+    robots.push_back(robot("r4", "Di"));
+    answerRobots(robots);
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(vm.state().value().cardVersions, (std::vector<std::uint64_t>{v, v + 1, v + 2, v + 3}));
+
+    robots.erase(robots.begin());
+    answerRobots(robots);
+    runOn(m_pool.executor(), vm.getRobots());
+    const RobotsState shifted = vm.state().value();
+    EXPECT_EQ(shifted.cardsVersion, v + 4);
+    EXPECT_EQ(shifted.cardVersions, (std::vector<std::uint64_t>{v + 4, v + 4, v + 4}));
 }
 
 TEST_F(RobotsViewModelTest, ATappedCardAsksForItsTaskQueueUntilTheScreenTakesIt) {

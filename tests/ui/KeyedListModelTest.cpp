@@ -144,6 +144,56 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"EmptyToRowsAndBack", rows({"a", "b"}), {}, {"remove 0-1", "count"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ChangedRowsCase {
+    const char* name;
+    std::vector<Row> after;
+    // The rows the caller names as the only ones that can differ.
+    std::vector<std::size_t> changedRows;
+    std::vector<std::string> expected;
+    friend void PrintTo(const ChangedRowsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeyedListModelChangedRowsTest : public ::testing::TestWithParam<ChangedRowsCase> {
+protected:
+    QGuiApplication& app = guiApp();
+    KeyedListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+// Named rows are compared and signalled as setRecords does, a run of them in one signal; a list of another
+// length or a named row with another key is shown as setRecords shows it.
+TEST_P(KeyedListModelChangedRowsTest, ComparesOnlyTheNamedRows) {
+    const auto keyOf = [](const Row& row) { return row.id; };
+    model.setRecords(rows({"a", "b", "c", "d"}), keyOf);
+    for (int i = 0; i < model.rowCount(); ++i) model.get(i);
+    SignalLog log(model);
+    model.setChangedRecords(GetParam().after, GetParam().changedRows, keyOf);
+    EXPECT_EQ(log.lines, GetParam().expected);
+    ASSERT_EQ(model.rowCount(), static_cast<int>(GetParam().after.size()));
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const Row& row = GetParam().after[static_cast<std::size_t>(i)];
+        EXPECT_EQ(model.get(i).value("id").toString().toStdString(), row.id) << "row " << i;
+        EXPECT_EQ(model.get(i).value("count").toInt(), row.count) << "row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyedListModelChangedRowsTest,
+    ::testing::Values(
+        ChangedRowsCase{"OneRow", withCount(rows({"a", "b", "c", "d"}), 2, 5), {2}, {"change 2-2 count"}},
+        ChangedRowsCase{"ANamedRowThatStayedSendsNothing", rows({"a", "b", "c", "d"}), {1, 3}, {}},
+        ChangedRowsCase{"AdjacentRowsInOneSignal",
+                        withCount(withCount(rows({"a", "b", "c", "d"}), 1, 5), 2, 6),
+                        {1, 2},
+                        {"change 1-2 count"}},
+        ChangedRowsCase{"RowsApart",
+                        withCount(withCount(rows({"a", "b", "c", "d"}), 0, 5), 3, 6),
+                        {0, 3},
+                        {"change 0-0 count", "change 3-3 count"}},
+        ChangedRowsCase{"AnotherLength", rows({"a", "b", "c", "d", "e"}), {4}, {"insert 4-4", "count"}},
+        ChangedRowsCase{"AnotherKey", rows({"a", "c", "b", "d"}), {1, 2}, {"move 2>1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Any order of the same rows is reached by moves alone, and every row keeps its record.
 TEST(KeyedListModelOrderTest, EveryPermutationIsMovesOnly) {
     guiApp();

@@ -12,11 +12,17 @@ int KeyedListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    QVariantList& values = m_values[row];
-    if (values.isEmpty()) values = m_shown->valuesAt(row);
     const int column = role - Qt::UserRole;
-    return column >= 0 && column < values.size() ? values[column] : QVariant();
+    if (column < 0 || column >= m_roles.size()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    ReadValues& values = m_values[row];
+    const std::uint64_t bit = std::uint64_t{1} << column;
+    if (!(values.read & bit)) {
+        if (values.values.isEmpty()) values.values.resize(m_roles.size());
+        values.values[column] = m_shown->valueAt(row, static_cast<std::size_t>(column));
+        values.read |= bit;
+    }
+    return values.values[column];
 }
 
 QVariantMap KeyedListModel::get(int row) const {

@@ -3,10 +3,11 @@
 // (and its occurrence among equal ids, so repeated ids stay distinct rows). Each new list is diffed against
 // the shown one: rows that left are removed, rows that stayed are moved into place, new rows are inserted,
 // and dataChanged is emitted only for rows whose record differs (==), naming only the roles whose value
-// changed. A row is converted for QML when first read and then only in the members that changed, so a poll
-// keeps the scroll position and re-evaluates no binding whose role did not change, and the rows no view
-// reached cost no conversion; an equal list emits nothing at all. Roles are the record's described
-// members, by name. GUI thread only.
+// changed. Each role of a row is converted for QML when first read and then again only when its member
+// changes, so a poll keeps the scroll position and re-evaluates no binding whose role did not change, and
+// the rows and roles no view reached cost no conversion; an equal list emits nothing at all. A change to a
+// role no view has read of a row that was read is not signalled: nothing shows it, and a view that asks
+// later reads the new value. Roles are the record's described members, by name. GUI thread only.
 
 #include "ui/bridge/VariantConversion.h"
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,12 @@ public:
     // Shows `records`, keyed by `keyOf(record)` (anything std::string can be made from).
     template <class Record, class KeyOf>
     void setRecords(const std::vector<Record>& records, KeyOf keyOf);
+    // Shows `records` when the caller knows that only the rows at `changedRows` (ascending) can differ from
+    // the shown ones: only those are compared, so a long list with one changed row costs one row. A list of
+    // another length, or a changed row with another key, is shown as setRecords shows it.
+    template <class Record, class KeyOf>
+    void setChangedRecords(const std::vector<Record>& records, const std::vector<std::size_t>& changedRows,
+                           KeyOf keyOf);
 
     int count() const { return static_cast<int>(m_keys.size()); }
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,36 +69,44 @@ private:
     struct Shown {
         virtual ~Shown() = default;
         virtual const std::type_info& type() const = 0;
-        virtual QVariantList valuesAt(std::size_t row) const = 0;
+        virtual QVariant valueAt(std::size_t row, std::size_t column) const = 0;
     };
     template <class Record>
     struct ShownOf : Shown {
         std::vector<Record> records;
         const std::type_info& type() const override { return typeid(Record); }
-        QVariantList valuesAt(std::size_t row) const override { return valuesOf(records[row]); }
+        QVariant valueAt(std::size_t row, std::size_t column) const override {
+            return valueOf(records[row], column);
+        }
+    };
+    // A row's roles as views read them: `read` has a bit for each role converted into `values`.
+    struct ReadValues {
+        QVariantList values;
+        std::uint64_t read = 0;
     };
 
     template <class Record>
-    static QVariantList valuesOf(const Record& record);
-    // Shows next[row] for every row whose record differs, one signal per run of changed rows.
+    static QVariant valueOf(const Record& record, std::size_t column);
+    // Shows next[row] for every row in [from, to) whose record differs, one signal per run of changed rows.
     template <class Record>
-    void updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next);
+    void updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next, std::size_t from,
+                           std::size_t to);
     template <class Record>
     static QHash<int, QByteArray> rolesOf();
 
     std::vector<QString> m_keys;
-    // Each row's roles as QML last read them; empty until a view reads the row.
-    mutable std::vector<QVariantList> m_values;
+    // Each row's roles as views last read them; none until a view reads the row.
+    mutable std::vector<ReadValues> m_values;
     QHash<int, QByteArray> m_roles;
     std::unique_ptr<Shown> m_shown;
 };
 
 template <class Record>
-QVariantList KeyedListModel::valuesOf(const Record& record) {
-    QVariantList values;
-    boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>(
-        [&](auto member) { values.append(toVariant(record.*member.pointer)); });
-    return values;
+QVariant KeyedListModel::valueOf(const Record& record, std::size_t column) {
+    using Members = boost::describe::describe_members<Record, boost::describe::mod_public>;
+    return boost::mp11::mp_with_index<boost::mp11::mp_size<Members>::value>(column, [&](auto i) {
+        return toVariant(record.*boost::mp11::mp_at_c<Members, decltype(i)::value>::pointer);
+    });
 }
 
 template <class Record>
@@ -103,9 +119,10 @@ QHash<int, QByteArray> KeyedListModel::rolesOf() {
 }
 
 template <class Record>
-void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next) {
-    const std::size_t rows = shown.size();
-    for (std::size_t row = 0; row < rows;) {
+void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::vector<Record>& next,
+                                       std::size_t from, std::size_t to) {
+    const std::size_t rows = to;
+    for (std::size_t row = from; row < rows;) {
         if (shown[row] == next[row]) {
             ++row;
             continue;
@@ -114,23 +131,25 @@ void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::ve
         QList<int> changedRoles;
         bool unread = false;
         for (; end < rows && !(shown[end] == next[end]); ++end) {
-            QVariantList& before = m_values[end];
+            ReadValues& before = m_values[end];
             // A row no view has read stays unconverted; the signal then names every role.
-            if (before.isEmpty()) {
+            if (before.read == 0) {
                 unread = true;
                 shown[end] = next[end];
                 continue;
             }
-            // Only the members that differ are converted again: a countdown tick changes one text of a row
-            // whose task is a whole record.
+            // Only the members that differ and were read are converted again: a countdown tick changes one
+            // text of a row whose task is a whole record, and a card's rows that its view takes from a list
+            // of their own are never converted.
             qsizetype column = 0;
             boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>(
                 [&](auto member) {
                     const int role = Qt::UserRole + static_cast<int>(column);
-                    if (!(shown[end].*member.pointer == next[end].*member.pointer)) {
+                    const bool read = (before.read >> column) & 1U;
+                    if (read && !(shown[end].*member.pointer == next[end].*member.pointer)) {
                         QVariant value = toVariant(next[end].*member.pointer);
-                        if (value != before[column]) {
-                            before[column] = std::move(value);
+                        if (value != before.values[column]) {
+                            before.values[column] = std::move(value);
                             if (!changedRoles.contains(role)) changedRoles.append(role);
                         }
                     }
@@ -151,6 +170,10 @@ void KeyedListModel::updateChangedRows(std::vector<Record>& shown, const std::ve
 template <class Record, class KeyOf>
 void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
     static_assert(boost::describe::has_describe_members<Record>::value, "a listed record is described");
+    static_assert(
+        boost::mp11::mp_size<boost::describe::describe_members<Record, boost::describe::mod_public>>::value <=
+            64,
+        "a row's read roles are bits of one word");
     if (m_shown && m_shown->type() == typeid(Record)) {
         // The usual poll: the same ids in the same order, so no row comes, goes or moves.
         auto& shown = static_cast<ShownOf<Record>&>(*m_shown).records;
@@ -158,7 +181,7 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         for (std::size_t row = 0; sameIds && row < next.size(); ++row)
             sameIds = std::string_view(keyOf(shown[row])) == std::string_view(keyOf(next[row]));
         if (sameIds) {
-            updateChangedRows(shown, next);
+            updateChangedRows(shown, next, 0, next.size());
             return;
         }
     }
@@ -182,7 +205,7 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         fresh->records = next;
         m_shown = std::move(fresh);
         m_keys = std::move(wanted);
-        m_values.assign(next.size(), QVariantList());
+        m_values.assign(next.size(), ReadValues());
         endResetModel();
         Q_EMIT countChanged();
         return;
@@ -247,14 +270,39 @@ void KeyedListModel::setRecords(const std::vector<Record>& next, KeyOf keyOf) {
         for (std::size_t i = row; i < end; ++i) {
             const auto at = static_cast<std::ptrdiff_t>(i);
             m_keys.insert(m_keys.begin() + at, wanted[i]);
-            m_values.insert(m_values.begin() + at, QVariantList());
+            m_values.insert(m_values.begin() + at, ReadValues());
             shown.insert(shown.begin() + at, next[i]);
         }
         endInsertRows();
         row = end;
     }
-    updateChangedRows(shown, next);
+    updateChangedRows(shown, next, 0, next.size());
     if (count() != countBefore) Q_EMIT countChanged();
+}
+
+template <class Record, class KeyOf>
+void KeyedListModel::setChangedRecords(const std::vector<Record>& next,
+                                       const std::vector<std::size_t>& changedRows, KeyOf keyOf) {
+    bool sameKeys = m_shown && m_shown->type() == typeid(Record) &&
+                    static_cast<ShownOf<Record>&>(*m_shown).records.size() == next.size();
+    for (std::size_t i = 0; sameKeys && i < changedRows.size(); ++i) {
+        const std::size_t row = changedRows[i];
+        sameKeys = row < next.size() &&
+                   std::string_view(keyOf(static_cast<ShownOf<Record>&>(*m_shown).records[row])) ==
+                       std::string_view(keyOf(next[row]));
+    }
+    if (!sameKeys) {
+        setRecords(next, keyOf);
+        return;
+    }
+    auto& shown = static_cast<ShownOf<Record>&>(*m_shown).records;
+    // One pass per run of adjacent rows, so a run still sends one signal.
+    for (std::size_t i = 0; i < changedRows.size();) {
+        std::size_t last = i;
+        while (last + 1 < changedRows.size() && changedRows[last + 1] == changedRows[last] + 1) ++last;
+        updateChangedRows(shown, next, changedRows[i], changedRows[last] + 1);
+        i = last + 1;
+    }
 }
 
 }  // namespace tallyvane::ui

@@ -1,6 +1,7 @@
 #include "ui/bridge/RobotsAdapter.h"
 
 #include "core/views/Navigator.h"
+#include "ui/bridge/GridRowsModel.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/ShownMembers.h"
@@ -46,10 +47,9 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     const auto& state = m_viewModel->state();
     const RobotsState current = state.value();
     setState(toVariantMap(current, kListedMembers));
-    showRows(current.cards);
-    auto* cards = new KeyedListModel(this);
-    cards->setRecords(current.cards, cardKey);
-    addList("cards", cards);
+    m_cards = new KeyedListModel(this);
+    showCards(current);
+    addList("cards", m_cards);
     // The route asked for is read when the flag rises; the move may be made later, once the entry is known.
     auto route = std::make_shared<std::optional<views::RobotTasksView>>();
     Move move = [route](views::Navigator& navigator, std::uint64_t entryId) {
@@ -63,18 +63,15 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
     // changed: the fetch flag rises and falls around every fetch without the cards being looked at, and a
     // new battery leaves the map alone. The card list signals only the cards that changed.
     QPointer<RobotsAdapter> self(this);
-    QPointer<KeyedListModel> cardList(cards);
     auto raised = std::make_shared<bool>(false);
     auto shown = std::make_shared<ShownMembers<RobotsState>>(current, kListedMembers);
     auto cardsShown = std::make_shared<std::uint64_t>(current.cardsVersion);
     auto subscription = std::make_shared<utility::ObservableValue<RobotsState>::Subscription>(state.subscribe(
-        guiExecutor(), [self, cardList, route, raised, move, taken, shown, cardsShown](const RobotsState& s) {
+        guiExecutor(), [self, route, raised, move, taken, shown, cardsShown](const RobotsState& s) {
             if (!self) return;
             if (s.cardsVersion != *cardsShown) {
                 *cardsShown = s.cardsVersion;
-                self->showRows(s.cards);
-                if (cardList) cardList->setRecords(s.cards, cardKey);
-                self->dropRowsNotIn(s.cards);
+                self->showCards(s);
             }
             if (shown->changedBy(s)) {
                 self->setState(toVariantMap(s, kListedMembers));
@@ -90,16 +87,30 @@ RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* pare
 
 RobotsAdapter::~RobotsAdapter() = default;
 
-void RobotsAdapter::showRows(const std::vector<RobotCard>& cards) {
-    for (const RobotCard& card : cards) {
-        QPointer<KeyedListModel>& rows = m_rows[QString::fromStdString(card.robotId)];
-        if (!rows) {
-            rows = new KeyedListModel(this);
-            // Handed to QML by rowsOf(), yet the adapter's to delete.
-            QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
-        }
-        rows->setRecords(card.rows, rowKey);
+void RobotsAdapter::showCards(const RobotsState& state) {
+    const std::vector<RobotCard>& cards = state.cards;
+    if (cards.size() == m_cardVersions.size() && state.cardVersions.size() == cards.size()) {
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (state.cardVersions[i] != m_cardVersions[i]) changed.push_back(i);
+        for (const std::size_t i : changed) showRows(cards[i]);
+        m_cards->setChangedRecords(cards, changed, cardKey);
+    } else {
+        for (const RobotCard& card : cards) showRows(card);
+        m_cards->setRecords(cards, cardKey);
     }
+    dropRowsNotIn(cards);
+    m_cardVersions = state.cardVersions;
+}
+
+void RobotsAdapter::showRows(const RobotCard& card) {
+    QPointer<KeyedListModel>& rows = m_rows[QString::fromStdString(card.robotId)];
+    if (!rows) {
+        rows = new KeyedListModel(this);
+        // Handed to QML by rowsOf(), yet the adapter's to delete.
+        QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
+    }
+    rows->setRecords(card.rows, rowKey);
 }
 
 void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
@@ -118,6 +129,15 @@ void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
 
 QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
     return m_rows.value(robotId).data();
+}
+
+QObject* RobotsAdapter::cardRows(int columns) {
+    GridRowsModel*& rows = m_cardRows[columns];
+    if (!rows) {
+        rows = new GridRowsModel(*m_cards, columns, this);
+        QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
+    }
+    return rows;
 }
 
 void RobotsAdapter::onRefresh() {

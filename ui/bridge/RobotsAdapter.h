@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace tallyvane::ui {
 
+class GridRowsModel;
 class KeyedListModel;
 
 class RobotsAdapter : public ViewModelAdapter {
@@ -34,18 +36,27 @@ public:
     // The rows of the card of `robotId` as a list model (roles key, argument, colour and title); null for a
     // robot without a card.
     Q_INVOKABLE QObject* rowsOf(const QString& robotId) const;
+    // The cards in rows of `columns` (GridRowsModel over `lists.cards`), for a view that makes only the rows
+    // in sight; one model per column count, kept by the adapter.
+    Q_INVOKABLE QObject* cardRows(int columns);
 
 signals:
     void refreshCompleted();
 
 private:
-    // Brings each card's row list up to `cards`: a card's list is made before its card is shown, and the
-    // list of a card that left is dropped after (see the subscription).
-    void showRows(const std::vector<views::robots::RobotCard>& cards);
+    // Brings the card list and each card's row list up to `state`, looking only at the cards whose version
+    // moved while the list keeps its length: a card's row list is made before its card is shown, and the
+    // list of a card that left is dropped after.
+    void showCards(const views::robots::RobotsState& state);
+    void showRows(const views::robots::RobotCard& card);
     void dropRowsNotIn(const std::vector<views::robots::RobotCard>& cards);
 
     std::shared_ptr<ViewModel> m_viewModel;
     QHash<QString, QPointer<KeyedListModel>> m_rows;
+    KeyedListModel* m_cards = nullptr;
+    // The version of each card shown, as the state gave it.
+    std::vector<std::uint64_t> m_cardVersions;
+    QHash<int, GridRowsModel*> m_cardRows;
 };
 
 }  // namespace tallyvane::ui

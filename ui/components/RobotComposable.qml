@@ -5,8 +5,8 @@ import Tallyvane
 // otherwise) beside its rows of text, and below them an arrow strip that opens and closes the card. The rows
 // come ready from the core (string key, argument, colour role); the card only draws them. A tap on the card
 // reports `clicked`, a tap on the strip `toggled`.
-// Fifty of these are drawn at once and every frame walks all their items, so the card keeps few: no control
-// wrappers, no positioners around the pictogram, press layers only while pressed.
+// A screenful of these is drawn at once and every frame walks all their items, so the card keeps few: no
+// control wrappers, no positioners around the pictogram, press layers only while pressed.
 Rectangle {
     id: root
 

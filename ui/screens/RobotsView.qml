@@ -40,65 +40,73 @@ BaseView {
             width: parent.width
             height: parent.height - band.height
 
-            Flickable {
+            // Only the rows of cards in (or near) sight are made: every frame walks the items that exist, and a
+            // card scrolled out and back takes its open state and its rows from the adapter again.
+            ListView {
                 id: grid
 
                 objectName: "robotsGrid"
                 anchors.fill: parent
                 anchors.leftMargin: Theme.ContainerPaddingNormal
                 anchors.rightMargin: Theme.ContainerPaddingNormal
-                contentHeight: content.height
+                spacing: 16
                 boundsBehavior: Flickable.DragOverBounds
+                model: root.vm.cardRows(root.columns)
 
-                Column {
-                    id: content
+                header: Text {
+                    objectName: "countLine"
+                    width: ListView.view.width
+                    topPadding: Theme.ItemTopBottomSpacing
+                    bottomPadding: grid.count > 0 ? Theme.ItemTopBottomSpacing + 8 : 0
+                    leftPadding: Theme.ContainerPaddingNormal
+                    rightPadding: Theme.ContainerPaddingNormal
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "#000000"
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    text: root.vm.state.numRobots === 0 ? (root.texts["no_robots_found"] ?? "") : Strings.format(root.texts["total_robots"] ?? "", [root.vm.state.numRobots])
+                }
 
-                    width: grid.width
+                // One row of cards; a short last row keeps the others' card width.
+                delegate: Row {
+                    id: cardRow
 
-                    Text {
-                        objectName: "countLine"
-                        width: parent.width
-                        topPadding: Theme.ItemTopBottomSpacing
-                        leftPadding: Theme.ContainerPaddingNormal
-                        rightPadding: Theme.ContainerPaddingNormal
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        color: "#000000"
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                        text: root.vm.state.numRobots === 0 ? (root.texts["no_robots_found"] ?? "") : Strings.format(root.texts["total_robots"] ?? "", [root.vm.state.numRobots])
-                    }
+                    required property QtObject entries
 
-                    Grid {
-                        id: cards
+                    spacing: 16
 
-                        width: parent.width
-                        visible: repeater.count > 0
-                        topPadding: Theme.ItemTopBottomSpacing + 8
-                        bottomPadding: Theme.ContainerPaddingNormal + 8
-                        columns: root.columns
-                        columnSpacing: 16
-                        rowSpacing: 16
+                    Repeater {
+                        // Its delegates are the row's children; the repeater itself draws nothing.
+                        visible: false
+                        model: cardRow.entries
 
-                        Repeater {
-                            id: repeater
+                        // Only the roles the card draws are taken: a new battery changes the card's rows,
+                        // which it reads from its own row list, and so touches nothing here.
+                        RobotComposable {
+                            id: card
 
-                            model: root.vm.lists.cards
+                            required property string robotId
+                            required connected
+                            required expanded
 
-                            RobotComposable {
-                                required property var model
-
-                                objectName: "robot_" + model.robotId
-                                width: (cards.width - cards.columnSpacing * (root.columns - 1)) / root.columns
-                                connected: model.connected
-                                expanded: model.expanded
-                                rows: root.vm.rowsOf(model.robotId)
-                                texts: root.texts
-                                onClicked: root.vm.onRobotClicked(model.robotId)
-                                onToggled: root.vm.toggleExpanded(model.robotId)
-                            }
+                            objectName: "robot_" + card.robotId
+                            width: (grid.width - 16 * (root.columns - 1)) / root.columns
+                            rows: root.vm.rowsOf(card.robotId)
+                            texts: root.texts
+                            onClicked: root.vm.onRobotClicked(card.robotId)
+                            onToggled: root.vm.toggleExpanded(card.robotId)
                         }
                     }
                 }
+
+                footer: Item {
+                    width: ListView.view.width
+                    height: grid.count > 0 ? Theme.ContainerPaddingNormal + 8 : 0
+                }
+
+                // No current row: a view keeps its current item made wherever it scrolls, and makes the first
+                // row current with every new model.
+                onModelChanged: currentIndex = -1
             }
 
             PullToRefresh {

@@ -31,6 +31,9 @@ struct RobotsState {
     // Counts up each time `cards` changes, so a reader can tell that the cards stayed as they were without
     // comparing them (a fetch changes the fetch flag twice around one change of the cards).
     std::uint64_t cardsVersion = 0;
+    // For each card, the `cardsVersion` at which it last changed at its place: a reader that kept a card's
+    // version knows that card unchanged without comparing it.
+    std::vector<std::uint64_t> cardVersions;
 
     // "RobotsState(numRobots=2, robots=[...], refreshingData=false)": the cards and the navigation request
     // are the screen's drawing data and stay out of it.

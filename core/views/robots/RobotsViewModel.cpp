@@ -55,9 +55,23 @@ struct RobotsViewModel::Core {
             const auto current = state.snapshot();
             RobotsState next = *current;
             edit(next);
-            if (next.cards != current->cards) next.cardsVersion = current->cardsVersion + 1;
+            stampCards(*current, next);
             if (state.compareAndSet(current, std::move(next))) return;
         }
+    }
+
+    // A card equal to the one before it at its place keeps its version; any other takes the new one.
+    static void stampCards(const RobotsState& before, RobotsState& next) {
+        const std::uint64_t version = before.cardsVersion + 1;
+        bool changed = next.cards.size() != before.cards.size();
+        next.cardVersions.resize(next.cards.size());
+        for (std::size_t i = 0; i < next.cards.size(); ++i) {
+            const bool same =
+                i < before.cards.size() && i < before.cardVersions.size() && next.cards[i] == before.cards[i];
+            next.cardVersions[i] = same ? before.cardVersions[i] : version;
+            changed = changed || !same;
+        }
+        if (changed) next.cardsVersion = version;
     }
 
     RobotCard cardOf(const models::Robot& robot, bool expanded, utility::Instant now) const {
