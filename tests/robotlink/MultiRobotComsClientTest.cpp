@@ -430,6 +430,7 @@ TEST_F(MultiRobotComsClientTest, SendFailingWhileANewLinkIsConnectingLeavesThatL
 
     EXPECT_EQ(client().getClientConnectionStatus(), Status::CONNECTED);
     EXPECT_TRUE(m_transport.isClientConnected());
+    ASSERT_TRUE(m_statuses.waitForCount(4));
     EXPECT_THAT(m_statuses.values(),
                 ElementsAre(Status::CONNECTING, Status::CONNECTED, Status::CONNECTING, Status::CONNECTED));
 }
@@ -446,6 +447,8 @@ TEST_F(MultiRobotComsClientTest, ServerClosingAnnouncesDisconnectedOnceAndTheCli
     m_server.sendText(ZorvServerMessage{.id = "after", .type = ServerType::Message}.toJson());
     ASSERT_TRUE(m_messages.waitForCount(1));
     EXPECT_EQ(m_messages.values()[0].id, "after");
+    // Statuses reach their listeners on the pool: the frame may come first.
+    ASSERT_TRUE(m_statuses.waitForCount(5));
     EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED, Status::DISCONNECTED,
                                                  Status::CONNECTING, Status::CONNECTED));
     // One handler per frame: a second copy would have delivered it twice before this one.
