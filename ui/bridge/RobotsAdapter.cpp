@@ -45,7 +45,9 @@ const std::string& rowKey(const RobotCardRow& row) {
 RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     const auto& state = m_viewModel->state();
-    const RobotsState current = state.value();
+    // Read in place: the state holds every robot's record.
+    const auto snapshot = state.snapshot();
+    const RobotsState& current = *snapshot;
     setState(toVariantMap(current, kListedMembers));
     m_cards = new KeyedListModel(this);
     showCards(current);

@@ -27,12 +27,11 @@ void useScalableFontFilesOnly() {
     // The system's configuration, fonts not yet listed; the rule applies when they are.
     FcConfig* config = FcInitLoadConfig();
     if (!config) return;
-    const bool ready =
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRejectedFiles), FcTrue) &&
-        FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRejectedFiles), FcTrue) &&
+        FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);
     // The current configuration holds its own reference.
     FcConfigDestroy(config);
-    (void)ready;
 }
 
 }  // namespace tallyvane::ui
