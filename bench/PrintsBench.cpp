@@ -271,7 +271,8 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
     ui::PrintTasksAdapter adapter(viewModel);
     // As the app opens the tab: the page loads while the history is read on the I/O pool.
     viewModel->onResume();
-    QQuickView view;
+    // In the app's own engine, as the app draws its screens.
+    QQuickView view(&shell.engine(), nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 800);
     view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});

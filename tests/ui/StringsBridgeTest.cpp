@@ -2,10 +2,16 @@
 
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
+#include "tests/ui/GuiApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <memory>
 
 namespace tallyvane::ui {
 namespace {
@@ -17,15 +23,40 @@ protected:
 };
 
 TEST_F(StringsBridgeTest, TextsFollowTheLanguageAndAnnounceTheChange) {
-    QString english = strings.texts().value("cancel").toString();
+    QString english = strings.texts()->value("cancel").toString();
     ASSERT_FALSE(english.isEmpty());
     int changes = 0;
     QObject::connect(&strings, &StringsBridge::languageChanged, [&] { ++changes; });
     strings.setLocale("es_MX.UTF-8");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(strings.language(), "es");
-    EXPECT_NE(strings.texts().value("cancel").toString(), english);
-    EXPECT_EQ(strings.texts().size(), static_cast<qsizetype>(resources::Res::allStrings().size()));
+    EXPECT_NE(strings.texts()->value("cancel").toString(), english);
+    EXPECT_EQ(strings.texts()->size(), static_cast<qsizetype>(resources::Res::allStrings().size()));
+}
+
+TEST_F(StringsBridgeTest, ABindingOnATextFollowsTheLanguageAndAMissingKeyReadsUndefined) {
+    guiApp();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("Strings", &strings);
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQml\n"
+        "QtObject {\n"
+        "    property string label: Strings.texts[\"cancel\"] ?? \"\"\n"
+        "    property string dotted: Strings.texts.cancel\n"
+        "    property string missing: Strings.texts[\"no_such_key\"] ?? \"(none)\"\n"
+        "}\n",
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    const QString english = object->property("label").toString();
+    EXPECT_EQ(english, strings.texts()->value("cancel").toString());
+    EXPECT_EQ(object->property("missing").toString(), "(none)");
+
+    strings.setLocale("es_MX.UTF-8");
+    EXPECT_NE(object->property("label").toString(), english);
+    EXPECT_EQ(object->property("label").toString(), strings.texts()->value("cancel").toString());
+    EXPECT_EQ(object->property("dotted").toString(), object->property("label").toString());
 }
 
 TEST_F(StringsBridgeTest, FormatFillsPlaceholdersAndSurvivesAMissingArgument) {

@@ -15,9 +15,6 @@ Rectangle {
     // The rows top to bottom, a list model whose entries hold a string key (empty: the argument as it is),
     // its argument, a colour role ("Content" or a theme colour's name) and whether it is the bold title.
     property var rows: null
-    // The string table, read once by the screen for all its cards: every read of Strings.texts copies the
-    // whole table into a new script object.
-    required property var texts
 
     // The pictogram and the rows side by side, the shorter centred on the taller.
     readonly property real headerHeight: Math.max(35, details.height)
@@ -73,7 +70,7 @@ Rectangle {
                 required property bool title
 
                 width: parent.width
-                text: key.length > 0 ? Strings.format(root.texts[key] ?? "", [argument]) : argument
+                text: key.length > 0 ? Strings.format(Strings.texts[key] ?? "", [argument]) : argument
                 color: colour === "Content" ? "#000000" : Theme[colour]
                 font.pixelSize: MaterialDefaults.bodyMedium
                 font.bold: title

@@ -12,8 +12,6 @@ BaseView {
     // From a pull until the view model reports that refresh done.
     property bool isRefreshing: false
     readonly property int columns: Window.width < 600 ? 1 : 2
-    // Read once (and again on a change of language) for the count line and every card.
-    readonly property var texts: Strings.texts
 
     title: Strings.texts["robots"] ?? ""
     hideBackButton: true
@@ -64,7 +62,7 @@ BaseView {
                     wrapMode: Text.Wrap
                     color: "#000000"
                     font.pixelSize: MaterialDefaults.bodyLarge
-                    text: root.vm.state.numRobots === 0 ? (root.texts["no_robots_found"] ?? "") : Strings.format(root.texts["total_robots"] ?? "", [root.vm.state.numRobots])
+                    text: root.vm.state.numRobots === 0 ? (Strings.texts["no_robots_found"] ?? "") : Strings.format(Strings.texts["total_robots"] ?? "", [root.vm.state.numRobots])
                 }
 
                 // One row of cards; a short last row keeps the others' card width.
@@ -92,7 +90,6 @@ BaseView {
                             objectName: "robot_" + card.robotId
                             width: (grid.width - 16 * (root.columns - 1)) / root.columns
                             rows: root.vm.rowsOf(card.robotId)
-                            texts: root.texts
                             onClicked: root.vm.onRobotClicked(card.robotId)
                             onToggled: root.vm.toggleExpanded(card.robotId)
                         }

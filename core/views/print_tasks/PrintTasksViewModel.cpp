@@ -356,14 +356,9 @@ PrintTasksViewModel::PrintTasksViewModel(
       m_core(std::make_shared<Core>(oldPrintTaskRepository, multiRobotComsService, printerService,
                                     dataStoreRepository, appState, buttonActions, strings, notifications,
                                     contexts, clock, std::move(options))),
-      m_pollTimer(contexts.main, clock, 0, m_core->options.pollPeriod.count(), [this] {
-          updateUI();
-          auto core = m_core;
-          core->lifetimeScope.launch([core]() -> Awaitable<void> {
-              auto refreshing = core->refreshHistory();
-              co_await std::move(refreshing);
-          });
-      }) {
+      // The first tick is run by startPollTasksTimer itself; the timer takes the ones after it.
+      m_pollTimer(contexts.main, clock, m_core->options.pollPeriod.count(),
+                  m_core->options.pollPeriod.count(), [this] { pollTick(); }) {
     onCreate();
     // The print service calls the listener from its own tasks: the toast is shown from ours.
     m_errorListener = std::make_shared<const std::function<void(const std::exception_ptr&)>>(
@@ -603,7 +598,19 @@ Awaitable<void> PrintTasksViewModel::deleteTasks(std::vector<PrintTask> tasks) {
 
 void PrintTasksViewModel::startPollTasksTimer() {
     m_pollTimer.cancel();
+    // Ticking at once rather than from the timer's first wake-up starts the history read on the I/O pool
+    // while the screen is still being built, instead of after its page has loaded.
+    pollTick();
     m_pollTimer.start();
+}
+
+void PrintTasksViewModel::pollTick() {
+    updateUI();
+    auto core = m_core;
+    core->lifetimeScope.launch([core]() -> Awaitable<void> {
+        auto refreshing = core->refreshHistory();
+        co_await std::move(refreshing);
+    });
 }
 
 std::optional<PrintTask> PrintTasksViewModel::findPrintTask(std::int64_t id) const {

@@ -116,6 +116,8 @@ private:
     // Everything the background tasks touch; they share its ownership, so none of them outlives it.
     struct Core;
     void startPollTasksTimer();
+    // Re-reads the queue and the history of the current connection.
+    void pollTick();
     std::optional<models::PrintTask> findPrintTask(std::int64_t id) const;
 
     std::shared_ptr<Core> m_core;
