@@ -287,11 +287,9 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
                 rows += model->rowCount();
         return rows;
     };
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&view, shownRows] {
-        if (shownRows() < kPrints) {
-            view.update();
-            return;
-        }
+    // A frame drawn before the history is read shows none; the rows arriving make the page draw again.
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [shownRows] {
+        if (shownRows() < kPrints) return;
         std::printf("%ld\n", residentKiB());
         std::fflush(stdout);
         QCoreApplication::exit(0);

@@ -7,6 +7,7 @@
 #include "ui/bridge/Theme.h"
 #include "ui/dialogs/DialogRules.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 #include "ui/shell/QmlTypes.h"
 
 #include <QQmlEngine>
@@ -24,6 +25,7 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable() {
         tallyvane::ui::AppShell::prepareProcess();
+        tallyvane::ui::useScalableFontFilesOnly();
         m_resources = std::make_unique<tallyvane::resources::Resources>(
             tallyvane::resources::locateResourceRoot(), "en_US.UTF-8");
         m_strings = std::make_unique<tallyvane::ui::StringsBridge>(*m_resources);

@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/QtLoop.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ inline QGuiApplication& guiApp() {
         // at exit.
         qputenv("PULSE_SERVER", "unix:/nonexistent-tallyvane-test-sound-server");
         AppShell::prepareProcess();
+        // Tests that show QML without a shell see the fonts the app sees.
+        useScalableFontFilesOnly();
         static int argc = 1;
         static char name[] = "tallyvane_ui_tests";
         static char* argv[] = {name, nullptr};

@@ -15,6 +15,7 @@
 #include "ui/shell/QmlTypes.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlPropertyMap>
 #include <QQuickStyle>
 #include <QtQml>
@@ -22,21 +23,29 @@
 namespace tallyvane::ui {
 
 void AppShell::prepareProcess() {
-    useScalableFontFilesOnly();
     QQuickStyle::setStyle("Material");
     // The window is no Material control that could carry the theme: the style reads it from here when the
     // first page made of controls loads it.
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
 }
 
+std::unique_ptr<QQmlComponent> AppShell::loadQuickImportsThenChooseFonts(QQmlEngine& engine) {
+    auto imports = std::make_unique<QQmlComponent>(&engine, QUrl("qrc:/tallyvane/shell/QuickImports.qml"),
+                                                   QQmlComponent::Asynchronous);
+    // Reading the system's font configuration takes a while: done here, it overlaps the module's loading.
+    useScalableFontFilesOnly();
+    return imports;
+}
+
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                    std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
-    : m_strings(std::make_unique<StringsBridge>(resources)),
+    : m_engine(std::make_unique<QQmlApplicationEngine>()),
+      m_quickImports(loadQuickImportsThenChooseFonts(*m_engine)),
+      m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
-      m_permissionFlows(std::make_unique<PermissionFlows>()),
-      m_engine(std::make_unique<QQmlApplicationEngine>()) {
+      m_permissionFlows(std::make_unique<PermissionFlows>()) {
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
@@ -64,6 +73,8 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
 
 AppShell::~AppShell() {
     m_tabsSubscription.reset();
+    m_quickImports.reset();
+    m_engine.reset();
 }
 
 bool AppShell::load() {

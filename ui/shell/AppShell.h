@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QQmlComponent;
 class QQmlPropertyMap;
 
 namespace tallyvane::resources {
@@ -33,7 +34,9 @@ class StringsBridge;
 class AppShell {
 public:
     // Call before the application object is created: the Material style (its light theme) and the software
-    // renderer's defaults apply to every window, and the fonts are chosen from their plain scalable files.
+    // renderer's defaults apply to every window. The shell itself makes the fonts come from their plain
+    // scalable files (useScalableFontFilesOnly) before its first page; a process that shows QML without a
+    // shell calls that itself.
     static void prepareProcess();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
@@ -56,14 +59,19 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
+    static std::unique_ptr<QQmlComponent> loadQuickImportsThenChooseFonts(QQmlEngine& engine);
+
+    // First: the Qt Quick module's types are read on the engine's loading thread while the rest of the shell
+    // is built, instead of when the first page loads. The destructor lets the engine go before the objects
+    // below, which its bindings read.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlComponent> m_quickImports;
     std::unique_ptr<StringsBridge> m_strings;
     std::unique_ptr<QQmlPropertyMap> m_theme;
     std::unique_ptr<NavigationHost> m_navigation;
     std::unique_ptr<FrameAdapter> m_frame;
     std::unique_ptr<PermissionFlows> m_permissionFlows;
     std::shared_ptr<void> m_tabsSubscription;
-    // Last, so it goes first: its bindings read the objects above.
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
 }  // namespace tallyvane::ui

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 namespace tallyvane::ui {
 
 namespace {
@@ -24,14 +26,18 @@ constexpr const char* kRejectedFiles = R"(<?xml version="1.0"?>
 }  // namespace
 
 void useScalableFontFilesOnly() {
-    // The system's configuration, fonts not yet listed; the rule applies when they are.
-    FcConfig* config = FcInitLoadConfig();
-    if (!config) return;
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRejectedFiles), FcTrue) &&
-        FcConfigBuildFonts(config))
-        FcConfigSetCurrent(config);
-    // The current configuration holds its own reference.
-    FcConfigDestroy(config);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The system's configuration, fonts not yet listed; the rule applies when they are.
+        FcConfig* config = FcInitLoadConfig();
+        if (!config) return;
+        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRejectedFiles),
+                                           FcTrue) &&
+            FcConfigBuildFonts(config))
+            FcConfigSetCurrent(config);
+        // The current configuration holds its own reference.
+        FcConfigDestroy(config);
+    });
 }
 
 }  // namespace tallyvane::ui
