@@ -30,7 +30,7 @@ public slots:
             tallyvane::resources::locateResourceRoot(), "en_US.UTF-8");
         m_strings = std::make_unique<tallyvane::ui::StringsBridge>(*m_resources);
         m_theme.reset(tallyvane::ui::makeTheme());
-        qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
+        qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
         qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
         qmlRegisterSingletonType(QUrl("qrc:/dialogs_test/NavigationRecorder.qml"), "Tallyvane", 1, 0,
                                  "Navigation");

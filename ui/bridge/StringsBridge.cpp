@@ -6,12 +6,11 @@
 #include "core/utility/TextRules.h"
 
 #include <QDebug>
-#include <QVariantHash>
 
 namespace tallyvane::ui {
 
 StringsBridge::StringsBridge(resources::Resources& resources, QObject* parent)
-    : QObject(parent), m_resources(resources), m_texts(new QQmlPropertyMap(this)) {
+    : QObject(parent), m_resources(resources) {
     reloadTexts();
 }
 
@@ -26,13 +25,11 @@ void StringsBridge::setLocale(const QString& locale) {
 }
 
 void StringsBridge::reloadTexts() {
-    QVariantHash texts;
-    texts.reserve(static_cast<qsizetype>(resources::Res::allStrings().size()));
+    QVariantMap texts;
     for (const resources::StringResource* resource : resources::Res::allStrings())
         texts.insert(QString::fromUtf8(resource->key.data(), static_cast<qsizetype>(resource->key.size())),
                      QString::fromStdString(m_resources.getString(*resource)));
-    // All at once: the map rebuilds its type for every key it adds. A text that changes tells its bindings.
-    m_texts->insert(texts);
+    m_texts = std::move(texts);
 }
 
 QString StringsBridge::format(const QString& text, const QVariantList& arguments) const {

@@ -1,14 +1,14 @@
 #pragma once
-// The string tables for QML. Bindings read `Strings.texts.<key>` (or `Strings.texts["key"]`): every text of
-// the current language is a property of its own, so a read is one lookup (a plain map property is copied
-// whole into a new script object on every read) and a binding is re-evaluated when its text changes with the
-// language. Texts with placeholders go through `format`. Lives on the GUI thread.
+// The string tables for QML, registered as `StringTables` of the module Tallyvane.Texts: a map of every text
+// in the current language and the operations on texts. Screens read them through the `Strings` singleton
+// (components/Strings.qml), which keeps the map as one script object per language: reading this map property
+// copies every text into a new script object each time. Lives on the GUI thread.
 
 #include <QObject>
-#include <QQmlPropertyMap>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 namespace tallyvane::resources {
 class Resources;
@@ -19,13 +19,13 @@ namespace tallyvane::ui {
 class StringsBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    Q_PROPERTY(QQmlPropertyMap* texts READ texts CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
 
 public:
     explicit StringsBridge(resources::Resources& resources, QObject* parent = nullptr);
 
     QString language() const;
-    QQmlPropertyMap* texts() const { return m_texts; }
+    QVariantMap texts() const { return m_texts; }
 
     // Fills "%1$s"-style placeholders of a text taken from `texts`; a missing argument leaves an empty text
     // and a warning rather than breaking the screen.
@@ -44,8 +44,7 @@ private:
     void reloadTexts();
 
     resources::Resources& m_resources;
-    // A child of this object.
-    QQmlPropertyMap* m_texts;
+    QVariantMap m_texts;
 };
 
 }  // namespace tallyvane::ui

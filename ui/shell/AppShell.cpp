@@ -46,7 +46,7 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()) {
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Strings", m_strings.get());
+    qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
