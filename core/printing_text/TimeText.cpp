@@ -1,9 +1,10 @@
 #include "core/printing_text/TimeText.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace tallyvane::printing_text {
 
@@ -24,6 +25,20 @@ const date::time_zone& currentTimeZone() {
     }
 }
 
+namespace {
+
+// `value` in decimal with at least `width` digits, as printf's "%0*d" writes it (the values are never
+// negative: an instant's year lies between 1678 and 2262).
+void appendPadded(std::string& text, int value, int width) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (auto length = end - digits; length < width; ++length) text += '0';
+    text.append(digits, end);
+}
+
+}  // namespace
+
+// Written digit by digit: a list formats a time for every row, and printf-style formatting was most of it.
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format,
                                   const date::time_zone& zone) {
     auto local =
@@ -33,21 +48,33 @@ std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, model
     int hour = static_cast<int>(clock.hours().count());
     int minute = static_cast<int>(clock.minutes().count());
 
-    char buffer[32];
+    std::string text;
+    text.reserve(24);
     if (format == models::TimeFormat::TWENTY_FOUR_HOUR) {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d", hour, minute);
+        appendPadded(text, hour, 2);
+        text += ':';
+        appendPadded(text, minute, 2);
     } else {
-        int shown = hour % 12 == 0 ? 12 : hour % 12;
-        std::snprintf(buffer, sizeof buffer, "%d:%02d %s", shown, minute, hour < 12 ? "AM" : "PM");
+        appendPadded(text, hour % 12 == 0 ? 12 : hour % 12, 1);
+        text += ':';
+        appendPadded(text, minute, 2);
+        text += hour < 12 ? " AM" : " PM";
     }
-    std::string text = buffer;
     if (!timeOnly) {
         date::year_month_day ymd{day};
-        std::snprintf(buffer, sizeof buffer, ", %04d-%02u-%02u", static_cast<int>(ymd.year()),
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-        text += buffer;
+        text += ", ";
+        appendPadded(text, static_cast<int>(ymd.year()), 4);
+        text += '-';
+        appendPadded(text, static_cast<int>(static_cast<unsigned>(ymd.month())), 2);
+        text += '-';
+        appendPadded(text, static_cast<int>(static_cast<unsigned>(ymd.day())), 2);
     }
     return text;
+}
+
+void readTimeZonesInBackground() {
+    // Joined at exit, so the reading never outlives the process's own statics.
+    static std::jthread reader([] { (void)currentTimeZone(); });
 }
 
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format) {

@@ -15,6 +15,11 @@ namespace tallyvane::printing_text {
 // else UTC.
 const date::time_zone& currentTimeZone();
 
+// Starts reading the time-zone database on a thread of its own, once per process: the first zone lookup
+// lists every zone file (some milliseconds), and a screen's first frame should not wait for it. A lookup made
+// meanwhile waits for the reading rather than starting another.
+void readTimeZonesInBackground();
+
 // "9:05 AM" / "09:05", followed by ", 2025-03-14" when timeOnly is false. In the 12-hour form the hours 0
 // and 12 read as 12.
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format,

@@ -1,5 +1,6 @@
 #include "ui/shell/AppShell.h"
 
+#include "core/printing_text/TimeText.h"
 #include "core/resources/Resources.h"
 #include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
@@ -23,6 +24,7 @@
 namespace tallyvane::ui {
 
 void AppShell::prepareProcess() {
+    printing_text::readTimeZonesInBackground();
     QQuickStyle::setStyle("Material");
     // The window is no Material control that could carry the theme: the style reads it from here when the
     // first page made of controls loads it.

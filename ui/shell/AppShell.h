@@ -34,9 +34,9 @@ class StringsBridge;
 class AppShell {
 public:
     // Call before the application object is created: the Material style (its light theme) and the software
-    // renderer's defaults apply to every window. The shell itself makes the fonts come from their plain
-    // scalable files (useScalableFontFilesOnly) before its first page; a process that shows QML without a
-    // shell calls that itself.
+    // renderer's defaults apply to every window, and the time-zone database is read in the background. The
+    // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
+    // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
