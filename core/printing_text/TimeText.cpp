@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 namespace tallyvane::printing_text {
 
@@ -72,9 +71,8 @@ std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, model
     return text;
 }
 
-void readTimeZonesInBackground() {
-    // Joined at exit, so the reading never outlives the process's own statics.
-    static std::jthread reader([] { (void)currentTimeZone(); });
+void readTimeZoneDatabase() {
+    (void)date::get_tzdb();
 }
 
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format) {

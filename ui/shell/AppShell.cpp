@@ -18,14 +18,14 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlPropertyMap>
-#include <QQuickStyle>
 #include <QtQml>
 
 namespace tallyvane::ui {
 
 void AppShell::prepareProcess() {
-    printing_text::readTimeZonesInBackground();
-    QQuickStyle::setStyle("Material");
+    // Named in the environment rather than through the Controls library's QQuickStyle, so the process does
+    // not load that library (and its templates) before a page made of controls needs it.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     // The window is no Material control that could carry the theme: the style reads it from here when the
     // first page made of controls loads it.
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
@@ -41,7 +41,8 @@ std::unique_ptr<QQmlComponent> AppShell::loadQuickImportsThenChooseFonts(QQmlEng
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                    std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
-    : m_engine(std::make_unique<QQmlApplicationEngine>()),
+    : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
+      m_engine(std::make_unique<QQmlApplicationEngine>()),
       m_quickImports(loadQuickImportsThenChooseFonts(*m_engine)),
       m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),

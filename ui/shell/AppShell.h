@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include <memory>
+#include <thread>
 
 class QQmlComponent;
 class QQmlPropertyMap;
@@ -34,7 +35,7 @@ class StringsBridge;
 class AppShell {
 public:
     // Call before the application object is created: the Material style (its light theme) and the software
-    // renderer's defaults apply to every window, and the time-zone database is read in the background. The
+    // renderer's defaults apply to every window. The
     // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
     // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
@@ -61,7 +62,10 @@ public:
 private:
     static std::unique_ptr<QQmlComponent> loadQuickImportsThenChooseFonts(QQmlEngine& engine);
 
-    // First: the Qt Quick module's types are read on the engine's loading thread while the rest of the shell
+    // Reads the time-zone database while the shell is built, so a screen's first time text does not wait for
+    // it; joined when the shell goes, well before the process's statics.
+    std::jthread m_timeZones;
+    // Then the Qt Quick module's types are read on the engine's loading thread while the rest of the shell
     // is built, instead of when the first page loads. The destructor lets the engine go before the objects
     // below, which its bindings read.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
