@@ -403,7 +403,9 @@ void printRatio() {
     sqlite3_close(db);
     ScreenSample floor;
     ScreenSample screen;
-    for (int round = 0; round < 3; ++round) {
+    // As many interleaved rounds as the other screen benchmarks take: three left the figure to the machine's
+    // noise.
+    for (int round = 0; round < 8; ++round) {
         const ScreenSample f = bestOf("floor", 1);
         const ScreenSample s = bestOf("screen", 1);
         floor.seconds = std::min(floor.seconds, f.seconds);
