@@ -429,7 +429,7 @@ void PrintTasksViewModel::onResume() {
             co_await std::move(asking);
         });
     }
-    updateUI();
+    // Its first tick, at once, works out the modes and reads the queue and the history.
     startPollTasksTimer();
     onRefresh();
     core->lifetimeScope.launch([core]() -> Awaitable<void> {
