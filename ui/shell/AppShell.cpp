@@ -31,24 +31,19 @@ void AppShell::prepareProcess() {
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
 }
 
-std::unique_ptr<QQmlComponent> AppShell::loadQuickImportsThenChooseFonts(QQmlEngine& engine) {
-    auto imports = std::make_unique<QQmlComponent>(&engine, QUrl("qrc:/tallyvane/shell/QuickImports.qml"),
-                                                   QQmlComponent::Asynchronous);
-    // Reading the system's font configuration takes a while: done here, it overlaps the module's loading.
-    useScalableFontFilesOnly();
-    return imports;
-}
-
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                    std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
     : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
       m_engine(std::make_unique<QQmlApplicationEngine>()),
-      m_quickImports(loadQuickImportsThenChooseFonts(*m_engine)),
+      m_quickImports(std::make_unique<QQmlComponent>(
+          m_engine.get(), QUrl("qrc:/tallyvane/shell/QuickImports.qml"), QQmlComponent::Asynchronous)),
       m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()) {
+    // Reading the system's font configuration takes a while: here it overlaps the module's loading.
+    useScalableFontFilesOnly();
     qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());

@@ -35,9 +35,9 @@ class StringsBridge;
 class AppShell {
 public:
     // Call before the application object is created: the Material style (its light theme) and the software
-    // renderer's defaults apply to every window. The
-    // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
-    // first page; a process that shows QML without a shell calls that itself.
+    // renderer's defaults apply to every window. The shell itself makes the fonts come from their plain
+    // scalable files (useScalableFontFilesOnly) before its first page; a process that shows QML without a
+    // shell calls that itself.
     static void prepareProcess();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
@@ -60,8 +60,6 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
-    static std::unique_ptr<QQmlComponent> loadQuickImportsThenChooseFonts(QQmlEngine& engine);
-
     // Reads the time-zone database while the shell is built, so a screen's first time text does not wait for
     // it; joined when the shell goes, well before the process's statics.
     std::jthread m_timeZones;
