@@ -13,10 +13,10 @@
 #include "core/storage/ISettingsStore.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/IClock.h"
+#include "core/utility/RunOn.h"
 
 #include <grpcpp/channel.h>
 #include <grpcpp/generic/generic_stub.h>
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 
@@ -88,8 +88,7 @@ public:
                 co_return co_await std::move(work);
             }
         }
-        auto strand = utility::asio::make_strand(m_io);
-        auto running = utility::asio::co_spawn(strand, std::move(work), utility::UseAwaitable{});
+        auto running = utility::runOn(m_io, std::move(work));
         if constexpr (std::is_void_v<T>) {
             co_await std::move(running);
         } else {

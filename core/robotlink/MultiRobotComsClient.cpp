@@ -12,6 +12,7 @@
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
 #include "core/utility/Retry.h"
+#include "core/utility/RunOn.h"
 #include "core/utility/TextForm.h"
 #include "core/utility/Utility.h"
 
@@ -276,7 +277,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             notifyClientConnectionStatusListeners(Status::CONNECTING);
             // The transport lives on the I/O executor, whoever asks for the link: its reading and pings
             // then stay off the caller's thread, and all of its work ends with the I/O pool.
-            auto connecting = asio::co_spawn(io, client.connect(config), UseAwaitable{});
+            auto connecting = utility::runOn(io, client.connect(config));
             co_await std::move(connecting);
 
             const std::uint64_t link = ++linkGeneration;

@@ -8,11 +8,11 @@
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
+#include "core/utility/RunOn.h"
 #include "core/utility/SystemClock.h"
 #include "core/utility/TimeoutException.h"
 
 #include <boost/asio/as_tuple.hpp>
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -274,7 +274,7 @@ Awaitable<void> WebsocketClient::closeSession(std::shared_ptr<Session> session) 
             co_await session->ws.async_close(normal, token);
         };
         // Every operation of the stream starts on its strand.
-        auto closing = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        auto closing = utility::runOn(session->strand, std::move(work));
         co_await std::move(closing);
     } catch (const std::exception&) {
         // Closing never fails: whatever went wrong, the session is gone.
@@ -375,7 +375,7 @@ Awaitable<std::shared_ptr<WebsocketClient::Session>> WebsocketClient::open(
             });
             session->open = true;
         };
-        auto opening = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        auto opening = utility::runOn(session->strand, std::move(work));
         co_await std::move(opening);
     } catch (const boost::system::system_error& error) {
         if (error.code() == beast::error::timeout)
@@ -395,7 +395,7 @@ Awaitable<void> WebsocketClient::listenForMessages() {
         // side ends normally, so the reading's failure is held aside and raised after both have ended.
         std::exception_ptr readFailure;
         // The reading runs on the session's strand from start to end, so no frame costs a hop there.
-        auto reading = asio::co_spawn(session->strand, readFrames(session), UseAwaitable{});
+        auto reading = utility::runOn(session->strand, readFrames(session));
         auto listening = heldFailure(std::move(reading), readFailure) || keepAlive(session);
         co_await std::move(listening);
         if (readFailure) std::rethrow_exception(readFailure);
@@ -507,7 +507,7 @@ Awaitable<void> WebsocketClient::keepAlive(std::shared_ptr<Session> session) {
             auto [error] = co_await session->ws.async_ping({}, token);
             (void)error;
         };
-        auto pinging = asio::co_spawn(session->strand, std::move(work), UseAwaitable{});
+        auto pinging = utility::runOn(session->strand, std::move(work));
         co_await std::move(pinging);
     }
 }

@@ -5,12 +5,12 @@
 #include "core/utility/JsonEnum.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
+#include "core/utility/RunOn.h"
 #include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <boost/asio/co_spawn.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -367,8 +367,7 @@ utility::Awaitable<std::vector<models::Location>> UtilityService::getLocations(
         },
         .fetchedAt = &m_locationsFetchedAt,
     };
-    auto onIo = utility::asio::co_spawn(m_io, getCached(std::move(list), multiRobotComsClient, forceRefresh),
-                                        utility::UseAwaitable{});
+    auto onIo = utility::runOn(m_io, getCached(std::move(list), multiRobotComsClient, forceRefresh));
     std::vector<models::Location> locations = co_await std::move(onIo);
     co_return locations;
 }
@@ -389,15 +388,14 @@ utility::Awaitable<std::vector<models::Route>> UtilityService::getRoutes(
         },
         .fetchedAt = &m_routesFetchedAt,
     };
-    auto onIo = utility::asio::co_spawn(m_io, getCached(std::move(list), multiRobotComsClient, forceRefresh),
-                                        utility::UseAwaitable{});
+    auto onIo = utility::runOn(m_io, getCached(std::move(list), multiRobotComsClient, forceRefresh));
     std::vector<models::Route> routes = co_await std::move(onIo);
     co_return routes;
 }
 
 utility::Awaitable<std::vector<models::PrintTask>> UtilityService::getRemotePrints(
     cloud::IPrintGrpcService& printGrpcService, bool /*forceRefresh*/) {
-    auto onIo = utility::asio::co_spawn(
+    auto onIo = utility::runOn(
         m_io,
         [](UtilityService& self,
            cloud::IPrintGrpcService& grpc) -> utility::Awaitable<std::vector<models::PrintTask>> {
@@ -428,8 +426,7 @@ utility::Awaitable<std::vector<models::PrintTask>> UtilityService::getRemotePrin
                 std::rethrow_exception(failure);
             }
             co_return result;
-        }(*this, printGrpcService),
-        utility::UseAwaitable{});
+        }(*this, printGrpcService));
     std::vector<models::PrintTask> prints = co_await std::move(onIo);
     co_return prints;
 }

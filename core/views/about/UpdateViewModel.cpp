@@ -2,9 +2,8 @@
 
 #include "core/resources/Res.h"
 #include "core/utility/Log.h"
+#include "core/utility/RunOn.h"
 #include "core/utility/Utility.h"
-
-#include <boost/asio/co_spawn.hpp>
 
 #include <exception>
 #include <utility>
@@ -50,10 +49,9 @@ Awaitable<void> UpdateViewModel::check(bool withAlerts, Alive alive) {
     std::exception_ptr failure;
     try {
         // The lookup and its stop token are copied into the task: it may outlive the view model.
-        auto onIo = utility::asio::co_spawn(
-            m_io,
-            [lookup = m_lookup, stop = m_stop.get_token()]() -> Awaitable<bool> { co_return lookup(stop); },
-            utility::UseAwaitable{});
+        auto onIo = utility::runOn(m_io, [lookup = m_lookup, stop = m_stop.get_token()]() -> Awaitable<bool> {
+            co_return lookup(stop);
+        });
         available = co_await std::move(onIo);
     } catch (...) {
         failure = std::current_exception();

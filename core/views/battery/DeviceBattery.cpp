@@ -1,8 +1,7 @@
 #include "core/views/battery/DeviceBattery.h"
 
 #include "core/utility/Log.h"
-
-#include <boost/asio/co_spawn.hpp>
+#include "core/utility/RunOn.h"
 
 #include <exception>
 
@@ -35,10 +34,9 @@ utility::Awaitable<void> DeviceBattery::poll(std::shared_ptr<State> state, std::
     for (;;) {
         std::optional<platform::BatteryReading> reading;
         try {
-            auto onIo = utility::asio::co_spawn(
-                state->io,
-                [state]() -> utility::Awaitable<platform::BatteryReading> { co_return state->reader.read(); },
-                utility::UseAwaitable{});
+            auto onIo = utility::runOn(state->io, [state]() -> utility::Awaitable<platform::BatteryReading> {
+                co_return state->reader.read();
+            });
             reading = co_await std::move(onIo);
         } catch (...) {
             auto error = std::current_exception();

@@ -2,10 +2,9 @@
 
 #include "core/resources/Res.h"
 #include "core/utility/Log.h"
+#include "core/utility/RunOn.h"
 #include "core/utility/TextRules.h"
 #include "core/utility/Utility.h"
-
-#include <boost/asio/co_spawn.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -88,18 +87,14 @@ Awaitable<std::optional<std::string>> EditPickupDeliverQuickItemsViewModel::runV
         verdicts[item.id] = Verdict{.value = item.value, .blank = blank};
     }
     const resources::IStringTable& strings = m_strings;
-    auto lookingUp = utility::asio::co_spawn(
-        m_io,
-        [&strings, anyBlank]() -> Awaitable<CheckTexts> {
-            CheckTexts texts;
-            if (anyBlank) {
-                texts.cannotBeBlank = strings.getString(keys::cannot_be_blank);
-                texts.oneOrMoreItemsCannotBeBlank =
-                    strings.getString(keys::one_or_more_items_cannot_be_blank);
-            }
-            co_return texts;
-        },
-        utility::UseAwaitable{});
+    auto lookingUp = utility::runOn(m_io, [&strings, anyBlank]() -> Awaitable<CheckTexts> {
+        CheckTexts texts;
+        if (anyBlank) {
+            texts.cannotBeBlank = strings.getString(keys::cannot_be_blank);
+            texts.oneOrMoreItemsCannotBeBlank = strings.getString(keys::one_or_more_items_cannot_be_blank);
+        }
+        co_return texts;
+    });
     const CheckTexts texts = co_await std::move(lookingUp);
     if (alive.expired()) co_return std::nullopt;
 

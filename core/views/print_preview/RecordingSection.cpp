@@ -1,6 +1,7 @@
 #include "core/views/print_preview/RecordingSection.h"
 
 #include "core/utility/Log.h"
+#include "core/utility/RunOn.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -80,17 +81,15 @@ struct ProbeResult {
 template <class Core>
 Awaitable<void> probe(std::shared_ptr<Core> core, std::uint64_t generation, std::string url,
                       http::HttpHeaders headers) {
-    auto onIo = utility::asio::co_spawn(
-        core->io,
-        [core, generation, url, headers, stop = core->probeToken()]() -> Awaitable<ProbeResult> {
+    auto onIo = utility::runOn(
+        core->io, [core, generation, url, headers, stop = core->probeToken()]() -> Awaitable<ProbeResult> {
             ProbeResult result;
             result.available = core->fetch.canLoadAudioRecording(url, headers, stop);
             if (!result.available) co_return result;
             result.copy = core->fetch.fetchForPlayback(url, headers, stop);
             if (result.copy && !core->adopt(*result.copy, generation)) result.copy.reset();
             co_return result;
-        },
-        utility::UseAwaitable{});
+        });
     const ProbeResult result = co_await std::move(onIo);
     if (!core->isCurrent(generation)) co_return;
     core->state.update([&result](const RecordingSectionState& current) {
@@ -104,21 +103,20 @@ Awaitable<void> probe(std::shared_ptr<Core> core, std::uint64_t generation, std:
 template <class Core>
 Awaitable<void> runDownload(std::shared_ptr<Core> core, utility::Executor main, std::string url,
                             http::HttpHeaders headers, models::CustomerRequest customerRequest) {
-    auto onIo = utility::asio::co_spawn(
-        core->io,
-        [core, main, url, headers, customerRequest,
-         stop = core->downloadStop.get_token()]() -> Awaitable<void> {
-            core->fetch.downloadAudioFile(
-                url, headers, customerRequest,
-                [core, main](std::string text) {
-                    // Offered without waiting for the download: a text nobody collects is lost.
-                    utility::asio::co_spawn(main, core->toasts.emit(std::move(text)),
-                                            utility::asio::detached);
-                },
-                stop);
-            co_return;
-        },
-        utility::UseAwaitable{});
+    auto onIo = utility::runOn(core->io,
+                               [core, main, url, headers, customerRequest,
+                                stop = core->downloadStop.get_token()]() -> Awaitable<void> {
+                                   core->fetch.downloadAudioFile(
+                                       url, headers, customerRequest,
+                                       [core, main](std::string text) {
+                                           // Offered without waiting for the download: a text nobody collects
+                                           // is lost.
+                                           utility::asio::co_spawn(main, core->toasts.emit(std::move(text)),
+                                                                   utility::asio::detached);
+                                       },
+                                       stop);
+                                   co_return;
+                               });
     try {
         co_await std::move(onIo);
     } catch (...) {
