@@ -29,6 +29,7 @@
 #include "ui/bridge/PermissionFlows.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 #include "ui/shell/ScreenTable.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     }
 
     if (argc > 1 && std::string_view(argv[1]) == "--print-configuration") return EXIT_SUCCESS;
+
+    // Reading the font configuration takes several milliseconds: it runs beside the start-up below, and the
+    // shell waits for it before its first page asks for a font.
+    std::jthread fontConfiguration([] { ui::useScalableFontFilesOnly(); });
 
     // The application object first: the main executor posts into its loop.
     ui::AppShell::prepareProcess();
