@@ -102,14 +102,14 @@ int main(int argc, char** argv) {
 
     if (argc > 1 && std::string_view(argv[1]) == "--print-configuration") return EXIT_SUCCESS;
 
-    // Reading the font configuration takes several milliseconds: it runs beside the start-up below, and the
-    // shell waits for it before its first page asks for a font.
-    std::jthread fontConfiguration([] { ui::useScalableFontFilesOnly(); });
-
     // The application object first: the main executor posts into its loop.
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
+    // Reading the font configuration takes several milliseconds: it runs beside the start-up below, and the
+    // shell waits for it before its first page asks for a font. Started only now: it reads environment
+    // variables, and the process's last changes to them are made above.
+    std::jthread fontConfiguration([] { ui::useScalableFontFilesOnly(); });
 
     di::CompositionRoot* started = nullptr;
     try {
