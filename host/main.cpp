@@ -23,7 +23,7 @@
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
 #include "platform/linux/VpnInterfaces.h"
-#include "platform/linux/ZxingQrFrameDecoder.h"
+#include "platform/linux/ZxingCalls.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/PermissionFlows.h"
@@ -138,9 +138,8 @@ int main(int argc, char** argv) {
         return kStartupError;
     }
     di::CompositionRoot& root = *started;
-    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter, .makeDecoder = [] {
-                                   return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
-                               }});
+    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter,
+                               .makeDecoder = [] { return platform::linux::makeZxingQrFrameDecoder(); }});
 
     int status = EXIT_SUCCESS;
     {
