@@ -72,22 +72,29 @@ function(tallyvane_check_core_includes core_dir)
 endfunction()
 tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")
 
-# tallyvane_module(NAME OBJECTS_OF <our static libraries> LINKS <outside libraries>): a module the program
-# opens on first use (ProgramModule.h), so the large outside libraries behind it are loaded only then. It holds
-# only the objects of the named libraries; the rest of our code it calls is the program's own, so every object
-# (a singleton, a generated message table) exists once. The program, and every test, is therefore built with
-# tallyvane_opens_modules, which lets the module see the program's symbols. The module is built beside the
-# program and installed where the program looks.
+# tallyvane_module(NAME [FOLDER <sub-folder>] OBJECTS_OF <our static libraries> LINKS <outside libraries>): a
+# module the program opens on first use (ProgramModule.h, or Qt's QML engine for a QML module's plugin), so the
+# large outside libraries behind it are loaded only then. It holds only the objects of the named libraries; the
+# rest of our code it calls is the program's own, so every object (a singleton, a generated message table)
+# exists once. The program, and every test, is therefore built with tallyvane_opens_modules, which lets the
+# module see the program's symbols. The module is built beside the program and installed where the program
+# looks; FOLDER puts it in that folder below them (a QML plugin lies beside its qmldir, Tallyvane/Camera).
 function(tallyvane_module name)
-  cmake_parse_arguments(ARG "" "" "OBJECTS_OF;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "OBJECTS_OF;LINKS" ${ARGN})
   set(objects "")
   foreach(lib IN LISTS ARG_OBJECTS_OF)
     list(APPEND objects $<TARGET_OBJECTS:${lib}>)
   endforeach()
+  set(build_folder ${TALLYVANE_MODULE_DIR})
+  set(install_folder lib/tallyvane)
+  if(ARG_FOLDER)
+    string(APPEND build_folder /${ARG_FOLDER})
+    string(APPEND install_folder /${ARG_FOLDER})
+  endif()
   add_library(${name} MODULE ${objects})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${build_folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
-  install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane)
+  install(TARGETS ${name} LIBRARY DESTINATION ${install_folder})
 endfunction()
 
 function(tallyvane_opens_modules name)

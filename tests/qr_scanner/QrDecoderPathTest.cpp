@@ -2,29 +2,20 @@
 #include "platform/linux/ZxingCalls.h"
 #include "platform/linux/ZxingQrFrameDecoder.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/qr_scanner/QrCodePicture.h"
 #include "tests/qr_scanner/RecordingCrashReporter.h"
-#include "tests/support/RecordingLogSink.h"
-#include "tests/support/Subprocess.h"
 #include "tests/ui/GuiApp.h"
-#include "ui/bridge/QrCameraSession.h"
+#include "ui/bridge/QrScannerParts.h"
 
 #include <gtest/gtest.h>
 
-#include <QCameraDevice>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 
-#include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tallyvane::ui {
@@ -72,16 +63,6 @@ QImage shoot(const QImage& code, Shot shot) {
     return code;
 }
 
-QImage encode(const fixtures::TempFolder& folder, const std::string& text, int moduleSize) {
-    const auto png = folder.path() / "code.png";
-    const int status = testing::runProgram(
-        {TALLYVANE_QRENCODE, "-o", png.string(), "-s", std::to_string(moduleSize), "-m", "4", "--", text});
-    EXPECT_EQ(status, 0) << "qrencode";
-    QImage image(QString::fromStdString(png.string()));
-    EXPECT_FALSE(image.isNull()) << "the PNG loads";
-    return image;
-}
-
 // QR codes made at test time by qrencode, taken the way the camera's frames are (grey, then ZXing), and
 // handed to the scanner's model as the camera hands its texts.
 class QrDecoderPathTest : public ::testing::TestWithParam<Case> {
@@ -92,10 +73,10 @@ protected:
 
 TEST_P(QrDecoderPathTest, DecodedTextReachesTheModel) {
     const Case& c = GetParam();
-    const QImage frame = shoot(encode(folder, c.text, c.moduleSize), c.shot);
+    const QImage frame = shoot(testing::qrCodePicture(folder, c.text, c.moduleSize), c.shot);
     // The decoder the program makes: ZXing's, from the module the program opens for it.
     auto decoder = platform::linux::makeZxingQrFrameDecoder();
-    const std::vector<std::string> texts = QrCameraSession::decodeImage(*decoder, frame);
+    const std::vector<std::string> texts = decodeQrImage(*decoder, frame);
     ASSERT_EQ(texts, std::vector<std::string>{c.text}) << frame.width() << "x" << frame.height();
 
     testing::RecordingCrashReporter reporter;
@@ -133,94 +114,7 @@ TEST(QrDecoderPathBlankTest, AFrameWithoutACodeGivesNothing) {
     QImage blank(640, 480, QImage::Format_RGB32);
     blank.fill(Qt::lightGray);
     platform::linux::ZxingQrFrameDecoder decoder;
-    EXPECT_TRUE(QrCameraSession::decodeImage(decoder, blank).empty());
-}
-
-// ZXing, watched: how often it was asked and on which thread.
-class WatchedDecoder final : public views::qr_scanner::IQrFrameDecoder {
-public:
-    struct Seen {
-        std::mutex mutex;
-        int calls = 0;
-        std::thread::id thread;
-    };
-
-    explicit WatchedDecoder(std::shared_ptr<Seen> seen) : m_seen(std::move(seen)) {}
-
-    std::vector<std::string> decode(const views::qr_scanner::QrFrame& frame) override {
-        {
-            std::lock_guard lock(m_seen->mutex);
-            ++m_seen->calls;
-            m_seen->thread = std::this_thread::get_id();
-        }
-        return m_zxing.decode(frame);
-    }
-
-private:
-    std::shared_ptr<Seen> m_seen;
-    platform::linux::ZxingQrFrameDecoder m_zxing;
-};
-
-// A camera frame as a webcam delivers one: 32-bit BGRX in mapped memory.
-QVideoFrame videoFrameOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    QVideoFrame frame(QVideoFrameFormat(rgb.size(), QVideoFrameFormat::Format_BGRX8888));
-    EXPECT_TRUE(frame.map(QVideoFrame::WriteOnly));
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), rgb.constScanLine(y),
-                    static_cast<std::size_t>(rgb.width()) * 4);
-    frame.unmap();
-    return frame;
-}
-
-TEST(QrCameraSessionTest, FramesAreDecodedOffTheGuiThreadAndFramesInBetweenOnlyShown) {
-    guiApp();
-    fixtures::TempFolder folder;
-    const std::string configuration = R"({"serviceName":"zorv-hall","password":"s3cret"})";
-    const QVideoFrame first = videoFrameOf(encode(folder, configuration, 6));
-    const QVideoFrame second = videoFrameOf(encode(folder, "{}", 6));
-    auto seen = std::make_shared<WatchedDecoder::Seen>();
-    QStringList decoded;
-    {
-        QrCameraSession session(QCameraDevice{}, std::make_unique<WatchedDecoder>(seen),
-                                {.minFrameInterval = std::chrono::hours(1)});
-        QObject::connect(&session, &QrCameraSession::decoded, [&](const QString& text) { decoded << text; });
-        session.start();
-        ASSERT_TRUE(session.videoSink());
-
-        session.videoSink()->setVideoFrame(first);
-        ASSERT_TRUE(processUntil([&] { return !decoded.isEmpty(); }));
-        EXPECT_EQ(decoded, QStringList{QString::fromStdString(configuration)});
-        {
-            std::lock_guard lock(seen->mutex);
-            EXPECT_NE(seen->thread, std::this_thread::get_id());
-        }
-        // Sooner than the interval after the last decoded one.
-        session.videoSink()->setVideoFrame(second);
-    }
-    // The session waits for its decoding thread as it goes.
-    EXPECT_EQ(seen->calls, 1);
-    EXPECT_EQ(decoded.size(), 1);
-}
-
-TEST(QrCameraSessionTest, WithoutAVideoInputTheFailurePathIsTaken) {
-    guiApp();
-    testing::RecordingLogSink log;
-    testing::RecordingCrashReporter reporter;
-    std::vector<std::string> failures;
-    QrScannerModel model(reporter, {.onFailure = [&](const std::string& text) { failures.push_back(text); }});
-    QrCameraSession session(QCameraDevice{}, std::make_unique<platform::linux::ZxingQrFrameDecoder>());
-    QObject::connect(&session, &QrCameraSession::failed,
-                     [&](const QString& error) { model.onScanFailure(error.toStdString()); });
-
-    session.start();
-    EXPECT_TRUE(failures.empty()) << "reported from the loop, not from inside start()";
-    ASSERT_TRUE(processUntil([&] { return !failures.empty(); }));
-
-    EXPECT_EQ(failures, std::vector<std::string>{"no video input"});
-    EXPECT_EQ(model.state().panel(), views::qr_scanner::QrScannerPanel::Failed);
-    EXPECT_EQ(reporter.events.size(), 1U);
-    EXPECT_TRUE(log.has(utility::LogLevel::ERROR, "QR Scanner native error: no video input"));
+    EXPECT_TRUE(decodeQrImage(decoder, blank).empty());
 }
 
 }  // namespace

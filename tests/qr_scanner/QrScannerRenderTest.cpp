@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCameraDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tallyvane::ui {
 namespace {
@@ -62,7 +62,7 @@ protected:
         provideQrScannerParts(
             {.crashReporter = &reporter,
              .makeDecoder = [] { return std::make_unique<platform::linux::ZxingQrFrameDecoder>(); },
-             .videoInput = [] { return QCameraDevice(); }});
+             .videoInput = [] { return std::nullopt; }});
     }
     ~QrScannerViewTest() override { provideQrScannerParts({}); }
 
@@ -148,6 +148,7 @@ TEST_F(QrScannerViewTest, CloseOnlyDismissesInEveryPanel) {
 // Right after it is made, before the loop reports the missing camera: the scanning panel.
 TEST_F(QrScannerViewTest, ScanningPanelFollowsTheTorchAndDropsTheCameraForTheManualPage) {
     QQmlEngine engine;
+    AppShell::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData(kOverlay, QUrl());
     std::unique_ptr<QObject> made(component.create());

@@ -9,7 +9,6 @@
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/KeyedListModel.h"
-#include "ui/bridge/QrCameraSession.h"
 #include "ui/bridge/QrScannerAdapter.h"
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/bridge/SettingsAdapter.h"
@@ -17,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCameraDevice>
 #include <QCoreApplication>
 #include <QImage>
 #include <QJSValue>
@@ -27,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -104,7 +103,7 @@ protected:
         provideQrScannerParts(
             {.crashReporter = &crashReporter,
              .makeDecoder = [] { return std::make_unique<platform::linux::ZxingQrFrameDecoder>(); },
-             .videoInput = [] { return QCameraDevice(); }});
+             .videoInput = [] { return std::nullopt; }});
     }
     ~SettingsScreenTest() override {
         render.reset();
@@ -233,7 +232,7 @@ TEST_F(SettingsScreenTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
               0);
     platform::linux::ZxingQrFrameDecoder decoder;
     const std::vector<std::string> texts =
-        QrCameraSession::decodeImage(decoder, QImage(QString::fromStdString(png.string())));
+        decodeQrImage(decoder, QImage(QString::fromStdString(png.string())));
     ASSERT_EQ(texts, std::vector<std::string>{code});
 
     QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");

@@ -75,6 +75,7 @@ TEST(CompiledQmlTest, EveryUiFileLoadsFromItsCompiledUnitNotItsText) {
     ASSERT_TRUE(textReplaced.registered());
     ASSERT_EQ(resourceText(QStringLiteral(":/tallyvane/shell/AppShell.qml")), "This text is not QML.\n");
     QQmlEngine engine;
+    AppShell::prepareEngine(engine);
     for (const QString& url : urls) {
         QQmlComponent component(&engine, QUrl(url));
         EXPECT_TRUE(component.isReady())

@@ -22,6 +22,7 @@ TEST(QmlComponentsTest, EveryComponentAndDialogCompilesAndIsAModuleType) {
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
     QQmlEngine engine;
+    AppShell::prepareEngine(engine);
     int seen = 0;
     for (const QString& folder : {QStringLiteral("components"), QStringLiteral("dialogs")}) {
         const QDir dir(QStringLiteral(":/tallyvane/") + folder);

@@ -139,6 +139,7 @@ TEST(ScreenTableTest, EveryScreensPageCompiles) {
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
     QQmlEngine engine;
+    AppShell::prepareEngine(engine);
     for (const ScreenEntry& entry : screenTable()) {
         QQmlComponent page(&engine, entry.page);
         EXPECT_TRUE(page.isReady()) << page.errorString().toStdString();

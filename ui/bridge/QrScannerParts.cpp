@@ -1,10 +1,9 @@
 #include "ui/bridge/QrScannerParts.h"
 
 #include "ui/bridge/AccessCodeRules.h"
-#include "ui/bridge/QrCameraSession.h"
 #include "ui/bridge/QrScannerAdapter.h"
 
-#include <QMediaDevices>
+#include <QImage>
 #include <QtQml>
 
 namespace tallyvane::ui {
@@ -29,7 +28,7 @@ QrScannerParts withStandIns(QrScannerParts parts) {
     static SilentCrashReporter silent;
     if (!parts.crashReporter) parts.crashReporter = &silent;
     if (!parts.makeDecoder) parts.makeDecoder = [] { return std::make_unique<BlindDecoder>(); };
-    if (!parts.videoInput) parts.videoInput = [] { return QMediaDevices::defaultVideoInput(); };
+    if (!parts.videoInput) parts.videoInput = [] { return std::optional<QByteArray>(QByteArray()); };
     return parts;
 }
 
@@ -50,10 +49,17 @@ const QrScannerParts& qrScannerParts() {
 
 void registerQrScannerTypes() {
     qmlRegisterType<QrScannerAdapter>("Tallyvane", 1, 0, "QrScannerModel");
-    qmlRegisterType<QrCameraSession>("Tallyvane", 1, 0, "QrCamera");
     qmlRegisterSingletonType<AccessCodeRules>(
         "Tallyvane", 1, 0, "AccessCodeRules",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessCodeRules; });
+}
+
+std::vector<std::string> decodeQrImage(views::qr_scanner::IQrFrameDecoder& decoder, const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    return decoder.decode({.luminance = grey.constBits(),
+                           .width = grey.width(),
+                           .height = grey.height(),
+                           .rowStride = static_cast<int>(grey.bytesPerLine())});
 }
 
 }  // namespace tallyvane::ui

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtMultimedia
 import Tallyvane
+import Tallyvane.Camera
 
 // The full-screen QR scanner overlay that adds a connection: the camera in a 300x300 frame with the torch
 // and "enter code manually" below it, the error panel once the camera has failed, the manual code page,

@@ -2,6 +2,7 @@
 
 #include "core/printing_text/TimeText.h"
 #include "core/resources/Resources.h"
+#include "core/utility/ProgramModule.h"
 #include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
 #include "ui/bridge/GuiExecutor.h"
@@ -20,7 +21,19 @@
 #include <QQmlPropertyMap>
 #include <QtQml>
 
+#include <filesystem>
+
 namespace tallyvane::ui {
+
+namespace {
+
+std::unique_ptr<QQmlApplicationEngine> preparedEngine() {
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    AppShell::prepareEngine(*engine);
+    return engine;
+}
+
+}  // namespace
 
 void AppShell::prepareProcess() {
     // Named in the environment rather than through the Controls library's QQuickStyle, so the process does
@@ -31,10 +44,21 @@ void AppShell::prepareProcess() {
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
 }
 
+void AppShell::prepareEngine(QQmlEngine& engine) {
+    // After Qt's own folders, so the imports of Qt's modules, which every file has, look in no folder of
+    // ours.
+    QStringList paths = engine.importPathList();
+    for (const std::filesystem::path& folder : utility::programModuleFolders()) {
+        const QString path = QString::fromStdString(folder.string());
+        if (!paths.contains(path)) paths.append(path);
+    }
+    engine.setImportPathList(paths);
+}
+
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                    std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
     : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
-      m_engine(std::make_unique<QQmlApplicationEngine>()),
+      m_engine(preparedEngine()),
       m_quickImports(std::make_unique<QQmlComponent>(
           m_engine.get(), QUrl("qrc:/tallyvane/shell/QuickImports.qml"), QQmlComponent::Asynchronous)),
       m_strings(std::make_unique<StringsBridge>(resources)),

@@ -39,6 +39,10 @@ public:
     // scalable files (useScalableFontFilesOnly) before its first page; a process that shows QML without a
     // shell calls that itself.
     static void prepareProcess();
+    // Lets an engine find the QML modules the program keeps as plugins of their own (Tallyvane.Camera, the
+    // QR scanner's camera) in the program's module folders (utility::programModuleFolders). The shell's
+    // engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own calls this.
+    static void prepareEngine(QQmlEngine& engine);
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
     // bottom tabs (it must outlive the shell); without it the bar shows none.

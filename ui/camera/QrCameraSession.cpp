@@ -1,16 +1,36 @@
-#include "ui/bridge/QrCameraSession.h"
+#include "ui/camera/QrCameraSession.h"
 
 #include "ui/bridge/QrScannerParts.h"
 
+#include <QImage>
+#include <QMediaDevices>
 #include <QMetaObject>
 #include <QVideoFrame>
 
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tallyvane::ui {
 
+namespace {
+
+// The device a video input id of the QR scanner's parts names: an empty id is the default input; no id, or
+// one that no device has (any more), is no video input.
+QCameraDevice videoInputDevice(const std::optional<QByteArray>& id) {
+    if (!id) return {};
+    if (id->isEmpty()) return QMediaDevices::defaultVideoInput();
+    for (const QCameraDevice& device : QMediaDevices::videoInputs())
+        if (device.id() == *id) return device;
+    return {};
+}
+
+}  // namespace
+
 QrCameraSession::QrCameraSession(QObject* parent)
-    : QrCameraSession(qrScannerParts().videoInput(), qrScannerParts().makeDecoder(), {}, parent) {}
+    : QrCameraSession(videoInputDevice(qrScannerParts().videoInput()), qrScannerParts().makeDecoder(), {},
+                      parent) {}
 
 QrCameraSession::QrCameraSession(const QCameraDevice& device,
                                  std::unique_ptr<views::qr_scanner::IQrFrameDecoder> decoder, Options options,
@@ -83,7 +103,7 @@ void QrCameraSession::onFrame(const QVideoFrame& frame) {
     m_lastFrame.restart();
     m_decoding = true;
     m_pool.start([this, image = std::move(image)] {
-        std::vector<std::string> texts = decodeImage(*m_decoder, image);
+        std::vector<std::string> texts = decodeQrImage(*m_decoder, image);
         QMetaObject::invokeMethod(
             this,
             [this, texts = std::move(texts)] {
@@ -92,15 +112,6 @@ void QrCameraSession::onFrame(const QVideoFrame& frame) {
             },
             Qt::QueuedConnection);
     });
-}
-
-std::vector<std::string> QrCameraSession::decodeImage(views::qr_scanner::IQrFrameDecoder& decoder,
-                                                      const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    return decoder.decode({.luminance = grey.constBits(),
-                           .width = grey.width(),
-                           .height = grey.height(),
-                           .rowStride = static_cast<int>(grey.bytesPerLine())});
 }
 
 }  // namespace tallyvane::ui

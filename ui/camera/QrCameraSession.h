@@ -3,14 +3,14 @@
 // in the given video output and, a few per second at most, turned into grey images and decoded on a thread
 // of its own. A missing video input or a camera error is reported as `failed` (once the loop runs again,
 // never from inside start()). Starts when QML completes it (or on start()), stops when destroyed. Its
-// signals come on the GUI thread.
+// signals come on the GUI thread. Built into the plugin of the QML module Tallyvane.Camera (CameraPlugin),
+// the one part of the program that links Qt Multimedia.
 
 #include "core/views/qr_scanner/IQrFrameDecoder.h"
 
 #include <QCamera>
 #include <QCameraDevice>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QMediaCaptureSession>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -19,8 +19,6 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
-#include <vector>
 
 class QVideoFrame;
 
@@ -42,7 +40,7 @@ class QrCameraSession : public QObject, public QQmlParserStatus {
 public:
     using Options = QrCameraSessionOptions;
 
-    // The video input and the decoder the host provided (QrScannerParts).
+    // The video input and the decoder the host provided (QrScannerParts), the input found by its id.
     explicit QrCameraSession(QObject* parent = nullptr);
     // A null device is a machine without a video input.
     QrCameraSession(const QCameraDevice& device, std::unique_ptr<views::qr_scanner::IQrFrameDecoder> decoder,
@@ -57,10 +55,6 @@ public:
     void start();
     // Where the frames it decodes arrive (the video output's, or its own); none before start().
     QVideoSink* videoSink() const { return m_session.videoSink(); }
-
-    // The texts of the QR codes in one picture, through the same grey conversion the camera frames take.
-    static std::vector<std::string> decodeImage(views::qr_scanner::IQrFrameDecoder& decoder,
-                                                const QImage& image);
 
     void classBegin() override {}
     void componentComplete() override { start(); }
