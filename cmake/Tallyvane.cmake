@@ -95,8 +95,34 @@ function(tallyvane_module name)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${build_folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   install(TARGETS ${name} LIBRARY DESTINATION ${install_folder})
+  set_property(GLOBAL APPEND PROPERTY TALLYVANE_MODULES ${name})
 endfunction()
 
 function(tallyvane_opens_modules name)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# tallyvane_exports_for_modules(NAME): what tallyvane_opens_modules gives a module, for the program itself, but
+# the program exports only the names its modules use or define (read from the built modules, so a module's
+# view is the same), not its every symbol: the loader searches and pages in a much smaller table at each start.
+# Call it after every module is declared.
+function(tallyvane_exports_for_modules name)
+  get_property(modules GLOBAL PROPERTY TALLYVANE_MODULES)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}-module-symbols.list)
+  set(files "")
+  foreach(module IN LISTS modules)
+    list(APPEND files "$<TARGET_FILE:${module}>")
+  endforeach()
+  string(JOIN "|" joined ${files})
+  add_custom_command(
+    OUTPUT ${list_file}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${list_file} "-DMODULES=${joined}" -P
+            ${PROJECT_SOURCE_DIR}/cmake/ModuleSymbols.cmake
+    DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/ModuleSymbols.cmake
+    COMMENT "Listing the symbols ${name} exports to its modules"
+    VERBATIM)
+  add_custom_target(${name}_module_symbols DEPENDS ${list_file})
+  add_dependencies(${name} ${name}_module_symbols)
+  target_link_options(${name} PRIVATE "LINKER:--dynamic-list=${list_file}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list_file})
 endfunction()

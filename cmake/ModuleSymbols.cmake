@@ -1,0 +1,25 @@
+# Writes OUTPUT, a linker dynamic list naming every dynamic symbol of the modules in MODULES ("|" between
+# paths): the program exports those of them it defines, so each module binds to the program's code and objects
+# as it would with every symbol exported. Run by tallyvane_exports_for_modules.
+find_program(NM nm REQUIRED)
+string(REPLACE "|" ";" modules "${MODULES}")
+set(names "")
+foreach(module IN LISTS modules)
+  execute_process(COMMAND ${NM} -D --format=posix ${module} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm could not read the module ${module}")
+  endif()
+  string(REPLACE "\n" ";" lines "${symbols}")
+  foreach(line IN LISTS lines)
+    # "name[@version] type [value size]"
+    string(REGEX MATCH "^[^ @]+" name "${line}")
+    if(name)
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+list(JOIN names ";\n  " body)
+file(WRITE ${OUTPUT}.new "{\n  ${body};\n};\n")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
