@@ -1,8 +1,9 @@
 #pragma once
-// The app's key-value preference file: named, typed values in the protobuf preference-map format. Reads come
-// from the last committed snapshot (the file is read once); each edit runs on the latest snapshot and
-// replaces the file atomically before it counts as committed. Calls block on file I/O, so run them on the I/O
-// pool; they are safe from any thread, and edits are applied one at a time.
+// The app's key-value preference file: named, typed values in the protobuf preference-map format, coded by
+// hand so the program needs no protobuf runtime. Reads come from the last committed snapshot (the file is
+// read once); each edit runs on the latest snapshot and replaces the file atomically before it counts as
+// committed. Calls block on file I/O, so run them on the I/O pool; they are safe from any thread, and edits
+// are applied one at a time.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace tallyvane::storage {
-
-namespace proto {
-class PreferenceMap;
-}
 
 class PreferenceFileError : public std::runtime_error {
 public:
@@ -60,8 +57,9 @@ public:
 private:
     friend class PreferenceFile;
 
-    // The protobuf message stays out of this header: it would reach every user of the store.
-    std::unique_ptr<proto::PreferenceMap> m_map;
+    // The decoded map stays out of this header, so its representation is the .cpp's own business.
+    struct Content;
+    std::unique_ptr<Content> m_content;
 };
 
 class PreferenceFile {
