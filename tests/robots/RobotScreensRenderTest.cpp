@@ -137,11 +137,10 @@ QQuickItem* visibleItem(fixtures::RenderCheck& render, const QString& objectName
     return found.size() == 1 ? found.front() : nullptr;
 }
 
-// Runs what is ready on Qt's loop, a bounded number of rounds, until `done` holds; for what a tap makes
-// happen without waiting for anything outside the process.
+// Runs Qt's loop until `done` holds, for at most five seconds. Waiting, not a count of rounds: a card's new
+// height is laid out at the window's next frame, which a busy machine may reach only after many rounds.
 bool settlesTo(const std::function<bool()>& done) {
-    for (int round = 0; round < 200 && !done(); ++round) QCoreApplication::processEvents();
-    return done();
+    return QTest::qWaitFor(done, 5000);
 }
 
 QRectF sceneRect(const QQuickItem& item) {
