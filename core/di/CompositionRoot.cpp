@@ -39,8 +39,7 @@ std::filesystem::path madeFolder(const std::function<std::filesystem::path()>& d
 
 // The cloud clients, with gRPC behind them, are loaded when the first one is built.
 const cloud::CloudClientMakers& cloudClientMakers() {
-    return utility::programModuleEntry<cloud::CloudClientMakers>(cloud::CloudClientMakers::kModule,
-                                                                 cloud::CloudClientMakers::kEntry);
+    return utility::programModuleEntry<cloud::CloudClientMakers>();
 }
 
 }  // namespace

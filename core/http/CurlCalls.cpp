@@ -5,7 +5,7 @@
 namespace tallyvane::http {
 
 const CurlCalls& curlCalls() {
-    return utility::programModuleEntry<CurlCalls>(CurlCalls::kModule, CurlCalls::kEntry);
+    return utility::programModuleEntry<CurlCalls>();
 }
 
 }  // namespace tallyvane::http

@@ -26,11 +26,9 @@ using utility::Awaitable;
 using utility::Executor;
 using utility::Log;
 
-// Opened when discovery first starts; kept for the rest of the process.
+// Opened when discovery first starts.
 const AvahiCalls& avahiCalls() {
-    static const AvahiCalls& calls =
-        utility::programModuleEntry<AvahiCalls>(AvahiCalls::kModule, AvahiCalls::kEntry);
-    return calls;
+    return utility::programModuleEntry<AvahiCalls>();
 }
 
 namespace {

@@ -16,12 +16,15 @@ std::vector<std::filesystem::path> programModuleFolders();
 // and what the loader said) when no folder holds it or it lacks the symbol.
 void* programModuleSymbol(const std::string& module, const std::string& symbol);
 
-// The value an entry function of the module returns: `symbol` names an extern "C" function taking nothing
-// and returning `const T*`, which the module keeps for the life of the process.
+// The table an entry function of a module returns. T names both: `T::kModule` the module, `T::kEntry` an
+// extern "C" function taking nothing and returning `const T*`, which the module keeps for the life of the
+// process. The table is looked up once and kept; a failed opening throws (see programModuleSymbol) and is
+// tried again at the next call.
 template <class T>
-const T& programModuleEntry(const std::string& module, const std::string& symbol) {
+const T& programModuleEntry() {
     using Entry = const T* (*)();
-    return *reinterpret_cast<Entry>(programModuleSymbol(module, symbol))();
+    static const T& table = *reinterpret_cast<Entry>(programModuleSymbol(T::kModule, T::kEntry))();
+    return table;
 }
 
 }  // namespace tallyvane::utility

@@ -6,10 +6,7 @@
 namespace tallyvane::platform::linux {
 
 std::optional<std::string> Cld2LanguageRecognizer::dominantLanguage(std::string_view text) const {
-    // Opened once; a failed opening is tried again at the next call.
-    static const Cld2Calls& cld2 =
-        utility::programModuleEntry<Cld2Calls>(Cld2Calls::kModule, Cld2Calls::kEntry);
-    return cld2.dominantLanguage(text);
+    return utility::programModuleEntry<Cld2Calls>().dominantLanguage(text);
 }
 
 }  // namespace tallyvane::platform::linux

@@ -53,7 +53,7 @@ struct Handoff {
 }  // namespace
 
 const CupsCalls& cupsCalls() {
-    return utility::programModuleEntry<CupsCalls>(CupsCalls::kModule, CupsCalls::kEntry);
+    return utility::programModuleEntry<CupsCalls>();
 }
 
 struct CupsPrinterDriver::Connection {

@@ -8,10 +8,7 @@
 namespace tallyvane::platform::linux::sdbus {
 
 const SdBusCalls& calls() {
-    // Opened once; a failed opening is tried again at the next call.
-    static const SdBusCalls& opened =
-        utility::programModuleEntry<SdBusCalls>(SdBusCalls::kModule, SdBusCalls::kEntry);
-    return opened;
+    return utility::programModuleEntry<SdBusCalls>();
 }
 
 void fail(const std::string& what, const std::string& step, int error) {

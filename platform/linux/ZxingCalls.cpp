@@ -19,7 +19,7 @@ public:
 
 std::unique_ptr<views::qr_scanner::IQrFrameDecoder> makeZxingQrFrameDecoder() {
     try {
-        return utility::programModuleEntry<ZxingCalls>(ZxingCalls::kModule, ZxingCalls::kEntry).makeDecoder();
+        return utility::programModuleEntry<ZxingCalls>().makeDecoder();
     } catch (const std::runtime_error& failure) {
         utility::Log::e(std::string("No QR decoder: ") + failure.what());
         return std::make_unique<NoQrFrameDecoder>();

@@ -132,8 +132,7 @@ TEST_F(DeferredCloudClientsTest, AClientThatCannotBeBuiltFailsTheCallAndTheNextC
 }
 
 TEST_F(DeferredCloudClientsTest, TheProgramsCloudModuleBuildsRealClients) {
-    const auto& makers = utility::programModuleEntry<cloud::CloudClientMakers>(
-        cloud::CloudClientMakers::kModule, cloud::CloudClientMakers::kEntry);
+    const auto& makers = utility::programModuleEntry<cloud::CloudClientMakers>();
     ASSERT_NE(makers.auth, nullptr);
     ASSERT_NE(makers.contact, nullptr);
     ASSERT_NE(makers.print, nullptr);

@@ -16,10 +16,8 @@ namespace tallyvane::ui {
 
 namespace {
 
-// Opened once; a failed opening is tried again at the next call.
 const ZipCalls& zip() {
-    static const ZipCalls& calls = utility::programModuleEntry<ZipCalls>(ZipCalls::kModule, ZipCalls::kEntry);
-    return calls;
+    return utility::programModuleEntry<ZipCalls>();
 }
 
 // A manifest or an animation is small; anything larger is no archive of ours.
