@@ -85,7 +85,7 @@ struct RobotTasksViewModel::Core {
         currentRobotId = std::move(id);
     }
 
-    void updateUI(const std::shared_ptr<Core>& self) {
+    void updateUI() {
         const std::vector<models::Robot> robots = appState.getRobots();
         const std::string id = robotId();
         std::optional<models::Robot> robot;
@@ -118,10 +118,9 @@ struct RobotTasksViewModel::Core {
         });
         if (rowsChanged) forgetSteadySpan();
         if (countingDown && countdownsRun) countdownsRun();
-        lifetimeScope.launch([self, robot]() -> Awaitable<void> {
-            self->updateInfoText(robot);
-            co_return;
-        });
+        // In place, not in a coroutine of its own: two such coroutines could end in either order, and an
+        // older robot's text (or none, from before the robot was known) would then stay on screen.
+        updateInfoText(robot);
     }
 
     // New rows: the next countdown tick works them out whatever the clock says.
@@ -196,7 +195,8 @@ struct RobotTasksViewModel::Core {
         return {.id = utility::generateRandomId(), .robotId = robotId(), .type = type};
     }
 
-    Awaitable<void> updateAppState(std::shared_ptr<Core> self, models::Robot robot,
+    // `self` keeps the core alive while the coroutine runs, used or not.
+    Awaitable<void> updateAppState([[maybe_unused]] std::shared_ptr<Core> self, models::Robot robot,
                                    std::vector<models::RobotTask> robotTasks) {
         const std::string id = robotId();
         appState.updateRobot(robot);
@@ -215,7 +215,7 @@ struct RobotTasksViewModel::Core {
             if (r.id == id) r.numberOfTasks = static_cast<std::int32_t>(robotTasks.size());
         Log::i("Updated robots size: " + std::to_string(robots.size()));
         appState.setRobots(std::move(robots), "RobotTasksViewModel.updateAppState()");
-        updateUI(self);
+        updateUI();
         co_return;
     }
 
@@ -300,7 +300,7 @@ struct RobotTasksViewModel::Core {
         updateState([](RobotTasksState& s) { s.loadingStartNextTask = false; });
     }
 
-    Awaitable<void> resetTemporaryLocation(std::shared_ptr<Core> self) {
+    Awaitable<void> resetTemporaryLocation([[maybe_unused]] std::shared_ptr<Core> self) {
         try {
             auto sending =
                 client.sendMessageToServer(request(ZorvClientMessageType::ResetTempDefaultLocation), false);
@@ -308,7 +308,7 @@ struct RobotTasksViewModel::Core {
             if (std::optional<models::Robot> robot = state.value().robot) {
                 robot->temporaryDefaultLocation.reset();
                 appState.updateRobot(*robot);
-                updateUI(self);
+                updateUI();
             }
             dismissAlerts();
         } catch (...) {
@@ -492,7 +492,7 @@ void RobotTasksViewModel::onRefresh(std::function<void()> onComplete) {
 }
 
 void RobotTasksViewModel::updateUI() {
-    m_core->updateUI(m_core);
+    m_core->updateUI();
 }
 
 Awaitable<void> RobotTasksViewModel::getRobot() {
