@@ -32,6 +32,7 @@
 #include "ui/shell/FontFiles.h"
 #include "ui/shell/ScreenTable.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -106,10 +107,14 @@ int main(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
-    // Reading the font configuration takes several milliseconds: it runs beside the start-up below, and the
-    // shell waits for it before its first page asks for a font. Started only now: it reads environment
-    // variables, and the process's last changes to them are made above.
-    std::jthread fontConfiguration([] { ui::useScalableFontFilesOnly(); });
+    // Reading the font configuration, then Qt's list of the fonts it allows, takes several milliseconds: it
+    // runs beside the start-up below. The shell waits for the configuration before its first page asks for a
+    // font; the list is guarded by Qt's own lock. Started only now: it reads environment variables, and the
+    // process's last changes to them are made above.
+    std::jthread fontConfiguration([] {
+        ui::useScalableFontFilesOnly();
+        QFontDatabase::families();
+    });
 
     di::CompositionRoot* started = nullptr;
     try {

@@ -1,10 +1,10 @@
 #include "core/crypto/KeyStore.h"
 
 #include "core/crypto/CryptoErrors.h"
+#include "core/crypto/OpenSslCalls.h"
 #include "core/utility/FileDescriptor.h"
 #include "core/utility/PrivateFiles.h"
-
-#include <openssl/rand.h>
+#include "core/utility/ProgramModule.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,6 +53,15 @@ void syncFolder(const std::filesystem::path& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
+// False when the random source, or the module that reaches it, gives nothing.
+bool randomKeyBytes(std::vector<unsigned char>& key) {
+    try {
+        return utility::programModuleEntry<OpenSslCalls>().randomBytes(key.data(), key.size());
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 KeyStore::KeyStore(std::filesystem::path keyFile) : m_keyFile(std::move(keyFile)) {}
@@ -76,7 +85,7 @@ std::vector<unsigned char> KeyStore::getOrCreateAESKey() const {
         if (auto key = readKey()) return *key;
 
         std::vector<unsigned char> key(kKeySize);
-        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        if (!randomKeyBytes(key))
             throw KeyStoreException("The system random source gave no bytes for a new key");
         if (storeKey(key)) return key;
     }

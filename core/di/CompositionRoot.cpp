@@ -6,6 +6,7 @@
 #include "core/di/DeferredAuthGrpcService.h"
 #include "core/di/DeferredContactGrpcService.h"
 #include "core/di/DeferredPrintGrpcService.h"
+#include "core/di/DeferredWebsocketClient.h"
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
@@ -13,7 +14,7 @@
 #include "core/robotlink/MdnsService.h"
 #include "core/robotlink/MultiRobotComsClient.h"
 #include "core/robotlink/PollPendingTasksService.h"
-#include "core/robotlink/WebsocketClient.h"
+#include "core/robotlink/WebsocketCalls.h"
 #include "core/services/MLService.h"
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
@@ -115,7 +116,10 @@ robotlink::IMdnsService& CompositionRoot::mdnsService() {
 
 robotlink::IWebsocketClient& CompositionRoot::websocketClient() {
     return m_websocketClient.get([this]() -> std::unique_ptr<robotlink::IWebsocketClient> {
-        return std::make_unique<robotlink::WebsocketClient>(mdnsService(), appState().requestToSignOut);
+        return std::make_unique<DeferredWebsocketClient>([this] {
+            return utility::programModuleEntry<robotlink::WebsocketCalls>().makeWebsocketClient(
+                mdnsService(), appState().requestToSignOut, nullptr);
+        });
     });
 }
 

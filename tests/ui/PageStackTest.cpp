@@ -289,6 +289,10 @@ TEST_F(PageStackTest, InputReachesOnlyTheTopPageAndNoneWhileAPageMoves) {
     ASSERT_TRUE(busy());
     EXPECT_EQ(clicks(1), 0);
     EXPECT_EQ(clicks(2), 1);
+    // Every mouse button stops there, not only the left one.
+    QObject* blocker = stack()->findChild<QObject*>("motionBlocker");
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->property("acceptedButtons").value<Qt::MouseButtons>(), Qt::AllButtons);
 
     settle();
     click();

@@ -24,7 +24,7 @@ Item {
     }
 
     TapHandler {
-        acceptedButtons: Qt.BackButton
+        acceptedButtons: MouseButtons.back
         enabled: root.enabled && root.visible
         onTapped: root.goBack()
     }

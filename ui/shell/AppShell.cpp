@@ -27,7 +27,14 @@ namespace tallyvane::ui {
 
 namespace {
 
+// The types go first: the engine starts reading Qt Quick on its loading thread as soon as it exists
+// (QuickImports), and a type registered meanwhile would wait for that thread to let go of the type registry.
 std::unique_ptr<QQmlApplicationEngine> preparedEngine() {
+    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
+                                                 "The navigator hands adapters to the screens");
+    registerQmlTypes();
+    registerDialogTypes();
+    registerQrScannerTypes();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     AppShell::prepareEngine(*engine);
     return engine;
@@ -66,18 +73,11 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()) {
-    // Reading the system's font configuration takes a while: here it overlaps the module's loading.
-    useScalableFontFilesOnly();
     qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "PermissionFlows", m_permissionFlows.get());
-    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
-                                                 "The navigator hands adapters to the screens");
-    registerQmlTypes();
-    registerDialogTypes();
-    registerQrScannerTypes();
     m_navigation->setAlertArchive(QString::fromStdString(
         (resources.root() /
          "composeResources/velmorauserapp.composeapp.generated.resources/files/alert.lottie")
@@ -100,6 +100,9 @@ AppShell::~AppShell() {
 }
 
 bool AppShell::load() {
+    // The page's first text needs the font configuration; when the process reads it on a thread of its own,
+    // this waits for that thread, as late as possible.
+    useScalableFontFilesOnly();
     m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));
     QQuickWindow* shown = window();
     if (!shown) return false;

@@ -155,10 +155,13 @@ FocusScope {
 
     // Above every page: while a page moves, no tap, click or wheel reaches any of them.
     MouseArea {
+        objectName: "motionBlocker"
         anchors.fill: parent
         z: 1
         enabled: root.busy
-        acceptedButtons: Qt.AllButtons
+        // Qt.AllButtons, by value: naming it through Qt makes the engine list every enumeration of Qt's
+        // namespace, some 1,500 names, on the first page.
+        acceptedButtons: 0x07ffffff | 0
         hoverEnabled: true
         preventStealing: true
         onWheel: wheel => wheel.accepted = true
