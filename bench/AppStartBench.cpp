@@ -1,9 +1,9 @@
 // Cold start of the real program to its first frame, offscreen, beside the floor program (a bare Qt Quick
-// window with a 1,000-row plain ListView), both built in this tree. Every sample is a fresh process started
-// with TALLYVANE_QUIT_AFTER_FIRST_FRAME=1, timed from the spawn to its first-frame line, which also gives the
-// resident memory and the thread count at that moment. The app runs on a fresh data folder, so it opens on
-// onboarding. Goals: start within 1.2x of the floor, at most 50 MiB resident, at most the I/O pool's two
-// threads plus three.
+// window with a 1,000-row plain ListView), both built in this tree, started in turns. Every sample is a fresh
+// process started with TALLYVANE_QUIT_AFTER_FIRST_FRAME=1, timed from the spawn to its first-frame line,
+// which also gives the resident memory and the thread count at that moment. The app runs on a fresh data
+// folder, so it opens on onboarding. Goals: start within 1.2x of the floor, at most 50 MiB resident, at most
+// the I/O pool's two threads plus three.
 
 #include "bench/BenchSupport.h"
 
@@ -138,20 +138,26 @@ FirstFrame sample(const std::string& program, const std::vector<std::string>& ex
     return frame;
 }
 
-void coldStart(benchmark::State& state, const std::string& program, bool app, Samples* samples) {
-    FirstFrame frame;
-    for (auto _ : state) {
-        if (app) {
-            FreshFolders folders;
-            frame = sample(program, folders.environment());
-        } else {
-            frame = sample(program, {});
-        }
-        samples->frames.push_back(frame);
-        state.SetIterationTime(frame.seconds);
+// Floor and app start in turns, so a busier or quieter stretch of the machine falls on both alike; the
+// benchmark's own time is the app's.
+void coldStarts(benchmark::State& state) {
+    // Once each beforehand, so the first timed round finds the files in the page cache as the others do.
+    sample(TALLYVANE_FLOOR_PROGRAM, {});
+    {
+        FreshFolders folders;
+        sample(TALLYVANE_APP_PROGRAM, folders.environment());
     }
-    state.counters["rss_kib"] = static_cast<double>(frame.residentKiB);
-    state.counters["threads"] = static_cast<double>(frame.threads);
+    FirstFrame app;
+    for (auto _ : state) {
+        floorSamples.frames.push_back(sample(TALLYVANE_FLOOR_PROGRAM, {}));
+        FreshFolders folders;
+        app = sample(TALLYVANE_APP_PROGRAM, folders.environment());
+        appSamples.frames.push_back(app);
+        state.SetIterationTime(app.seconds);
+    }
+    state.counters["floor_ms"] = floorSamples.medianSeconds() * 1000.0;
+    state.counters["rss_kib"] = static_cast<double>(app.residentKiB);
+    state.counters["threads"] = static_cast<double>(app.threads);
 }
 
 void printRatios() {
@@ -165,17 +171,9 @@ void printRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark(
-        "ColdStartToFirstFrame/Floor",
-        [](benchmark::State& state) { coldStart(state, TALLYVANE_FLOOR_PROGRAM, false, &floorSamples); })
+    benchmark::RegisterBenchmark("ColdStartToFirstFrame/AppBesideFloor", &coldStarts)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark(
-        "ColdStartToFirstFrame/App",
-        [](benchmark::State& state) { coldStart(state, TALLYVANE_APP_PROGRAM, true, &appSamples); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+        ->Iterations(30);
     return tallyvane::bench::runThenPrint(argc, argv, &printRatios);
 }
