@@ -16,6 +16,8 @@
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlPropertyMap>
@@ -62,6 +64,30 @@ void AppShell::prepareEngine(QQmlEngine& engine) {
     engine.setImportPathList(paths);
 }
 
+std::vector<QFont> AppShell::firstPageFonts() {
+    struct Face {
+        const char* family;  // null: the application's font
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    // The type scale of components/MaterialDefaults.qml (titleLarge, headlineMedium, bodyLarge, labelLarge in
+    // a button) and the icon font of components/Icons.qml, at the onboarding's rocket and at the bar's icons.
+    static constexpr Face kFaces[] = {
+        {nullptr, 22, QFont::Normal},          {nullptr, 28, QFont::Normal},
+        {nullptr, 16, QFont::Normal},          {nullptr, 14, QFont::Medium},
+        {"Material Icons", 80, QFont::Normal}, {"Material Icons", 24, QFont::Normal},
+    };
+    std::vector<QFont> fonts;
+    for (const Face& face : kFaces) {
+        QFont font = QGuiApplication::font();
+        if (face.family) font.setFamilies({QString::fromLatin1(face.family)});
+        font.setPixelSize(face.pixelSize);
+        font.setWeight(face.weight);
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
                    std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
     : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
@@ -73,6 +99,10 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()) {
+    // Until the engine's loading thread has read Qt Quick it holds the type registry the registrations below
+    // need: meanwhile the fonts of the start page are loaded here, which the page would otherwise do itself.
+    useScalableFontFilesOnly();
+    for (const QFont& font : firstPageFonts()) (void)QFontMetricsF(font).height();
     qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
     qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());

@@ -3,11 +3,13 @@
 // singletons (`Strings`, `Theme`, `Navigation`, `Frame`, `PermissionFlows`). Build and use on the GUI
 // thread, after the application object.
 
+#include <QFont>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QQmlComponent;
 class QQmlPropertyMap;
@@ -43,6 +45,10 @@ public:
     // QR scanner's camera) in the program's module folders (utility::programModuleFolders). The shell's
     // engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own calls this.
     static void prepareEngine(QQmlEngine& engine);
+
+    // The fonts of the start page's texts (the onboarding in its frame). The shell loads them while it waits
+    // for its engine, so the page finds them ready.
+    static std::vector<QFont> firstPageFonts();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
     // bottom tabs (it must outlive the shell); without it the bar shows none.
