@@ -29,6 +29,7 @@
 #include "ui/bridge/KeyedListModel.h"
 #include "ui/bridge/PrintTasksAdapter.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -250,6 +251,8 @@ public:
 int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
+    // As the app starts.
+    std::jthread fonts = ui::readFontsInBackground();
     views::Navigator navigator({}, nullptr);
     ui::AppShell shell(navigator, resources::Resources::current());
     utility::IoPool pool{2};

@@ -15,6 +15,7 @@
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/QuickActionsAdapter.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,8 @@ public:
 int runScreen(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
+    // As the app starts.
+    std::jthread fonts = ui::readFontsInBackground();
     views::Navigator navigator({}, nullptr);
     ui::AppShell shell(navigator, resources::Resources::current());
     app::AppState appState;

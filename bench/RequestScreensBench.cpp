@@ -18,6 +18,7 @@
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/PendingTasksAdapter.h"
 #include "ui/shell/AppShell.h"
+#include "ui/shell/FontFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -155,6 +156,8 @@ std::vector<models::PendingTask> manyRequests(int count) {
 int runScreen(int argc, char** argv, Size size, bool polls) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
+    // As the app starts.
+    std::jthread fonts = ui::readFontsInBackground();
     views::Navigator navigator({}, nullptr);
     ui::AppShell shell(navigator, resources::Resources::current());
     app::AppState appState;

@@ -32,7 +32,6 @@
 #include "ui/shell/FontFiles.h"
 #include "ui/shell/ScreenTable.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -107,14 +106,9 @@ int main(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
-    // Reading the font configuration, then Qt's list of the fonts it allows, takes several milliseconds: it
-    // runs beside the start-up below. The shell waits for the configuration before its first page asks for a
-    // font; the list is guarded by Qt's own lock. Started only now: it reads environment variables, and the
-    // process's last changes to them are made above.
-    std::jthread fontConfiguration([] {
-        ui::useScalableFontFilesOnly();
-        QFontDatabase::families();
-    });
+    // Reading the fonts takes several milliseconds: it runs beside the start-up below. Started only now: it
+    // reads environment variables, and the process's last changes to them are made above.
+    std::jthread fonts = ui::readFontsInBackground();
 
     di::CompositionRoot* started = nullptr;
     try {

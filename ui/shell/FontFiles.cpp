@@ -1,5 +1,8 @@
 #include "ui/shell/FontFiles.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
@@ -37,6 +40,13 @@ void useScalableFontFilesOnly() {
             FcConfigSetCurrent(config);
         // The current configuration holds its own reference.
         FcConfigDestroy(config);
+    });
+}
+
+std::jthread readFontsInBackground() {
+    return std::jthread([] {
+        useScalableFontFilesOnly();
+        (void)QFontDatabase::families().size();
     });
 }
 
