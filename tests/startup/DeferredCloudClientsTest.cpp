@@ -7,6 +7,7 @@
 #include "core/utility/ManualClock.h"
 #include "core/utility/ProgramModule.h"
 #include "tests/fakes/FakeCloudServices.h"
+#include "tests/support/RunToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,7 @@ protected:
     // Runs `work` on the test's executor to its end; rethrows what it threw.
     template <class Work>
     void run(Work work) {
-        std::exception_ptr failure;
-        bool done = false;
-        boost::asio::co_spawn(io, work(), [&](std::exception_ptr error) {
-            failure = error;
-            done = true;
-        });
-        io.restart();
-        io.run();
-        ASSERT_TRUE(done);
-        if (failure) std::rethrow_exception(failure);
+        testing::runToEnd(io, work());
     }
 
     boost::asio::io_context io;

@@ -1,8 +1,8 @@
 #include "core/di/DeferredWebsocketClient.h"
+#include "tests/support/RunToEnd.h"
 
 #include <gtest/gtest.h>
 
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
 #include <stdexcept>
@@ -53,19 +53,7 @@ public:
 
 class DeferredWebsocketClientTest : public ::testing::Test {
 protected:
-    // Runs `work` on the test's executor to its end; rethrows what it threw.
-    void run(utility::Awaitable<void> work) {
-        std::exception_ptr failure;
-        bool done = false;
-        boost::asio::co_spawn(io, std::move(work), [&](std::exception_ptr error) {
-            failure = error;
-            done = true;
-        });
-        io.restart();
-        io.run();
-        ASSERT_TRUE(done);
-        if (failure) std::rethrow_exception(failure);
-    }
+    void run(utility::Awaitable<void> work) { ::tallyvane::testing::runToEnd(io, std::move(work)); }
 
     IWebsocketClient::MessageListener messages(std::vector<std::string>& into) {
         return std::make_shared<const std::function<void(const std::string&)>>(
