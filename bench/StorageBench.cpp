@@ -4,6 +4,7 @@
 
 #include "bench/BenchSupport.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/storage/RoomDB.h"
 #include "core/utility/IoPool.h"
 #include "core/utility/Json.h"
 

@@ -5,6 +5,7 @@
 #include "core/config/PlatformValues.h"
 #include "core/di/DeferredAuthGrpcService.h"
 #include "core/di/DeferredContactGrpcService.h"
+#include "core/di/DeferredOldPrintTaskDAO.h"
 #include "core/di/DeferredPrintGrpcService.h"
 #include "core/di/DeferredWebsocketClient.h"
 #include "core/di/ViewModelTable.h"
@@ -19,6 +20,7 @@
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/storage/SqliteCalls.h"
 #include "core/utility/Log.h"
 #include "core/utility/PrivateFiles.h"
 #include "core/utility/ProgramModule.h"
@@ -75,13 +77,6 @@ storage::PreferenceFile& CompositionRoot::preferenceFile() {
     });
 }
 
-storage::RoomDB& CompositionRoot::roomDB() {
-    return m_roomDB.get([this] {
-        return std::make_unique<storage::RoomDB>(madeFolder(m_settings.dataFolder) /
-                                                 (std::string(config::VELMORA_DB) + ".db"));
-    });
-}
-
 app::AppState& CompositionRoot::appState() {
     return *m_settings.appState;
 }
@@ -98,8 +93,14 @@ storage::DataStoreRepository& CompositionRoot::dataStoreRepository() {
     });
 }
 
-storage::OldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
-    return roomDB().oldPrintTaskDAO();
+storage::IOldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
+    return m_oldPrintTaskDAO.get([this] {
+        // The folder is made (and narrowed) now; the file is opened by the first statement.
+        const std::filesystem::path file =
+            madeFolder(m_settings.dataFolder) / (std::string(config::VELMORA_DB) + ".db");
+        return std::make_unique<DeferredOldPrintTaskDAO>(
+            [file] { return utility::programModuleEntry<storage::SqliteCalls>().openRoomDB(file); });
+    });
 }
 
 storage::IOldPrintTaskRepository& CompositionRoot::oldPrintTaskRepository() {

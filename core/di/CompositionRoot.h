@@ -41,9 +41,9 @@
 #include "core/services/TranslationHost.h"
 #include "core/storage/AppStateUtilityService.h"
 #include "core/storage/DataStoreRepository.h"
+#include "core/storage/IOldPrintTaskDAO.h"
 #include "core/storage/IOldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
-#include "core/storage/RoomDB.h"
 #include "core/update/AppStoreUpdateChecker.h"
 #include "core/upkeep/LinkEventRelay.h"
 #include "core/upkeep/OrganizationSwitcher.h"
@@ -129,13 +129,12 @@ public:
 
     // The platform-bound components.
     storage::PreferenceFile& preferenceFile();
-    storage::RoomDB& roomDB();
 
     // The services.
     app::AppState& appState();
     crypto::KeyStore& keyStore();
     storage::DataStoreRepository& dataStoreRepository();
-    storage::OldPrintTaskDAO& oldPrintTaskDAO();
+    storage::IOldPrintTaskDAO& oldPrintTaskDAO();
     storage::IOldPrintTaskRepository& oldPrintTaskRepository();
     robotlink::IMdnsService& mdnsService();
     robotlink::IWebsocketClient& websocketClient();
@@ -204,7 +203,7 @@ private:
     Settings m_settings;
 
     Lazy<storage::PreferenceFile> m_preferenceFile;
-    Lazy<storage::RoomDB> m_roomDB;
+    Lazy<storage::IOldPrintTaskDAO> m_oldPrintTaskDAO;
     Lazy<crypto::KeyStore> m_keyStore;
     Lazy<storage::DataStoreRepository> m_dataStoreRepository;
     Lazy<storage::IOldPrintTaskRepository> m_oldPrintTaskRepository;

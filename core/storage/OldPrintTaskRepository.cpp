@@ -17,7 +17,7 @@ std::optional<std::string> presentOrNull(std::optional<std::string> text) {
 
 }  // namespace
 
-OldPrintTaskRepository::OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+OldPrintTaskRepository::OldPrintTaskRepository(IOldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
                                                const utility::IClock& clock, Options options)
     : m_oldPrintTaskDAO(oldPrintTaskDAO), m_io(std::move(io)), m_clock(clock), m_options(options) {}
 

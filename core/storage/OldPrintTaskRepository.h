@@ -2,8 +2,8 @@
 // The print history over the database: a stored task expires a fixed time after it was last stored. The
 // SQLite work runs on the I/O pool and the caller resumes on its own executor; time comes from the clock.
 
+#include "core/storage/IOldPrintTaskDAO.h"
 #include "core/storage/IOldPrintTaskRepository.h"
-#include "core/storage/RoomDB.h"
 #include "core/utility/IClock.h"
 #include "core/utility/SystemClock.h"
 
@@ -25,7 +25,7 @@ class OldPrintTaskRepository final : public IOldPrintTaskRepository {
 public:
     using Options = OldPrintTaskRepositoryOptions;
 
-    OldPrintTaskRepository(OldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
+    OldPrintTaskRepository(IOldPrintTaskDAO& oldPrintTaskDAO, utility::Executor io,
                            const utility::IClock& clock = utility::SystemClock::instance(),
                            Options options = {});
 
@@ -48,7 +48,7 @@ private:
         std::vector<models::PrintTask> tasks;
     };
 
-    OldPrintTaskDAO& m_oldPrintTaskDAO;
+    IOldPrintTaskDAO& m_oldPrintTaskDAO;
     utility::Executor m_io;
     const utility::IClock& m_clock;
     Options m_options;

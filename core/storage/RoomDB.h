@@ -6,6 +6,7 @@
 // one connection under a lock, reads through a second one, so a read may run beside a write (write-ahead
 // log). Calls block on SQLite; run them on the I/O pool. Safe from any thread.
 
+#include "core/storage/IOldPrintTaskDAO.h"
 #include "core/storage/OldPrintTaskEntity.h"
 
 #include <cstdint>
@@ -35,40 +36,34 @@ public:
 class RoomDB;
 
 // The statements of the print history.
-class OldPrintTaskDAO {
+class OldPrintTaskDAO final : public IOldPrintTaskDAO {
 public:
     explicit OldPrintTaskDAO(RoomDB& database) : m_db(database) {}
 
-    int deleteAll();
-    // Deletes the rows whose expiration is at or before `date` (none when `date` is absent).
-    int deleteExpired(std::optional<utility::Instant> date);
-    // Rows of the organization or of the robot server, newest first; an absent argument selects nothing.
+    int deleteAll() override;
+    int deleteExpired(std::optional<utility::Instant> date) override;
     std::vector<OldPrintTaskEntity> getAll(const std::optional<std::string>& organizationId,
-                                           const std::optional<std::string>& robotServiceName);
-    // A number that changes whenever a change to the file is committed, by any connection or process; equal
-    // numbers mean equal contents.
-    std::int64_t dataVersion();
-    // Inserts the row, or replaces every value of the row with the same id.
-    void upsert(const OldPrintTaskEntity& oldPrintTaskEntity);
-    // The same for every row, in order and in one transaction: of two rows with one id the later stays.
-    void upsertAll(std::span<const OldPrintTaskEntity> rows);
+                                           const std::optional<std::string>& robotServiceName) override;
+    std::int64_t dataVersion() override;
+    void upsert(const OldPrintTaskEntity& oldPrintTaskEntity) override;
+    void upsertAll(std::span<const OldPrintTaskEntity> rows) override;
 
 private:
     RoomDB& m_db;
 };
 
-class RoomDB {
+class RoomDB final : public IPrintHistoryDatabase {
 public:
     static constexpr int kVersion = 3;
     static constexpr const char* kIdentityHash = "5e1c2a7d9b3f4e6a8c0d1b2e3f4a5b6c";
     static constexpr const char* kLegacyIdentityHash = "a41f0c9e7d6b5a4938271605f4e3d2c1";
 
     explicit RoomDB(std::filesystem::path file);
-    ~RoomDB();
+    ~RoomDB() override;
     RoomDB(const RoomDB&) = delete;
     RoomDB& operator=(const RoomDB&) = delete;
 
-    OldPrintTaskDAO& oldPrintTaskDAO() { return m_dao; }
+    OldPrintTaskDAO& oldPrintTaskDAO() override { return m_dao; }
 
     // Runs work on the write connection inside one transaction, committed when work returns.
     void write(const std::function<void(SQLite::Database&)>& work);

@@ -154,9 +154,8 @@ TEST_F(CompositionRootTest, EveryServiceIsBuiltOnceAndSharedByItsDependants) {
     CompositionRoot root(settings());
     EXPECT_EQ(&root.dataStoreRepository(), &root.dataStoreRepository());
     EXPECT_EQ(&root.preferenceFile(), &root.preferenceFile());
-    EXPECT_EQ(&root.roomDB(), &root.roomDB());
     EXPECT_EQ(&root.keyStore(), &root.keyStore());
-    EXPECT_EQ(&root.oldPrintTaskDAO(), &root.roomDB().oldPrintTaskDAO());
+    EXPECT_EQ(&root.oldPrintTaskDAO(), &root.oldPrintTaskDAO());
     EXPECT_EQ(&root.oldPrintTaskRepository(), &root.oldPrintTaskRepository());
     EXPECT_EQ(&root.mdnsService(), &root.mdnsService());
     EXPECT_EQ(&root.websocketClient(), &root.websocketClient());
@@ -237,7 +236,7 @@ TEST_F(CompositionRootTest, ADataFolderOpenToOthersIsNarrowedToTheUser) {
     std::filesystem::create_directories(folder / "data");
     ASSERT_EQ(::chmod((folder / "data").c_str(), 0777), 0);
     CompositionRoot root(settings());
-    root.roomDB();
+    root.oldPrintTaskDAO();
     struct stat info {};
     ASSERT_EQ(::stat((folder / "data").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -1,6 +1,7 @@
 #include "core/storage/AppStateUtilityService.h"
 
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/storage/RoomDB.h"
 #include "core/utility/IoPool.h"
 #include "core/utility/ManualClock.h"
 #include "core/utility/TextForm.h"

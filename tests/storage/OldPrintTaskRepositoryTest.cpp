@@ -1,4 +1,5 @@
 #include "core/storage/OldPrintTaskRepository.h"
+#include "core/storage/RoomDB.h"
 
 #include "core/utility/IoPool.h"
 #include "core/utility/Json.h"
