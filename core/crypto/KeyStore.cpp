@@ -53,12 +53,16 @@ void syncFolder(const std::filesystem::path& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// False when the random source, or the module that reaches it, gives nothing.
-bool randomKeyBytes(std::vector<unsigned char>& key) {
+// Fills a new key from the random source; the module that reaches it failing to open is said as the reason.
+void fillNewKey(std::vector<unsigned char>& key) {
+    constexpr const char* kFailure = "The system random source gave no bytes for a new key";
     try {
-        return utility::programModuleEntry<OpenSslCalls>().randomBytes(key.data(), key.size());
-    } catch (const std::runtime_error&) {
-        return false;
+        if (!utility::programModuleEntry<OpenSslCalls>().randomBytes(key.data(), key.size()))
+            throw KeyStoreException(kFailure);
+    } catch (const KeyStoreException&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw KeyStoreException(std::string(kFailure) + ": " + error.what());
     }
 }
 
@@ -85,8 +89,7 @@ std::vector<unsigned char> KeyStore::getOrCreateAESKey() const {
         if (auto key = readKey()) return *key;
 
         std::vector<unsigned char> key(kKeySize);
-        if (!randomKeyBytes(key))
-            throw KeyStoreException("The system random source gave no bytes for a new key");
+        fillNewKey(key);
         if (storeKey(key)) return key;
     }
     throw KeyStoreException("The key store " + m_keyFile.string() + " keeps changing while it is read");

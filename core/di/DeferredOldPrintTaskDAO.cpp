@@ -4,13 +4,7 @@ namespace tallyvane::di {
 
 DeferredOldPrintTaskDAO::DeferredOldPrintTaskDAO(
     std::function<std::unique_ptr<storage::IPrintHistoryDatabase>()> open)
-    : m_open(std::move(open)) {}
-
-storage::IOldPrintTaskDAO& DeferredOldPrintTaskDAO::statements() {
-    std::lock_guard lock(m_mutex);
-    if (!m_database) m_database = m_open();
-    return m_database->oldPrintTaskDAO();
-}
+    : m_database(std::move(open)) {}
 
 int DeferredOldPrintTaskDAO::deleteAll() {
     return statements().deleteAll();

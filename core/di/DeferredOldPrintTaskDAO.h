@@ -2,11 +2,11 @@
 // The print history's statements the root hands out: the database, and SQLite with it, is opened by the
 // first statement, on the thread that runs it (the I/O pool). Any thread.
 
+#include "core/di/BuiltOnFirstCall.h"
 #include "core/storage/IOldPrintTaskDAO.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace tallyvane::di {
 
@@ -26,11 +26,9 @@ public:
     void upsertAll(std::span<const storage::OldPrintTaskEntity> rows) override;
 
 private:
-    storage::IOldPrintTaskDAO& statements();
+    storage::IOldPrintTaskDAO& statements() { return m_database.get().oldPrintTaskDAO(); }
 
-    std::function<std::unique_ptr<storage::IPrintHistoryDatabase>()> m_open;
-    std::mutex m_mutex;
-    std::unique_ptr<storage::IPrintHistoryDatabase> m_database;
+    BuiltOnFirstCall<storage::IPrintHistoryDatabase> m_database;
 };
 
 }  // namespace tallyvane::di

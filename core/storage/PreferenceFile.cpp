@@ -398,9 +398,6 @@ std::string encode(const PreferenceMap& map) {
 }
 
 const char* typeName(std::size_t kind) {
-    static constexpr std::array<const char*, kBytes + 1> kNames = {
-        "no value", "a boolean", "a string" /* replaced below */, "", "", "", "", "", ""};
-    (void)kNames;
     switch (kind) {
         case kBoolean:
             return "a boolean";

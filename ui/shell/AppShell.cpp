@@ -100,7 +100,8 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()) {
     // Until the engine's loading thread has read Qt Quick it holds the type registry the registrations below
-    // need: meanwhile the fonts of the start page are loaded here, which the page would otherwise do itself.
+    // need: meanwhile the fonts of the start page are loaded here, which the page would otherwise do itself,
+    // once the font configuration is read (when the process reads it on a thread of its own, this waits).
     useScalableFontFilesOnly();
     for (const QFont& font : firstPageFonts()) (void)QFontMetricsF(font).height();
     qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
@@ -130,9 +131,6 @@ AppShell::~AppShell() {
 }
 
 bool AppShell::load() {
-    // The page's first text needs the font configuration; when the process reads it on a thread of its own,
-    // this waits for that thread, as late as possible.
-    useScalableFontFilesOnly();
     m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));
     QQuickWindow* shown = window();
     if (!shown) return false;

@@ -46,7 +46,7 @@ void useScalableFontFilesOnly() {
 std::jthread readFontsInBackground() {
     return std::jthread([] {
         useScalableFontFilesOnly();
-        (void)QFontDatabase::families().size();
+        QFontDatabase::families();
     });
 }
 

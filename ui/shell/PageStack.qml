@@ -23,6 +23,9 @@ FocusScope {
     // The end edge is the right one, or the left one in a right-to-left layout.
     readonly property real endSide: root.LayoutMirroring.enabled ? -1 : 1
     readonly property var standardCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+    // Qt.AllButtons, by value: naming it through Qt makes the engine list every enumeration of Qt's namespace,
+    // some 1,500 names, on the first page.
+    readonly property int allButtons: 0x07ffffff
 
     signal removed(var entry)
 
@@ -159,9 +162,7 @@ FocusScope {
         anchors.fill: parent
         z: 1
         enabled: root.busy
-        // Qt.AllButtons, by value: naming it through Qt makes the engine list every enumeration of Qt's
-        // namespace, some 1,500 names, on the first page.
-        acceptedButtons: 0x07ffffff | 0
+        acceptedButtons: root.allButtons
         hoverEnabled: true
         preventStealing: true
         onWheel: wheel => wheel.accepted = true
