@@ -324,14 +324,14 @@ void bindText(SQLite::Statement& statement, int index, const std::optional<std::
         statement.bind(index);
 }
 
-utility::Instant instantColumn(SQLite::Statement& row, const char* name) {
-    SQLite::Column column = row.getColumn(name);
+utility::Instant instantColumn(SQLite::Statement& row, int index) {
+    SQLite::Column column = row.getColumn(index);
     if (column.isNull()) throw std::logic_error("Expected NON-NULL 'Instant', but it was NULL.");
     return *RoomTypeConverters::toDate(column.getInt64());
 }
 
-std::optional<std::string> optionalText(SQLite::Statement& row, const char* name) {
-    SQLite::Column column = row.getColumn(name);
+std::optional<std::string> optionalText(SQLite::Statement& row, int index) {
+    SQLite::Column column = row.getColumn(index);
     if (column.isNull()) return std::nullopt;
     return column.getString();
 }
@@ -342,8 +342,12 @@ std::vector<OldPrintTaskEntity> OldPrintTaskDAO::getAll(const std::optional<std:
                                                         const std::optional<std::string>& robotServiceName) {
     std::vector<OldPrintTaskEntity> rows;
     m_db.read([&](SQLite::Database& db) {
+        // The columns by position: a history holds thousands of rows, and a lookup by name is a search
+        // for each column of each row.
         SQLite::Statement query(db,
-                                "SELECT * FROM OldPrintTaskEntity\n"
+                                "SELECT id, createdAt, updatedAt, requestNumber, expiration, json,\n"
+                                "    robotServiceName, remotePrintId, organizationId\n"
+                                "    FROM OldPrintTaskEntity\n"
                                 "    WHERE (\n"
                                 "        (? IS NOT NULL AND organizationId = ?)\n"
                                 "        OR (? IS NOT NULL AND robotServiceName = ?)\n"
@@ -354,15 +358,15 @@ std::vector<OldPrintTaskEntity> OldPrintTaskDAO::getAll(const std::optional<std:
         bindText(query, 3, robotServiceName);
         bindText(query, 4, robotServiceName);
         while (query.executeStep()) {
-            rows.push_back({.id = query.getColumn("id").getInt64(),
-                            .createdAt = instantColumn(query, "createdAt"),
-                            .updatedAt = instantColumn(query, "updatedAt"),
-                            .requestNumber = query.getColumn("requestNumber").getInt(),
-                            .expiration = instantColumn(query, "expiration"),
-                            .json = query.getColumn("json").getString(),
-                            .robotServiceName = optionalText(query, "robotServiceName"),
-                            .remotePrintId = optionalText(query, "remotePrintId"),
-                            .organizationId = optionalText(query, "organizationId")});
+            rows.push_back({.id = query.getColumn(0).getInt64(),
+                            .createdAt = instantColumn(query, 1),
+                            .updatedAt = instantColumn(query, 2),
+                            .requestNumber = query.getColumn(3).getInt(),
+                            .expiration = instantColumn(query, 4),
+                            .json = query.getColumn(5).getString(),
+                            .robotServiceName = optionalText(query, 6),
+                            .remotePrintId = optionalText(query, 7),
+                            .organizationId = optionalText(query, 8)});
         }
     });
     return rows;

@@ -149,8 +149,11 @@ protected:
     std::vector<std::string> savedFiles() const {
         std::vector<std::string> names;
         if (std::filesystem::exists(saver.downloadsFolder()))
-            for (const auto& entry : std::filesystem::directory_iterator(saver.downloadsFolder()))
-                names.push_back(entry.path().filename().string());
+            for (const auto& entry : std::filesystem::directory_iterator(saver.downloadsFolder())) {
+                // A save in progress writes a hidden temporary first and renames it when it is complete.
+                const std::string name = entry.path().filename().string();
+                if (!name.starts_with('.')) names.push_back(name);
+            }
         return names;
     }
 

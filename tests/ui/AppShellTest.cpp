@@ -95,7 +95,8 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
 TEST_F(AppShellTest, EveryTextOfTheStartPageUsesAFontTheShellLoadsAhead) {
     ASSERT_TRUE(shell.load());
     ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
-    const std::vector<QFont> ahead = AppShell::firstPageFonts();
+    std::vector<QFont> ahead;
+    for (const AppShell::Face& face : AppShell::startPage().faces) ahead.push_back(face.font());
     int texts = 0;
     std::vector<QQuickItem*> items{shell.window()->contentItem()};
     while (!items.empty()) {

@@ -10,8 +10,11 @@
 namespace tallyvane::ui {
 
 StringsBridge::StringsBridge(resources::Resources& resources, QObject* parent)
-    : QObject(parent), m_resources(resources) {
-    reloadTexts();
+    : QObject(parent), m_resources(resources) {}
+
+QVariantMap StringsBridge::texts() const {
+    if (!m_read) reloadTexts();
+    return m_texts;
 }
 
 QString StringsBridge::language() const {
@@ -24,12 +27,13 @@ void StringsBridge::setLocale(const QString& locale) {
     Q_EMIT languageChanged();
 }
 
-void StringsBridge::reloadTexts() {
+void StringsBridge::reloadTexts() const {
     QVariantMap texts;
     for (const resources::StringResource* resource : resources::Res::allStrings())
         texts.insert(QString::fromUtf8(resource->key.data(), static_cast<qsizetype>(resource->key.size())),
                      QString::fromStdString(m_resources.getString(*resource)));
     m_texts = std::move(texts);
+    m_read = true;
 }
 
 QString StringsBridge::format(const QString& text, const QVariantList& arguments) const {

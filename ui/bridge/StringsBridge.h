@@ -25,7 +25,9 @@ public:
     explicit StringsBridge(resources::Resources& resources, QObject* parent = nullptr);
 
     QString language() const;
-    QVariantMap texts() const { return m_texts; }
+    // Read from the resources when first asked for (and again when the language changes), so that making the
+    // bridge costs nothing.
+    QVariantMap texts() const;
 
     // Fills "%1$s"-style placeholders of a text taken from `texts`; a missing argument leaves an empty text
     // and a warning rather than breaking the screen.
@@ -41,10 +43,11 @@ signals:
     void languageChanged();
 
 private:
-    void reloadTexts();
+    void reloadTexts() const;
 
     resources::Resources& m_resources;
-    QVariantMap m_texts;
+    mutable QVariantMap m_texts;
+    mutable bool m_read = false;
 };
 
 }  // namespace tallyvane::ui

@@ -108,15 +108,19 @@ FocusScope {
                         }
                     }
 
+                    // Named by its file, so a page that shows no error does not load its type (nor its
+                    // button's).
                     Loader {
+                        id: overlayError
+
                         objectName: "overlayError"
                         anchors.fill: parent
                         active: root.baseViewState === "Error"
                         visible: active
-
-                        sourceComponent: ErrorContent {
-                            message: root.baseViewErrorMessage
-                            retryAction: root.retryAction
+                        source: "ErrorContent.qml"
+                        onLoaded: {
+                            overlayError.item.message = Qt.binding(() => root.baseViewErrorMessage);
+                            overlayError.item.retryAction = Qt.binding(() => root.retryAction);
                         }
                     }
                 }

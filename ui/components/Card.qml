@@ -28,7 +28,8 @@ T.Pane {
             anchors.fill: parent
             radius: parent.radius
             color: MaterialDefaults.contentOnSurface
-            opacity: root.clickable && tap.pressed ? MaterialDefaults.pressedOpacity : 0
+            visible: root.clickable && tap.pressed
+            opacity: MaterialDefaults.pressedOpacity
         }
     }
 

@@ -28,7 +28,8 @@ T.AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: "#000000"
-            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+            visible: root.down
+            opacity: MaterialDefaults.pressedOpacity
         }
     }
 

@@ -70,7 +70,8 @@ ButtonBase {
             anchors.fill: parent
             radius: parent.radius
             color: root.currentContentColor
-            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+            visible: root.down
+            opacity: MaterialDefaults.pressedOpacity
         }
     }
 }

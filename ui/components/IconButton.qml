@@ -41,7 +41,8 @@ ButtonBase {
             height: MaterialDefaults.iconButtonLayer
             radius: width / 2
             color: root.currentIconColor
-            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+            visible: root.down
+            opacity: MaterialDefaults.pressedOpacity
         }
     }
 }

@@ -26,7 +26,8 @@ QtObject {
     // A disabled control: its container at 12 % and its content at 38 % of onSurface.
     readonly property color disabledContainer: Qt.rgba(0.110, 0.106, 0.122, 0.12)
     readonly property color disabledContent: Qt.rgba(0.110, 0.106, 0.122, 0.38)
-    // The pressed state layer: the content colour at this opacity over the container.
+    // The pressed state layer: the content colour at this opacity over the container. A control shows its
+    // layer (`visible`) only while pressed, so an idle control makes no scene-graph node for it.
     readonly property real pressedOpacity: 0.12
 
     readonly property int bodyLarge: 16

@@ -118,7 +118,8 @@ Item {
                 height: MaterialDefaults.iconButtonLayer
                 radius: width / 2
                 color: Theme.Red
-                opacity: cancelArea.pressed ? MaterialDefaults.pressedOpacity : 0
+                visible: cancelArea.pressed
+                opacity: MaterialDefaults.pressedOpacity
             }
 
             MouseArea {

@@ -140,7 +140,8 @@ Item {
                 anchors.fill: parent
                 radius: parent.radius
                 color: MaterialDefaults.contentOnSurface
-                opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+                visible: tap.pressed
+                opacity: MaterialDefaults.pressedOpacity
             }
 
             // Below the card's own controls: a button inside the card keeps its own taps.

@@ -99,7 +99,8 @@ Item {
             anchors.fill: parent
             radius: parent.radius
             color: root.contentColor
-            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+            visible: tap.pressed
+            opacity: MaterialDefaults.pressedOpacity
         }
 
         MaterialIcon {

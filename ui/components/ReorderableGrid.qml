@@ -127,6 +127,9 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         interactive: !root.dragging
         clip: true
+        // Cells are made as they scroll in: the first frame makes only the cells it shows (a buffer's cells
+        // would be made with them).
+        cacheBuffer: 0
         model: cells
         header: root.header
 

@@ -86,7 +86,8 @@ Item {
                             anchors.fill: parent
                             radius: parent.radius
                             color: segment.contentColor
-                            opacity: segment.down ? MaterialDefaults.pressedOpacity : 0
+                            visible: segment.down
+                            opacity: MaterialDefaults.pressedOpacity
                         }
                     }
 

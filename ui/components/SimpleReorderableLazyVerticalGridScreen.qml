@@ -56,7 +56,8 @@ Item {
             anchors.fill: parent
             radius: parent.radius
             color: "#FFFFFF"
-            opacity: tap.pressed ? MaterialDefaults.pressedOpacity : 0
+            visible: tap.pressed
+            opacity: MaterialDefaults.pressedOpacity
         }
 
         Text {

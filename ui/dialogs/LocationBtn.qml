@@ -34,7 +34,8 @@ FilledButton {
             anchors.fill: parent
             radius: parent.radius
             color: "#FFFFFF"
-            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+            visible: root.down
+            opacity: MaterialDefaults.pressedOpacity
         }
 
         Rectangle {

@@ -25,7 +25,8 @@ T.AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: "#FFFFFF"
-            opacity: root.down ? MaterialDefaults.pressedOpacity : 0
+            visible: root.down
+            opacity: MaterialDefaults.pressedOpacity
         }
     }
 

@@ -95,7 +95,8 @@ BaseView {
                         anchors.fill: parent
                         radius: parent.radius
                         color: "black"
-                        opacity: testPrint.down ? MaterialDefaults.pressedOpacity : 0
+                        visible: testPrint.down
+                        opacity: MaterialDefaults.pressedOpacity
                     }
                 }
 

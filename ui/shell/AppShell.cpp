@@ -27,23 +27,6 @@
 
 namespace tallyvane::ui {
 
-namespace {
-
-// The types go first: the engine starts reading Qt Quick on its loading thread as soon as it exists
-// (QuickImports), and a type registered meanwhile would wait for that thread to let go of the type registry.
-std::unique_ptr<QQmlApplicationEngine> preparedEngine() {
-    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
-                                                 "The navigator hands adapters to the screens");
-    registerQmlTypes();
-    registerDialogTypes();
-    registerQrScannerTypes();
-    auto engine = std::make_unique<QQmlApplicationEngine>();
-    AppShell::prepareEngine(*engine);
-    return engine;
-}
-
-}  // namespace
-
 void AppShell::prepareProcess() {
     // Named in the environment rather than through the Controls library's QQuickStyle, so the process does
     // not load that library (and its templates) before a page made of controls needs it.
@@ -64,51 +47,44 @@ void AppShell::prepareEngine(QQmlEngine& engine) {
     engine.setImportPathList(paths);
 }
 
-std::vector<QFont> AppShell::firstPageFonts() {
-    struct Face {
-        const char* family;  // null: the application's font
-        int pixelSize;
-        QFont::Weight weight;
-    };
+QFont AppShell::Face::font() const {
+    QFont font = QGuiApplication::font();
+    if (family) font.setFamilies({QString::fromLatin1(family)});
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+AppShell::FirstPage AppShell::startPage() {
     // The type scale of components/MaterialDefaults.qml (titleLarge, headlineMedium, bodyLarge, labelLarge in
     // a button) and the icon font of components/Icons.qml, at the onboarding's rocket and at the bar's icons.
-    static constexpr Face kFaces[] = {
-        {nullptr, 22, QFont::Normal},          {nullptr, 28, QFont::Normal},
-        {nullptr, 16, QFont::Normal},          {nullptr, 14, QFont::Medium},
-        {"Material Icons", 80, QFont::Normal}, {"Material Icons", 24, QFont::Normal},
-    };
-    std::vector<QFont> fonts;
-    for (const Face& face : kFaces) {
-        QFont font = QGuiApplication::font();
-        if (face.family) font.setFamilies({QString::fromLatin1(face.family)});
-        font.setPixelSize(face.pixelSize);
-        font.setWeight(face.weight);
-        fonts.push_back(font);
-    }
-    return fonts;
+    return {QUrl("qrc:/tallyvane/shell/AppShell.qml"),
+            {{nullptr, 22},
+             {nullptr, 28},
+             {nullptr, 16},
+             {nullptr, 14, QFont::Medium},
+             {"Material Icons", 80},
+             {"Material Icons", 24}}};
 }
 
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
-                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
+                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root,
+                   FirstPage firstPage)
     : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
-      m_engine(preparedEngine()),
-      m_quickImports(std::make_unique<QQmlComponent>(
-          m_engine.get(), QUrl("qrc:/tallyvane/shell/QuickImports.qml"), QQmlComponent::Asynchronous)),
       m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
-      m_permissionFlows(std::make_unique<PermissionFlows>()) {
-    // Until the engine's loading thread has read Qt Quick it holds the type registry the registrations below
-    // need: meanwhile the fonts of the start page are loaded here, which the page would otherwise do itself,
-    // once the font configuration is read (when the process reads it on a thread of its own, this waits).
+      m_permissionFlows(std::make_unique<PermissionFlows>()),
+      m_engine(registeredEngine()),
+      m_firstPage(
+          std::make_unique<QQmlComponent>(m_engine.get(), firstPage.file, QQmlComponent::Asynchronous)) {
+    // While the engine's loading thread reads the first page, the texts and the fonts of the page are made
+    // ready here, which the page would otherwise do itself: the fonts once the font configuration is read
+    // (when the process reads it on a thread of its own, this waits).
+    (void)m_strings->texts();
     useScalableFontFilesOnly();
-    for (const QFont& font : firstPageFonts()) (void)QFontMetricsF(font).height();
-    qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "PermissionFlows", m_permissionFlows.get());
+    for (const Face& face : firstPage.faces) (void)QFontMetricsF(face.font()).height();
     m_navigation->setAlertArchive(QString::fromStdString(
         (resources.root() /
          "composeResources/velmorauserapp.composeapp.generated.resources/files/alert.lottie")
@@ -124,9 +100,25 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
     }
 }
 
+std::unique_ptr<QQmlApplicationEngine> AppShell::registeredEngine() {
+    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
+                                                 "The navigator hands adapters to the screens");
+    registerQmlTypes();
+    registerDialogTypes();
+    registerQrScannerTypes();
+    qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "PermissionFlows", m_permissionFlows.get());
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*engine);
+    return engine;
+}
+
 AppShell::~AppShell() {
     m_tabsSubscription.reset();
-    m_quickImports.reset();
+    m_firstPage.reset();
     m_engine.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include <memory>
 #include <thread>
@@ -46,15 +47,30 @@ public:
     // engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own calls this.
     static void prepareEngine(QQmlEngine& engine);
 
-    // The fonts of the start page's texts (the onboarding in its frame). The shell loads them while it waits
-    // for its engine, so the page finds them ready.
-    static std::vector<QFont> firstPageFonts();
+    // A face of the type scale: a family (null: the application's font) at a pixel size and weight.
+    struct Face {
+        const char* family = nullptr;
+        int pixelSize = 0;
+        QFont::Weight weight = QFont::Normal;
+        QFont font() const;
+    };
+    // What a process shows first: the QML file the shell has its engine read on the engine's loading thread
+    // while the shell is built (the process's own load of that file then finds it read, or part read), and
+    // the faces of the file's texts, whose font engines the shell loads meanwhile, so the first layout finds
+    // them.
+    struct FirstPage {
+        QUrl file;
+        std::vector<Face> faces;
+    };
+    // The app's: the window (shell/AppShell.qml) with the onboarding in its frame.
+    static FirstPage startPage();
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
-    // bottom tabs (it must outlive the shell); without it the bar shows none.
+    // bottom tabs (it must outlive the shell); without it the bar shows none. `firstPage` is what the process
+    // shows first, the app's start page unless the process shows another (a benchmark of one screen).
     AppShell(views::Navigator& navigator, resources::Resources& resources,
              std::shared_ptr<views::frame::FrameViewModel> frame = nullptr,
-             views::root::RootModel* root = nullptr);
+             views::root::RootModel* root = nullptr, FirstPage firstPage = startPage());
     ~AppShell();
     AppShell(const AppShell&) = delete;
     AppShell& operator=(const AppShell&) = delete;
@@ -70,19 +86,24 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
+    // Registers the app's QML types and the singletons below, then makes the engine. Nothing is registered
+    // after the engine exists: from then on its loading thread reads files, and holds the type registry while
+    // it does.
+    std::unique_ptr<QQmlApplicationEngine> registeredEngine();
+
     // Reads the time-zone database while the shell is built, so a screen's first time text does not wait for
     // it; joined when the shell goes, well before the process's statics.
     std::jthread m_timeZones;
-    // Then the Qt Quick module's types are read on the engine's loading thread while the rest of the shell
-    // is built, instead of when the first page loads. The destructor lets the engine go before the objects
-    // below, which its bindings read.
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<QQmlComponent> m_quickImports;
     std::unique_ptr<StringsBridge> m_strings;
     std::unique_ptr<QQmlPropertyMap> m_theme;
     std::unique_ptr<NavigationHost> m_navigation;
     std::unique_ptr<FrameAdapter> m_frame;
     std::unique_ptr<PermissionFlows> m_permissionFlows;
+    // After the singletons, which its bindings read: it goes first.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // The first page, read on the engine's loading thread while the rest of the shell is built; kept so the
+    // engine keeps what it read until the process loads the file itself.
+    std::unique_ptr<QQmlComponent> m_firstPage;
     std::shared_ptr<void> m_tabsSubscription;
 };
 
