@@ -4,11 +4,65 @@
 #include "core/utility/Json.h"
 #include "core/utility/TextRules.h"
 
+#include <boost/asio/post.hpp>
+
+#include <atomic>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace tallyvane::storage {
 
 namespace {
+
+// A read of fewer rows is decoded on one thread: sharing it would cost more than it saves.
+constexpr std::size_t kRowsWorthSharing = 64;
+
+// Decodes rows [from, to) into their slots; a row that no longer decodes (an older or damaged record) keeps
+// an empty slot and is left out: it expires like any other.
+void decodeRange(const std::vector<OldPrintTaskEntity>& rows,
+                 std::vector<std::optional<models::PrintTask>>& slots, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        try {
+            slots[i] = utility::jsonConfig.decode<models::PrintTask>(rows[i].json);
+        } catch (...) {
+        }
+    }
+}
+
+// The rows' records in the rows' order. A long history's second half is offered to another thread of the
+// pool, which roughly halves the time of a full read; whichever thread comes to that half first decodes it,
+// so a read never waits for a pool that has no thread to spare.
+std::vector<models::PrintTask> decodeRows(const std::vector<OldPrintTaskEntity>& rows,
+                                          const utility::Executor& io) {
+    std::vector<std::optional<models::PrintTask>> slots(rows.size());
+    if (rows.size() < kRowsWorthSharing) {
+        decodeRange(rows, slots, 0, rows.size());
+    } else {
+        struct SecondHalf {
+            std::atomic<bool> taken{false};
+            std::promise<void> decoded;
+        };
+        const std::size_t middle = rows.size() / 2;
+        auto second = std::make_shared<SecondHalf>();
+        // Touches the rows and slots only once it has taken the half, and then this call waits for it.
+        utility::asio::post(io, [second, &rows, &slots, middle] {
+            if (second->taken.exchange(true)) return;
+            decodeRange(rows, slots, middle, rows.size());
+            second->decoded.set_value();
+        });
+        decodeRange(rows, slots, 0, middle);
+        if (!second->taken.exchange(true))
+            decodeRange(rows, slots, middle, rows.size());
+        else
+            second->decoded.get_future().wait();
+    }
+    std::vector<models::PrintTask> tasks;
+    tasks.reserve(rows.size());
+    for (auto& slot : slots)
+        if (slot) tasks.push_back(std::move(*slot));
+    return tasks;
+}
 
 std::optional<std::string> presentOrNull(std::optional<std::string> text) {
     if (text && utility::isBlank(*text)) return std::nullopt;
@@ -44,14 +98,7 @@ utility::Awaitable<std::vector<models::PrintTask>> OldPrintTaskRepository::getAl
                 m_lastRead->robotServiceName == robotServiceName)
                 return m_lastRead->tasks;
         }
-        for (const auto& row : m_oldPrintTaskDAO.getAll(organizationId, robotServiceName)) {
-            // A row that no longer decodes (an older or damaged record) is left out; it expires like any
-            // other.
-            try {
-                tasks.push_back(utility::jsonConfig.decode<models::PrintTask>(row.json));
-            } catch (...) {
-            }
-        }
+        tasks = decodeRows(m_oldPrintTaskDAO.getAll(organizationId, robotServiceName), m_io);
         std::lock_guard lock(m_lastReadMutex);
         m_lastRead = LastRead{version, organizationId, robotServiceName, tasks};
         return tasks;

@@ -326,3 +326,37 @@ TEST_F(OldPrintTaskRepositoryTest, ABatchKeepsTheLatestOfEachId) {
 
 }  // namespace
 }  // namespace tallyvane::storage
+
+namespace tallyvane::storage {
+namespace {
+
+// A long history is decoded by two threads of the pool when it has them, and by the reading thread alone when
+// it has not: either way every record comes back newest first, with each damaged one (one in each half of the
+// read) left out, and a pool of one thread does not stall.
+class LongHistoryTest : public OldPrintTaskRepositoryTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LongHistoryTest, ReadsEveryRecordInOrderLeavingOutTheDamagedOnes) {
+    constexpr std::int64_t kRows = 300;
+    std::vector<models::PrintTask> stored;
+    for (std::int64_t id = 1; id <= kRows; ++id)
+        stored.push_back(task(id, 1'000 * id, static_cast<std::int32_t>(id), "org", std::nullopt));
+    await(repository->upsertAll(stored));
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE OldPrintTaskEntity SET json = '{\"id\": 20}' WHERE id IN (20, 280)");
+    }
+    utility::IoPool readers{GetParam()};
+    OldPrintTaskRepository reading(database->oldPrintTaskDAO(), readers.executor(), clock);
+
+    std::vector<std::int64_t> expected;
+    for (std::int64_t id = kRows; id >= 1; --id)
+        if (id != 20 && id != 280) expected.push_back(id);
+    EXPECT_EQ(idsOf(await(reading.getAll("org", std::nullopt))), expected);
+    readers.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolSizes, LongHistoryTest, ::testing::Values(1u, 2u),
+                         [](const auto& info) { return std::to_string(info.param) + "Threads"; });
+
+}  // namespace
+}  // namespace tallyvane::storage
