@@ -27,6 +27,13 @@
 
 namespace tallyvane::ui {
 
+namespace {
+
+// The app's window, the pages' frame.
+const char* const kShellPage = "qrc:/tallyvane/shell/AppShell.qml";
+
+}  // namespace
+
 void AppShell::prepareProcess() {
     // Named in the environment rather than through the Controls library's QQuickStyle, so the process does
     // not load that library (and its templates) before a page made of controls needs it.
@@ -58,7 +65,7 @@ QFont AppShell::Face::font() const {
 AppShell::FirstPage AppShell::startPage() {
     // The type scale of components/MaterialDefaults.qml (titleLarge, headlineMedium, bodyLarge, labelLarge in
     // a button) and the icon font of components/Icons.qml, at the onboarding's rocket and at the bar's icons.
-    return {QUrl("qrc:/tallyvane/shell/AppShell.qml"),
+    return {QUrl(kShellPage),
             {{nullptr, 22},
              {nullptr, 28},
              {nullptr, 16},
@@ -123,7 +130,7 @@ AppShell::~AppShell() {
 }
 
 bool AppShell::load() {
-    m_engine->load(QUrl("qrc:/tallyvane/shell/AppShell.qml"));
+    m_engine->load(QUrl(kShellPage));
     QQuickWindow* shown = window();
     if (!shown) return false;
     m_navigation->attachWindow(shown);
