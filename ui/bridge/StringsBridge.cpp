@@ -13,7 +13,7 @@ StringsBridge::StringsBridge(resources::Resources& resources, QObject* parent)
     : QObject(parent), m_resources(resources) {}
 
 QVariantMap StringsBridge::texts() const {
-    if (!m_read) reloadTexts();
+    if (m_texts.isEmpty()) reloadTexts();
     return m_texts;
 }
 
@@ -33,7 +33,6 @@ void StringsBridge::reloadTexts() const {
         texts.insert(QString::fromUtf8(resource->key.data(), static_cast<qsizetype>(resource->key.size())),
                      QString::fromStdString(m_resources.getString(*resource)));
     m_texts = std::move(texts);
-    m_read = true;
 }
 
 QString StringsBridge::format(const QString& text, const QVariantList& arguments) const {

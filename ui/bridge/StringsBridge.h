@@ -46,8 +46,8 @@ private:
     void reloadTexts() const;
 
     resources::Resources& m_resources;
+    // Empty until first read.
     mutable QVariantMap m_texts;
-    mutable bool m_read = false;
 };
 
 }  // namespace tallyvane::ui
