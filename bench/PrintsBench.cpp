@@ -163,8 +163,8 @@ struct Tick {
         auto key = [](const views::print_tasks::PrintTaskRow& r) -> const std::string& {
             return r.printTaskId;
         };
-        lists.oldRows.setRecords(published->oldRows, key);
-        lists.remoteRows.setRecords(published->remoteRows, key);
+        lists.oldRows.setRecords(published->oldRows.items(), key);
+        lists.remoteRows.setRecords(published->remoteRows.items(), key);
     }
 
     // A print more in the history, stored outside the timed part: the next tick reads, decodes and

@@ -30,6 +30,7 @@ namespace text_detail {
 
 using utility::IsMap;
 using utility::IsOptional;
+using utility::IsSharedList;
 using utility::IsVector;
 
 template <class T>
@@ -124,7 +125,7 @@ void appendText(std::string& out, const T& value) {
             appendText(out, *value);
         else
             out += "null";
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsVector<T>::value || IsSharedList<T>::value) {
         out += '[';
         bool first = true;
         for (const auto& element : value) {

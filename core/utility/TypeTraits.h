@@ -19,6 +19,10 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// An immutable shared list (SharedList.h), read as the vector it holds.
+template <class T>
+struct IsSharedList : std::false_type {};
+
 template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>

@@ -38,11 +38,14 @@ PrintTasksAdapter::PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTa
     bindState(*this, state,
               {"currentPrintTasks", "oldPrintTasks", "remotePrints", "currentRows", "oldRows", "remoteRows"});
     bindList(
-        *this, "currentRows", state, [](const PrintTasksState& s) { return s.currentRows; }, rowId);
+        *this, "currentRows", state,
+        [](const PrintTasksState& s) -> const auto& { return s.currentRows.items(); }, rowId);
     bindList(
-        *this, "oldRows", state, [](const PrintTasksState& s) { return s.oldRows; }, rowId);
+        *this, "oldRows", state, [](const PrintTasksState& s) -> const auto& { return s.oldRows.items(); },
+        rowId);
     bindList(
-        *this, "remoteRows", state, [](const PrintTasksState& s) { return s.remoteRows; }, rowId);
+        *this, "remoteRows", state,
+        [](const PrintTasksState& s) -> const auto& { return s.remoteRows.items(); }, rowId);
     bindToasts(*this, m_viewModel->successToastMessages(), views::frame::BetterToastType::Success);
     bindToasts(*this, m_viewModel->errorToastMessages(), views::frame::BetterToastType::Error);
     bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());

@@ -28,6 +28,7 @@ namespace tallyvane::ui {
 
 namespace variant_detail {
 using utility::IsOptional;
+using utility::IsSharedList;
 using utility::IsStringMap;
 using utility::IsVector;
 }  // namespace variant_detail
@@ -69,7 +70,7 @@ QVariant toVariant(const T& value) {
         return QString::fromStdString(utility::formatIso8601(value));
     } else if constexpr (IsOptional<T>::value) {
         return value ? toVariant(*value) : QVariant::fromValue(nullptr);
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsVector<T>::value || IsSharedList<T>::value) {
         QVariantList list;
         list.reserve(static_cast<qsizetype>(value.size()));
         for (const auto& item : value) list.append(toVariant(item));

@@ -41,6 +41,12 @@ void AppShell::prepareProcess() {
     // The window is no Material control that could carry the theme: the style reads it from here when the
     // first page made of controls loads it.
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
+    // The JavaScript engine compiles a function to machine code on its third call. A page's first frame
+    // runs each binding of a list's delegate once per row it shows, so that compiled about a hundred small
+    // functions of the prints tab that then ran a handful of times, which cost more than interpreting them
+    // (about 5 ms of its first frame). A function that keeps running is still compiled, on its twentieth
+    // call.
+    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD")) qputenv("QV4_JIT_CALL_THRESHOLD", "20");
 }
 
 void AppShell::prepareEngine(QQmlEngine& engine) {

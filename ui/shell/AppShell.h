@@ -37,10 +37,10 @@ class StringsBridge;
 
 class AppShell {
 public:
-    // Call before the application object is created: the Material style (its light theme) and the software
-    // renderer's defaults apply to every window. The shell itself makes the fonts come from their plain
-    // scalable files (useScalableFontFilesOnly) before its first page; a process that shows QML without a
-    // shell calls that itself.
+    // Call before the application object is created: the Material style (its light theme), the software
+    // renderer's defaults and the JavaScript engine's compile threshold apply to every window and engine. The
+    // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
+    // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
     // Lets an engine find the QML modules the program keeps as plugins of their own (Tallyvane.Camera, the
     // QR scanner's camera) in the program's module folders (utility::programModuleFolders). The shell's

@@ -2,10 +2,11 @@
 // The state of the prints tab: the three lists with their rows, the mode shown and the modes offered, the
 // delete confirmations, the print preview and the printing switch. The recording's credential is not part
 // of it: the view model keeps it, and the state only says whether the previewed task has a recording.
-// A value; safe from any thread.
+// The lists are shared between copies, so an edit of one flag copies no print. A value; safe from any thread.
 
 #include "core/models/CustomerRequest.h"
 #include "core/models/PrintTask.h"
+#include "core/utility/SharedList.h"
 #include "core/views/print_tasks/PrintTaskRow.h"
 #include "core/views/print_tasks/PrintTasksMode.h"
 
@@ -23,7 +24,7 @@ struct PrintTasksState {
     static constexpr std::string_view kSerialName = "PrintTasksState";
 
     std::int32_t numTasks = 0;
-    std::vector<models::PrintTask> currentPrintTasks;
+    utility::SharedList<models::PrintTask> currentPrintTasks;
     bool showDeleteAlert = false;
     std::optional<models::PrintTask> printTaskToDelete;
     bool showDeleteAllAlert = false;
@@ -35,17 +36,17 @@ struct PrintTasksState {
     bool showPrintPreview = false;
     std::vector<PrintTasksMode> segmentedButtonOptions;
     PrintTasksMode printTasksMode = PrintTasksMode::CurrentPrintTasks;
-    std::vector<models::PrintTask> oldPrintTasks;
-    std::vector<models::PrintTask> remotePrints;
+    utility::SharedList<models::PrintTask> oldPrintTasks;
+    utility::SharedList<models::PrintTask> remotePrints;
     std::optional<std::string> recordingUrl;
     bool hasRecording = false;
     bool refreshingData = false;
     bool printingEnabled = true;
 
     // Drawing data, one row per entry of the list of the same kind, in the same order.
-    std::vector<PrintTaskRow> currentRows;
-    std::vector<PrintTaskRow> oldRows;
-    std::vector<PrintTaskRow> remoteRows;
+    utility::SharedList<PrintTaskRow> currentRows;
+    utility::SharedList<PrintTaskRow> oldRows;
+    utility::SharedList<PrintTaskRow> remoteRows;
     // The printer status is CONNECTED: the printing switch, the reprint buttons and every printed line show.
     bool printerConnected = false;
     // The remote configuration holds a link to buy a printer.

@@ -113,6 +113,16 @@ struct PrintTasksViewModel::Core {
     void applyHolds(std::vector<PrintTaskRow>& rows) const {
         for (PrintTaskRow& row : rows) row.reprintEnabled = !reprintHeld(row.printTaskId);
     }
+    // A list whose buttons already follow the holds stays the list it is, shared with the state it came from.
+    void applyHolds(utility::SharedList<PrintTaskRow>& rows) const {
+        const auto stale = [this](const PrintTaskRow& row) {
+            return row.reprintEnabled == reprintHeld(row.printTaskId);
+        };
+        if (std::none_of(rows.begin(), rows.end(), stale)) return;
+        std::vector<PrintTaskRow> held = rows;
+        applyHolds(held);
+        rows = std::move(held);
+    }
     void applyHolds(PrintTasksState& s) const {
         applyHolds(s.currentRows);
         applyHolds(s.oldRows);
@@ -122,8 +132,8 @@ struct PrintTasksViewModel::Core {
     void updateUI(const std::shared_ptr<Core>& self) {
         lifetimeScope.launch([self]() -> Awaitable<void> {
             auto reading = self->appState.getPrintTasks();
-            std::vector<PrintTask> tasks = co_await std::move(reading);
-            std::vector<PrintTaskRow> rows =
+            const utility::SharedList<PrintTask> tasks = co_await std::move(reading);
+            const utility::SharedList<PrintTaskRow> rows =
                 printTaskRows(tasks, false, self->appState.userSettings(), self->strings);
             self->updateState([&](PrintTasksState& s) {
                 s.currentPrintTasks = tasks;
