@@ -90,9 +90,17 @@ protected:
         return showPrintTasks();
     }
 
-    // The tab's page drawn over `vm`.
-    static ::testing::AssertionResult draw(fixtures::RenderCheck& render, ui::PrintTasksAdapter& vm) {
-        return render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}});
+    // The tab's page drawn over `vm`, once the refresh that its start makes is over and the spinner has
+    // faded: the picture is of the list as a person sees it between refreshes.
+    ::testing::AssertionResult draw(fixtures::RenderCheck& render, ui::PrintTasksAdapter& vm) {
+        auto loaded = render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}});
+        if (!loaded) return loaded;
+        const QQuickItem* spinner = render.find("refreshingIcon");
+        const bool quiet =
+            settles([](const PrintTasksState&) { return true; }) &&
+            fixtures::RenderCheck::processUntil([&] { return spinner && !spinner->isVisible(); });
+        if (!quiet) return ::testing::AssertionFailure() << "the page kept its refreshing spinner";
+        return loaded;
     }
 
     // The resumed prints tab, once its three lists are read and its refreshes are over.
