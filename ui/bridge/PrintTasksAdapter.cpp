@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <vector>
 
 namespace tallyvane::ui {
 
@@ -29,6 +30,11 @@ const std::string& rowId(const PrintTaskRow& row) {
     return row.printTaskId;
 }
 
+// One list of rows of the state, read where the state holds it.
+auto rowsOf(utility::SharedList<PrintTaskRow> PrintTasksState::*list) {
+    return [list](const PrintTasksState& s) -> const std::vector<PrintTaskRow>& { return (s.*list).items(); };
+}
+
 }  // namespace
 
 PrintTasksAdapter::PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTasksViewModel> viewModel,
@@ -37,15 +43,9 @@ PrintTasksAdapter::PrintTasksAdapter(std::shared_ptr<views::print_tasks::PrintTa
     const auto& state = m_viewModel->state();
     bindState(*this, state,
               {"currentPrintTasks", "oldPrintTasks", "remotePrints", "currentRows", "oldRows", "remoteRows"});
-    bindList(
-        *this, "currentRows", state,
-        [](const PrintTasksState& s) -> const auto& { return s.currentRows.items(); }, rowId);
-    bindList(
-        *this, "oldRows", state, [](const PrintTasksState& s) -> const auto& { return s.oldRows.items(); },
-        rowId);
-    bindList(
-        *this, "remoteRows", state,
-        [](const PrintTasksState& s) -> const auto& { return s.remoteRows.items(); }, rowId);
+    bindList(*this, "currentRows", state, rowsOf(&PrintTasksState::currentRows), rowId);
+    bindList(*this, "oldRows", state, rowsOf(&PrintTasksState::oldRows), rowId);
+    bindList(*this, "remoteRows", state, rowsOf(&PrintTasksState::remoteRows), rowId);
     bindToasts(*this, m_viewModel->successToastMessages(), views::frame::BetterToastType::Success);
     bindToasts(*this, m_viewModel->errorToastMessages(), views::frame::BetterToastType::Error);
     bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());
