@@ -30,6 +30,7 @@
 #include "ui/bridge/QrScannerParts.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/FontFiles.h"
+#include "ui/shell/SceneGraphBackend.h"
 #include "ui/shell/ScreenTable.h"
 
 #include <QGuiApplication>
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
         return kStartupError;
     }
     di::CompositionRoot& root = *started;
+    // Before the shell makes its window; after the start-up above, so the choice reaches the log.
+    ui::chooseSceneGraphBackend();
     ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter,
                                .makeDecoder = [] { return platform::linux::makeZxingQrFrameDecoder(); }});
 

@@ -12,6 +12,9 @@ Rectangle {
     property int currentIndex: -1
     property string alertArchive
 
+    // What an item shows for the moment between a shorter list and the removal of its item.
+    readonly property var noTab: ({title: "", badge: "", alert: false, glyph: "", source: "", mirrored: false})
+
     signal tabClicked(int index)
 
     implicitHeight: MaterialDefaults.navigationBarHeight
@@ -21,13 +24,15 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            model: root.tabs
+            // Counted, not the list itself: each move hands the bar a new list, and the items stay, so a looping
+            // alert goes on playing and a tap that follows another lands on an item that is still there.
+            model: root.tabs.length
 
             Item {
                 id: tab
 
-                required property var modelData
                 required property int index
+                readonly property var modelData: root.tabs[tab.index] ?? root.noTab
                 readonly property bool selected: tab.index === root.currentIndex
 
                 objectName: "tab" + tab.index

@@ -1,0 +1,151 @@
+"""scripts/soak's driver: the real app against the demo venue for a given time, visiting each tab in turn for a
+minute while the venue closes every connection once a minute, and the figures of that use as ratio lines.
+
+Each minute on a tab:
+  0 s   the venue closes the app's connection (a server restart) and lives (requests come and go)
+  10 s  the venue goes quiet; a new request arrives (on the pending-requests tab: timed until its card is drawn)
+  15 s  for 20 s: the tab with requests waiting, so the tab bar's alert plays: its CPU
+  35 s  the venue clears its requests (the alert goes); from 38 s for 22 s: the idle tab, its CPU and frames
+Frames are counted from Qt's own render-loop log (one "frame rendered" line a frame)."""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+import venue as demo
+
+RENDER_LOG_RULES = "qt.scenegraph.time.renderloop=true"
+
+
+def frames_in(text):
+    return sum(1 for line in text.splitlines() if "frame rendered" in line.lower())
+
+
+class Meter:
+    """CPU share and frames of the app over one stretch of time."""
+
+    def __init__(self, the_venue):
+        self.venue = the_venue
+        self.cpu = demo.process_times(the_venue.app_pid)
+        self.log_at = the_venue.app_log_size()
+        self.started = time.time()
+
+    def read(self):
+        elapsed = time.time() - self.started
+        cpu = demo.process_times(self.venue.app_pid) - self.cpu
+        frames = frames_in(self.venue.app_log(self.log_at))
+        return 100 * cpu / elapsed, frames / elapsed
+
+
+def until(moment):
+    left = moment - time.time()
+    if left > 0:
+        time.sleep(left)
+
+
+def list_region(window, bar_height=80, top=150):
+    """The pixels between the connection band and the tab bar, where the list's rows are drawn."""
+    width, height, rows = window.grab()
+    return b"".join(rows[top:height - bar_height])
+
+
+def time_request_to_screen(the_venue, window, limit=5):
+    """Milliseconds from a new request on the server to the first picture of the tab that differs below the band."""
+    before = list_region(window)
+    the_venue.send("add")
+    line = the_venue.wait_for("added ", 10)
+    added_at = int(line.rsplit(" at ", 1)[1]) / 1000
+    end = added_at + limit
+    while time.time() < end:
+        grabbed_at = time.time()
+        if list_region(window) != before:
+            return 1000 * (grabbed_at - added_at)
+        time.sleep(0.02)
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--folder", required=True)
+    parser.add_argument("--minutes", type=int, default=10)
+    parser.add_argument("--size", default="480x800")
+    arguments = parser.parse_args()
+    size = tuple(int(n) for n in arguments.size.split("x"))
+
+    the_venue = demo.Venue(*demo.programs(arguments.build), arguments.folder, size=size,
+                           app_env={"QT_LOGGING_RULES": RENDER_LOG_RULES})
+    idle_cpu = {name: [] for name in demo.TAB_NAMES}
+    idle_frames = {name: [] for name in demo.TAB_NAMES}
+    alert_cpu = []
+    alert_frames = []
+    to_screen = []
+    reconnects = []
+    resources = []
+    try:
+        window = demo.Window(the_venue.app_pid)
+        the_venue.wait_until_connected()
+        start = time.time()
+        for minute in range(arguments.minutes):
+            begin = start + 60 * minute
+            until(begin)
+            index = minute % len(demo.TAB_NAMES)
+            name = demo.TAB_NAMES[index]
+            window.click_tab(index)
+            the_venue.send("lively")
+            if minute > 0:
+                the_venue.send("close")
+                line = the_venue.wait_for("reconnected after ", 30)
+                reconnects.append(float(line.split()[2]))
+            until(begin + 10)
+            the_venue.send("quiet")
+            if name == "pending":
+                took = time_request_to_screen(the_venue, window)
+                to_screen.append(took if took is not None else float("inf"))
+            else:
+                the_venue.send("add")
+            until(begin + 15)
+            meter = Meter(the_venue)
+            until(begin + 35)
+            cpu, frames = meter.read()
+            alert_cpu.append(cpu)
+            alert_frames.append(frames)
+            the_venue.send("clear")
+            until(begin + 38)
+            meter = Meter(the_venue)
+            until(begin + 60)
+            cpu, frames = meter.read()
+            idle_cpu[name].append(cpu)
+            idle_frames[name].append(frames)
+            resources.append((time.time(), *demo.process_resources(the_venue.app_pid)))
+            print("soak: minute %d on %s: idle %.1f %% CPU, %.1f frames/s; with the alert %.1f %% CPU, %.1f frames/s"
+                  % (minute + 1, name, cpu, frames, alert_cpu[-1], alert_frames[-1]), flush=True)
+    finally:
+        the_venue.stop()
+
+    for name in demo.TAB_NAMES:
+        if idle_cpu[name]:
+            print("ratio idle_cpu_percent_%s %.2f (goal: at most 2)" % (name, max(idle_cpu[name])))
+            print("ratio idle_frames_per_second_%s %.2f (goal: at most 1)" % (name, max(idle_frames[name])))
+    if alert_cpu:
+        print("ratio alert_cpu_percent %.2f (goal: at most 2)" % max(alert_cpu))
+        print("soak: the alert drew %.1f frames/s (median)" % statistics.median(alert_frames))
+    # Growth from the second minute on: the first one builds the tabs.
+    if len(resources) >= 3:
+        first, last = resources[1], resources[-1]
+        hours = (last[0] - first[0]) / 3600
+        print("ratio soak_rss_growth_mib_per_hour %.2f (goal: at most 1)" % ((last[1] - first[1]) / hours))
+        print("ratio soak_fd_growth %d (goal: at most 0)" % (last[2] - first[2]))
+        print("ratio soak_thread_growth %d (goal: at most 0)" % (last[3] - first[3]))
+        print("soak: resident %.1f MiB, %d open files, %d threads at the end" % last[1:])
+    if reconnects:
+        print("ratio reconnect_seconds_max %.2f (goal: at most 3)" % max(reconnects))
+    if to_screen:
+        print("ratio request_to_screen_ms_max %.0f (goal: at most 1500)" % max(to_screen))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
