@@ -3,9 +3,10 @@ minute while the venue closes every connection once a minute, and the figures of
 
 Each minute on a tab:
   0 s   the venue closes the app's connection (a server restart) and lives (requests come and go)
-  10 s  the venue goes quiet; a new request arrives (on the pending-requests tab: timed until its card is drawn)
-  15 s  for 20 s: the tab with requests waiting, so the tab bar's alert plays: its CPU
-  35 s  the venue clears its requests (the alert goes); from 38 s for 22 s: the idle tab, its CPU and frames
+  10 s  the venue goes quiet: from 15 s on only the polls run, and the app's CPU and frames are measured
+On the pending-requests tab a new request arrives at 10 s, timed until its card is drawn; from 15 s for 20 s
+the tab is measured with the tab bar's alert playing, and then, in the rounds without the alert, the venue
+answers every request (the alert goes) and the tab is measured again from 38 s.
 Frames are counted from Qt's own render-loop log (one "frame rendered" line a frame)."""
 
 import argparse
@@ -77,10 +78,9 @@ def main():
 
     the_venue = demo.Venue(*demo.programs(arguments.build), arguments.folder, size=size,
                            app_env={"QT_LOGGING_RULES": RENDER_LOG_RULES})
-    idle_cpu = {name: [] for name in demo.TAB_NAMES}
-    idle_frames = {name: [] for name in demo.TAB_NAMES}
-    alert_cpu = []
-    alert_frames = []
+    # Per tab: (CPU %, frames a second) of each stretch without the alert, and with it.
+    idle = {}
+    alert = {}
     to_screen = []
     reconnects = []
     resources = []
@@ -93,6 +93,10 @@ def main():
             until(begin)
             index = minute % len(demo.TAB_NAMES)
             name = demo.TAB_NAMES[index]
+            # Rounds of four minutes: in the even ones the pending-requests visit answers every request before it
+            # leaves, so the other tabs are measured without the alert; in the odd ones requests are left
+            # waiting, so they are measured with it.
+            alert_round = (minute // len(demo.TAB_NAMES)) % 2 == 1
             window.click_tab(index)
             the_venue.send("lively")
             if minute > 0:
@@ -104,34 +108,33 @@ def main():
             if name == "pending":
                 took = time_request_to_screen(the_venue, window)
                 to_screen.append(took if took is not None else float("inf"))
+                until(begin + 15)
+                meter = Meter(the_venue)
+                until(begin + 35)
+                alert.setdefault(name, []).append(meter.read())
+                if not alert_round:
+                    the_venue.send("clear")
+                until(begin + 38)
             else:
-                the_venue.send("add")
-            until(begin + 15)
-            meter = Meter(the_venue)
-            until(begin + 35)
-            cpu, frames = meter.read()
-            alert_cpu.append(cpu)
-            alert_frames.append(frames)
-            the_venue.send("clear")
-            until(begin + 38)
+                until(begin + 15)
             meter = Meter(the_venue)
             until(begin + 60)
-            cpu, frames = meter.read()
-            idle_cpu[name].append(cpu)
-            idle_frames[name].append(frames)
+            measured = meter.read()
+            (alert if alert_round else idle).setdefault(name, []).append(measured)
             resources.append((time.time(), *demo.process_resources(the_venue.app_pid)))
-            print("soak: minute %d on %s: idle %.1f %% CPU, %.1f frames/s; with the alert %.1f %% CPU, %.1f frames/s"
-                  % (minute + 1, name, cpu, frames, alert_cpu[-1], alert_frames[-1]), flush=True)
+            print("soak: minute %d on %s%s: %.1f %% CPU, %.1f frames/s"
+                  % (minute + 1, name, " with the alert" if alert_round else "", *measured), flush=True)
     finally:
         the_venue.stop()
 
     for name in demo.TAB_NAMES:
-        if idle_cpu[name]:
-            print("ratio idle_cpu_percent_%s %.2f (goal: at most 2)" % (name, max(idle_cpu[name])))
-            print("ratio idle_frames_per_second_%s %.2f (goal: at most 1)" % (name, max(idle_frames[name])))
-    if alert_cpu:
-        print("ratio alert_cpu_percent %.2f (goal: at most 2)" % max(alert_cpu))
-        print("soak: the alert drew %.1f frames/s (median)" % statistics.median(alert_frames))
+        if name in idle:
+            print("ratio idle_cpu_percent_%s %.2f (goal: at most 2)" % (name, max(c for c, f in idle[name])))
+            print("ratio idle_frames_per_second_%s %.2f (goal: at most 1)" % (name, max(f for c, f in idle[name])))
+    for name in demo.TAB_NAMES:
+        if name in alert:
+            print("ratio alert_cpu_percent_%s %.2f (goal: at most 2)" % (name, max(c for c, f in alert[name])))
+            print("soak: with the alert on %s: %.1f frames/s" % (name, max(f for c, f in alert[name])))
     # Growth from the second minute on: the first one builds the tabs.
     if len(resources) >= 3:
         first, last = resources[1], resources[-1]
