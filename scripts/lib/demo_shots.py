@@ -51,11 +51,17 @@ def take_pictures(window, folder, lang, size):
     for index, name in enumerate(demo.TAB_NAMES):
         window.click_tab(index)
         shot("tab-%d-%s" % (index + 1, name))
+    # The print history: the prints tab's middle segment.
+    window.click_tab(3)
+    time.sleep(1)
+    window.click(window.width / 2, 132)
+    shot("tab-4-prints-previous")
     # The main detail screens, each opened from its tab as staff would and left with Escape.
-    for index, name, (x, y) in demo.detail_taps(window):
+    for index, name, taps in demo.detail_taps(window):
         window.click_tab(index)
-        time.sleep(1.5)
-        window.click(x, y)
+        for x, y in taps:
+            time.sleep(1.5)
+            window.click(x, y)
         shot(name)
         window.key("Escape")
         time.sleep(1)

@@ -199,10 +199,11 @@ def programs(build):
 
 
 def detail_taps(window):
-    """Where staff tap to open the main detail screens: (tab index, picture name, (x, y)) for each."""
-    width, height = window.width, window.height
+    """Where staff tap to open the main detail screens: (tab index, picture name, [(x, y), ...]) for each."""
+    width = window.width
     return [
-        (0, "request-detail", (width / 2, 200)),
-        (2, "robot-tasks", (width / 2, 200)),
-        (3, "print-preview", (width / 2, 260)),
+        (0, "request-detail", [(width / 2, 200)]),
+        (2, "robot-tasks", [(width / 2, 200)]),
+        # The print history first (the tab opens on the queue), then its newest print.
+        (3, "print-preview", [(width / 2, 132), (width * 0.3, 420)]),
     ]

@@ -5,9 +5,9 @@
 #include "core/utility/SystemClock.h"
 #include "core/utility/TimeoutException.h"
 #include "core/utility/WithTimeout.h"
+#include "tests/fixtures/CupsDaemon.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/models/TestStringTable.h"
-#include "tests/printing/CupsDaemon.h"
 #include "tests/support/RecordingLogSink.h"
 
 #include <cups/cups.h>
@@ -19,6 +19,7 @@
 #include <functional>
 
 namespace tallyvane::printing::testing {
+using fixtures::CupsDaemon;
 namespace {
 
 using namespace std::chrono_literals;
