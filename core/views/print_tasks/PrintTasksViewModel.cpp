@@ -415,7 +415,19 @@ std::optional<models::RecordingRequest> PrintTasksViewModel::recordingRequest() 
 }
 
 std::unique_ptr<print_preview::RecordingSection> PrintTasksViewModel::makeRecordingSection() const {
-    return m_core->options.recordingSection ? m_core->options.recordingSection() : nullptr;
+    if (!m_core->options.recordingSection) return nullptr;
+    std::unique_ptr<print_preview::RecordingSection> section = m_core->options.recordingSection();
+    // A download that fails after its dialog was closed is told on this screen, as an error.
+    section->setUnseenFailureHandler([weak = std::weak_ptr<Core>(m_core)] {
+        auto core = weak.lock();
+        if (!core) return;
+        core->lifetimeScope.launch([core]() -> Awaitable<void> {
+            auto showing =
+                core->emitText(core->errorToasts, core->strings.getString(models::keys::download_failed));
+            co_await std::move(showing);
+        });
+    });
+    return section;
 }
 
 void PrintTasksViewModel::onDestroy() {
