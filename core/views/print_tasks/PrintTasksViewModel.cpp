@@ -273,7 +273,9 @@ struct PrintTasksViewModel::Core {
             co_await std::move(showing);
             co_return;
         }
-        // Refused: the printer went away meanwhile, or the queue already holds the task.
+        // Refused: the printer went away meanwhile, or the queue already holds the task. This mends the
+        // documented behaviour, which shows the success toast whatever the queue answers: a refusal is not a
+        // success, and that toast would tell staff a receipt is on its way when none is.
         const std::string reason =
             appState.printerConnectionStatus.value() != PrinterConnectionStatus::CONNECTED
                 ? std::string(kPrinterNotConnected)
