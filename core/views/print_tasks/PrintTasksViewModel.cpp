@@ -535,14 +535,14 @@ void PrintTasksViewModel::setRecordingUrl(const PrintTask& printTask) {
             s.hasRecording = false;
         });
     };
-    Log::i("setRecordingUrl for printTask: " + utility::toText(printTask));
+    Log::i("setRecordingUrl for printTask: " + models::logText(printTask));
     const std::optional<models::TwAuth> auth = core.appState.twAuth();
     if (!auth) {
         Log::w("No recording auth available, cannot set recording URL");
         clear();
         return;
     }
-    Log::i("printTask: " + utility::toText(printTask));
+    Log::i("printTask: " + models::logText(printTask));
     std::optional<models::RecordingRequest> request =
         models::makeRecordingRequest(printTask.customerRequest, auth, core.options.recordingApiBase);
     if (!request) {
