@@ -166,6 +166,13 @@ std::string toText(const pb::Message& message) {
         // The recording key secret is issued at run time and never goes into a log line.
         if (field->name() == "tw_key_secret") continue;
         text += field->name() + "=";
+        // A print's request carries the guest's own data (their name, their number, what they asked for),
+        // which stays out of log lines: only its length is shown.
+        if (field->name() == "customer_request" && !field->is_repeated() &&
+            field->cpp_type() == pb::FieldDescriptor::CPPTYPE_STRING) {
+            text += "(" + std::to_string(reflection->GetString(message, field).size()) + " bytes), ";
+            continue;
+        }
         if (field->is_repeated()) {
             text += "[";
             for (int j = 0; j < reflection->FieldSize(message, field); ++j) {

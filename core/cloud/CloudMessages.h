@@ -28,7 +28,8 @@ bool messagesEqual(const google::protobuf::Message& a, const google::protobuf::M
 // Agrees with messagesEqual: equal messages hash alike.
 std::size_t messageHash(const google::protobuf::Message& message);
 
-// "PrintItem{id=7, created_at=, ..., unknownFields=[]}"; a RecordingAuth leaves tw_key_secret out entirely.
+// "PrintItem{id=7, created_at=, ..., unknownFields=[]}"; a RecordingAuth leaves tw_key_secret out entirely,
+// and a print's customer_request shows only its length.
 std::string toText(const google::protobuf::Message& message);
 
 }  // namespace tallyvane::cloud

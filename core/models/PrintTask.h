@@ -35,4 +35,11 @@ BOOST_DESCRIBE_STRUCT(PrintTask, (),
                       (id, createdAt, requestNumber, customerRequest, lastPrintedAt, robotServiceName,
                        remotePrintId, organizationId))
 
+// The task as log lines name it: its id and request number. The guest's request (their name, their number,
+// what they asked for) never goes into a log line, and log lines reach the crash reports.
+inline std::string logText(const PrintTask& task) {
+    return "PrintTask(id=" + std::to_string(task.id) +
+           ", requestNumber=" + std::to_string(task.requestNumber) + ")";
+}
+
 }  // namespace tallyvane::models

@@ -235,7 +235,7 @@ std::vector<PrintTask> PrinterService::withUnrecordedPrints(std::vector<PrintTas
 Awaitable<void> PrinterService::recordPrint(PrintTask updated) {
     std::exception_ptr failure;
     try {
-        Log::i("Setting printTaskUpdated: " + utility::toText(updated));
+        Log::i("Setting printTaskUpdated: " + models::logText(updated));
         co_await m_oldPrintTaskRepository.upsert(updated);
         forgetPrinted(updated);
         std::vector<robotlink::UpdatePrintLastPrinted> prints{

@@ -1,7 +1,6 @@
 #include "core/storage/AppStateUtilityService.h"
 
 #include "core/utility/Log.h"
-#include "core/utility/TextForm.h"
 
 #include <exception>
 
@@ -18,7 +17,7 @@ utility::Awaitable<void> AppStateUtilityService::addPrintTask(models::PrintTask 
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) utility::Log::e("Failed to add print task: " + utility::toText(printTask), failure);
+    if (failure) utility::Log::e("Failed to add print task: " + models::logText(printTask), failure);
 }
 
 }  // namespace tallyvane::storage

@@ -5,6 +5,7 @@
 #include "core/utility/PrivateFiles.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 
@@ -169,8 +170,16 @@ void createPrivately(const std::filesystem::path& file) {
                                 "Cannot create the database " + file.string());
 }
 
+// SQLite's own word that the bytes are wrong: a malformed page, or a file that is no database at all.
+bool reportsDamage(const SQLite::Exception& error) {
+    const int primary = error.getErrorCode() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // A damaged file would otherwise fail its queries one by one and read as an empty history. Checked before
-// anything is written, so the file stays as it was found for whoever can repair it.
+// anything is written, so the file stays as it was found for whoever can repair it. Only a check that ran
+// and found damage calls the file damaged: one that could not run (a read-only folder where the write-ahead
+// log cannot be made, a full disk, a lock held elsewhere) says so, and the file may well be healthy.
 void checkIntegrity(SQLite::Database& db, const std::filesystem::path& file) {
     std::string verdict;
     try {
@@ -181,6 +190,12 @@ void checkIntegrity(SQLite::Database& db, const std::filesystem::path& file) {
             verdict += (verdict.empty() ? "" : "; ") + line;
         }
     } catch (const SQLite::Exception& error) {
+        if (!reportsDamage(error)) {
+            std::string message = "The print history " + file.string() +
+                                  " could not be checked, so it was not opened: " + error.what();
+            utility::Log::e(message);
+            throw DatabaseOpenError(message);
+        }
         verdict = error.what();
     }
     if (verdict.empty()) return;

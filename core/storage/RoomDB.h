@@ -1,8 +1,9 @@
 #pragma once
 // The print-history database "DB.db": schema version 3 with one table, OldPrintTaskEntity. The file is
 // opened, created or migrated (1 to 2 to 3) on the first statement, inside one exclusive transaction that is
-// rolled back on any failure; a file of an unknown version, or one that fails SQLite's quick check (logged as
-// an ERROR), is refused and left untouched. A new file is made with mode 0600. Writes go through
+// rolled back on any failure; a file of an unknown version, one that fails SQLite's quick check, or one the
+// check cannot run on (each of the last two logged as an ERROR that says which) is refused and left
+// untouched. A new file is made with mode 0600. Writes go through
 // one connection under a lock, reads through a second one, so a read may run beside a write (write-ahead
 // log). Calls block on SQLite; run them on the I/O pool. Safe from any thread.
 

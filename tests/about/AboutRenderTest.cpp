@@ -42,7 +42,7 @@ protected:
                 if (!answer) throw std::runtime_error("The store could not be reached");
                 return *answer;
             },
-            resources, guiExecutor(), guiExecutor());
+            resources, actions, guiExecutor(), guiExecutor());
         return std::make_shared<views::about::AboutViewModel>("2.4.1 (87)", std::move(update), actions,
                                                               "https://web.example", guiExecutor());
     }

@@ -58,12 +58,19 @@ private:
     std::deque<std::optional<bool>> m_answers;
 };
 
+class RecordingUrlOpener : public platform::IUrlOpener {
+public:
+    bool canOpenUrl(const std::string&) const override { return true; }
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
 // The lookups run on the same test-driven context as the main executor.
 class UpdateViewModelTest : public ::testing::Test {
 protected:
     std::shared_ptr<UpdateViewModel> make(ScriptedLookup& lookup) {
-        auto viewModel =
-            std::make_shared<UpdateViewModel>(lookup.lookup(), strings, io.get_executor(), io.get_executor());
+        auto viewModel = std::make_shared<UpdateViewModel>(lookup.lookup(), strings, actions,
+                                                           io.get_executor(), io.get_executor());
         settle();
         return viewModel;
     }
@@ -74,6 +81,8 @@ protected:
 
     boost::asio::io_context io;
     testing::TestStringTable strings;
+    RecordingUrlOpener opener;
+    platform::ButtonActions actions{opener, {}};
     RecordingLogSink log;
 };
 
@@ -166,7 +175,7 @@ TEST_F(UpdateViewModelTest, ClearedDuringTheSilentCheckStopsTheLookupAndKeepsThe
             while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
             throw std::runtime_error("stopped");
         },
-        strings, pool.get_executor(), io.get_executor());
+        strings, actions, pool.get_executor(), io.get_executor());
     settle();
     started.get_future().wait();
     viewModel->clear();
@@ -186,7 +195,7 @@ TEST_F(UpdateViewModelTest, AnAnswerAfterTheViewModelIsGoneChangesNothing) {
             released.wait();
             return true;
         },
-        strings, pool.get_executor(), io.get_executor());
+        strings, actions, pool.get_executor(), io.get_executor());
     settle();
     viewModel->clear();
     viewModel.reset();
@@ -195,13 +204,6 @@ TEST_F(UpdateViewModelTest, AnAnswerAfterTheViewModelIsGoneChangesNothing) {
     settle();
     EXPECT_THAT(log.messages(LogLevel::INFO), ::testing::Not(::testing::Contains("New version available")));
 }
-
-class RecordingUrlOpener : public platform::IUrlOpener {
-public:
-    bool canOpenUrl(const std::string&) const override { return true; }
-    void openUrl(const std::string& url) override { opened.push_back(url); }
-    std::vector<std::string> opened;
-};
 
 struct LinkCase {
     std::string base;
@@ -212,8 +214,7 @@ TEST_F(UpdateViewModelTest, AboutShowsTheVersionAndOpensTheDownloadsPageUnderThe
     for (const LinkCase& c : {LinkCase{"https://web.example", "https://web.example/downloads"},
                               LinkCase{"https://web.example/", "https://web.example/downloads"}}) {
         ScriptedLookup lookup({false});
-        RecordingUrlOpener opener;
-        platform::ButtonActions actions(opener, {});
+        opener.opened.clear();
         AboutViewModel about("2.4.1 (87) DEV DEBUG", make(lookup), actions, c.base, io.get_executor());
         EXPECT_EQ(about.state().value().version, "2.4.1 (87) DEV DEBUG");
         about.openDownloadsLink();
@@ -221,6 +222,17 @@ TEST_F(UpdateViewModelTest, AboutShowsTheVersionAndOpensTheDownloadsPageUnderThe
         about.clear();
         EXPECT_TRUE(about.update().isCleared()) << "the update check goes with its page";
     }
+}
+
+TEST_F(UpdateViewModelTest, OpensTheAppsPageInTheAppStoreWithoutTouchingTheState) {
+    ScriptedLookup lookup({true});
+    auto viewModel = make(lookup);
+    const UpdateState before = viewModel->state().value();
+    viewModel->openAppPlayStore();
+    EXPECT_THAT(opener.opened, ElementsAre("https://apps.apple.com/app/velmora.userapp/id1234567890"));
+    EXPECT_EQ(viewModel->state().value(), before);
+    EXPECT_TRUE(log.messages(LogLevel::ERROR).empty());
+    viewModel->clear();
 }
 
 // The app's own lookup against a store on loopback: a numerically newer version is an update.
@@ -236,7 +248,7 @@ TEST_F(UpdateViewModelTest, TheStoreLookupOnLoopbackFindsANewerVersion) {
                                            .currentVersionNumber = "1.9.0"});
     boost::asio::thread_pool pool(1);
     UpdateViewModel viewModel(
-        [&checker](std::stop_token stop) { return checker.isNewVersionAvailable(stop); }, strings,
+        [&checker](std::stop_token stop) { return checker.isNewVersionAvailable(stop); }, strings, actions,
         pool.get_executor(), io.get_executor());
     settle();
     pool.join();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace tallyvane::cloud {
 namespace {
@@ -82,18 +83,27 @@ TEST(CloudMessagesTest, ZeroTagEndsTheInputAndMalformedInputFails) {
     EXPECT_THROW(parseGetPrintsResponse(bytes({0x0F})), std::invalid_argument);  // wire type 7 does not exist
 }
 
-TEST(CloudMessagesTest, TextFormNeverShowsTheRecordingSecret) {
+TEST(CloudMessagesTest, TextFormNeverShowsTheRecordingSecretNorTheGuestsRequest) {
     print::GetPrintsResponse response;
     response.mutable_auth()->set_tw_account_sid("AC1");
     response.mutable_auth()->set_tw_key_sid("SK1");
     response.mutable_auth()->set_tw_key_secret("very-secret");
     response.add_printslist()->set_id("7");
+    const std::string guest = R"({"customerInfo":{"name":"Ada Guest","phoneNumber":"+15550100"}})";
+    print::PrintItem* withRequest = response.add_printslist();
+    withRequest->set_id("8");
+    withRequest->set_customer_request(guest);
     std::string text = toText(response);
     EXPECT_THAT(text, HasSubstr("tw_account_sid=AC1, tw_key_sid=SK1, unknownFields=[]"));
-    EXPECT_THAT(text, HasSubstr("printsList=[PrintItem{id=7, created_at=, customer_request=, "
-                                "organization_id=, unknownFields=[]}]"));
+    EXPECT_THAT(text,
+                HasSubstr("printsList=[PrintItem{id=7, created_at=, customer_request=(0 bytes), "
+                          "organization_id=, unknownFields=[]}, PrintItem{id=8, created_at=, "
+                          "customer_request=(" +
+                          std::to_string(guest.size()) + " bytes), organization_id=, unknownFields=[]}]"));
     EXPECT_THAT(text, Not(HasSubstr("very-secret")));
     EXPECT_THAT(text, Not(HasSubstr("tw_key_secret")));
+    EXPECT_THAT(text, Not(HasSubstr("Ada Guest")));
+    EXPECT_THAT(text, Not(HasSubstr("+15550100")));
 }
 
 TEST(CloudMessagesTest, PresenceTakesNoPartInEqualityOrHash) {

@@ -216,6 +216,8 @@ TEST_F(PrintGrpcServiceTest, AnUnreadablePrintIsLoggedAndSkipped) {
         errors[0],
         HasSubstr("Failed to parse RemotePrint from gRPC response: PrintItem{id=T, created_at=yesterday"));
     EXPECT_THAT(errors[1], HasSubstr("Failed to parse RemotePrint from gRPC response: PrintItem{id=J"));
+    // The guests' requests (here their summaries, "Table A" and on) stay out of every line.
+    for (const auto& line : log.lines()) EXPECT_THAT(line.message, Not(HasSubstr("Table "))) << line.message;
 }
 
 // Each page starts at the cursor the previous one stored; one fetch reads three pages, the next goes on.

@@ -1,6 +1,7 @@
 #include "platform/linux/NetlinkNetworkMonitor.h"
 
 #include "core/utility/CoroutineScope.h"
+#include "tests/fixtures/NetworkNamespace.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/support/Subprocess.h"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,44 +24,17 @@ namespace {
 using tallyvane::app::NetworkConnection;
 using Commands = std::vector<std::vector<std::string>>;
 
-// A network namespace of the test's own, so that links and routes can be changed without touching the
-// machine's; deleted with the object.
-class NetworkNamespace {
-public:
-    static std::unique_ptr<NetworkNamespace> make(std::string& whyNot) {
-        if (::geteuid() != 0) {
-            whyNot = "making a network namespace needs root";
-            return nullptr;
-        }
-        static int counter = 0;
-        std::string name = "tv-net-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        if (testing::runProgram({"ip", "netns", "add", name}) != 0) {
-            whyNot = "this machine cannot make network namespaces";
-            return nullptr;
-        }
-        return std::unique_ptr<NetworkNamespace>(new NetworkNamespace(std::move(name)));
-    }
-    ~NetworkNamespace() { testing::runProgram({"ip", "netns", "del", m_name}); }
-    NetworkNamespace(const NetworkNamespace&) = delete;
-    NetworkNamespace& operator=(const NetworkNamespace&) = delete;
-
-    // Runs "ip -n NAME ..." and answers whether it succeeded.
-    bool ip(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {"ip", "-n", m_name});
-        return testing::runProgram(arguments) == 0;
-    }
-
-    const std::string& name() const { return m_name; }
-
-private:
-    explicit NetworkNamespace(std::string name) : m_name(std::move(name)) {}
-    std::string m_name;
-};
+// Links and routes are changed in a network namespace of the test's own (deleted with it), never the
+// machine's. Runs "ip -n NAME ..." and answers whether it succeeded.
+bool ip(const fixtures::NetworkNamespace& ns, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"ip", "-n", ns.name()});
+    return testing::runProgram(arguments) == 0;
+}
 
 // Moves the calling thread into the namespace for the object's lifetime; sockets made meanwhile stay there.
 class InsideNamespace {
 public:
-    explicit InsideNamespace(const NetworkNamespace& ns)
+    explicit InsideNamespace(const fixtures::NetworkNamespace& ns)
         : m_home(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
         const int target = ::open(("/run/netns/" + ns.name()).c_str(), O_RDONLY | O_CLOEXEC);
         m_entered = target >= 0 && m_home >= 0 && ::setns(target, CLONE_NEWNET) == 0;
@@ -82,7 +57,7 @@ private:
 // sockets on another (the I/O pool's), both driven by the test's thread.
 class MonitorRun {
 public:
-    MonitorRun(const NetworkNamespace& ns, NetlinkNetworkMonitor::Options options)
+    MonitorRun(const fixtures::NetworkNamespace& ns, NetlinkNetworkMonitor::Options options)
         : m_monitor(m_io.get_executor(), std::move(options)) {
         InsideNamespace inside(ns);
         m_entered = inside.entered();
@@ -141,15 +116,16 @@ struct Case {
     Commands setup;
     std::vector<std::string> modems;
     NetworkConnection expected;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class NetlinkNetworkMonitorKindTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NetlinkNetworkMonitorKindTest, ReportsTheKindOfTheDefaultRoutesLink) {
     std::string whyNot;
-    auto ns = NetworkNamespace::make(whyNot);
-    if (!ns) GTEST_SKIP() << whyNot;
-    for (const auto& command : GetParam().setup) ASSERT_TRUE(ns->ip(command)) << command.front();
+    auto ns = fixtures::NetworkNamespace::make(whyNot);
+    if (!ns) GTEST_SKIP() << "no network namespace for this test: " << whyNot;
+    for (const auto& command : GetParam().setup) ASSERT_TRUE(ip(*ns, command)) << command.front();
     fixtures::TempFolder sys;
     for (const auto& modem : GetParam().modems)
         sys.write(modem + "/uevent", "DEVTYPE=wwan\nINTERFACE=" + modem + "\n");
@@ -197,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NetlinkNetworkMonitorTest, FollowsRouteAndLinkChanges) {
     std::string whyNot;
-    auto ns = NetworkNamespace::make(whyNot);
-    if (!ns) GTEST_SKIP() << whyNot;
-    for (const auto& command : kVethUp) ASSERT_TRUE(ns->ip(command));
+    auto ns = fixtures::NetworkNamespace::make(whyNot);
+    if (!ns) GTEST_SKIP() << "no network namespace for this test: " << whyNot;
+    for (const auto& command : kVethUp) ASSERT_TRUE(ip(*ns, command));
     fixtures::TempFolder sys;
 
     MonitorRun run(*ns, {.sysClassNet = sys.path()});
@@ -215,14 +191,14 @@ TEST(NetlinkNetworkMonitorTest, FollowsRouteAndLinkChanges) {
         {{{"link", "set", "v1", "up"}}, NetworkConnection::WIFI},
     };
     for (const auto& [commands, kind] : steps) {
-        for (const auto& command : commands) ASSERT_TRUE(ns->ip(command));
+        for (const auto& command : commands) ASSERT_TRUE(ip(*ns, command));
         expected.push_back(kind);
         run.waitForReports(expected.size());
         ASSERT_EQ(run.seen, expected) << "after ip " << commands.front().front();
     }
 
     // A change that leaves the kind as it was reports nothing.
-    ASSERT_TRUE(ns->ip({"addr", "add", "10.78.0.1/24", "dev", "v0"}));
+    ASSERT_TRUE(ip(*ns, {"addr", "add", "10.78.0.1/24", "dev", "v0"}));
     run.drain();
     EXPECT_EQ(run.seen, expected);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,11 @@ TEST(VpnInterfacesTest, ATunnelInItsOwnNamespaceCountsUntilItIsDeleted) {
     EXPECT_FALSE(before);
     EXPECT_EQ(namesBefore, std::vector<std::string>{"lo"});
 
-    if (!space->run("ip tuntap add dev tun0 mode tun")) GTEST_SKIP() << "no tun device here (/dev/net/tun)";
+    if (!space->run("ip tuntap add dev tun0 mode tun")) {
+        if (!std::filesystem::exists("/dev/net/tun"))
+            GTEST_SKIP() << "no tun device here: /dev/net/tun is missing";
+        GTEST_SKIP() << "`ip tuntap add` failed inside the namespace although /dev/net/tun is there";
+    }
     const auto [withTunnel, namesWithTunnel] = vpnInside();
     EXPECT_TRUE(withTunnel);
     EXPECT_NE(std::find(namesWithTunnel.begin(), namesWithTunnel.end(), "tun0"), namesWithTunnel.end());

@@ -11,6 +11,7 @@
 #include "tests/fixtures/RenderCheck.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/print_tasks/PrintsScreenParts.h"
+#include "tests/support/RecordingLogSink.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/PrintTasksAdapter.h"
@@ -34,7 +35,9 @@
 #include <future>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallyvane::views::print_preview {
@@ -186,6 +189,7 @@ protected:
     std::shared_future<void> gate = gateOpened.get_future().share();
     HttpsTestServer server{[this](const std::string&) { return answer(); }};
 
+    std::atomic<bool> zoneMissing = false;
     fixtures::TempFolder folder;
     http::Http http{
         {.connectTimeout = 5s, .totalTimeout = 10s, .trustedCertificates = server.certificateFile()}};
@@ -194,7 +198,11 @@ protected:
                          saver,
                          resources,
                          "Tallyvane",
-                         []() -> const date::time_zone& { return *date::locate_zone("UTC"); },
+                         [this]() -> const date::time_zone& {
+                             // A zone that cannot be had fails the download after its bytes have come.
+                             if (zoneMissing) throw std::runtime_error("no time zone database");
+                             return *date::locate_zone("UTC");
+                         },
                          {.playbackFolder = folder.path() / "cache" / "recordings"}};
     // One worker: work given to it runs in order.
     utility::IoPool recordingIo{1};
@@ -296,6 +304,58 @@ TEST_F(PrintPreviewTest, TheDownloadsToastIsDrawnOverTheDialog) {
     EXPECT_EQ(picture.pixelColor(inside.toPoint()).lightness(), 255);
 }
 
+// Texts of the toasts drawn on the page, in the order they were made.
+QStringList toastTexts(fixtures::RenderCheck& render) {
+    QStringList texts;
+    for (QQuickItem* toast : itemsNamed(render.window().contentItem(), "toast"))
+        texts.append(toast->property("text").toString());
+    return texts;
+}
+
+TEST_F(PrintPreviewTest, AFailedDownloadSaysSoAfterItsStartingToast) {
+    auto& vm = showPreview();
+    vm.setStarted(true);
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}));
+    ASSERT_TRUE(render.processUntil([&] { return !playbackFile().empty(); }));
+    zoneMissing = true;
+    holdNextRequests();
+    section()->download();
+    ASSERT_TRUE(render.processUntil([&] { return toastTexts(render).contains("Starting download…"); }));
+    release();
+    EXPECT_TRUE(render.processUntil([&] { return toastTexts(render).contains("Download failed"); }))
+        << toastTexts(render).join(" | ").toStdString();
+}
+
+// The dialog's toasts are taken only while it shows; a failure that comes after it was closed is told by the
+// prints screen itself, which is still there.
+TEST_F(PrintPreviewTest, AFailureAfterItsDialogWasClosedIsToldOnThePrintsScreen) {
+    auto& vm = showPreview();
+    vm.setStarted(true);
+    std::vector<std::pair<std::string, std::string>> screenToasts;
+    QObject::connect(&vm, &ui::ViewModelAdapter::toast,
+                     [&screenToasts](const QString& type, const QString& text) {
+                         screenToasts.emplace_back(type.toStdString(), text.toStdString());
+                     });
+    ASSERT_TRUE(settle([&] { return !playbackFile().empty(); }));
+    std::vector<std::string> dialogToasts;
+    QObject::connect(
+        section(), &ui::ViewModelAdapter::toast,
+        [&dialogToasts](const QString&, const QString& text) { dialogToasts.push_back(text.toStdString()); });
+    zoneMissing = true;
+    holdNextRequests();
+    section()->download();
+    ASSERT_TRUE(settle([&] { return downloading() && served.load() > holdFrom.load(); }));
+
+    viewModel->dismissAlerts();
+    ASSERT_TRUE(settle([&] { return playbackFile().empty(); }));
+    release();
+    ASSERT_TRUE(settle([&] { return !screenToasts.empty(); }));
+    EXPECT_THAT(screenToasts, ElementsAre(std::pair<std::string, std::string>{"Error", "Download failed"}));
+    EXPECT_FALSE(downloading());
+    EXPECT_THAT(dialogToasts, ::testing::Not(::testing::Contains("Download failed")));
+}
+
 TEST_F(PrintPreviewTest, ClosingThePreviewDeletesThePlayersCopy) {
     showPreview();
     ASSERT_TRUE(settle([&] { return !playbackFile().empty(); }));
@@ -335,6 +395,8 @@ struct ToastCase {
     const char* name;
     // The download is held until the starting text has been shown.
     bool slow;
+    // The download fails once its bytes have come.
+    bool fails;
     std::vector<std::string> toasts;
 };
 
@@ -353,6 +415,7 @@ protected:
 
 TEST_P(RecordingToastTest, ShowsTheTextsThatStayLongEnough) {
     const ToastCase& c = GetParam();
+    ::tallyvane::testing::RecordingLogSink log;
     ui::RecordingSectionAdapter recording(newSection(), clock());
     std::vector<std::string> shown;
     QObject::connect(&recording, &ui::ViewModelAdapter::toast,
@@ -367,6 +430,7 @@ TEST_P(RecordingToastTest, ShowsTheTextsThatStayLongEnough) {
     recording.setStarted(true);
     ASSERT_TRUE(settle([&] { return !recording.playbackSource().isEmpty(); }));
 
+    zoneMissing = c.fails;
     if (c.slow) holdNextRequests();
     recording.download();
     if (c.slow) {
@@ -375,7 +439,10 @@ TEST_P(RecordingToastTest, ShowsTheTextsThatStayLongEnough) {
     }
     ASSERT_TRUE(settle([&] {
         // Saved before the flag drops, so the flag seen here is the one after the press.
-        return savedFiles().size() == 1 && !recording.state().value("downloading").toBool();
+        const bool ended =
+            c.fails ? log.has(utility::LogLevel::ERROR, "Error downloading file: no time zone database")
+                    : savedFiles().size() == 1;
+        return ended && !recording.state().value("downloading").toBool();
     }));
     for (int i = 0; i < 50; ++i) {
         clock().advance(20ms);
@@ -386,10 +453,14 @@ TEST_P(RecordingToastTest, ShowsTheTextsThatStayLongEnough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Durations, RecordingToastTest,
-    ::testing::Values(ToastCase{"EndingWithin300ms", false, {"Downloaded Tallyvane_2025-01-05-06-08-09.wav"}},
-                      ToastCase{"EndingLater",
-                                true,
-                                {"Starting download…", "Downloaded Tallyvane_2025-01-05-06-08-09.wav"}}),
+    ::testing::Values(
+        ToastCase{"EndingWithin300ms", false, false, {"Downloaded Tallyvane_2025-01-05-06-08-09.wav"}},
+        ToastCase{"EndingLater",
+                  true,
+                  false,
+                  {"Starting download…", "Downloaded Tallyvane_2025-01-05-06-08-09.wav"}},
+        ToastCase{"FailingWithin300ms", false, true, {"Download failed"}},
+        ToastCase{"FailingLater", true, true, {"Starting download…", "Download failed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

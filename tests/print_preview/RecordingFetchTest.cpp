@@ -142,8 +142,10 @@ TEST_P(RecordingDownloadTest, SavesUnderTheGeneratedNameOrReportsTheFailure) {
     HttpsTestServer server([&c](const std::string&) { return c.reply; });
     RecordingFetch fetch = fetchFor(server);
     std::vector<std::string> toasts;
-    fetch.downloadAudioFile(server.baseUrl() + "/recordings/r1", kAuthorization, request,
-                            [&toasts](std::string text) { toasts.push_back(std::move(text)); });
+    const bool savedIt =
+        fetch.downloadAudioFile(server.baseUrl() + "/recordings/r1", kAuthorization, request,
+                                [&toasts](std::string text) { toasts.push_back(std::move(text)); });
+    EXPECT_EQ(savedIt, !c.savedName.empty());
     EXPECT_EQ(toasts, c.toasts);
     EXPECT_EQ(server.requests().at(0).headers.at("authorization"), "Basic a2V5LWlkOnNlY3JldA==");
     EXPECT_EQ(server.requests().at(0).headers.count("range"), 0u);
@@ -200,8 +202,8 @@ TEST_F(StalledRecordingTest, AStalledDownloadEndsAtTheTotalTimeOut) {
     HttpsTestServer server([](const std::string&) { return TestReply{.stall = true}; });
     RecordingFetch fetch = fetchFor(server);
     std::vector<std::string> toasts;
-    fetch.downloadAudioFile(server.baseUrl() + "/r", kAuthorization, request,
-                            [&toasts](std::string text) { toasts.push_back(std::move(text)); });
+    EXPECT_FALSE(fetch.downloadAudioFile(server.baseUrl() + "/r", kAuthorization, request,
+                                         [&toasts](std::string text) { toasts.push_back(std::move(text)); }));
     EXPECT_THAT(toasts, ElementsAre(kStarting, kFailed));
     EXPECT_THAT(log.messages(LogLevel::ERROR),
                 ElementsAre(::testing::StartsWith("Error downloading file: ")));

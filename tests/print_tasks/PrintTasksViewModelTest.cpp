@@ -478,6 +478,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A preview names its task by id and request number; the guest's own data stays out of the log, which
+// reaches the crash reports.
+TEST_F(PrintTasksViewModelTest, APreviewLogsTheTaskByItsIdAndNumberOnly) {
+    auto& vm = create();
+    PrintTask task = print(17, 1);
+    task.customerRequest.customerInfo =
+        models::CustomerInfo{.name = "Ada Guest", .phoneNumber = "+15550100", .email = "ada@guest.example"};
+    task.customerRequest.summary = {"Mesa de Ada", "Table of Ada", "Table of Ada"};
+    for (const bool credentials : {false, true}) {
+        appState.setTwAuth(credentials ? std::optional(models::TwAuth{"AC42", "SK7", "secret"})
+                                       : std::nullopt);
+        vm.onPrintTaskSelected(task);
+    }
+    const std::string named = "PrintTask(id=" + std::to_string(task.id) + ", requestNumber=17)";
+    EXPECT_THAT(m_log.messages(LogLevel::INFO),
+                ::testing::IsSupersetOf({"setRecordingUrl for printTask: " + named, "printTask: " + named}));
+    for (const auto& line : m_log.lines())
+        for (const char* guest : {"Ada", "+15550100", "ada@guest.example"})
+            EXPECT_THAT(line.message, ::testing::Not(::testing::HasSubstr(guest))) << line.message;
+}
+
 TEST_F(PrintTasksViewModelTest, SelectingAPrintOpensItsPreviewAndClosingKeepsItsRequest) {
     selectServer();
     auto& vm = create();

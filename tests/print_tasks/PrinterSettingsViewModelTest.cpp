@@ -13,14 +13,19 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/models/TestStringTable.h"
 #include "tests/robotlink/TestSupport.h"
+#include "tests/support/RecordingLogSink.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -99,6 +104,28 @@ protected:
         return runOn(m_pool.executor(), m_history.getAll(std::move(organization), std::move(serviceName)));
     }
 
+    // What the history file holds, whatever connection it was stored for: the request number and the
+    // connection columns of each row.
+    struct StoredRow {
+        std::int32_t requestNumber;
+        std::optional<std::string> robotServiceName;
+        std::optional<std::string> organizationId;
+    };
+    std::vector<StoredRow> storedRows() {
+        std::vector<StoredRow> rows;
+        m_db.read([&rows](SQLite::Database& db) {
+            SQLite::Statement query(db,
+                                    "SELECT requestNumber, robotServiceName, organizationId FROM "
+                                    "OldPrintTaskEntity");
+            auto text = [&query](int column) -> std::optional<std::string> {
+                if (query.getColumn(column).isNull()) return std::nullopt;
+                return query.getColumn(column).getString();
+            };
+            while (query.executeStep()) rows.push_back({query.getColumn(0).getInt(), text(1), text(2)});
+        });
+        return rows;
+    }
+
     void selectServer() {
         models::UserSettings settings;
         settings.currentRobotServerConnectionConfig =
@@ -121,6 +148,20 @@ protected:
     app::AppState appState;
     std::unique_ptr<PrinterSettingsViewModel> viewModel;
 };
+
+TEST_F(PrinterSettingsViewModelTest, LogsItsCreationOnceLikeEveryViewModel) {
+    ::tallyvane::testing::RecordingLogSink log;
+    auto& vm = create();
+    vm.onResume();
+    pollMain();
+    const std::vector<std::string> lines = log.messages(utility::LogLevel::INFO);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "PrinterSettingsViewModel: onCreate"), 1);
+    // Created before it is first resumed.
+    const auto created = std::find(lines.begin(), lines.end(), "PrinterSettingsViewModel: onCreate");
+    const auto resumed = std::find(lines.begin(), lines.end(), "PrinterSettingsViewModel: onResume");
+    ASSERT_NE(resumed, lines.end());
+    EXPECT_LT(created, resumed);
+}
 
 TEST_F(PrinterSettingsViewModelTest, AFreshInstallShowsPrintingOnAndTheRegularFont) {
     auto& vm = create();
@@ -256,6 +297,47 @@ TEST_P(PrinterSettingsTestPrintTest, StoresTheSampleReceiptOnlyWhileThePrinterIs
     EXPECT_FALSE(vm.state().value().enableTestPrintButton);
     m_clock.advance(1ms);
     ASSERT_TRUE(stateReaches([](const PrinterSettingsState& s) { return s.enableTestPrintButton; }));
+}
+
+// Without a current connection the sample is stored all the same, for no robot server and no organization,
+// so no print history shows it.
+TEST_F(PrinterSettingsViewModelTest, ATestPrintWithoutACurrentConnectionIsStoredForNoServer) {
+    appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
+    auto& vm = create();
+    pollMain();
+    vm.onTestPrintClicked();
+    EXPECT_FALSE(vm.state().value().enableTestPrintButton);
+    std::vector<StoredRow> rows;
+    ASSERT_TRUE(runMainUntil([&] {
+        rows = storedRows();
+        return !rows.empty();
+    }));
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].requestNumber, 0);
+    EXPECT_EQ(rows[0].robotServiceName, std::nullopt);
+    EXPECT_EQ(rows[0].organizationId, std::nullopt);
+    ASSERT_TRUE(runMainUntil([&] { return m_clock.sleeperCount() == 1; }));
+    m_clock.advance(3000ms);
+    ASSERT_TRUE(stateReaches([](const PrinterSettingsState& s) { return s.enableTestPrintButton; }));
+}
+
+// The switch decides whether receipts come out, not whether the test print is handed to the history.
+TEST_F(PrinterSettingsViewModelTest, ATestPrintIsStoredWhilePrintingIsSwitchedOff) {
+    ASSERT_TRUE(runOn(m_pool.executor(), m_dataStore.setPrintEnabled(false)));
+    selectServer();
+    appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
+    auto& vm = create();
+    ASSERT_TRUE(stateReaches([](const PrinterSettingsState& s) { return !s.printingEnabled; }));
+    vm.onTestPrintClicked();
+    EXPECT_FALSE(vm.state().value().enableTestPrintButton);
+    std::vector<models::PrintTask> stored;
+    ASSERT_TRUE(runMainUntil([&] {
+        stored = storedTasks("org-1", "Venue Server");
+        return !stored.empty();
+    }));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0].customerRequest.summary.translateToEnglish, "Test print summary");
+    EXPECT_FALSE(vm.state().value().printingEnabled) << "the test print leaves the switch as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectCase{
             "FirstRefusedSecondSucceeds", {Attempt::Fail, Attempt::Succeed}, std::nullopt, 20ms + 30ms},
         ConnectCase{
-            "BothTimeOut", {Attempt::Hang, Attempt::Hang}, "Connecting to the robot server timed out", 0ms},
+            "BothTimeOut", {Attempt::Hang, Attempt::Hang}, "<connecting_to_robot_server_timed_out>", 0ms},
         ConnectCase{
             "BothRefused", {Attempt::Fail, Attempt::Fail}, "Connection refused by the robot server", 0ms}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -167,6 +167,24 @@ TEST_F(SettingsLifecycleTest, ResumeReadsTheLinkTheVpnAndTheNotificationPermissi
     EXPECT_TRUE(state().enableReceiveNotifications);
 }
 
+// Coming back from the background resumes the screen first; the host's VPN check reports after that.
+TEST_F(SettingsLifecycleTest, TheVpnWarningFollowsAReportThatComesAfterTheResume) {
+    auto& vm = create();
+    vm.onResume();
+    settle();
+    EXPECT_FALSE(state().showVpnWarning);
+
+    appState.vpnEnabled.setValue(true);
+    settle();
+    EXPECT_TRUE(state().showVpnWarning);
+
+    vm.onPause();
+    vm.onResume();
+    appState.vpnEnabled.setValue(false);
+    settle();
+    EXPECT_FALSE(state().showVpnWarning);
+}
+
 TEST_F(SettingsLifecycleTest, DestroyLeavesTheClientsListenersAndAllowsReconnecting) {
     create();
     reconnectAllowed = false;

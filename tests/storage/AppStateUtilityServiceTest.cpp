@@ -4,7 +4,6 @@
 #include "core/storage/RoomDB.h"
 #include "core/utility/IoPool.h"
 #include "core/utility/ManualClock.h"
-#include "core/utility/TextForm.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/RecordingLogSink.h"
@@ -60,8 +59,8 @@ TEST_F(AppStateUtilityServiceTest, DatabaseFailureIsLoggedOnceAndSwallowed) {
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, utility::LogLevel::ERROR);
-    EXPECT_EQ(lines[0].message, "Failed to add print task: " + utility::toText(task(5, 1)));
-    EXPECT_THAT(lines[0].message, ::testing::StartsWith("Failed to add print task: PrintTask(id=5, "));
+    // The task by its id and number; the guest's request stays out of the log.
+    EXPECT_EQ(lines[0].message, "Failed to add print task: PrintTask(id=5, requestNumber=1)");
     EXPECT_TRUE(lines[0].hasError);
 }
 

@@ -1,6 +1,7 @@
 #include "core/storage/RoomDB.h"
 
 #include "tests/fixtures/TempFolder.h"
+#include "tests/storage/StorageTestSupport.h"
 #include "tests/support/RecordingLogSink.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -9,8 +10,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 namespace tallyvane::storage {
 namespace {
@@ -114,6 +118,53 @@ TEST_F(RoomDBTest, DamagedFileIsReportedAndLeftAsItWas) {
                 ::testing::ElementsAre(::testing::AllOf(HasSubstr(file.string()), HasSubstr("is damaged"))));
     EXPECT_EQ(fileBytes(file), bytes);
 }
+
+// A healthy file the check cannot run on: SQLite has to make the write-ahead log beside it and cannot. Both
+// ways work as root too, where a folder without its write permission stops nothing by itself.
+enum class LogBlock { LogPathIsAFolder, ReadOnlyDataFolder };
+
+struct UncheckableCase {
+    const char* name;
+    LogBlock block;
+};
+
+void PrintTo(const UncheckableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RoomDBUncheckableTest : public RoomDBTest, public ::testing::WithParamInterface<UncheckableCase> {};
+
+TEST_P(RoomDBUncheckableTest, AFileTheCheckCannotRunOnIsReportedAsSuchNotAsDamaged) {
+    {
+        RoomDB db(file);
+        db.oldPrintTaskDAO().upsert(row(1, 1000, 1, "A", std::nullopt));
+    }
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "a clean close leaves no log behind";
+    const std::string bytes = fileBytes(file);
+    std::optional<testing::UnwritableFolder> unwritable;
+    if (GetParam().block == LogBlock::LogPathIsAFolder) {
+        ASSERT_TRUE(std::filesystem::create_directory(file.string() + "-wal"));
+    } else {
+        unwritable.emplace(folder.path());
+        if (!unwritable->usable()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+    }
+
+    ::tallyvane::testing::RecordingLogSink log;
+    RoomDB db(file);
+    const auto namesTheFileAndTheCause = ::testing::AllOf(
+        HasSubstr(file.string()), HasSubstr("could not be checked"), ::testing::Not(HasSubstr("damaged")));
+    EXPECT_THAT([&] { db.oldPrintTaskDAO().getAll("A", std::nullopt); },
+                ::testing::ThrowsMessage<DatabaseOpenError>(namesTheFileAndTheCause));
+    EXPECT_THAT(log.messages(utility::LogLevel::ERROR), ::testing::ElementsAre(namesTheFileAndTheCause));
+    unwritable.reset();
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RoomDBUncheckableTest,
+                         ::testing::Values(UncheckableCase{"LogPathIsAFolder", LogBlock::LogPathIsAFolder},
+                                           UncheckableCase{"ReadOnlyDataFolder",
+                                                           LogBlock::ReadOnlyDataFolder}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MigrationCase {
     const char* name;

@@ -13,7 +13,7 @@ ViewModelEntry aboutScreen() {
         auto& checker = root.updateChecker();
         auto update = std::make_shared<views::about::UpdateViewModel>(
             [&checker](std::stop_token stop) { return checker.isNewVersionAvailable(std::move(stop)); },
-            root.resources(), root.settings().io, root.settings().main);
+            root.resources(), root.buttonActions(), root.settings().io, root.settings().main);
         return std::make_shared<views::about::AboutViewModel>(config::getAppVersion(), std::move(update),
                                                               root.buttonActions(), config::AI_PHONE_LINK(),
                                                               root.settings().main);

@@ -13,11 +13,20 @@ namespace tallyvane::views::about {
 using utility::Awaitable;
 using utility::Log;
 
+namespace {
+
+// The app's page in the App Store: the store's web host, then the app's name and its numeric store id.
+constexpr const char* kAppStoreLink = "https://apps.apple.com/app/velmora.userapp/id1234567890";
+
+}  // namespace
+
 UpdateViewModel::UpdateViewModel(UpdateLookup lookup, const resources::IStringTable& strings,
-                                 utility::Executor io, utility::MainExecutor main)
+                                 platform::ButtonActions& buttonActions, utility::Executor io,
+                                 utility::MainExecutor main)
     : ViewModelWithState(std::move(main)),
       m_lookup(std::move(lookup)),
       m_strings(strings),
+      m_buttonActions(buttonActions),
       m_io(std::move(io)) {
     onCreate();
     viewModelScope().launch(check(false, m_alive));
@@ -42,6 +51,10 @@ void UpdateViewModel::onDismiss() {
         state.errorMsg.reset();
         state.showUpdateAvailableAlert = false;
     });
+}
+
+void UpdateViewModel::openAppPlayStore() {
+    m_buttonActions.openLink(kAppStoreLink);
 }
 
 Awaitable<void> UpdateViewModel::check(bool withAlerts, Alive alive) {

@@ -61,7 +61,7 @@ bool RecordingFetch::canLoadAudioRecording(const std::string& url, const http::H
     }
 }
 
-void RecordingFetch::downloadAudioFile(const std::string& url, const http::HttpHeaders& headers,
+bool RecordingFetch::downloadAudioFile(const std::string& url, const http::HttpHeaders& headers,
                                        const models::CustomerRequest& customerRequest,
                                        const std::function<void(std::string)>& toast,
                                        std::stop_token stop) const {
@@ -76,7 +76,7 @@ void RecordingFetch::downloadAudioFile(const std::string& url, const http::HttpH
             if (!response.reasonPhrase.empty()) status += " " + response.reasonPhrase;
             Log::e("Download failed with status: " + status);
             toast(failed);
-            return;
+            return false;
         }
         const std::optional<std::string> contentType = response.header("Content-Type");
         const std::string fileName = recordingFileName(m_appName, customerRequest.createdAt,
@@ -87,10 +87,11 @@ void RecordingFetch::downloadAudioFile(const std::string& url, const http::HttpH
         if (!saved) {
             Log::e("Failed to save file");
             toast(failed);
-            return;
+            return false;
         }
         Log::i("File downloaded and saved successfully to: " + *saved);
         toast(m_strings.getString(strings::download_success_with_filename, {fileName}));
+        return true;
     } catch (...) {
         Log::e("Error downloading file: " + messageOf(std::current_exception()));
         try {
@@ -99,6 +100,7 @@ void RecordingFetch::downloadAudioFile(const std::string& url, const http::HttpH
             Log::e("The download's failure could not be shown", std::current_exception());
         }
     }
+    return false;
 }
 
 std::optional<std::filesystem::path> RecordingFetch::fetchForPlayback(const std::string& url,

@@ -39,8 +39,8 @@ public:
                                std::stop_token stop = {}) const;
 
     // Downloads the recording and saves it under its generated name; hands `toast` the texts to show
-    // (starting, then saved or failed). Never throws.
-    void downloadAudioFile(const std::string& url, const http::HttpHeaders& headers,
+    // (starting, then saved or failed). True when it was saved; never throws.
+    bool downloadAudioFile(const std::string& url, const http::HttpHeaders& headers,
                            const models::CustomerRequest& customerRequest,
                            const std::function<void(std::string)>& toast, std::stop_token stop = {}) const;
 

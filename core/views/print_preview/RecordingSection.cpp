@@ -63,6 +63,8 @@ struct RecordingSection::Core {
     utility::ObservableValue<RecordingSectionState> state{RecordingSectionState{}};
     mutable utility::EventStream<std::string> toasts;
     std::stop_source downloadStop;
+    // Main executor only.
+    std::function<void()> onUnseenFailure;
 
     std::mutex mutex;
     bool closed = false;
@@ -105,8 +107,8 @@ Awaitable<void> runDownload(std::shared_ptr<Core> core, utility::Executor main, 
                             http::HttpHeaders headers, models::CustomerRequest customerRequest) {
     auto onIo = utility::runOn(core->io,
                                [core, main, url, headers, customerRequest,
-                                stop = core->downloadStop.get_token()]() -> Awaitable<void> {
-                                   core->fetch.downloadAudioFile(
+                                stop = core->downloadStop.get_token()]() -> Awaitable<bool> {
+                                   co_return core->fetch.downloadAudioFile(
                                        url, headers, customerRequest,
                                        [core, main](std::string text) {
                                            // Offered without waiting for the download: a text nobody collects
@@ -115,10 +117,10 @@ Awaitable<void> runDownload(std::shared_ptr<Core> core, utility::Executor main, 
                                                                    utility::asio::detached);
                                        },
                                        stop);
-                                   co_return;
                                });
+    bool saved = false;
     try {
-        co_await std::move(onIo);
+        saved = co_await std::move(onIo);
     } catch (...) {
         if (utility::isCancellation(std::current_exception())) throw;
         utility::Log::e("The download ended with a failure", std::current_exception());
@@ -128,6 +130,9 @@ Awaitable<void> runDownload(std::shared_ptr<Core> core, utility::Executor main, 
         next.downloading = false;
         return next;
     });
+    // The failure's text went out before the download's end came back here, so a collector missing now
+    // was missing for it too: the dialog was hidden, and staff would never learn the recording is not saved.
+    if (!saved && core->toasts.subscriptionCount() == 0 && core->onUnseenFailure) core->onUnseenFailure();
 }
 
 }  // namespace
@@ -162,6 +167,10 @@ void RecordingSection::setRecording(std::optional<std::string> url, http::HttpHe
         return next;
     });
     if (m_url) m_scope.launch(probe(m_core, generation, *m_url, m_headers));
+}
+
+void RecordingSection::setUnseenFailureHandler(std::function<void()> onUnseenFailure) {
+    m_core->onUnseenFailure = std::move(onUnseenFailure);
 }
 
 void RecordingSection::download(const models::CustomerRequest& customerRequest) {

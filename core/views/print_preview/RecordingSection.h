@@ -1,8 +1,9 @@
 #pragma once
 // The recording section of a print preview: whether the recording can be reached, the player's private
 // copy of it, and its download with the toasts it shows. One download at a time; hiding the dialog keeps a
-// running download, destroying the section ends it. The player's copies are deleted when the recording
-// changes and when the section goes. Call on the main executor.
+// running download, destroying the section ends it. A download that fails while nobody takes the section's
+// toasts (its dialog hidden) is handed to the failure handler, so the screen can say so. The player's copies
+// are deleted when the recording changes and when the section goes. Call on the main executor.
 
 #include "core/http/Http.h"
 #include "core/models/CustomerRequest.h"
@@ -14,6 +15,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ public:
     // Downloads the shown recording, named after the request's creation time; nothing while a download runs
     // or without a recording.
     void download(const models::CustomerRequest& customerRequest);
+    // Called on the main executor when a download failed and no one took the section's toasts to see it.
+    void setUnseenFailureHandler(std::function<void()> onUnseenFailure);
 
 private:
     struct Core;

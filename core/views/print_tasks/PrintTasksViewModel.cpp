@@ -273,7 +273,9 @@ struct PrintTasksViewModel::Core {
             co_await std::move(showing);
             co_return;
         }
-        // Refused: the printer went away meanwhile, or the queue already holds the task.
+        // Refused: the printer went away meanwhile, or the queue already holds the task. This mends the
+        // documented behaviour, which shows the success toast whatever the queue answers: a refusal is not a
+        // success, and that toast would tell staff a receipt is on its way when none is.
         const std::string reason =
             appState.printerConnectionStatus.value() != PrinterConnectionStatus::CONNECTED
                 ? std::string(kPrinterNotConnected)
@@ -415,7 +417,19 @@ std::optional<models::RecordingRequest> PrintTasksViewModel::recordingRequest() 
 }
 
 std::unique_ptr<print_preview::RecordingSection> PrintTasksViewModel::makeRecordingSection() const {
-    return m_core->options.recordingSection ? m_core->options.recordingSection() : nullptr;
+    if (!m_core->options.recordingSection) return nullptr;
+    std::unique_ptr<print_preview::RecordingSection> section = m_core->options.recordingSection();
+    // A download that fails after its dialog was closed is told on this screen, as an error.
+    section->setUnseenFailureHandler([weak = std::weak_ptr<Core>(m_core)] {
+        auto core = weak.lock();
+        if (!core) return;
+        core->lifetimeScope.launch([core]() -> Awaitable<void> {
+            auto showing =
+                core->emitText(core->errorToasts, core->strings.getString(models::keys::download_failed));
+            co_await std::move(showing);
+        });
+    });
+    return section;
 }
 
 void PrintTasksViewModel::onDestroy() {
@@ -521,14 +535,14 @@ void PrintTasksViewModel::setRecordingUrl(const PrintTask& printTask) {
             s.hasRecording = false;
         });
     };
-    Log::i("setRecordingUrl for printTask: " + utility::toText(printTask));
+    Log::i("setRecordingUrl for printTask: " + models::logText(printTask));
     const std::optional<models::TwAuth> auth = core.appState.twAuth();
     if (!auth) {
         Log::w("No recording auth available, cannot set recording URL");
         clear();
         return;
     }
-    Log::i("printTask: " + utility::toText(printTask));
+    Log::i("printTask: " + models::logText(printTask));
     std::optional<models::RecordingRequest> request =
         models::makeRecordingRequest(printTask.customerRequest, auth, core.options.recordingApiBase);
     if (!request) {

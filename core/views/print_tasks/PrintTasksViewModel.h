@@ -78,7 +78,8 @@ public:
     // the task has none.
     std::optional<models::RecordingRequest> recordingRequest() const;
     // A new recording section for the preview, which owns it while its dialog stays on the screen; null when
-    // previews offer no recording.
+    // previews offer no recording. A download of it that fails while its dialog is hidden is shown as an
+    // error toast of this screen.
     std::unique_ptr<print_preview::RecordingSection> makeRecordingSection() const;
 
     void onDestroy() override;

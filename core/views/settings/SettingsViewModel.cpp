@@ -170,9 +170,9 @@ struct SettingsViewModel::Core {
             auto attempts = utility::retry(
                 2, options.retryDelay.count(),
                 [this, &config] {
-                    return utility::withTimeout(services.multiRobotComsClient.connectToServer(config),
-                                                options.connectTimeout, clock,
-                                                "Connecting to the robot server timed out");
+                    return utility::withTimeout(
+                        services.multiRobotComsClient.connectToServer(config), options.connectTimeout, clock,
+                        services.strings.getString(models::keys::connecting_to_robot_server_timed_out));
                 },
                 clock);
             co_await std::move(attempts);
@@ -349,6 +349,12 @@ SettingsViewModel::SettingsViewModel(Services services, utility::MainExecutor ma
         });
     m_core->services.multiRobotComsClient.addClientConnectionStatusListener(m_statusListener);
     m_core->services.multiRobotComsClient.addClientErrorListener(m_errorListener);
+    // The host checks the VPN as its window comes back, which may be after this screen resumed: the warning
+    // follows every report, not only the one that stood at the resume.
+    m_vpnSubscription =
+        m_core->services.appState.vpnEnabled.subscribe(main, [core = m_core](const bool& vpn) {
+            core->updateState([vpn](SettingsState& s) { s.showVpnWarning = vpn; });
+        });
     refreshConnectionConfigs();
 }
 
@@ -357,6 +363,7 @@ SettingsViewModel::~SettingsViewModel() {
 }
 
 void SettingsViewModel::removeListeners() {
+    m_vpnSubscription.cancel();
     m_core->services.multiRobotComsClient.removeClientConnectionStatusListener(m_statusListener);
     m_core->services.multiRobotComsClient.removeClientErrorListener(m_errorListener);
 }

@@ -89,7 +89,7 @@ public:
     const utility::EventStream<bool>& requestedNotificationPermission() const;
 
     // Refreshes the saved connections, the link status and the VPN warning; the notification switch follows
-    // once the platform has answered.
+    // once the platform has answered. The VPN warning also follows every later VPN report.
     void onResume() override;
     // Leaves the client's listeners and lets the root view model reconnect again; a running connection flow
     // goes on to its end.
@@ -148,6 +148,7 @@ private:
     std::shared_ptr<Core> m_core;
     robotlink::IMultiRobotComsClient::ConnectionStatusListener m_statusListener;
     robotlink::IMultiRobotComsClient::ClientErrorListener m_errorListener;
+    utility::ObservableValue<bool>::Subscription m_vpnSubscription;
     // Held by the listeners: a call they queued before the view model went away must leave it alone.
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
