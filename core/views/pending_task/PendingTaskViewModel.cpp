@@ -169,7 +169,7 @@ PendingTaskDetail PendingTaskViewModel::detailOf(const PendingTaskState& state) 
     detail.successText = utility::getValueOrNull(state.successAlertMsg);
     for (TranslationMode mode :
          {TranslationMode::STAFF, TranslationMode::ENGLISH, TranslationMode::TRANSLATED})
-        detail.translationModeLabels.push_back(getLabel(mode, m_strings));
+        detail.translationModeLabels.push_back(getLabel(mode));
     detail.translationDisabledBy = m_translationDisabledBy;
     return detail;
 }
@@ -184,7 +184,8 @@ void PendingTaskViewModel::resolveSpecialAction(const models::PendingTask& task)
         case PendingTaskType::OrderTakeoutRequest:
         case PendingTaskType::PickUpRequest:
             m_taskActionIntent = ActionIntent::DELIVER;
-            title = m_strings.getString(resources::Res::string::deliver_to_entrance);
+            // The same words in every locale.
+            title = "Deliver to entrance";
             break;
         default:
             break;
