@@ -186,10 +186,7 @@ const ReplyCase kReplies[] = {
      },
      false,
      [](const auto&) { return std::string("<server_returned_failed_response_type_with_no_message>"); }},
-    {"NoReply", std::nullopt, false,
-     [](const std::optional<ZorvClientMessage>& asked) {
-         return "No reply from the robot server to request " + (asked ? asked->id : std::string("?"));
-     }},
+    {"NoReply", std::nullopt, false, [](const auto&) { return std::string("<no_reply_from_robot_server>"); }},
     {"LinkDown", std::nullopt, true,
      [](const auto&) { return std::string("Client is not connected to server"); }},
 };

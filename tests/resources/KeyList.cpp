@@ -215,6 +215,7 @@ const std::vector<KeyListEntry>& appStringKeys() {
         {&Res::string::no_pending_tasks_to_do, "no_pending_tasks_to_do"},
         {&Res::string::no_print_tasks, "no_print_tasks"},
         {&Res::string::no_recording_available, "no_recording_available"},
+        {&Res::string::no_reply_from_robot_server, "no_reply_from_robot_server"},
         {&Res::string::no_robot_tasks_to_do, "no_robot_tasks_to_do"},
         {&Res::string::no_robots_found, "no_robots_found"},
         {&Res::string::no_routes_found, "no_routes_found"},
