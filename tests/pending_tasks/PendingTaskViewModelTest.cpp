@@ -273,6 +273,40 @@ INSTANTIATE_TEST_SUITE_P(Actions, PendingTaskSecondSendTest,
                              return std::string(info.param == Action::Repeat ? "Repeat" : "FollowUp");
                          });
 
+// The screen that ran a robot action has left: the send ends without a word to the staff, and the request
+// stays listed, as the server may have sent the robot already.
+class PendingTaskCancelledSendTest : public PendingTaskViewModelTest,
+                                     public ::testing::WithParamInterface<Action> {};
+
+TEST_P(PendingTaskCancelledSendTest, ACancelledSendShowsNoError) {
+    connect();
+    create("p-1", {guestRequest("p-1", PendingTaskType::OrderTakeoutRequest, guest(),
+                                currentTaskOf(ActionIntent::DELIVER))});
+    prepareFollowUp();
+    utility::CoroutineScope screen(main.get_executor(), "screen");
+    screen.launch(GetParam() == Action::Repeat ? viewModel->onRepeatAction()
+                                               : viewModel->onConfirmSpecialAction());
+    ASSERT_TRUE(settleUntil([&] { return received(ZorvClientMessageType::RunRobotAction).size() == 1; }));
+
+    screen.cancel();
+    ASSERT_TRUE(
+        settleUntil([&] { return !state().processingRepeatAction && !state().processingSpecialAction; }));
+    EXPECT_EQ(state().errorAlert, std::nullopt);
+    EXPECT_EQ(state().successAlertMsg, std::nullopt);
+    EXPECT_TRUE(inAppState("p-1"));
+    // The guard is down again: the staff may send the action anew.
+    acceptRobotActionsWith("Robot 9");
+    EXPECT_EQ(
+        run(GetParam() == Action::Repeat ? viewModel->onRepeatAction() : viewModel->onConfirmSpecialAction()),
+        "");
+    EXPECT_EQ(received(ZorvClientMessageType::RunRobotAction).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PendingTaskCancelledSendTest,
+                         ::testing::Values(Action::Repeat, Action::FollowUp), [](const auto& info) {
+                             return std::string(info.param == Action::Repeat ? "Repeat" : "FollowUp");
+                         });
+
 // ---- The request on the screen ----
 
 TEST_F(PendingTaskViewModelTest, UnknownIdKeepsTheSampleAndTheFirstTickAfterResumeLeaves) {

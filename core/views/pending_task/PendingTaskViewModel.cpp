@@ -357,7 +357,7 @@ Awaitable<void> PendingTaskViewModel::deletePendingTask(Alive alive) {
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    if (!alive.expired()) {
+    if (!alive.expired() && !utility::isCancellation(failure)) {
         const std::string text = utility::readableMessage(failure);
         Log::e(text, failure);
         dismissAlerts();
@@ -369,6 +369,8 @@ Awaitable<void> PendingTaskViewModel::deletePendingTask(Alive alive) {
 // ---- Robot actions ----
 
 std::exception_ptr PendingTaskViewModel::recordFailure(std::exception_ptr failure) {
+    // The screen left while the send was under way: nothing went wrong that the staff must read.
+    if (utility::isCancellation(failure)) return failure;
     const std::string text = utility::readableMessage(failure);
     Log::e(text, failure);
     change([&text](PendingTaskState& next) { next.errorAlert = text; });
