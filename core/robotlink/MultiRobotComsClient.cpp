@@ -481,7 +481,10 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         for (;;) {
             if (auto reply = slot->take()) co_return std::move(*reply);
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
-            if (clock.now() >= deadline) throw RequestTimeoutException(requestId);
+            // The staff read the text; the request's id reaches only the log, with the failed message.
+            if (clock.now() >= deadline)
+                throw RequestTimeoutException(
+                    requestId, strings.getString(resources::Res::string::no_reply_from_robot_server));
             auto ringing = slot->waitForRing(UseAwaitable{});
             co_await std::move(ringing);
         }

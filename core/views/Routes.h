@@ -71,6 +71,7 @@ BOOST_DESCRIBE_STRUCT(AboutView, (), ())
 struct PendingTaskView {
     static constexpr std::string_view kSerialName =
         "com.velmora.userapp.views.home.pendingTasks.pendingTask.PendingTaskView";
+    static constexpr std::array<std::string_view, 1> kRequiredFields{"pendingTaskId"};
     std::string pendingTaskId;
     bool operator==(const PendingTaskView&) const = default;
 };

@@ -331,5 +331,158 @@ TEST_F(CustomerNameTest, ALongerStoredNameIsShownCutAndReportedOnlyOnAnEdit) {
     EXPECT_EQ(render.root()->property("reports").toInt(), 0);
 }
 
+// ---- The location and the items ----
+
+// A delivery as the card is given it.
+QVariantMap deliveryOf(const QString& location, const QString& items) {
+    return {{"items", QVariantMap{{"translateForCustomer", items},
+                                  {"translateForStaff", items},
+                                  {"translateToEnglish", items}}},
+            {"trayIndex", 3},
+            {"deliveryLocation", QVariantMap{{"name", location}, {"type", "FRONT"}, {"buttons", "b"}}},
+            {"customerName", "Ann"}};
+}
+
+// One card at position 2 with the quick items "Spoon" and "Fork"; the last report is the root's `reported`
+// ([position, changed copy]).
+class DeliveryCardTest : public ::testing::Test {
+protected:
+    ::testing::AssertionResult load(const QVariantMap& delivery) {
+        return render.loadText(R"qml(
+            import QtQuick
+            import Tallyvane
+            Item {
+                id: page
+                required property var given
+                property var reported: []
+                DeliveryComposable {
+                    width: 600
+                    x: 20
+                    index: 2
+                    delivery: page.given
+                    quickItems: ["Spoon", "Fork"]
+                    onDeliveryChange: (position, changed) => page.reported = [position, changed]
+                }
+            })qml",
+                               {{"given", delivery}});
+    }
+    void tap(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(&render.window(), Qt::LeftButton, {},
+                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    }
+    // The copy reported at position 2.
+    QVariantMap reported() {
+        EXPECT_TRUE(fixtures::RenderCheck::processUntil(
+            [&] { return !render.root()->property("reported").toList().isEmpty(); }));
+        const QVariantList last = render.root()->property("reported").toList();
+        if (last.size() != 2) return {};
+        EXPECT_EQ(last[0].toInt(), 2);
+        return last[1].toMap();
+    }
+
+    QGuiApplication& app = ui::guiApp();
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    ui::AppShell shell{navigator, resources};
+    fixtures::RenderCheck render{{800, 600}};
+};
+
+struct LocationCase {
+    const char* name;
+    QString location;
+    bool chosen;
+};
+void PrintTo(const LocationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DeliveryLocationTest : public DeliveryCardTest, public ::testing::WithParamInterface<LocationCase> {};
+
+// A blank name is no location: the button asks for one and offers nothing to clear.
+TEST_P(DeliveryLocationTest, TheClearIconShowsOnlyBesideAChosenLocation) {
+    ASSERT_TRUE(load(deliveryOf(GetParam().location, "Tea")));
+    QQuickItem* clear = render.find("clearButton");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->isVisible(), GetParam().chosen);
+    EXPECT_EQ(render.showsText("Select delivery location"), !GetParam().chosen);
+    if (GetParam().chosen) {
+        EXPECT_TRUE(render.showsText(GetParam().location));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, DeliveryLocationTest,
+                         ::testing::Values(LocationCase{"Chosen", "Bar", true},
+                                           LocationCase{"Empty", "", false},
+                                           LocationCase{"WhiteSpace", QString::fromUtf8(" \u00a0"), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeliveryCardTest, TheClearIconReportsThePlaceholderLocationAtOnceAndKeepsTheRest) {
+    ASSERT_TRUE(load(deliveryOf("Bar", "Tea")));
+    tap(render.find("clearButton"));
+    const QVariantMap changed = reported();
+    EXPECT_EQ(changed["deliveryLocation"].toMap(),
+              (QVariantMap{{"name", ""}, {"type", "OTHER"}, {"buttons", ""}}));
+    EXPECT_EQ(changed["items"].toMap()["translateForStaff"].toString(), "Tea");
+    EXPECT_EQ(changed["customerName"].toString(), "Ann");
+    EXPECT_EQ(changed["trayIndex"].toInt(), 3);
+    EXPECT_FALSE(render.showsText("Are you sure you want to delete Bar?")) << "no confirmation first";
+}
+
+// However the new items text comes, typed or from a quick item, all three of its forms are that text and the
+// rest of the delivery is as it was given.
+class DeliveryItemsTest;
+struct ItemsCase {
+    const char* name;
+    std::function<void(DeliveryItemsTest&)> enter;
+    QString items;
+};
+void PrintTo(const ItemsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DeliveryItemsTest : public DeliveryCardTest, public ::testing::WithParamInterface<ItemsCase> {
+public:
+    void type(const QString& text) {
+        QQuickItem* field = render.find("inputField");
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        field->setProperty("cursorPosition", field->property("length"));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&render.window(), &press);
+    }
+    // The quick item "Spoon": a delegate of the row's list, reached through the item tree.
+    void tapQuickItem() {
+        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == "quickItem" && item->property("text").toString() == "Spoon")
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = walk(child)) return found;
+            return nullptr;
+        };
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return walk(render.root()) != nullptr; }));
+        tap(walk(render.root()));
+    }
+};
+
+TEST_P(DeliveryItemsTest, AnEditReportsTheNewTextInAllThreeForms) {
+    ASSERT_TRUE(load(deliveryOf("Bar", "Tea")));
+    GetParam().enter(*this);
+    const QVariantMap changed = reported();
+    const QVariantMap items = changed["items"].toMap();
+    EXPECT_EQ(items["translateForCustomer"].toString(), GetParam().items);
+    EXPECT_EQ(items["translateForStaff"].toString(), GetParam().items);
+    EXPECT_EQ(items["translateToEnglish"].toString(), GetParam().items);
+    EXPECT_EQ(changed["customerName"].toString(), "Ann");
+    EXPECT_EQ(changed["deliveryLocation"].toMap()["name"].toString(), "Bar");
+    EXPECT_EQ(changed["trayIndex"].toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DeliveryItemsTest,
+    ::testing::Values(ItemsCase{"Typed", [](DeliveryItemsTest& t) { t.type("s"); }, "Teas"},
+                      ItemsCase{"QuickItem", [](DeliveryItemsTest& t) { t.tapQuickItem(); }, "Tea, Spoon"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tallyvane::views::create_pickup::testing

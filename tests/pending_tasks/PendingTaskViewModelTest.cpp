@@ -186,10 +186,7 @@ const ReplyCase kReplies[] = {
      },
      false,
      [](const auto&) { return std::string("<server_returned_failed_response_type_with_no_message>"); }},
-    {"NoReply", std::nullopt, false,
-     [](const std::optional<ZorvClientMessage>& asked) {
-         return "No reply from the robot server to request " + (asked ? asked->id : std::string("?"));
-     }},
+    {"NoReply", std::nullopt, false, [](const auto&) { return std::string("<no_reply_from_robot_server>"); }},
     {"LinkDown", std::nullopt, true,
      [](const auto&) { return std::string("Client is not connected to server"); }},
 };
@@ -272,6 +269,40 @@ TEST_P(PendingTaskSecondSendTest, SecondCallDuringASendSendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, PendingTaskSecondSendTest,
+                         ::testing::Values(Action::Repeat, Action::FollowUp), [](const auto& info) {
+                             return std::string(info.param == Action::Repeat ? "Repeat" : "FollowUp");
+                         });
+
+// The screen that ran a robot action has left: the send ends without a word to the staff, and the request
+// stays listed, as the server may have sent the robot already.
+class PendingTaskCancelledSendTest : public PendingTaskViewModelTest,
+                                     public ::testing::WithParamInterface<Action> {};
+
+TEST_P(PendingTaskCancelledSendTest, ACancelledSendShowsNoError) {
+    connect();
+    create("p-1", {guestRequest("p-1", PendingTaskType::OrderTakeoutRequest, guest(),
+                                currentTaskOf(ActionIntent::DELIVER))});
+    prepareFollowUp();
+    utility::CoroutineScope screen(main.get_executor(), "screen");
+    screen.launch(GetParam() == Action::Repeat ? viewModel->onRepeatAction()
+                                               : viewModel->onConfirmSpecialAction());
+    ASSERT_TRUE(settleUntil([&] { return received(ZorvClientMessageType::RunRobotAction).size() == 1; }));
+
+    screen.cancel();
+    ASSERT_TRUE(
+        settleUntil([&] { return !state().processingRepeatAction && !state().processingSpecialAction; }));
+    EXPECT_EQ(state().errorAlert, std::nullopt);
+    EXPECT_EQ(state().successAlertMsg, std::nullopt);
+    EXPECT_TRUE(inAppState("p-1"));
+    // The guard is down again: the staff may send the action anew.
+    acceptRobotActionsWith("Robot 9");
+    EXPECT_EQ(
+        run(GetParam() == Action::Repeat ? viewModel->onRepeatAction() : viewModel->onConfirmSpecialAction()),
+        "");
+    EXPECT_EQ(received(ZorvClientMessageType::RunRobotAction).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PendingTaskCancelledSendTest,
                          ::testing::Values(Action::Repeat, Action::FollowUp), [](const auto& info) {
                              return std::string(info.param == Action::Repeat ? "Repeat" : "FollowUp");
                          });
@@ -380,14 +411,13 @@ INSTANTIATE_TEST_SUITE_P(
             "pendingTask.type: DineInRequest, taskActionIntent: CALL_CUSTOMER, specialActionTitle: "
             "<go_to_entrance_to_seat_customer>",
             true, false},
-        SpecialActionCase{
-            "OrderTakeout", PendingTaskType::OrderTakeoutRequest, "<deliver_to_entrance>",
-            "pendingTask.type: OrderTakeoutRequest, taskActionIntent: DELIVER, specialActionTitle: "
-            "<deliver_to_entrance>",
-            false, true},
-        SpecialActionCase{"PickUp", PendingTaskType::PickUpRequest, "<deliver_to_entrance>",
+        SpecialActionCase{"OrderTakeout", PendingTaskType::OrderTakeoutRequest, "Deliver to entrance",
+                          "pendingTask.type: OrderTakeoutRequest, taskActionIntent: DELIVER, "
+                          "specialActionTitle: Deliver to entrance",
+                          false, true},
+        SpecialActionCase{"PickUp", PendingTaskType::PickUpRequest, "Deliver to entrance",
                           "pendingTask.type: PickUpRequest, taskActionIntent: DELIVER, specialActionTitle: "
-                          "<deliver_to_entrance>",
+                          "Deliver to entrance",
                           false, true},
         SpecialActionCase{
             "Generic", PendingTaskType::GenericRequest, std::nullopt,
@@ -508,7 +538,7 @@ TEST_F(PendingTaskViewModelTest, FoundRequestIsShownWithItsDetail) {
     EXPECT_FALSE(d.showSpecialAction);
     EXPECT_TRUE(d.showTakeAction);
     EXPECT_TRUE(d.takeOtherAction);
-    EXPECT_THAT(d.translationModeLabels, ElementsAre("<staff>", "English", "<translated>"));
+    EXPECT_THAT(d.translationModeLabels, ElementsAre("Staff", "English", "Translated"));
 
     viewModel->onTranslationMode(TranslationMode::ENGLISH);
     EXPECT_EQ(state().translationMode, TranslationMode::ENGLISH);
@@ -531,34 +561,24 @@ TEST(PendingTaskStateTest, DefaultStateHoldsTheSampleRequest) {
     EXPECT_EQ(s.staffTranslatedOrderableItemsText, std::nullopt);
 }
 
-// The fixed labels are texts of the string tables, so they follow the locale; "English" is the language's
-// own name in every locale.
-struct LocaleCase {
-    const char* name;
-    const char* locale;
-    std::vector<std::string> labels;
-    const char* deliverToEntrance;
-};
-
+// The segment labels and the delivery follow-up's title read the same in every locale; "English" is the
+// language's own name.
 class PendingTaskLocaleTest : public PendingTaskViewModelTest,
-                              public ::testing::WithParamInterface<LocaleCase> {};
+                              public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(PendingTaskLocaleTest, FixedLabelsFollowTheLocale) {
-    const resources::Resources table{resources::locateResourceRoot(), GetParam().locale};
+TEST_P(PendingTaskLocaleTest, FixedLabelsAreTheSameInEveryLocale) {
+    const resources::Resources table{resources::locateResourceRoot(), GetParam()};
     strings = &table;
     create("p-1", {guestRequest("p-1", PendingTaskType::PickUpRequest)});
-    EXPECT_EQ(state().detail.translationModeLabels, GetParam().labels);
-    EXPECT_EQ(state().specialActionTitle, GetParam().deliverToEntrance);
+    EXPECT_THAT(state().detail.translationModeLabels, ElementsAre("Staff", "English", "Translated"));
+    EXPECT_EQ(state().specialActionTitle, "Deliver to entrance");
+    EXPECT_EQ(state().detail.confirmActionText, "Deliver to entrance");
     viewModel.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, PendingTaskLocaleTest,
-    ::testing::Values(
-        LocaleCase{"Default", "en_US.UTF-8", {"Staff", "English", "Translated"}, "Deliver to entrance"},
-        LocaleCase{"Spanish", "es_ES.UTF-8", {"Personal", "English", "Traducido"}, "Entregar en la entrada"},
-        LocaleCase{"Chinese", "zh_CN.UTF-8", {"员工", "English", "已翻译"}, "送到入口"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, PendingTaskLocaleTest,
+                         ::testing::Values("en_US.UTF-8", "es_ES.UTF-8", "zh_CN.UTF-8"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 2); });
 
 }  // namespace
 }  // namespace tallyvane::pending_tasks::testing

@@ -9,14 +9,17 @@
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/shell/AppShell.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -89,6 +92,22 @@ protected:
                                            .translateForStaff = "Para llevar",
                                            .translateToEnglish = "Takeout"};
         return {water, takeout};
+    }
+    // Robot actions wait for the test to answer them (answerHeldAction), as a busy server's would.
+    void holdRobotActions() {
+        std::lock_guard lock(m_serverMutex);
+        m_holdActions = true;
+    }
+    // The server accepts the last robot action it was sent, now.
+    void answerHeldAction() {
+        const auto sent = receivedOf(ZorvClientMessageType::RunRobotAction);
+        ASSERT_FALSE(sent.empty());
+        std::string reply;
+        {
+            std::lock_guard lock(m_serverMutex);
+            reply = accept(sent.back());
+        }
+        m_server.sendText(reply);
     }
     // The server forgets a request, as when another device dealt with it.
     void serverDrops(const std::string& id) {
@@ -177,6 +196,19 @@ protected:
                           card->mapToScene({24, card->height() / 2}).toPoint());
     }
 
+    // Opens the takeout request, confirms its delivery to the entrance and waits until the server has it;
+    // hands back the detail's view model.
+    std::shared_ptr<ViewModel> confirmTheTakeoutsFollowUp() {
+        tapCard(card(kTakeout));
+        EXPECT_TRUE(ui::processUntil([&] { return onTop(views::PendingTaskView{"p-2"}) && settled(); }));
+        auto detail = std::dynamic_pointer_cast<ViewModel>(navigator->currentBackStackEntry()->viewModel);
+        tap(waitFor([&] { return shown("specialActionButton"); }));
+        tap(waitFor([&] { return dialogConfirm("Deliver to entrance"); }));
+        EXPECT_TRUE(
+            ui::processUntil([&] { return receivedOf(ZorvClientMessageType::RunRobotAction).size() == 1; }));
+        return detail;
+    }
+
     bool onTop(const views::Route& route) const {
         const auto top = navigator->currentBackStackEntry();
         return top && top->route == route;
@@ -208,24 +240,29 @@ private:
                 }
                 return {};
             case ZorvClientMessageType::RunRobotAction:
-                // The follow-up settles the request it was sent for.
-                if (asked.runRobotActionRequest && asked.runRobotActionRequest->pendingTaskId) {
-                    const std::string id = *asked.runRobotActionRequest->pendingTaskId;
-                    std::erase_if(m_serverTasks, [&id](const models::PendingTask& t) { return t.id == id; });
-                }
-                return {
-                    ZorvServerMessage{.id = asked.id,
-                                      .type = ZorvServerMessageType::RunRobotActionResponse,
-                                      .runRobotActionResponse =
-                                          robotlink::RunRobotActionResponse{{.id = "r-9", .name = "Robo"}}}
-                        .toJson()};
+                if (m_holdActions) return {};
+                return {accept(asked)};
             default:
                 return {};
         }
     }
 
+    // Robot "Robo" takes the task, which settles the request it was sent for. Under the server's lock.
+    std::string accept(const ZorvClientMessage& asked) {
+        if (asked.runRobotActionRequest && asked.runRobotActionRequest->pendingTaskId) {
+            const std::string id = *asked.runRobotActionRequest->pendingTaskId;
+            std::erase_if(m_serverTasks, [&id](const models::PendingTask& t) { return t.id == id; });
+        }
+        return ZorvServerMessage{
+            .id = asked.id,
+            .type = ZorvServerMessageType::RunRobotActionResponse,
+            .runRobotActionResponse = robotlink::RunRobotActionResponse{{.id = "r-9", .name = "Robo"}}}
+            .toJson();
+    }
+
     std::mutex m_serverMutex;
     std::vector<models::PendingTask> m_serverTasks;
+    bool m_holdActions = false;
 };
 
 // The window, its page stack and tab bar are plain items, like the list's first frame: the templates, the
@@ -289,6 +326,74 @@ TEST_F(RequestScreensEndToEndTest, AConfirmedFollowUpShowsItsSuccessAndFinishRet
     ASSERT_TRUE(ui::processUntil([&] { return onTop(views::PendingTasksView{}) && settled(); }));
     EXPECT_EQ(navigator->backStack().value().size(), 1U);
     EXPECT_TRUE(ui::processUntil([&] { return shownCards() == std::vector<QString>{kWater}; }));
+}
+
+// Hiding or minimising the window pauses the page's polling, never the staff's action under way: the
+// follow-up goes on and shows which robot took it.
+struct WindowLeaveCase {
+    const char* name;
+    std::function<void(QWindow&)> leave;
+};
+void PrintTo(const WindowLeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RequestScreensPausedWindowTest : public RequestScreensEndToEndTest,
+                                       public ::testing::WithParamInterface<WindowLeaveCase> {};
+
+TEST_P(RequestScreensPausedWindowTest, AFollowUpUnderWayFinishesAndShowsItsRobot) {
+    serverHolds(twoRequests());
+    holdRobotActions();
+    ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));
+    const std::shared_ptr<ViewModel> detail = confirmTheTakeoutsFollowUp();
+    ASSERT_NE(detail, nullptr);
+    const std::uint64_t entry = navigator->currentBackStackEntry()->id;
+
+    GetParam().leave(window());
+    ASSERT_TRUE(ui::processUntil([&] { return !navigator->isResumed(entry); })) << "the window did not pause";
+    // Whatever the pause sets going has run before the answer comes.
+    for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    answerHeldAction();
+    ASSERT_TRUE(ui::processUntil([&] {
+        const State state = detail->state().value();
+        return state.successAlertMsg || state.errorAlert;
+    }));
+    EXPECT_EQ(detail->state().value().errorAlert, std::nullopt);
+    EXPECT_EQ(detail->state().value().successAlertMsg, "Task accepted by Robo");
+
+    window().show();
+    EXPECT_NE(waitFor([&] { return dialogConfirm("Task accepted by Robo"); }), nullptr);
+    EXPECT_TRUE(onTop(views::PendingTaskView{"p-2"}));
+    EXPECT_EQ(receivedOf(ZorvClientMessageType::RunRobotAction).size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RequestScreensPausedWindowTest,
+                         ::testing::Values(WindowLeaveCase{"Hidden", [](QWindow& w) { w.hide(); }},
+                                           WindowLeaveCase{"Minimised",
+                                                           [](QWindow& w) { w.showMinimized(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving the page ends the follow-up it was sending; the ending is no failure, so no error shows, not even
+// on the page as it slides away.
+TEST_F(RequestScreensEndToEndTest, LeavingTheDetailDuringAFollowUpEndsItWithoutAnError) {
+    serverHolds(twoRequests());
+    holdRobotActions();
+    ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));
+    const std::shared_ptr<ViewModel> detail = confirmTheTakeoutsFollowUp();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->state().value().processingSpecialAction);
+    std::vector<std::string> errors;
+    auto watching = detail->state().subscribe(ui::guiExecutor(), [&errors](const State& state) {
+        if (state.errorAlert) errors.push_back(*state.errorAlert);
+    });
+
+    navNow += 1s;
+    ASSERT_TRUE(navigator->tryPopBackStack(true));
+    ASSERT_TRUE(ui::processUntil([&] { return !detail->state().value().processingSpecialAction; }));
+    ASSERT_TRUE(ui::processUntil([&] { return onTop(views::PendingTasksView{}) && settled(); }));
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+    EXPECT_EQ(detail->state().value().successAlertMsg, std::nullopt);
+    EXPECT_EQ(shownCards(), (std::vector<QString>{kWater, kTakeout}));
 }
 
 TEST_F(RequestScreensEndToEndTest, TheDetailOfARequestTheServerDroppedLeavesOnceWithoutDebounce) {

@@ -68,7 +68,7 @@ public:
 
 private:
     RequestScreensWorld& m_world;
-    BlankingStrings m_blanking{m_world.resources, {"deliver_to_entrance", "go_to_entrance_to_seat_customer"}};
+    BlankingStrings m_blanking{m_world.resources, {"go_to_entrance_to_seat_customer"}};
     ui::PendingTasksAdapter* m_list = nullptr;
     std::vector<std::shared_ptr<RequestScreensWorld::DetailViewModel>> m_detailViewModels;
 };
@@ -77,10 +77,10 @@ TEST(RequestScreensQuickTest, PassesEveryCase) {
     RequestScreensWorld world;
     auto acknowledged = guestRequest("p-2", "Extra napkins", "Extra napkins");
     acknowledged.acknowledged = true;
-    auto takeout = guestRequest("p-3", "Para llevar", "Takeout", PendingTaskType::OrderTakeoutRequest);
-    takeout.customerRequest.customerInfo =
-        models::CustomerInfo{.requestType = models::CustomerInfoType::OrderTakeout, .name = "Quorrel"};
-    world.setRequests({guestRequest("p-1", "Agua", "Water"), acknowledged, takeout});
+    auto dineIn = guestRequest("p-3", "Mesa para dos", "Table for two", PendingTaskType::DineInRequest);
+    dineIn.customerRequest.customerInfo =
+        models::CustomerInfo{.requestType = models::CustomerInfoType::DineIn, .name = "Quorrel", .count = 2};
+    world.setRequests({guestRequest("p-1", "Agua", "Water"), acknowledged, dineIn});
     RequestScreensProbe probe(world);
     qmlRegisterSingletonInstance("Tallyvane.Testing", 1, 0, "RequestScreensProbe", &probe);
 

@@ -1,4 +1,6 @@
 #include "core/models/sample/SampleData.h"
+#include "core/resources/Res.h"
+#include "core/robotlink/RequestTimeoutException.h"
 #include "tests/fixtures/RenderCheck.h"
 #include "tests/request_screens/RequestScreensWorld.h"
 #include "ui/bridge/PendingTaskAdapter.h"
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -186,6 +189,53 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"translationWarning"}}),
     [](const auto& info) { return info.param.name; });
+
+// The detail in each language at a phone's width: the segment labels, the delivery's title and the words of
+// its confirmation are the same everywhere, and a follow-up the robot server never answered reads as a
+// sentence of the staff's own language, wrapped between words.
+class RequestDetailLocaleRenderTest : public ::testing::TestWithParam<const char*> {
+protected:
+    RequestScreensWorld world{GetParam()};
+};
+
+TEST_P(RequestDetailLocaleRenderTest, FixedWordsStayAndATimeOutReadsInTheStaffsLanguage) {
+    auto takeout = guestRequest("p-9", "Para llevar", "Takeout", PendingTaskType::OrderTakeoutRequest);
+    takeout.customerRequest.customerInfo =
+        models::CustomerInfo{.requestType = models::CustomerInfoType::OrderTakeout, .name = "Quorrel"};
+    world.setRequests({takeout});
+    const std::string noReply = world.strings->getString(resources::Res::string::no_reply_from_robot_server);
+    // As the robot-server client ends a request that got no reply.
+    world.client.onSend = [noReply](robotlink::ZorvClientMessage message,
+                                    bool) -> utility::Awaitable<std::optional<robotlink::ZorvServerMessage>> {
+        throw robotlink::RequestTimeoutException(message.id, noReply);
+        co_return std::nullopt;
+    };
+    const std::string name = std::string(GetParam()).substr(0, 2);
+    auto viewModel = world.makeDetail("p-9");
+    RequestScreensWorld::settle();
+    {
+        ui::PendingTaskAdapter adapter(viewModel);
+        fixtures::RenderCheck render({480, 800});
+        ASSERT_TRUE(render.load(kDetailPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_task_narrow_" + name,
+                                 {"Staff", "English", "Translated", "Deliver to entrance"}));
+        adapter.onSpecialAction();
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+            [&] { return render.showsText("Confirm action: Deliver to entrance"); }));
+        EXPECT_TRUE(render.check("pending_task_confirm_" + name, {"Confirm action: Deliver to entrance"}));
+
+        adapter.dismissAlerts();
+        adapter.onConfirmSpecialAction();
+        const QString shown = QString::fromStdString(noReply);
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render.showsText(shown); }));
+        EXPECT_TRUE(render.check("pending_task_no_reply_" + name, {shown}));
+    }
+    viewModel->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RequestDetailLocaleRenderTest,
+                         ::testing::Values("en_US.UTF-8", "es_ES.UTF-8", "zh_CN.UTF-8"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 2); });
 
 }  // namespace
 }  // namespace tallyvane::request_screens

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,9 @@ public:
     using ListViewModel = views::pending_tasks::PendingTasksViewModel;
     using DetailViewModel = views::pending_task::PendingTaskViewModel;
 
-    RequestScreensWorld() {
+    // `locale`: the language of the tables and of every page drawn, fixed for the world's life.
+    explicit RequestScreensWorld(std::string_view locale = "en_US.UTF-8")
+        : resources{resources::locateResourceRoot(), locale} {
         utility.locked([this] {
             utility.locations = {{"Table 1", models::LocationType::TABLE},
                                  {"Table 2", models::LocationType::TABLE}};

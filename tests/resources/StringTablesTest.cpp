@@ -173,17 +173,13 @@ TEST_P(FixedLabelTest, EnglishIsTheFixedLabelAndOtherLocalesTranslateIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, FixedLabelTest,
-    ::testing::Values(
-        FixedLabelCase{"ConfirmAction", &Res::string::confirm_action, "Confirm action: "},
-        FixedLabelCase{"DeliverToEntrance", &Res::string::deliver_to_entrance, "Deliver to entrance"},
-        FixedLabelCase{"Staff", &Res::string::staff, "Staff"},
-        FixedLabelCase{"Translated", &Res::string::translated, "Translated"},
-        FixedLabelCase{"SelectPickupLocation", &Res::string::select_pickup_location,
-                       "Select pickup location"},
-        FixedLabelCase{"Deliveries", &Res::string::deliveries, "Deliveries"},
-        FixedLabelCase{"SelectDeliveryLocation", &Res::string::select_delivery_location,
-                       "Select delivery location"},
-        FixedLabelCase{"PrinterNotConnected", &Res::string::printer_not_connected, "Printer not connected"}),
+    ::testing::Values(FixedLabelCase{"SelectPickupLocation", &Res::string::select_pickup_location,
+                                     "Select pickup location"},
+                      FixedLabelCase{"Deliveries", &Res::string::deliveries, "Deliveries"},
+                      FixedLabelCase{"SelectDeliveryLocation", &Res::string::select_delivery_location,
+                                     "Select delivery location"},
+                      FixedLabelCase{"PrinterNotConnected", &Res::string::printer_not_connected,
+                                     "Printer not connected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/ManualClock.h"
+#include "core/utility/Utility.h"
 #include "tests/robotlink/RobotClientFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -240,6 +242,29 @@ TEST_F(MultiRobotComsClientTest, NoReplyWithinTheLimitIsATimeOutThatClosesTheLin
 
     m_options.replyTimeout = std::chrono::seconds(8);
     EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+}
+
+// The staff read what happened in their own words; the request's id, no word of theirs, goes to the log.
+TEST_F(MultiRobotComsClientTest, ATimeOutReadsAsTheStaffsTextAndLeavesTheRequestIdToTheLog) {
+    m_options.replyTimeout = std::chrono::milliseconds(100);
+    connect();
+    const ZorvClientMessage asked = request(ClientType::RunRobotAction);
+
+    std::exception_ptr failure = sendFailure(asked);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(utility::readableMessage(failure), "<no_reply_from_robot_server>");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestTimeoutException& timeout) {
+        EXPECT_EQ(timeout.requestId(), asked.id);
+    }
+    const auto logged = m_log.lines();
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [&](const auto& line) {
+                                return line.level == LogLevel::ERROR && line.error == failure &&
+                                       line.message.find(asked.id) != std::string::npos;
+                            }))
+        << "no error line names the request " << asked.id;
 }
 
 TEST_F(MultiRobotComsClientTest, CallersCancellationIsNoTimeOutAndKeepsTheLink) {

@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::optional(reply(asked, robotlink::ZorvServerMessageType::Robots));
                   },
                   false, std::nullopt, "<response_is_null>", "<response_is_null>"},
-        FetchCase{"NoReply", nullptr, false, std::nullopt, "No reply from the robot server to request ",
-                  "No reply from the robot server to request "},
+        FetchCase{"NoReply", nullptr, false, std::nullopt, "<no_reply_from_robot_server>",
+                  "<no_reply_from_robot_server>"},
         FetchCase{"ServerCloses", nullptr, true, std::nullopt, std::nullopt,
                   "Client is not connected to server"}),
     [](const auto& info) { return std::string(info.param.name); });

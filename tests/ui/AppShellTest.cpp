@@ -7,6 +7,7 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
+#include "ui/bridge/ViewModelAdapter.h"
 #include "ui/shell/NavigationHost.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,31 @@ TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {
     EXPECT_FALSE(navigator.isResumed(top));
     shell.window()->show();
     EXPECT_TRUE(navigator.isResumed(top));
+}
+
+// A hidden window stops the top page (its streams and polling) but leaves it the shown page, whose own work
+// goes on; a page that another covers is neither.
+TEST_F(AppShellTest, AHiddenWindowStopsTheTopPageAndKeepsItShown) {
+    ASSERT_TRUE(shell.load());
+    auto* adapter = qobject_cast<ViewModelAdapter*>(
+        shell.navigation().pages().front().toMap().value("properties").toMap().value("vm").value<QObject*>());
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(processUntil([&] { return adapter->isStarted(); }));
+    EXPECT_TRUE(adapter->isShown());
+
+    shell.window()->hide();
+    EXPECT_FALSE(adapter->isStarted());
+    EXPECT_TRUE(adapter->isShown());
+    shell.window()->show();
+    EXPECT_TRUE(adapter->isStarted());
+
+    // The page stack follows the back stack on the GUI thread's next turn.
+    navigator.navigateToScreen(views::SettingsView{});
+    ASSERT_TRUE(processUntil([&] { return !adapter->isShown(); }));
+    EXPECT_FALSE(adapter->isStarted());
+    ASSERT_TRUE(navigator.tryPopBackStack(false));
+    ASSERT_TRUE(processUntil([&] { return adapter->isShown(); }));
+    EXPECT_TRUE(adapter->isStarted());
 }
 
 TEST_F(AppShellTest, ThePageStackFollowsTheNavigatorAndTheTabsSwitch) {

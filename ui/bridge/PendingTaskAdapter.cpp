@@ -36,7 +36,8 @@ PendingTaskAdapter::PendingTaskAdapter(std::shared_ptr<ViewModel> viewModel, QOb
         [weak] {
             if (auto viewModel = weak.lock()) viewModel->onNavigationTaken();
         });
-    whileStarted(
+    // A hidden window leaves the page shown: a send under way goes on and shows its outcome.
+    whileShown(
         [this] {
             if (!m_screenScope.isActive())
                 m_screenScope = utility::CoroutineScope(guiExecutor(), kScreenScope);

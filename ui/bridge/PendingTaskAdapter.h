@@ -2,8 +2,9 @@
 // The adapter of one pending request's detail: its state, background failures as error toasts, the leave
 // its state asks for when the request is gone (once, without debounce) and the staff's actions. The delete
 // runs as long as the entry lives; the repeat, acknowledge and follow-up sends run in the screen's scope,
-// which ends each time the screen is covered or popped. A handler's failure is the view model's to show:
-// here it only means staying. Lives on the GUI thread, the view model's main executor.
+// which ends each time the screen is covered or popped, never because the window is hidden or minimised.
+// A handler's failure is the view model's to show: here it only means staying. Lives on the GUI thread,
+// the view model's main executor.
 
 #include "core/utility/CoroutineScope.h"
 #include "core/views/pending_task/PendingTaskViewModel.h"

@@ -20,6 +20,7 @@ ViewModelAdapter::ViewModelAdapter(QObject* parent) : QObject(parent) {}
 ViewModelAdapter::~ViewModelAdapter() {
     m_kept.clear();
     m_hooks.clear();
+    m_shownHooks.clear();
 }
 
 void ViewModelAdapter::setState(QVariantMap state) {
@@ -44,6 +45,21 @@ void ViewModelAdapter::attachEntry(views::Navigator& navigator, std::uint64_t en
     m_entryId = entryId;
     std::vector<PendingMove> pending = std::exchange(m_pendingMoves, {});
     for (PendingMove& move : pending) requestMove(std::move(move.move), std::move(move.taken));
+}
+
+void ViewModelAdapter::setShown(bool shown) {
+    if (shown == m_shown) return;
+    m_shown = shown;
+    // Hooks may add hooks; index, not iterators.
+    for (std::size_t i = 0; i < m_shownHooks.size(); ++i) {
+        const auto& hook = shown ? m_shownHooks[i].onStart : m_shownHooks[i].onStop;
+        if (hook) hook();
+    }
+}
+
+void ViewModelAdapter::whileShown(std::function<void()> onShow, std::function<void()> onHide) {
+    m_shownHooks.push_back({std::move(onShow), std::move(onHide)});
+    if (m_shown && m_shownHooks.back().onStart) m_shownHooks.back().onStart();
 }
 
 void ViewModelAdapter::setStarted(bool started) {

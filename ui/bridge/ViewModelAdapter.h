@@ -54,9 +54,18 @@ public:
     // The navigator's entry whose page this adapter serves; the navigation host attaches it right after
     // making the adapter. A move asked for before then is made at this point.
     void attachEntry(views::Navigator& navigator, std::uint64_t entryId);
+    // The entry's page is the one the page stack shows, whether the window is shown or not. A page is shown
+    // before it starts and stops before it is hidden.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+    // `onShow` runs each time the entry's page becomes the shown one (at once when it is), `onHide` each time
+    // it is covered or popped; hiding or minimising the window does neither. The staff's own actions on the
+    // page live here, so that a hidden window never cancels one under way.
+    void whileShown(std::function<void()> onShow, std::function<void()> onHide);
     // The entry is at least started: it is the shown screen of a shown window.
     void setStarted(bool started);
-    // `onStart` runs each time the entry starts (at once when it already has), `onStop` each time it stops.
+    // `onStart` runs each time the entry starts (at once when it already has), `onStop` each time it stops:
+    // for what only a visible page needs (its streams, toasts, polling).
     void whileStarted(std::function<void()> onStart, std::function<void()> onStop);
     // Makes `move` once for the adapter's entry, then calls `taken` (which clears the view model's flag).
     void requestMove(Move move, std::function<void()> taken);
@@ -82,9 +91,11 @@ private:
 
     QVariantMap m_state;
     QVariantMap m_lists;
+    bool m_shown = false;
     bool m_started = false;
     views::Navigator* m_navigator = nullptr;
     std::uint64_t m_entryId = 0;
+    std::vector<Hooks> m_shownHooks;
     std::vector<Hooks> m_hooks;
     std::vector<PendingMove> m_pendingMoves;
     std::vector<std::shared_ptr<void>> m_kept;

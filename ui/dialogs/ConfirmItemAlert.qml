@@ -13,7 +13,8 @@ AlertFrame {
     iconGlyph: "\ue5ca" // check
     iconColor: Theme.DarkBlue
     title: Strings.texts["confirmation"] ?? ""
-    text: (Strings.texts["confirm_action"] ?? "") + root.actionName
+    // The same words in every locale.
+    text: "Confirm action: " + root.actionName
     confirmText: Strings.texts["confirm"] ?? ""
     onDismissRequested: root.dismiss()
     onDismissClicked: root.dismiss()

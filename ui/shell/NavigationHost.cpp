@@ -69,7 +69,7 @@ void NavigationHost::onBackStack() {
         push.append(page);
     }
     m_pages = pages;
-    updateStarted();
+    updateLifecycle();
     Q_EMIT stackChanged(keep, push);
     Q_EMIT tabsChanged();
     if (canGoBack() != couldGoBack) Q_EMIT canGoBackChanged();
@@ -149,13 +149,21 @@ void NavigationHost::openQuickItemsEditor() {
 void NavigationHost::release(qulonglong entryId) {
     if (QPointer<ViewModelAdapter> adapter = m_adapters.take(entryId)) {
         adapter->setStarted(false);
+        adapter->setShown(false);
         adapter->deleteLater();
     }
 }
 
-void NavigationHost::updateStarted() {
-    for (auto it = m_adapters.cbegin(); it != m_adapters.cend(); ++it)
-        if (it.value()) it.value()->setStarted(m_navigator.isResumed(it.key()));
+void NavigationHost::updateLifecycle() {
+    const std::optional<views::BackStackEntry> top = m_navigator.currentBackStackEntry();
+    for (auto it = m_adapters.cbegin(); it != m_adapters.cend(); ++it) {
+        ViewModelAdapter* adapter = it.value();
+        if (!adapter) continue;
+        const bool shown = top && top->id == it.key();
+        if (shown) adapter->setShown(true);
+        adapter->setStarted(m_navigator.isResumed(it.key()));
+        if (!shown) adapter->setShown(false);
+    }
 }
 
 void NavigationHost::attachWindow(QWindow* window) {
@@ -165,7 +173,7 @@ void NavigationHost::attachWindow(QWindow* window) {
 
 void NavigationHost::onVisibility(QWindow::Visibility visibility) {
     m_navigator.setHostResumed(visibility != QWindow::Hidden && visibility != QWindow::Minimized);
-    updateStarted();
+    updateLifecycle();
 }
 
 }  // namespace tallyvane::ui

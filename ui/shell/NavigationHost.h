@@ -2,7 +2,8 @@
 // Shows the navigator's back stack to the shell's page stack: after each change it tells the view how many of
 // its pages stay and which pages to push, each with its adapter. It also carries the bottom tabs and the back
 // action to the navigator, and maps the window's visibility to the navigator's lifecycle (hidden or
-// minimised pauses; losing the focus does not). Lives on the GUI thread, which is the main executor's.
+// minimised pauses; losing the focus does not). A paused page stays shown: what the staff started on it
+// goes on until the page is covered or popped. Lives on the GUI thread, which is the main executor's.
 
 #include "core/views/root/TabBarItem.h"
 
@@ -69,8 +70,9 @@ signals:
 private:
     void onBackStack();
     void onVisibility(QWindow::Visibility visibility);
-    // Tells each adapter whether its entry is at least started: on this desktop, the resumed one.
-    void updateStarted();
+    // Tells each adapter whether its entry's page is the shown one (the top of the back stack, window shown
+    // or not) and whether it is at least started (on this desktop, the resumed one: shown in a shown window).
+    void updateLifecycle();
 
     views::Navigator& m_navigator;
     std::shared_ptr<void> m_subscription;

@@ -169,7 +169,7 @@ PendingTaskDetail PendingTaskViewModel::detailOf(const PendingTaskState& state) 
     detail.successText = utility::getValueOrNull(state.successAlertMsg);
     for (TranslationMode mode :
          {TranslationMode::STAFF, TranslationMode::ENGLISH, TranslationMode::TRANSLATED})
-        detail.translationModeLabels.push_back(getLabel(mode, m_strings));
+        detail.translationModeLabels.push_back(getLabel(mode));
     detail.translationDisabledBy = m_translationDisabledBy;
     return detail;
 }
@@ -184,7 +184,8 @@ void PendingTaskViewModel::resolveSpecialAction(const models::PendingTask& task)
         case PendingTaskType::OrderTakeoutRequest:
         case PendingTaskType::PickUpRequest:
             m_taskActionIntent = ActionIntent::DELIVER;
-            title = m_strings.getString(resources::Res::string::deliver_to_entrance);
+            // The same words in every locale.
+            title = "Deliver to entrance";
             break;
         default:
             break;
@@ -356,7 +357,7 @@ Awaitable<void> PendingTaskViewModel::deletePendingTask(Alive alive) {
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    if (!alive.expired()) {
+    if (!alive.expired() && !utility::isCancellation(failure)) {
         const std::string text = utility::readableMessage(failure);
         Log::e(text, failure);
         dismissAlerts();
@@ -368,6 +369,8 @@ Awaitable<void> PendingTaskViewModel::deletePendingTask(Alive alive) {
 // ---- Robot actions ----
 
 std::exception_ptr PendingTaskViewModel::recordFailure(std::exception_ptr failure) {
+    // The screen left while the send was under way: nothing went wrong that the staff must read.
+    if (utility::isCancellation(failure)) return failure;
     const std::string text = utility::readableMessage(failure);
     Log::e(text, failure);
     change([&text](PendingTaskState& next) { next.errorAlert = text; });

@@ -66,7 +66,8 @@ public:
     void onNavigationTaken();
 
     // Asynchronous handlers, to be run on the main executor. Each records a failure in the state (the
-    // acknowledgement records none) and then ends with it; the caller drops it.
+    // acknowledgement records none; a cancellation is no failure to record) and then ends with it; the
+    // caller drops it.
     utility::Awaitable<void> confirmDeleteAlert();
     utility::Awaitable<void> acknowledgePendingTask();
     // Both do nothing while a repeat or a follow-up is being sent.
@@ -88,7 +89,8 @@ private:
     utility::Awaitable<void> loadTables(Alive alive);
     utility::Awaitable<void> showSnackbarError(std::string text, Alive alive);
     utility::Awaitable<void> runTranslationPass(Alive alive);
-    // Logs the failure, shows it in errorAlert and hands it back for rethrowing.
+    // Logs the failure, shows it in errorAlert and hands it back for rethrowing; a cancellation is handed
+    // back alone.
     std::exception_ptr recordFailure(std::exception_ptr failure);
     // Every change goes through here, so the derived record follows the fields it is made from.
     template <typename Edit>

@@ -2,7 +2,6 @@
 // The three forms in which the detail screen shows a request's texts, and their labels. Immutable; safe from
 // any thread.
 
-#include "core/resources/IStringTable.h"
 #include "core/utility/JsonEnum.h"
 
 #include <string>
@@ -16,7 +15,7 @@ constexpr utility::JsonEnumForm<TranslationMode> jsonEnumForm(TranslationMode) {
     return {"com.velmora.userapp.views.home.pendingTasks.pendingTask.TranslationMode"};
 }
 
-// The texts of "staff" and "translated"; for ENGLISH the English language's own title, in every locale.
-std::string getLabel(TranslationMode mode, const resources::IStringTable& strings);
+// The segment's label, the same in every locale: "Staff", the English language's own title, "Translated".
+std::string getLabel(TranslationMode mode);
 
 }  // namespace tallyvane::views::pending_task

@@ -4,7 +4,7 @@ import Tallyvane
 import Tallyvane.Testing
 
 // The request screens with real view models (see RequestScreensQuickTest.cpp): the list holds p-1 "Agua"
-// ("Water"), p-2 "Extra napkins" (acknowledged) and p-3, a takeout request.
+// ("Water"), p-2 "Extra napkins" (acknowledged) and p-3, a dine-in request.
 Item {
     id: scene
 
@@ -106,6 +106,10 @@ Item {
             const special = shown(page, "specialActionButton")
             compare(special.length, 1)
             mouseClick(special[0])
+            // The seating asks for the table first, as the picker does on a tap.
+            tryVerify(() => page.vmState.locations.length === 2)
+            page.vm.dismissAlerts()
+            page.vm.onLocationSelected("Table 1")
             tryVerify(() => page.vmState.showConfirmSendRequestAlert === true)
             tryVerify(() => showsText("Confirm action: <null>"))
             page.vm.dismissAlerts()
