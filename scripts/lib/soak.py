@@ -40,16 +40,26 @@ class Meter:
         return 100 * cpu / elapsed, frames / elapsed
 
 
+def slope(samples):
+    """Least-squares growth of the resident memory (MiB a second) over (time, MiB, ...) samples."""
+    times = [sample[0] for sample in samples]
+    sizes = [sample[1] for sample in samples]
+    mean_time, mean_size = statistics.mean(times), statistics.mean(sizes)
+    spread = sum((t - mean_time) ** 2 for t in times)
+    return sum((t - mean_time) * (m - mean_size) for t, m in zip(times, sizes)) / spread
+
+
 def until(moment):
     left = moment - time.time()
     if left > 0:
         time.sleep(left)
 
 
-def list_region(window, bar_height=80, top=150):
-    """The pixels between the connection band and the tab bar, where the list's rows are drawn."""
+def list_region(window, bar_height=80, top=104):
+    """The pixels between the connection band and the tab bar, where the count and the list's rows are drawn, but
+    for the right edge, where the spinner of each poll shows."""
     width, height, rows = window.grab()
-    return b"".join(rows[top:height - bar_height])
+    return b"".join(row[:3 * (width * 7 // 10)] for row in rows[top:height - bar_height])
 
 
 def time_request_to_screen(the_venue, window, limit=5):
@@ -122,8 +132,9 @@ def main():
             measured = meter.read()
             (alert if alert_round else idle).setdefault(name, []).append(measured)
             resources.append((time.time(), *demo.process_resources(the_venue.app_pid)))
-            print("soak: minute %d on %s%s: %.1f %% CPU, %.1f frames/s"
-                  % (minute + 1, name, " with the alert" if alert_round else "", *measured), flush=True)
+            print("soak: minute %d on %s%s: %.1f %% CPU, %.1f frames/s; %.1f MiB resident"
+                  % (minute + 1, name, " with the alert" if alert_round else "", *measured, resources[-1][1]),
+                  flush=True)
     finally:
         the_venue.stop()
 
@@ -135,11 +146,10 @@ def main():
         if name in alert:
             print("ratio alert_cpu_percent_%s %.2f (goal: at most 2)" % (name, max(c for c, f in alert[name])))
             print("soak: with the alert on %s: %.1f frames/s" % (name, max(f for c, f in alert[name])))
-    # Growth from the second minute on: the first one builds the tabs.
+    # Growth from the second minute on (the first one builds the tabs): the slope of resident memory over time.
     if len(resources) >= 3:
         first, last = resources[1], resources[-1]
-        hours = (last[0] - first[0]) / 3600
-        print("ratio soak_rss_growth_mib_per_hour %.2f (goal: at most 1)" % ((last[1] - first[1]) / hours))
+        print("ratio soak_rss_growth_mib_per_hour %.2f (goal: at most 1)" % (3600 * slope(resources[1:])))
         print("ratio soak_fd_growth %d (goal: at most 0)" % (last[2] - first[2]))
         print("ratio soak_thread_growth %d (goal: at most 0)" % (last[3] - first[3]))
         print("soak: resident %.1f MiB, %d open files, %d threads at the end" % last[1:])

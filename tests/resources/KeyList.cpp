@@ -79,6 +79,7 @@ const std::vector<KeyListEntry>& appStringKeys() {
         {&Res::string::confirmation, "confirmation"},
         {&Res::string::connected, "connected"},
         {&Res::string::connecting, "connecting"},
+        {&Res::string::connecting_to_robot_server_timed_out, "connecting_to_robot_server_timed_out"},
         {&Res::string::connection_interrupted, "connection_interrupted"},
         {&Res::string::connection_successful, "connection_successful"},
         {&Res::string::continue_text, "continue_text"},
