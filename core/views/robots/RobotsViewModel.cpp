@@ -12,7 +12,9 @@
 #include "core/utility/Utility.h"
 #include "core/views/robots/RobotCardRows.h"
 
+#include <boost/asio/cancellation_state.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
 
 #include <atomic>
 #include <functional>
@@ -172,8 +174,11 @@ struct RobotsViewModel::Core {
         }
         if (failure) {
             Log::e(utility::readableMessage(failure), failure);
-            bool cancelled = utility::isCancellation(failure);
-            if (!cancelled) cancelled = co_await utility::isCancelled();
+            // The state is read in place: once this fetch is cancelled, awaiting another coroutine throws at
+            // once and the flag below would stay up.
+            const auto cancellation = co_await boost::asio::this_coro::cancellation_state;
+            const bool cancelled = utility::isCancellation(failure) ||
+                                   cancellation.cancelled() != boost::asio::cancellation_type::none;
             if (!cancelled && !utility::isFailureOf<utility::ClientDisconnectedException>(failure)) {
                 try {
                     auto showing = snackbarError.emit(utility::readableMessage(failure));
