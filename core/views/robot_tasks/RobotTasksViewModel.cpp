@@ -445,7 +445,10 @@ void RobotTasksViewModel::onResume() {
 }
 
 void RobotTasksViewModel::showDeleteAlert(const models::RobotTask& item) {
-    const std::string description = models::getDescription(item, m_core->strings, m_core->clock.now());
+    std::string description = models::getDescription(item, m_core->strings, m_core->clock.now());
+    // The question ends with its own mark; a description that closes a sentence ("... Can start in 2m 0s.")
+    // would stand a full stop before it.
+    if (description.ends_with('.')) description.pop_back();
     m_core->updateState([&](RobotTasksState& s) {
         s.showDeleteAlert = true;
         s.taskToDelete = item;
