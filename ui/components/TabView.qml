@@ -11,6 +11,15 @@ Rectangle {
     property var tabs: []
     property int currentIndex: -1
     property string alertArchive
+    // What an item shows while its tab is gone from `tabs`, in the moment before the item goes.
+    readonly property var noTab: ({
+                                      "title": "",
+                                      "badge": "",
+                                      "alert": false,
+                                      "glyph": "",
+                                      "source": "",
+                                      "mirrored": false
+                                  })
 
     signal tabClicked(int index)
 
@@ -21,13 +30,17 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            model: root.tabs
+            // By count, each item reading its tab from the list: the host hands a new list at every move, and
+            // a repeater over the list itself would make every item anew each time, all of them at the row's
+            // start until its next layout, so that a tap in between landed on every tab at once, and a tap
+            // pressed before the move and released after it went to an item that was gone.
+            model: root.tabs.length
 
             Item {
                 id: tab
 
-                required property var modelData
                 required property int index
+                readonly property var modelData: root.tabs[tab.index] ?? root.noTab
                 readonly property bool selected: tab.index === root.currentIndex
 
                 objectName: "tab" + tab.index
