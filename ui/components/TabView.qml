@@ -4,7 +4,8 @@ import Tallyvane
 // The bottom tab bar: one item per tab (`tabs`, as the navigation host gives them), the item at
 // `currentIndex` marked as selected. An item shows its badge (the full count) at the top end of its icon and,
 // while it has a count, the looping alert animation of `alertArchive` in a 40 dp area in place of the icon;
-// an archive that cannot be read leaves that area empty. A tap reports the item's index.
+// an archive that cannot be read leaves that area empty. Each icon (and the animation) carries the item's
+// title as its accessible name. A tap reports the item's index.
 Rectangle {
     id: root
 
@@ -63,8 +64,11 @@ Rectangle {
                     }
 
                     MaterialIcon {
+                        objectName: "glyphIcon"
                         anchors.centerIn: parent
                         visible: !tab.modelData.alert && tab.modelData.glyph.length > 0
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: tab.modelData.title
                         glyph: tab.modelData.glyph
                         transform: Scale {
                             origin.x: MaterialDefaults.iconSize / 2
@@ -75,9 +79,12 @@ Rectangle {
                     }
 
                     SvgIcon {
+                        objectName: "drawnIcon"
                         anchors.centerIn: parent
                         visible: !tab.modelData.alert && tab.modelData.glyph.length === 0
                                  && tab.modelData.source.length > 0
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: tab.modelData.title
                         width: MaterialDefaults.iconSize
                         height: MaterialDefaults.iconSize
                         source: tab.modelData.source
@@ -98,6 +105,8 @@ Rectangle {
                         height: 40
                         active: tab.modelData.alert
                         source: "TabAlertAnimation.qml"
+                        Accessible.role: Accessible.Animation
+                        Accessible.name: tab.modelData.title
                         onLoaded: item.archive = Qt.binding(() => root.alertArchive)
                     }
 

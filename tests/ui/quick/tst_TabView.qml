@@ -56,6 +56,20 @@ Item {
             return Navigation.tabs.map((tab, index) => Object.assign({}, tab, {"selected": index === selected}))
         }
 
+        // Each item's icon, or its alert animation while it has a count, is named by the item's title.
+        function test_icons_carry_the_title_as_their_name() {
+            const view = createTemporaryObject(bar, scene, {"alertArchive": Archives.valid})
+            const titles = ["Pending", "Quick", "Robots", "Prints"]
+            for (let index = 0; index < titles.length; ++index) {
+                const tab = tabOf(view, index)
+                const alert = findChild(tab, "alert")
+                const shown = [findChild(tab, "glyphIcon"), findChild(tab, "drawnIcon")]
+                              .filter(icon => icon.visible).concat(alert.active ? [alert] : [])
+                compare(shown.length, 1, titles[index])
+                compare(shown[0].Accessible.name, titles[index])
+            }
+        }
+
         // A tap that comes after the host handed a new list (after a move to the second tab), before the bar
         // has been drawn again, and a tap pressed before that and released after it, each reach their own
         // tab, once.
