@@ -117,7 +117,7 @@ void RobotsAdapter::showCards(const RobotsState& state) {
 void RobotsAdapter::showRows(const RobotCard& card) {
     CardRows& lists = m_rows[QString::fromStdString(card.robotId)];
     rowList(lists.rows, this)->setRecords(card.rows, rowKey);
-    rowList(lists.moreRows, this)->setRecords(card.moreRows, rowKey);
+    if (lists.moreRows) lists.moreRows->setRecords(card.moreRows, rowKey);
 }
 
 void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
@@ -139,8 +139,18 @@ QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
     return m_rows.value(robotId).rows.data();
 }
 
-QObject* RobotsAdapter::moreRowsOf(const QString& robotId) const {
-    return m_rows.value(robotId).moreRows.data();
+QObject* RobotsAdapter::moreRowsOf(const QString& robotId) {
+    auto found = m_rows.find(robotId);
+    if (found == m_rows.end()) return nullptr;
+    if (!found->moreRows) {
+        // Read in place: the state holds every robot's card. It may be newer than the cards shown; their
+        // delivery, still to come, then finds these rows as they are.
+        const auto snapshot = m_viewModel->state().snapshot();
+        const std::string id = robotId.toStdString();
+        for (const RobotCard& card : snapshot->cards)
+            if (card.robotId == id) rowList(found->moreRows, this)->setRecords(card.moreRows, rowKey);
+    }
+    return found->moreRows.data();
 }
 
 QObject* RobotsAdapter::cardRows(int columns) {

@@ -37,8 +37,8 @@ public:
     // The rows of the card of `robotId` as a list model (roles key, argument, colour and title); null for a
     // robot without a card.
     Q_INVOKABLE QObject* rowsOf(const QString& robotId) const;
-    // The rows an open card adds, in the same form.
-    Q_INVOKABLE QObject* moreRowsOf(const QString& robotId) const;
+    // The rows an open card adds, in the same form; made when first asked for, as most cards never open.
+    Q_INVOKABLE QObject* moreRowsOf(const QString& robotId);
     // The cards in rows of `columns` (GridRowsModel over `lists.cards`), for a view that makes only the rows
     // in sight; one model per column count, kept by the adapter.
     Q_INVOKABLE QObject* cardRows(int columns);
@@ -48,8 +48,8 @@ signals:
 
 private:
     // Brings the card list and each card's row lists up to `state`, looking only at the cards whose version
-    // moved while the list keeps its length: a card's row lists are made before its card is shown, and the
-    // lists of a card that left are dropped after.
+    // moved while the list keeps its length: a card's rows are made before its card is shown, and the lists
+    // of a card that left are dropped after.
     void showCards(const views::robots::RobotsState& state);
     void showRows(const views::robots::RobotCard& card);
     void dropRowsNotIn(const std::vector<views::robots::RobotCard>& cards);

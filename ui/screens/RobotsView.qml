@@ -89,7 +89,7 @@ BaseView {
                             objectName: "robot_" + card.robotId
                             width: (grid.width - 16 * (root.columns - 1)) / root.columns
                             rows: root.vm.rowsOf(card.robotId)
-                            moreRows: root.vm.moreRowsOf(card.robotId)
+                            moreRows: card.expanded ? root.vm.moreRowsOf(card.robotId) : null
                             onClicked: root.vm.onRobotClicked(card.robotId)
                             // An open card's wait-location line follows the clock.
                             onExpandedChanged: root.vm.watchWaitLocation(card.robotId, card.expanded)
