@@ -10,7 +10,6 @@
 #include "core/config/BuildConfiguration.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
-#include "core/di/ViewModelTable.h"
 #include "core/entry/EntryPoints.h"
 #include "core/entry/ProcessServices.h"
 #include "core/entry/VpnReport.h"
@@ -31,12 +30,10 @@
 #include "ui/shell/AppShell.h"
 #include "ui/shell/FontFiles.h"
 #include "ui/shell/SceneGraphBackend.h"
-#include "ui/shell/ScreenTable.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -55,16 +52,6 @@ using namespace tallyvane::config;
 constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
 constexpr int kStartupError = 4;
-
-// A destination is registered when both halves of its screen entry are part of this build.
-bool isRegistered(std::size_t destination) {
-    const auto& viewModels = di::viewModelTable();
-    const auto& screens = ui::screenTable();
-    return std::any_of(viewModels.begin(), viewModels.end(),
-                       [&](const di::ViewModelEntry& e) { return e.destination == destination; }) &&
-           std::any_of(screens.begin(), screens.end(),
-                       [&](const ui::ScreenEntry& e) { return e.destination == destination; });
-}
 
 bool isShown(QWindow::Visibility visibility) {
     return visibility != QWindow::Hidden && visibility != QWindow::Minimized;
@@ -155,7 +142,7 @@ int main(int argc, char** argv) {
                                    &entry::processServices().analyticsTracker);
         std::shared_ptr<views::app::AppViewModel> appViewModel = root.appViewModel();
         views::root::RootModel rootModel(navigator, appViewModel->state(), root.appState(), root.resources(),
-                                         &isRegistered, ui::guiExecutor());
+                                         ui::guiExecutor());
         // On Linux the local network needs no permission: a request is granted at once.
         views::permissions::LocalNetworkPermission localNetwork(
             ui::guiExecutor(), appViewModel->requestedLocalNetworkPermission(),

@@ -93,7 +93,6 @@ void Navigator::navigateToScreen(const Route& route, const std::function<void(Na
     // A route object's text is its destination's route text, so asking for the shown screen does nothing;
     // a route with arguments never matches and always moves (single-top).
     if (current && target.find(*current) != std::string::npos) return;
-    if (m_moveFilter && !m_moveFilter(route)) return;
     NavOptions options;
     if (builder) builder(options);
     options.launchSingleTop = true;
@@ -105,7 +104,6 @@ void Navigator::selectTab(const Route& tab) {
     std::string current =
         m_stack.empty() ? std::string("null") : destinationRoute(m_stack.back().entry.route);
     Log::i("Navigating from: " + current + " to: " + routeText(tab));
-    if (m_moveFilter && !m_moveFilter(tab)) return;
     auto own =
         std::find_if(m_stack.rbegin(), m_stack.rend(), [&](const Entry& e) { return e.entry.route == tab; });
     if (own != m_stack.rend()) {

@@ -58,8 +58,6 @@ public:
     using Options = NavigatorOptions;
 
     using ViewModelFactory = std::function<std::shared_ptr<ViewModelWithLifecycle>(const Route&)>;
-    // Decides whether a forward move to the route may be made (false: the move is dropped).
-    using MoveFilter = std::function<bool(const Route&)>;
     // A monotonic clock, so that setting the wall clock back never blocks the back button.
     using SteadyNow = std::function<std::chrono::nanoseconds()>;
 
@@ -81,8 +79,6 @@ public:
     // A bottom tab: back to that tab's entry when it is on the stack (dropping what lies above it), otherwise
     // onto the first tab's entry in place of the screens above it, so switching tabs never grows the stack.
     void selectTab(const Route& tab);
-    // Asked before every forward move (navigateToScreen, selectTab); none: every move is made.
-    void setMoveFilter(MoveFilter filter) { m_moveFilter = std::move(filter); }
 
     // The host window is shown (true) or hidden or minimised (false); the top entry follows.
     void setHostResumed(bool resumed);
@@ -113,7 +109,6 @@ private:
     analytics::FirebaseAnalyticsTracker* m_analytics;
     SteadyNow m_now;
     Options m_options;
-    MoveFilter m_moveFilter;
 
     std::vector<Entry> m_stack;
     std::uint64_t m_lastId = 0;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -143,6 +145,35 @@ TEST_F(QrScannerViewTest, CloseOnlyDismissesInEveryPanel) {
     EXPECT_EQ(dismissed.count(), 2);
     EXPECT_TRUE(shownItem(render.root(), "codeField")) << "close touches no state";
     EXPECT_EQ(failed.count(), 0) << "the failure was before the spy";
+}
+
+// The camera's picture shows inside the frame's 14 dp rounded corners only: a picture that fills the frame (a
+// red stand-in, put under what the frame draws over the camera) gives way to the panel's white at each
+// corner and shows in the middle.
+TEST_F(QrScannerViewTest, TheCameraPictureIsClippedToTheFramesRoundedCorners) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadFailed(render));
+    QQuickItem* frame = findItem(render.root(), "cameraFrame");
+    ASSERT_TRUE(frame);
+    ASSERT_FALSE(frame->childItems().isEmpty());
+    frame->setVisible(true);
+    QQmlComponent component(render.window().engine());
+    component.setData("import QtQuick\nRectangle { anchors.fill: parent; color: \"red\" }\n", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* picture = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(picture) << component.errorString().toStdString();
+    picture->setParentItem(frame);
+    picture->stackBefore(frame->childItems().first());
+
+    const QImage drawn = render.window().grabWindow();
+    drawn.save(QString::fromStdString((render.pictureFolder() / "qr_scanner_frame_corners.png").string()));
+    auto colourAt = [&](qreal x, qreal y) {
+        return drawn.pixelColor(frame->mapToScene(QPointF(x, y)).toPoint());
+    };
+    for (const QPointF corner : {QPointF(1, 1), QPointF(298, 1), QPointF(1, 298), QPointF(298, 298)})
+        EXPECT_EQ(colourAt(corner.x(), corner.y()), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(colourAt(150, 150), QColor(Qt::red));
+    EXPECT_EQ(colourAt(150, 3), QColor(Qt::red)) << "the sides are not cut";
 }
 
 // Right after it is made, before the loop reports the missing camera: the scanning panel.

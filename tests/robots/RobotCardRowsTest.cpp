@@ -56,7 +56,8 @@ RobotCardRow row(std::string key, std::string argument, ColourRole colour = Colo
 struct CardCase {
     const char* name;
     std::function<void(models::Robot&)> change;
-    bool expanded;
+    // The rows compared are those an open card adds, not those every card shows.
+    bool more;
     std::vector<RobotCardRow> rows;
 };
 
@@ -72,7 +73,10 @@ protected:
 TEST_P(RobotCardRowsTest, RowsFollowTheRecord) {
     models::Robot robot = connectedRobot();
     GetParam().change(robot);
-    EXPECT_EQ(robotCardRows(robot, GetParam().expanded, "WAIT", strings), GetParam().rows);
+    if (GetParam().more)
+        EXPECT_EQ(robotCardMoreRows(robot, "WAIT", strings), GetParam().rows);
+    else
+        EXPECT_EQ(robotCardRows(robot, strings), GetParam().rows);
 }
 
 const RobotCardRow kTitle{"", "Ada", ColourRole::Content, true};
@@ -94,8 +98,7 @@ const std::vector<RobotCardRow> kConnectedTop{row("robot_status", "<connected>")
                                               row("charging", "false"), row("battery", "80")};
 
 std::vector<RobotCardRow> expanded(std::vector<RobotCardRow> printer) {
-    std::vector<RobotCardRow> rows = collapsed(kConnectedTop);
-    rows.push_back(row("", "WAIT"));
+    std::vector<RobotCardRow> rows{row("", "WAIT")};
     for (const char* key : {"light", "buttons_receiver", "rfid_scanner", "speaker_sensor"})
         rows.push_back(row(key, "<connected>"));
     rows.insert(rows.end(), printer.begin(), printer.end());
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](models::Robot& r) { r.lightConnectionStatus = USBConnectionStatus::CONNECTING; }, true,
                  [] {
                      auto rows = expanded({row("printer", "<connected>"), row("printer_status", "<normal>")});
-                     rows[12] = row("light", "<connecting>", ColourRole::DarkGray);
+                     rows[1] = row("light", "<connecting>", ColourRole::DarkGray);
                      return rows;
                  }()},
         CardCase{"ExpandedNoNetworkAndRecalibrationAreRed",
@@ -183,11 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RobotCardTest, ThePictogramFollowsTheConnection) {
     tallyvane::testing::TestStringTable strings;
     models::Robot robot = connectedRobot();
-    EXPECT_TRUE(robotCard(robot, false, "", strings).connected);
+    EXPECT_TRUE(robotCard(robot, "", strings).connected);
     robot.robotConnectionStatus = RobotStatus::DISCONNECTED;
-    const RobotCard card = robotCard(robot, true, "W", strings);
+    const RobotCard card = robotCard(robot, "W", strings);
     EXPECT_FALSE(card.connected);
-    EXPECT_TRUE(card.expanded);
+    EXPECT_EQ(card.rows, robotCardRows(robot, strings));
+    EXPECT_EQ(card.moreRows, robotCardMoreRows(robot, "W", strings));
+    EXPECT_EQ(waitLocationOf(card), "W");
     EXPECT_EQ(card.robotId, "r1");
 }
 

@@ -151,6 +151,33 @@ QPointF centreOf(const QQuickItem& item) {
     return item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
 }
 
+// The first item named `objectName` in the visual tree below `item`, shown or not.
+QQuickItem* itemIn(QQuickItem* item, const QString& objectName) {
+    if (!item) return nullptr;
+    if (item->objectName() == objectName) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemIn(child, objectName)) return found;
+    return nullptr;
+}
+
+// A tap on the card's arrow strip, along its bottom.
+void tapStrip(QQuickWindow& window, const QQuickItem& card) {
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      card.mapToScene(QPointF(card.width() / 2, card.height() - 10)).toPoint());
+}
+
+// The card's height has come to rest: the clip around its rows is as tall as the rows it holds.
+bool atRest(QQuickItem* card) {
+    QQuickItem* clip = itemIn(card, "detailsClip");
+    QQuickItem* rows = itemIn(card, "details");
+    return clip && rows && clip->height() == rows->height();
+}
+
+// The wait-location line the view model works out for the card at `index` (empty while nobody follows it).
+std::string waitLineOf(const views::robots::RobotsViewModel& viewModel, std::size_t index) {
+    return views::robots::waitLocationOf(viewModel.state().value().cards.at(index));
+}
+
 struct GridCase {
     const char* name;
     int windowWidth;
@@ -167,11 +194,13 @@ class RobotsGridTest : public RobotScreensTest, public ::testing::WithParamInter
 TEST_P(RobotsGridTest, LaysTheCardsOutByTheWindowWidthWithOneCardOpen) {
     AppShell shell{navigator, resources};
     RobotsAdapter& adapter = robotsScreen(threeRobots());
-    adapter.toggleExpanded("r1");
-    ASSERT_TRUE(processUntil([&] { return m_robots->state().value().cards.at(0).expanded; }));
-
     fixtures::RenderCheck render({GetParam().windowWidth, 1200});
     ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    QQuickItem* opened = visibleItem(render, "robot_r1");
+    ASSERT_NE(opened, nullptr);
+    tapStrip(render.window(), *opened);
+    ASSERT_TRUE(settlesTo([&] { return !waitLineOf(*m_robots, 0).empty(); }));
+    ASSERT_TRUE(settlesTo([&] { return opened->property("expanded").toBool() && atRest(opened); }));
     namespace keys = models::keys;
     const std::string wait = views::robots::waitLocationText(threeRobots()[0], clock.now(), resources).text;
     EXPECT_TRUE(
@@ -251,19 +280,23 @@ TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
         return navigator.currentBackStackEntry()->route == views::Route{views::RobotTasksView{"r2"}};
     }));
     EXPECT_TRUE(settlesTo([&] { return !m_robots->state().value().navigateTo; }));
-    EXPECT_FALSE(m_robots->state().value().cards.at(1).expanded);
+    EXPECT_FALSE(bea->property("expanded").toBool());
 
     QQuickItem* cy = visibleItem(render, "robot_r3");
     ASSERT_NE(cy, nullptr);
     const qreal closedHeight = cy->height();
-    const QPointF strip = cy->mapToScene(QPointF(cy->width() / 2, cy->height() - 10));
-    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, strip.toPoint());
-    ASSERT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).expanded; }));
-    EXPECT_TRUE(settlesTo([&] { return m_robots->state().value().cards.at(2).rows.size() > 11; }));
-    // The card on screen opens too, below its new rows.
-    EXPECT_TRUE(settlesTo([&] { return cy->property("expanded").toBool() && cy->height() > closedHeight; }));
+    tapStrip(render.window(), *cy);
+    // The card opens below its new rows, and the view model follows its wait-location line.
+    EXPECT_TRUE(settlesTo(
+        [&] { return cy->property("expanded").toBool() && atRest(cy) && cy->height() > closedHeight; }));
+    EXPECT_TRUE(settlesTo([&] { return !waitLineOf(*m_robots, 2).empty(); }));
     EXPECT_EQ(navigator.backStack().value().size(), 3U);
     EXPECT_FALSE(m_robots->state().value().navigateTo);
+
+    tapStrip(render.window(), *cy);
+    EXPECT_TRUE(settlesTo([&] { return atRest(cy) && cy->height() == closedHeight; }));
+    EXPECT_FALSE(cy->property("expanded").toBool());
+    EXPECT_EQ(waitLineOf(*m_robots, 2), "");
 }
 
 // The cards made, shown or not, by robot id.
@@ -282,17 +315,16 @@ bool made(fixtures::RenderCheck& render, const QString& robotId) {
 }
 
 // Of fifty robots only the cards in or near the window are made. A card scrolled out of the window and back
-// is made again open as it was, over the same rows.
-TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndAnOpenCardStaysOpenAcrossAScroll) {
+// is made again, closed, over the same rows, and the view model stops working out its wait-location line as
+// soon as it goes.
+TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndACardScrolledBackComesClosed) {
     AppShell shell{navigator, resources};
     std::vector<models::Robot> robots;
     for (int i = 0; i < 50; ++i)
         robots.push_back(robot("r" + std::to_string(i), "Robot " + std::to_string(i), i % 3 != 0));
     RobotsAdapter& adapter = robotsScreen(robots);
-    adapter.toggleExpanded("r1");
-    ASSERT_TRUE(processUntil([&] { return m_robots->state().value().cards.at(1).expanded; }));
-    QObject* openRows = adapter.rowsOf("r1");
-    ASSERT_NE(openRows, nullptr);
+    QObject* rows = adapter.rowsOf("r1");
+    ASSERT_NE(rows, nullptr);
 
     fixtures::RenderCheck render({900, 900});
     ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
@@ -302,8 +334,10 @@ TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndAnOpenCardS
     EXPECT_FALSE(made(render, "r49"));
     QQuickItem* open = visibleItem(render, "robot_r1");
     ASSERT_NE(open, nullptr);
-    const qreal openHeight = open->height();
-    EXPECT_GT(openHeight, visibleItem(render, "robot_r0")->height());
+    const qreal closedHeight = open->height();
+    tapStrip(render.window(), *open);
+    ASSERT_TRUE(settlesTo([&] { return atRest(open) && open->height() > closedHeight; }));
+    ASSERT_TRUE(settlesTo([&] { return !waitLineOf(*m_robots, 1).empty(); }));
 
     QQuickItem* grid = render.find("robotsGrid");
     ASSERT_NE(grid, nullptr);
@@ -312,14 +346,74 @@ TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndAnOpenCardS
         settlesTo([&] { return visibleItem(render, "robot_r49") != nullptr && !made(render, "r1"); }));
     EXPECT_LT(madeCards(render.window().contentItem()).size(), 25U);
     EXPECT_TRUE(render.check("robots-scrolled", {"Robot 48", "Robot 49"}));
+    EXPECT_TRUE(settlesTo([&] { return waitLineOf(*m_robots, 1).empty(); }));
 
     QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
     ASSERT_TRUE(settlesTo([&] { return visibleItem(render, "robot_r1") != nullptr; }));
     QQuickItem* again = visibleItem(render, "robot_r1");
-    EXPECT_TRUE(again->property("expanded").toBool());
-    EXPECT_EQ(again->property("rows").value<QObject*>(), openRows);
-    EXPECT_EQ(again->height(), openHeight);
+    EXPECT_FALSE(again->property("expanded").toBool());
+    EXPECT_EQ(again->property("rows").value<QObject*>(), rows);
+    EXPECT_TRUE(settlesTo([&] { return atRest(again); }));
+    EXPECT_EQ(again->height(), closedHeight);
+    EXPECT_EQ(waitLineOf(*m_robots, 1), "");
     EXPECT_FALSE(made(render, "r49"));
+}
+
+// Opening a card lays its new rows out at once, but the card grows after them with the spring, its rows
+// clipped to the height reached; it comes to rest as tall as its rows.
+TEST_F(RobotScreensTest, OpeningACardGrowsItsHeightAfterItsRows) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen(threeRobots());
+    fixtures::RenderCheck render({900, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    QQuickItem* cy = visibleItem(render, "robot_r3");
+    ASSERT_NE(cy, nullptr);
+    QQuickItem* rows = itemIn(cy, "details");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(atRest(cy));
+    const qreal closedHeight = cy->height();
+    const qreal closedRows = rows->height();
+
+    tapStrip(render.window(), *cy);
+    ASSERT_TRUE(settlesTo([&] { return rows->height() > closedRows; }));
+    // The rows have grown; the card has not, yet.
+    EXPECT_EQ(cy->height(), closedHeight);
+    QQuickItem* clip = itemIn(cy, "detailsClip");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->clip());
+    EXPECT_LT(clip->height(), rows->height());
+
+    ASSERT_TRUE(settlesTo([&] { return atRest(cy); }));
+    EXPECT_GT(cy->height(), closedHeight);
+    const qreal openHeight = cy->height();
+
+    // Closing takes the rows away at once, and the card shrinks after them.
+    tapStrip(render.window(), *cy);
+    ASSERT_TRUE(settlesTo([&] { return rows->height() == closedRows; }));
+    EXPECT_EQ(cy->height(), openHeight);
+    ASSERT_TRUE(settlesTo([&] { return atRest(cy); }));
+    EXPECT_EQ(cy->height(), closedHeight);
+}
+
+// An open card on a page that another covers (as the task queue covers the overview) closes, and the view
+// model stops following its wait-location line; the page shown again shows it closed.
+TEST_F(RobotScreensTest, AnOpenCardClosesWhenItsPageIsCovered) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen(threeRobots());
+    fixtures::RenderCheck render({900, 900});
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    QQuickItem* ada = visibleItem(render, "robot_r1");
+    ASSERT_NE(ada, nullptr);
+    tapStrip(render.window(), *ada);
+    ASSERT_TRUE(settlesTo([&] { return !waitLineOf(*m_robots, 0).empty(); }));
+    ASSERT_TRUE(ada->property("expanded").toBool());
+
+    render.root()->setVisible(false);
+    EXPECT_FALSE(ada->property("expanded").toBool());
+    EXPECT_EQ(waitLineOf(*m_robots, 0), "");
+    render.root()->setVisible(true);
+    EXPECT_FALSE(ada->property("expanded").toBool());
+    EXPECT_TRUE(settlesTo([&] { return atRest(ada); }));
 }
 
 // A robot whose battery changed rewrites that one text of its card: the card's texts stay the same items

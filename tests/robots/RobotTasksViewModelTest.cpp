@@ -122,6 +122,21 @@ TEST_F(RobotTasksViewModelTest, DeleteSendsOneRequestAndShrinksTheListAtOnceUnti
     EXPECT_EQ(receivedOfType(ClientType::DeleteRobotTask), 1U);
 }
 
+// The delete confirmation puts its question mark after the description, so a description that closes its
+// sentence ("... Can start in 2m 0s.") comes without that full stop; one that does not keeps every character.
+TEST_F(RobotTasksViewModelTest, TheDescriptionToDeleteEndsWithoutAFullStopBeforeTheQuestionMark) {
+    const models::RobotTask later = task("t9", RobotTaskStatus::Queued, 120s);
+    store(m_robot, {later, m_tasks[0]});
+    auto& vm = create();
+    const std::string full = models::getDescription(later, m_strings, m_vmClock.now());
+    ASSERT_TRUE(full.ends_with("<can_start_in:2m 0s>.")) << full;
+
+    vm.showDeleteAlert(later);
+    EXPECT_EQ(vm.state().value().taskToDeleteDescription, full.substr(0, full.size() - 1));
+    vm.showDeleteAlert(m_tasks[0]);
+    EXPECT_EQ(vm.state().value().taskToDeleteDescription, "<go_to_default_location>");
+}
+
 TEST_F(RobotTasksViewModelTest, RowsCarryTheirTextsWithTheCreationTimeInTheUsersClockFormat) {
     models::UserSettings settings;
     settings.timeFormat = models::TimeFormat::TWENTY_FOUR_HOUR;

@@ -174,6 +174,27 @@ TEST_F(RobotsAdapterTest, ANewBatterySignalsOnlyThatRowOfThatCard) {
     EXPECT_EQ(rowsOf("r2")->get(battery).value("argument").toString(), "49");
 }
 
+// The rows an open card adds are made when a card first asks for them, and then follow the card: its
+// wait-location line comes while a card follows it.
+TEST_F(RobotsAdapterTest, TheOpenCardsRowsAreMadeOnDemandAndFollowTheirCard) {
+    serve(threeRobots());
+    fetch();
+    ASSERT_NE(rowsOf("r2"), nullptr);
+    EXPECT_EQ(m_adapter->moreRowsOf("r9"), nullptr);
+    auto* more = qobject_cast<KeyedListModel*>(m_adapter->moreRowsOf("r2"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(m_adapter->moreRowsOf("r2"), more);
+    EXPECT_EQ(more->count(), static_cast<int>(m_viewModel->state().value().cards.at(1).moreRows.size()));
+    EXPECT_EQ(more->get(0).value("argument").toString(), "");
+
+    m_adapter->watchWaitLocation("r2", true);
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents();
+    EXPECT_EQ(more->get(0).value("argument").toString(), "<current_wait_location:<unknown>>");
+    m_adapter->watchWaitLocation("r2", false);
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents();
+    EXPECT_EQ(more->get(0).value("argument").toString(), "");
+}
+
 // A robot that leaves the list takes its card's rows along; one that comes gets rows of its own.
 TEST_F(RobotsAdapterTest, RowsComeAndGoWithTheirRobots) {
     std::vector<models::Robot> robots = threeRobots();

@@ -253,7 +253,7 @@ TEST_F(RobotsViewModelTest, AReplyRedrawsTheChangedRobotsCardAndEveryCardAfterAL
 
     robots[1].battery = 41;
     SwitchableStringTable counted;
-    robotCard(robots[1], false, "", counted);
+    robotCard(robots[1], "", counted);
     strings.lookups = 0;
     runOn(m_pool.executor(), viewModel->getRobots());
     EXPECT_EQ(viewModel->state().value().cards.at(0), ada);
@@ -265,7 +265,7 @@ TEST_F(RobotsViewModelTest, AReplyRedrawsTheChangedRobotsCardAndEveryCardAfterAL
     runOn(m_pool.executor(), viewModel->getRobots());
     EXPECT_EQ(argumentOf(0, "last_known_location"), "es<unknown>");
     EXPECT_EQ(argumentOf(1, "last_known_location"), "es<unknown>");
-    EXPECT_EQ(viewModel->state().value().cards.at(1).rows, robotCard(robots[1], false, "", strings).rows);
+    EXPECT_EQ(viewModel->state().value().cards.at(1).rows, robotCard(robots[1], "", strings).rows);
     // Gone before the table it reads.
     m_pool.stop();
     viewModel.reset();
@@ -340,7 +340,9 @@ TEST_F(RobotsViewModelTest, APauseAndResumeStormLeavesOneLoop) {
     vm.onPause();
 }
 
-TEST_F(RobotsViewModelTest, AnOpenCardCountsItsWaitLocationDownEverySecond) {
+// The wait-location line is worked out only while an open card follows it, then every second of its
+// countdown; it stays while one of two cards that follow it closes, and goes with the last.
+TEST_F(RobotsViewModelTest, AFollowedWaitLocationCountsDownEverySecondUntilTheLastCardCloses) {
     models::Robot r = robot("r1", "Ada");
     r.defaultLocation = models::Location{.name = "Dock"};
     r.temporaryDefaultLocation =
@@ -351,33 +353,41 @@ TEST_F(RobotsViewModelTest, AnOpenCardCountsItsWaitLocationDownEverySecond) {
     auto& vm = create();
     vm.onResume();
     ASSERT_TRUE(waitForSleepers(1));  // the loop
-    auto waitLine = [&]() -> std::optional<std::string> {
-        const auto card = vm.state().value().cards.at(0);
-        for (const auto& row : card.rows)
-            if (row.key.empty() && !row.title) return row.argument;
-        return std::nullopt;
-    };
-    EXPECT_EQ(waitLine(), std::nullopt);
+    auto waitLine = [&](std::size_t card) { return waitLocationOf(vm.state().value().cards.at(card)); };
+    EXPECT_EQ(waitLine(0), "");
+    // The rows an open card adds are made for every card, so a card opens on texts that are ready.
+    EXPECT_EQ(vm.state().value().cards.at(0).moreRows, robotCardMoreRows(r, "", m_strings));
 
-    vm.toggleExpanded("r1");
+    vm.watchWaitLocation("r1", true);
     const std::string intent = "<current_wait_location:Dock>. Action intent: DEFAULT_LOCATION";
-    EXPECT_EQ(waitLine(), intent + "<temporary_wait_location_will_expire_in:1h 2m 5s>");
-    EXPECT_FALSE(vm.state().value().cards.at(1).expanded);
+    EXPECT_EQ(waitLine(0), intent + "<temporary_wait_location_will_expire_in:1h 2m 5s>");
+    EXPECT_EQ(waitLine(1), "");
     pollMain();
     ASSERT_TRUE(waitForSleepers(2));  // and the ticker
     m_vmClock.advance(1s);
     ASSERT_TRUE(runMainUntil(
-        [&] { return waitLine() == intent + "<temporary_wait_location_will_expire_in:1h 2m 4s>"; }));
+        [&] { return waitLine(0) == intent + "<temporary_wait_location_will_expire_in:1h 2m 4s>"; }));
 
-    vm.toggleExpanded("r1");
-    EXPECT_EQ(waitLine(), std::nullopt);
+    // A second card of the same robot comes and the first goes: the line follows on.
+    vm.watchWaitLocation("r1", true);
+    vm.watchWaitLocation("r1", false);
+    m_vmClock.advance(1s);
+    ASSERT_TRUE(runMainUntil(
+        [&] { return waitLine(0) == intent + "<temporary_wait_location_will_expire_in:1h 2m 3s>"; }));
+
+    vm.watchWaitLocation("r1", false);
+    EXPECT_EQ(waitLine(0), "");
     pollMain();
     EXPECT_TRUE(waitForSleepers(1));
+    // A closed card nobody follows keeps its empty line across a fetch of the same robots.
+    vm.updateStateFromAppState();
+    EXPECT_EQ(waitLine(0), "");
     vm.onPause();
 }
 
 // The cards' version tells a reader whether the cards changed: a fetch that raises and clears the flag
-// around an equal list leaves it; a new battery and an opened card count it up once each, a tap does not.
+// around an equal list leaves it; a new battery and a followed wait-location line count it up once each, a
+// tap does not.
 TEST_F(RobotsViewModelTest, TheCardsVersionCountsUpOnlyWhenTheCardsChange) {
     std::vector<models::Robot> robots = m_two;
     answerRobots(robots);
@@ -395,7 +405,7 @@ TEST_F(RobotsViewModelTest, TheCardsVersionCountsUpOnlyWhenTheCardsChange) {
     runOn(m_pool.executor(), vm.getRobots());
     EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 1);
 
-    vm.toggleExpanded("r1");
+    vm.watchWaitLocation("r1", true);
     EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
     vm.onRobotClicked("r2");
     EXPECT_EQ(vm.state().value().cardsVersion, first.cardsVersion + 2);
@@ -422,7 +432,7 @@ TEST_F(RobotsViewModelTest, EachCardsVersionMovesOnlyWithThatCard) {
     runOn(m_pool.executor(), vm.getRobots());
     EXPECT_EQ(vm.state().value().cardVersions, (std::vector<std::uint64_t>{v, v + 1, v}));
 
-    vm.toggleExpanded("r3");
+    vm.watchWaitLocation("r3", true);
     EXPECT_EQ(vm.state().value().cardVersions, (std::vector<std::uint64_t>{v, v + 1, v + 2}));
 
     robots.push_back(robot("r4", "Di"));

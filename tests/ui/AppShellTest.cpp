@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QQmlComponent>
@@ -149,6 +150,48 @@ TEST_F(AppShellTest, APagesToastShowsAboveTheTabBar) {
     EXPECT_DOUBLE_EQ(tabBarTop + tabBar->height(), shell.window()->height());
     // 64 above the bar, as above the bottom of the window's content.
     EXPECT_DOUBLE_EQ(toastBottom, tabBarTop - 64);
+}
+
+// A toast comes above an open dialog and its dimming: the window shows the toast's own white where the
+// dialog dims everything else.
+TEST_F(AppShellTest, AToastShowsAboveAnOpenDialogAndItsDimming) {
+    ASSERT_TRUE(shell.load());
+    QQuickItem* stack = shell.window()->findChild<QQuickItem*>("pageStack");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
+    auto* page = stack->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+
+    QQmlComponent component(&shell.engine());
+    component.setData(
+        "import QtQuick\nimport Tallyvane\nItem {\n"
+        "    anchors.fill: parent\n"
+        "    AlertFrame { show: true; title: \"Careful\"; text: \"Sure?\" }\n"
+        "    BetterToast { id: toasts }\n"
+        "    function toast(text) { toasts.show(text) }\n"
+        "}\n",
+        QUrl("qrc:/tallyvane/tests/DialogToast.qml"));
+    std::unique_ptr<QObject> made(component.create(qmlContext(page)));
+    auto* scene = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
+    scene->setParentItem(page);
+    ASSERT_TRUE(processUntil([&] { return shows("Sure?"); }));
+    QMetaObject::invokeMethod(scene, "toast", Q_ARG(QVariant, QString("Saved")));
+    QQuickItem* toast = shell.window()->findChild<QQuickItem*>("toast");
+    ASSERT_NE(toast, nullptr);
+
+    ASSERT_TRUE(drawsAFrame());
+    const QImage picture = shell.window()->grabWindow();
+    if (const char* keep = std::getenv("TALLYVANE_SCREENSHOT_DIR"))
+        picture.save(
+            QString::fromStdString((std::filesystem::path(keep) / "toast-over-dialog.png").string()));
+    // Inside the toast, left of its centred text; and the dimmed window beside the toast.
+    const QPointF inside = toast->mapToScene(QPointF(6, toast->height() / 2));
+    const QPointF beside = toast->mapToScene(QPointF(-20, toast->height() / 2));
+    const qreal scale = picture.width() / shell.window()->width();
+    auto pixel = [&](QPointF point) { return picture.pixelColor((point * scale).toPoint()); };
+    EXPECT_EQ(pixel(inside), QColor(Qt::white));
+    EXPECT_LT(pixel(beside).lightness(), 200) << "the dialog dims the window";
 }
 
 TEST_F(AppShellTest, TheShownWindowResumesTheTopScreenAndHidingItPauses) {

@@ -84,8 +84,7 @@ TEST_F(RootRenderTest, TheRootWithFourTabsAndTheirBadges) {
     appState.printTasks.setValue(std::vector<models::PrintTask>(2));
     appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
     flags.setValue({.showRobotTabs = true, .showPrintsTab = true});
-    views::root::RootModel root(
-        navigator, flags, appState, resources, [](std::size_t) { return true; }, guiExecutor());
+    views::root::RootModel root(navigator, flags, appState, resources, guiExecutor());
     HomeMenuAdapter::setServices(
         HomeMenuAdapter::Services{&appState, nullptr, &resources, {}, guiExecutor()});
     AppShell shell{navigator, resources, nullptr, &root};

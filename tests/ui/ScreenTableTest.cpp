@@ -19,6 +19,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tallyvane::ui {
@@ -130,6 +131,19 @@ TEST(ScreenTableTest, EveryScreenHasBothHalvesOnce) {
     for (const RouteCase& c : kRoutes)
         if (!c.adapter.isEmpty()) registered.insert(c.route.index());
     EXPECT_EQ(pages, registered);
+}
+
+// Every route has its screen: nothing in the app refuses a move or hides a tab for want of one, so a route
+// that lacks either half of its entry fails here.
+TEST(ScreenTableTest, EveryRouteIsRegistered) {
+    std::set<std::size_t> routes;
+    for (std::size_t index = 0; index < std::variant_size_v<views::Route>; ++index) routes.insert(index);
+    std::set<std::size_t> pages;
+    for (const ScreenEntry& entry : screenTable()) pages.insert(entry.destination);
+    std::set<std::size_t> viewModels;
+    for (const di::ViewModelEntry& entry : di::viewModelTable()) viewModels.insert(entry.destination);
+    EXPECT_EQ(pages, routes);
+    EXPECT_EQ(viewModels, routes);
 }
 
 // Every screen's page compiles against the shell's QML types and singletons.

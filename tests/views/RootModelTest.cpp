@@ -9,7 +9,6 @@
 #include <boost/asio/io_context.hpp>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -117,13 +116,7 @@ protected:
     analytics::FirebaseAnalyticsTracker tracker{analytics};
     Navigator navigator{{}, &tracker, [] { return std::chrono::nanoseconds(0); }};
     KeyTexts strings;
-    std::set<std::size_t> unregistered;
-    RootModel model{navigator,
-                    flags,
-                    appState,
-                    strings,
-                    [this](std::size_t destination) { return !unregistered.contains(destination); },
-                    io.get_executor()};
+    RootModel model{navigator, flags, appState, strings, io.get_executor()};
 };
 
 struct FlowCase {
@@ -214,27 +207,6 @@ TEST_F(RootModelTest, PrintTasksCountOnTheBadgeOnlyWhileThePrinterIsConnected) {
     appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
     poll();
     EXPECT_EQ(model.tabs().value()[0].badgeAmount, 2);
-}
-
-TEST_F(RootModelTest, TabsOfUnregisteredScreensAreNotOfferedAndTheNextTabComesFirst) {
-    unregistered = {Route(PendingTasksView{}).index(), Route(RobotsView{}).index()};
-    setConfig(kRobotServer);
-    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"quick_actions", "title_print_tasks_view"}));
-    EXPECT_EQ(stack(), (std::vector<std::string>{"OnboardingView", "QuickActionsView"}));
-}
-
-TEST_F(RootModelTest, AMoveToAnUnregisteredScreenIsLoggedAndRefused) {
-    unregistered = {Route(SettingsView{}).index()};
-    navigator.navigateToScreen(SettingsView{});
-    poll();
-    EXPECT_EQ(stack(), (std::vector<std::string>{"OnboardingView"}));
-    EXPECT_EQ(
-        log.messages(utility::LogLevel::WARNING),
-        (std::vector<std::string>{"Navigation to SettingsView refused: no screen is registered for it"}));
-    // Registered later, the same move is made.
-    unregistered.clear();
-    navigator.navigateToScreen(SettingsView{});
-    EXPECT_EQ(stack(), (std::vector<std::string>{"OnboardingView", "SettingsView"}));
 }
 
 TEST(TabBarItemTest, TextFormNamesEveryFieldInOrder) {

@@ -40,6 +40,15 @@ const std::string& rowKey(const RobotCardRow& row) {
     return row.key;
 }
 
+// A row list that QML reads through rowsOf() or moreRowsOf(), yet the adapter's to delete.
+KeyedListModel* rowList(QPointer<KeyedListModel>& list, QObject* parent) {
+    if (!list) {
+        list = new KeyedListModel(parent);
+        QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
+    }
+    return list;
+}
+
 }  // namespace
 
 RobotsAdapter::RobotsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* parent)
@@ -106,13 +115,9 @@ void RobotsAdapter::showCards(const RobotsState& state) {
 }
 
 void RobotsAdapter::showRows(const RobotCard& card) {
-    QPointer<KeyedListModel>& rows = m_rows[QString::fromStdString(card.robotId)];
-    if (!rows) {
-        rows = new KeyedListModel(this);
-        // Handed to QML by rowsOf(), yet the adapter's to delete.
-        QQmlEngine::setObjectOwnership(rows, QQmlEngine::CppOwnership);
-    }
-    rows->setRecords(card.rows, rowKey);
+    CardRows& lists = m_rows[QString::fromStdString(card.robotId)];
+    rowList(lists.rows, this)->setRecords(card.rows, rowKey);
+    if (lists.moreRows) lists.moreRows->setRecords(card.moreRows, rowKey);
 }
 
 void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
@@ -124,13 +129,28 @@ void RobotsAdapter::dropRowsNotIn(const std::vector<RobotCard>& cards) {
             ++it;
             continue;
         }
-        if (*it) (*it)->deleteLater();
+        for (KeyedListModel* list : {it->rows.data(), it->moreRows.data()})
+            if (list) list->deleteLater();
         it = m_rows.erase(it);
     }
 }
 
 QObject* RobotsAdapter::rowsOf(const QString& robotId) const {
-    return m_rows.value(robotId).data();
+    return m_rows.value(robotId).rows.data();
+}
+
+QObject* RobotsAdapter::moreRowsOf(const QString& robotId) {
+    auto found = m_rows.find(robotId);
+    if (found == m_rows.end()) return nullptr;
+    if (!found->moreRows) {
+        // Read in place: the state holds every robot's card. It may be newer than the cards shown; their
+        // delivery, still to come, then finds these rows as they are.
+        const auto snapshot = m_viewModel->state().snapshot();
+        const std::string id = robotId.toStdString();
+        for (const RobotCard& card : snapshot->cards)
+            if (card.robotId == id) rowList(found->moreRows, this)->setRecords(card.moreRows, rowKey);
+    }
+    return found->moreRows.data();
 }
 
 QObject* RobotsAdapter::cardRows(int columns) {
@@ -149,8 +169,8 @@ void RobotsAdapter::onRefresh() {
     });
 }
 
-void RobotsAdapter::toggleExpanded(const QString& robotId) {
-    m_viewModel->toggleExpanded(robotId.toStdString());
+void RobotsAdapter::watchWaitLocation(const QString& robotId, bool watching) {
+    m_viewModel->watchWaitLocation(robotId.toStdString(), watching);
 }
 
 void RobotsAdapter::onRobotClicked(const QString& robotId) {

@@ -37,8 +37,17 @@ FocusScope {
         TapHandler {
             onTapped: {
                 if (root.clearFocusOnTap)
-                    root.forceActiveFocus()
+                    focusSink.forceActiveFocus()
             }
+        }
+
+        // Where a tap that clears the focus puts it: a plain item of the screen, so a focused text field
+        // loses it (the screen itself, a focus scope, would hand it back to the field) and the screen's keys
+        // still work.
+        Item {
+            id: focusSink
+
+            objectName: "focusSink"
         }
     }
 

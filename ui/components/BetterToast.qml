@@ -12,7 +12,8 @@ Item {
     property string type: "Error"
     // An adapter with a `toast(type, text)` signal, or null.
     property QtObject source: null
-    // Where the toasts are drawn; null: the window's content (a dialog passes its own, above its dimming).
+    // Where the toasts are drawn; null: the window's toast layer (the shell's, above the dialogs and their
+    // dimming), or else the window's content, where a toast stands above the dialogs' overlay by its own z.
     property Item toastLayer: null
     readonly property var colors: ({
                                        "Error": Theme.Red,
@@ -22,7 +23,8 @@ Item {
                                    })
 
     function show(text) {
-        const layer = root.toastLayer ?? (root.Window.window ? root.Window.window.contentItem : root.parent)
+        const window = root.Window.window
+        const layer = root.toastLayer ?? (window ? (window.toastLayer ?? window.contentItem) : root.parent)
         toast.createObject(layer, {
                                "text": text,
                                "textColor": root.colors[root.type] ?? Theme.Red,
@@ -51,7 +53,8 @@ Item {
             property int duration
 
             objectName: "toast"
-            z: 1000
+            // Above the toolkit's overlay of dialogs (z 1000001) among the window content's children.
+            z: 1000002
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 64

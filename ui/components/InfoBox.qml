@@ -2,8 +2,9 @@ import QtQuick
 import Tallyvane
 
 // A hint in a full-width white box with a 2 dp sky-blue border and 8 dp corners, an outlined info icon
-// before it. The content is `text` (in sky blue) or the children, which colour themselves: the box takes no
-// Controls style, so a page showing it loads none.
+// before it. The content is `text`, then the children. Text in the box is sky blue: `text` is drawn so, and a
+// child text names Theme.SkyBlue itself (a control keeps its own colours), as the box takes no Controls style
+// that could hand a colour down, and so a page showing it loads none.
 Rectangle {
     id: root
 

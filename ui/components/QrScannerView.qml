@@ -116,6 +116,22 @@ Item {
                     }
                 }
 
+                // The picture's rounded corners: the panel's white over what lies outside a 14 dp rounded
+                // square. A border's inner edge is rounded by its outer radius less its width, so a border
+                // 14 wide around the frame, with corners of 28, covers exactly that and nothing inside it
+                // (the frame's own clip cuts off its outer half).
+                Rectangle {
+                    objectName: "cameraCorners"
+                    x: -14
+                    y: -14
+                    width: parent.width + 28
+                    height: parent.height + 28
+                    radius: 28
+                    color: "transparent"
+                    border.width: 14
+                    border.color: "white"
+                }
+
                 Rectangle {
                     anchors.fill: parent
                     radius: 14

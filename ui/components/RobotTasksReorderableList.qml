@@ -55,14 +55,7 @@ ListView {
 
         InfoBox {
             objectName: "infoBox"
-
-            Label {
-                width: parent.width
-                text: root.infoTxt
-                color: "#000000"
-                font.pixelSize: MaterialDefaults.bodyLarge
-                wrapMode: Text.Wrap
-            }
+            text: root.infoTxt
 
             TextButton {
                 objectName: "resetWaitLocation"

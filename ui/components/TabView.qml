@@ -4,16 +4,23 @@ import Tallyvane
 // The bottom tab bar: one item per tab (`tabs`, as the navigation host gives them), the item at
 // `currentIndex` marked as selected. An item shows its badge (the full count) at the top end of its icon and,
 // while it has a count, the looping alert animation of `alertArchive` in a 40 dp area in place of the icon;
-// an archive that cannot be read leaves that area empty. A tap reports the item's index.
+// an archive that cannot be read leaves that area empty. Each icon (and the animation) carries the item's
+// title as its accessible name. A tap reports the item's index.
 Rectangle {
     id: root
 
     property var tabs: []
     property int currentIndex: -1
     property string alertArchive
-
-    // What an item shows for the moment between a shorter list and the removal of its item.
-    readonly property var noTab: ({title: "", badge: "", alert: false, glyph: "", source: "", mirrored: false})
+    // What an item shows while its tab is gone from `tabs`, in the moment before the item goes.
+    readonly property var noTab: ({
+                                      "title": "",
+                                      "badge": "",
+                                      "alert": false,
+                                      "glyph": "",
+                                      "source": "",
+                                      "mirrored": false
+                                  })
 
     signal tabClicked(int index)
 
@@ -24,8 +31,11 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            // Counted, not the list itself: each move hands the bar a new list, and the items stay, so a looping
-            // alert goes on playing and a tap that follows another lands on an item that is still there.
+            // By count, each item reading its tab from the list: the host hands a new list at every move, and
+            // a repeater over the list itself would make every item anew each time, all of them at the row's
+            // start until its next layout, so that a tap in between landed on every tab at once, a tap
+            // pressed before the move and released after it went to an item that was gone, and the alert's
+            // player started again (and at times stood still).
             model: root.tabs.length
 
             Item {
@@ -55,8 +65,11 @@ Rectangle {
                     }
 
                     MaterialIcon {
+                        objectName: "glyphIcon"
                         anchors.centerIn: parent
                         visible: !tab.modelData.alert && tab.modelData.glyph.length > 0
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: tab.modelData.title
                         glyph: tab.modelData.glyph
                         transform: Scale {
                             origin.x: MaterialDefaults.iconSize / 2
@@ -67,9 +80,12 @@ Rectangle {
                     }
 
                     SvgIcon {
+                        objectName: "drawnIcon"
                         anchors.centerIn: parent
                         visible: !tab.modelData.alert && tab.modelData.glyph.length === 0
                                  && tab.modelData.source.length > 0
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: tab.modelData.title
                         width: MaterialDefaults.iconSize
                         height: MaterialDefaults.iconSize
                         source: tab.modelData.source
@@ -90,6 +106,8 @@ Rectangle {
                         height: 40
                         active: tab.modelData.alert
                         source: "TabAlertAnimation.qml"
+                        Accessible.role: Accessible.Animation
+                        Accessible.name: tab.modelData.title
                         onLoaded: item.archive = Qt.binding(() => root.alertArchive)
                     }
 

@@ -39,7 +39,7 @@ BaseView {
             height: parent.height - band.height
 
             // Only the rows of cards in (or near) sight are made: every frame walks the items that exist, and a
-            // card scrolled out and back takes its open state and its rows from the adapter again.
+            // card scrolled out and back is made again, closed, over its rows from the adapter.
             ListView {
                 id: grid
 
@@ -79,19 +79,24 @@ BaseView {
                         model: cardRow.entries
 
                         // Only the roles the card draws are taken: a new battery changes the card's rows,
-                        // which it reads from its own row list, and so touches nothing here.
+                        // which it reads from its own row lists, and so touches nothing here.
                         RobotComposable {
                             id: card
 
                             required property string robotId
                             required connected
-                            required expanded
 
                             objectName: "robot_" + card.robotId
                             width: (grid.width - 16 * (root.columns - 1)) / root.columns
                             rows: root.vm.rowsOf(card.robotId)
+                            moreRows: card.expanded ? root.vm.moreRowsOf(card.robotId) : null
                             onClicked: root.vm.onRobotClicked(card.robotId)
-                            onToggled: root.vm.toggleExpanded(card.robotId)
+                            // An open card's wait-location line follows the clock.
+                            onExpandedChanged: root.vm.watchWaitLocation(card.robotId, card.expanded)
+                            Component.onDestruction: {
+                                if (card.expanded && root.vm)
+                                    root.vm.watchWaitLocation(card.robotId, false);
+                            }
                         }
                     }
                 }

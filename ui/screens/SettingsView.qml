@@ -49,7 +49,6 @@ Page {
         objectName: "settingsBase"
         anchors.fill: parent
         title: Strings.texts["title_settings_view"] ?? ""
-        clearFocusOnTap: true
         // While the scanner is open, back closes it and the page stays.
         backAction: function () {
             if (root.scannerOpen)

@@ -10,9 +10,10 @@ Window {
     height: 800
     visible: true
 
-    // The window's content, as its pages see it: the area above the tab bar, where a page's toasts are drawn
-    // (an application window's content leaves its footer out in the same way).
-    readonly property Item contentItem: pageArea
+    // Where a page's toasts are drawn: over the area above the tab bar, and above the dialogs' overlay (the
+    // toolkit puts it at z 1000001 in the window's content), so a toast shows over an open dialog and its
+    // dimming. It draws nothing else and takes no input.
+    readonly property Item toastLayer: toasts
 
     Item {
         id: pageArea
@@ -38,6 +39,13 @@ Window {
         }
 
         target: Navigation
+    }
+
+    Item {
+        id: toasts
+
+        anchors.fill: pageArea
+        z: 1000002
     }
 
     // On every screen, the onboarding and the menu screens included.

@@ -35,7 +35,8 @@ struct RobotTasksState {
     bool showWarnAlert = false;
     // One per entry of `robotTasks`, in the same order.
     std::vector<RobotTaskRow> taskRows;
-    // What `taskToDelete` will do, in the current language, for the delete confirmation.
+    // What `taskToDelete` will do, in the current language, for the delete confirmation: without a closing
+    // full stop, as the confirmation's question mark follows it.
     std::string taskToDeleteDescription;
 
     // The thirteen fields above the rows, "RobotTasksState(numTasks=0, robot=null, ...)": the rows and the

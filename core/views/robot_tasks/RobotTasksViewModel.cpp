@@ -14,7 +14,9 @@
 #include "core/views/robot_tasks/RobotTaskRows.h"
 #include "core/views/robots/RobotCardRows.h"
 
+#include <boost/asio/cancellation_state.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -49,10 +51,11 @@ std::string RobotTasksState::textForm() const {
 
 namespace {
 
-// The failure that ended a step is the cancellation of the task itself, not an error to show.
-Awaitable<bool> endedByCancellation(const std::exception_ptr& failure) {
-    if (utility::isCancellation(failure)) co_return true;
-    co_return co_await utility::isCancelled();
+// The failure that ended a step is the cancellation of the task itself, not an error to show. The task's
+// cancellation state is read in place by the caller: once the task is cancelled, awaiting another coroutine
+// (as a helper that read it would be) throws at once, and the step's clean-up would be skipped.
+bool endedByCancellation(const std::exception_ptr& failure, const boost::asio::cancellation_state& state) {
+    return utility::isCancellation(failure) || state.cancelled() != boost::asio::cancellation_type::none;
 }
 
 }  // namespace
@@ -241,7 +244,8 @@ struct RobotTasksViewModel::Core {
         }
         if (failure) {
             Log::e(utility::readableMessage(failure), failure);
-            const bool cancelled = co_await endedByCancellation(failure);
+            const auto cancellation = co_await boost::asio::this_coro::cancellation_state;
+            const bool cancelled = endedByCancellation(failure, cancellation);
             if (!cancelled && !utility::isFailureOf<utility::ClientDisconnectedException>(failure)) {
                 auto showing = showSnackbarError(failure);
                 co_await std::move(showing);
@@ -291,7 +295,8 @@ struct RobotTasksViewModel::Core {
         }
         if (failure) {
             Log::e(utility::readableMessage(failure), failure);
-            const bool cancelled = co_await endedByCancellation(failure);
+            const auto cancellation = co_await boost::asio::this_coro::cancellation_state;
+            const bool cancelled = endedByCancellation(failure, cancellation);
             if (!cancelled) {
                 auto showing = showSnackbarError(failure);
                 co_await std::move(showing);
@@ -440,7 +445,10 @@ void RobotTasksViewModel::onResume() {
 }
 
 void RobotTasksViewModel::showDeleteAlert(const models::RobotTask& item) {
-    const std::string description = models::getDescription(item, m_core->strings, m_core->clock.now());
+    std::string description = models::getDescription(item, m_core->strings, m_core->clock.now());
+    // The question ends with its own mark; a description that closes a sentence ("... Can start in 2m 0s.")
+    // would stand a full stop before it.
+    if (description.ends_with('.')) description.pop_back();
     m_core->updateState([&](RobotTasksState& s) {
         s.showDeleteAlert = true;
         s.taskToDelete = item;

@@ -1,6 +1,7 @@
 #pragma once
-// One robot card of the overview, ready to draw: the pictogram's state, whether the card is open and its text
-// rows top to bottom, each a string key with its one argument and a colour. Values; safe from any thread.
+// One robot card of the overview, ready to draw: the pictogram's state, the text rows a closed card shows and
+// those an open card adds below them, each a string key with its one argument and a colour. Whether a card is
+// open is the card's own business on screen. Values; safe from any thread.
 
 #include "core/views/robots/ColourRole.h"
 
@@ -30,10 +31,14 @@ struct RobotCard {
     std::string robotId;
     // The filled pictogram in DarkGreen when the robot is connected, else the outlined one in DarkGray.
     bool connected = false;
-    bool expanded = false;
+    // Top to bottom, from the name to the count of tasks.
     std::vector<RobotCardRow> rows;
+    // What an open card shows below `rows`: the wait-location line first (empty while no open card follows
+    // it), then the peripherals, the printer, the network and the recalibration alert. Made for every card,
+    // so a card opens on texts that are ready.
+    std::vector<RobotCardRow> moreRows;
     bool operator==(const RobotCard&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RobotCard, (), (robotId, connected, expanded, rows))
+BOOST_DESCRIBE_STRUCT(RobotCard, (), (robotId, connected, rows, moreRows))
 
 }  // namespace tallyvane::views::robots

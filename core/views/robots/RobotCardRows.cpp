@@ -60,9 +60,7 @@ WaitLocationText waitLocationText(const models::Robot& robot, utility::Instant n
     return result;
 }
 
-std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, bool expanded,
-                                        const std::string& waitLocation,
-                                        const resources::IStringTable& strings) {
+std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, const resources::IStringTable& strings) {
     namespace keys = models::keys;
     using models::getLabel;
     const bool connected = robot.robotConnectionStatus == models::RobotStatus::CONNECTED;
@@ -87,9 +85,15 @@ std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, bool expande
     rows.push_back(row(keys::current_route, robot.currentRoute ? robot.currentRoute->routeName
                                                                : strings.getString(keys::not_set)));
     rows.push_back(row(keys::tasks_with_num_tasks, std::to_string(robot.numberOfTasks)));
-    if (!expanded) return rows;
+    return rows;
+}
 
+std::vector<RobotCardRow> robotCardMoreRows(const models::Robot& robot, const std::string& waitLocation,
+                                            const resources::IStringTable& strings) {
+    namespace keys = models::keys;
+    using models::getLabel;
     using models::USBConnectionStatus;
+    std::vector<RobotCardRow> rows;
     rows.push_back({{}, waitLocation, ColourRole::Content, false});
     for (auto [key, status] : {std::pair{&keys::light, robot.lightConnectionStatus},
                                std::pair{&keys::buttons_receiver, robot.buttonsReceiverConnectionStatus},
@@ -112,10 +116,15 @@ std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, bool expande
     return rows;
 }
 
-RobotCard robotCard(const models::Robot& robot, bool expanded, const std::string& waitLocation,
+RobotCard robotCard(const models::Robot& robot, const std::string& waitLocation,
                     const resources::IStringTable& strings) {
-    return {robot.id, robot.robotConnectionStatus == models::RobotStatus::CONNECTED, expanded,
-            robotCardRows(robot, expanded, waitLocation, strings)};
+    return {robot.id, robot.robotConnectionStatus == models::RobotStatus::CONNECTED,
+            robotCardRows(robot, strings), robotCardMoreRows(robot, waitLocation, strings)};
+}
+
+const std::string& waitLocationOf(const RobotCard& card) {
+    static const std::string none;
+    return card.moreRows.empty() ? none : card.moreRows.front().argument;
 }
 
 }  // namespace tallyvane::views::robots

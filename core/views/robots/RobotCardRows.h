@@ -25,12 +25,17 @@ struct WaitLocationText {
 WaitLocationText waitLocationText(const models::Robot& robot, utility::Instant now,
                                   const resources::IStringTable& strings);
 
-// The card's rows top to bottom; the expanded section (from the wait-location line on) only when `expanded`.
-std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, bool expanded,
-                                        const std::string& waitLocation,
-                                        const resources::IStringTable& strings);
+// The rows every card shows, top to bottom.
+std::vector<RobotCardRow> robotCardRows(const models::Robot& robot, const resources::IStringTable& strings);
 
-RobotCard robotCard(const models::Robot& robot, bool expanded, const std::string& waitLocation,
+// The rows an open card adds below them, from the wait-location line (`waitLocation` as it is) on.
+std::vector<RobotCardRow> robotCardMoreRows(const models::Robot& robot, const std::string& waitLocation,
+                                            const resources::IStringTable& strings);
+
+RobotCard robotCard(const models::Robot& robot, const std::string& waitLocation,
                     const resources::IStringTable& strings);
+
+// The wait-location line the card carries (empty while nobody follows it).
+const std::string& waitLocationOf(const RobotCard& card);
 
 }  // namespace tallyvane::views::robots

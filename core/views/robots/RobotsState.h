@@ -21,12 +21,13 @@ struct RobotsState {
     std::int32_t numRobots = 0;
     std::vector<models::Robot> robots;
     bool refreshingData = false;
-    // Drawn from `robots`, the cards the user opened and their wait-location lines.
+    // Drawn from `robots`, one per robot; a card carries its wait-location line only while an open card on
+    // screen follows it.
     std::vector<RobotCard> cards;
     // A card was tapped: the screen opens this route, then reports it taken.
     std::optional<RobotTasksView> navigateTo;
-    // One text of the string table as it read when the cards were made. A closed card is kept for an
-    // unchanged robot only while this reads the same, so a change of language still redraws every card.
+    // One text of the string table as it read when the cards were made. A card is kept for an unchanged
+    // robot only while this reads the same, so a change of language still redraws every card.
     std::string cardsLanguageSample;
     // Counts up each time `cards` changes, so a reader can tell that the cards stayed as they were without
     // comparing them (a fetch changes the fetch flag twice around one change of the cards).

@@ -12,10 +12,14 @@
 #include "core/utility/Utility.h"
 #include "core/views/robots/RobotCardRows.h"
 
+#include <boost/asio/cancellation_state.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
 
-#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -74,14 +78,35 @@ struct RobotsViewModel::Core {
         if (changed) next.cardsVersion = version;
     }
 
-    RobotCard cardOf(const models::Robot& robot, bool expanded, utility::Instant now) const {
-        return robotCard(robot, expanded,
-                         expanded ? waitLocationText(robot, now, strings).text : std::string(), strings);
+    RobotCard cardOf(const models::Robot& robot, bool followed, utility::Instant now) const {
+        return robotCard(robot, followed ? waitLocationText(robot, now, strings).text : std::string(),
+                         strings);
     }
 
-    // Replaces the robots of `s` and their cards: a card stays open across lists while its robot's id does.
-    // A closed card whose robot is unchanged at the same place is kept as it is, so a reply that changes
-    // one robot works out one card.
+    bool followed(const std::string& robotId) const {
+        std::lock_guard lock(watchMutex);
+        return watchers.contains(robotId);
+    }
+
+    bool anyFollowed() const {
+        std::lock_guard lock(watchMutex);
+        return !watchers.empty();
+    }
+
+    void setWatched(const std::string& robotId, bool watching) {
+        std::lock_guard lock(watchMutex);
+        if (watching) {
+            ++watchers[robotId];
+            return;
+        }
+        auto found = watchers.find(robotId);
+        if (found != watchers.end() && --found->second <= 0) watchers.erase(found);
+    }
+
+    // Replaces the robots of `s` and their cards. A card whose robot is unchanged at the same place is kept
+    // as it is unless its line follows the clock or carries a line nobody follows any more, so a reply that
+    // changes one robot works out one card. The followers are read inside the edit: one who comes while a
+    // reply is worked out changes the state first, and the reply's edit is then made again.
     void setRobotsAndCards(RobotsState& s, std::vector<models::Robot> robots) const {
         const auto now = clock.now();
         std::string languageSample = strings.getString(models::keys::unknown);
@@ -90,25 +115,26 @@ struct RobotsViewModel::Core {
         cards.reserve(robots.size());
         for (std::size_t i = 0; i < robots.size(); ++i) {
             const models::Robot& robot = robots[i];
-            const bool expanded = std::any_of(s.cards.begin(), s.cards.end(), [&](const RobotCard& c) {
-                return c.robotId == robot.id && c.expanded;
-            });
+            const bool follows = followed(robot.id);
             const bool unchanged = sameLanguage && i < s.robots.size() && i < s.cards.size() &&
                                    s.robots[i] == robot && s.cards[i].robotId == robot.id;
-            cards.push_back(unchanged && !expanded && !s.cards[i].expanded ? s.cards[i]
-                                                                           : cardOf(robot, expanded, now));
+            const bool kept = unchanged && !follows && waitLocationOf(s.cards[i]).empty();
+            cards.push_back(kept ? s.cards[i] : cardOf(robot, follows, now));
         }
         s.cards = std::move(cards);
         s.robots = std::move(robots);
         s.cardsLanguageSample = std::move(languageSample);
     }
 
-    // Works out the wait-location line of every open card again.
-    void refreshOpenCards() {
+    // Works out again every card whose line is followed, and clears the line of a card nobody follows.
+    void refreshWaitLocations() {
         updateState([this](RobotsState& s) {
             const auto now = clock.now();
-            for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
-                if (s.cards[i].expanded) s.cards[i] = cardOf(s.robots[i], true, now);
+            for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i) {
+                const bool follows = followed(s.robots[i].id);
+                if (follows || !waitLocationOf(s.cards[i]).empty())
+                    s.cards[i] = cardOf(s.robots[i], follows, now);
+            }
         });
     }
 
@@ -148,8 +174,11 @@ struct RobotsViewModel::Core {
         }
         if (failure) {
             Log::e(utility::readableMessage(failure), failure);
-            bool cancelled = utility::isCancellation(failure);
-            if (!cancelled) cancelled = co_await utility::isCancelled();
+            // The state is read in place: once this fetch is cancelled, awaiting another coroutine throws at
+            // once and the flag below would stay up.
+            const auto cancellation = co_await boost::asio::this_coro::cancellation_state;
+            const bool cancelled = utility::isCancellation(failure) ||
+                                   cancellation.cancelled() != boost::asio::cancellation_type::none;
             if (!cancelled && !utility::isFailureOf<utility::ClientDisconnectedException>(failure)) {
                 try {
                     auto showing = snackbarError.emit(utility::readableMessage(failure));
@@ -198,6 +227,10 @@ struct RobotsViewModel::Core {
     // The polling loop; replaced at every resume and pause, on the main executor only.
     utility::CoroutineScope pollScope;
     std::shared_ptr<std::atomic<bool>> pollStopped = std::make_shared<std::atomic<bool>>(false);
+    // The robots whose wait-location line open cards follow, each with the number of cards that follow it.
+    // Written on the main executor, read wherever the cards are made.
+    mutable std::mutex watchMutex;
+    std::map<std::string, int, std::less<>> watchers;
 };
 
 RobotsViewModel::RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotComsService,
@@ -209,7 +242,7 @@ RobotsViewModel::RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotCom
       m_waitLocationTicker(contexts.main, clock, options.waitLocationPeriod.count(),
                            options.waitLocationPeriod.count(), [this] {
                                // The timer never ticks after the view model cancelled it on the way out.
-                               m_core->refreshOpenCards();
+                               m_core->refreshWaitLocations();
                                updateWaitLocationTicker();
                            }) {
     onCreate();
@@ -288,14 +321,9 @@ void RobotsViewModel::updateStateFromAppState() {
     m_core->updateStateFromAppState();
 }
 
-void RobotsViewModel::toggleExpanded(const std::string& robotId) {
-    auto& core = *m_core;
-    core.updateState([&](RobotsState& s) {
-        const auto now = core.clock.now();
-        for (std::size_t i = 0; i < s.cards.size() && i < s.robots.size(); ++i)
-            if (s.cards[i].robotId == robotId)
-                s.cards[i] = core.cardOf(s.robots[i], !s.cards[i].expanded, now);
-    });
+void RobotsViewModel::watchWaitLocation(const std::string& robotId, bool watching) {
+    m_core->setWatched(robotId, watching);
+    m_core->refreshWaitLocations();
     updateWaitLocationTicker();
 }
 
@@ -308,10 +336,7 @@ void RobotsViewModel::onNavigationTaken() {
 }
 
 void RobotsViewModel::updateWaitLocationTicker() {
-    const auto cards = m_core->state.value().cards;
-    const bool anyOpen =
-        std::any_of(cards.begin(), cards.end(), [](const RobotCard& card) { return card.expanded; });
-    if (m_resumed && anyOpen) {
+    if (m_resumed && m_core->anyFollowed()) {
         if (!m_waitLocationTicker.isRunning()) m_waitLocationTicker.start();
     } else {
         m_waitLocationTicker.cancel();

@@ -1,8 +1,8 @@
 #pragma once
 // The robots overview's view model: while the screen is resumed it asks the robot server for every robot
 // once a second (a fetch, then the polling interval), hands each list to the state store and draws one card
-// per robot; a pull asks once more. Failures become snackbar texts. Lifecycle calls, the card toggle and
-// the wait-location ticker run on the main executor; fetches run on the I/O executor.
+// per robot; a pull asks once more. Failures become snackbar texts. Lifecycle calls, the cards' wait-location
+// lines and their ticker run on the main executor; fetches run on the I/O executor.
 
 #include "core/app/AppState.h"
 #include "core/config/BuildConstants.h"
@@ -29,7 +29,7 @@ struct RobotsViewModelOptions {
     std::chrono::milliseconds pollingInterval{config::POLLING_INTERVAL};
     // The pause between a pull and its fetch.
     std::chrono::milliseconds refreshDelay{10};
-    // How often an open card's wait-location line is worked out again.
+    // How often a followed wait-location line is worked out again.
     std::chrono::milliseconds waitLocationPeriod{100};
 };
 
@@ -62,9 +62,10 @@ public:
     void cancelPollDataTimer();
     void updateStateFromAppState();
 
-    // The arrow strip of a card: opens a closed card (its wait-location line then follows the clock) or
-    // closes an open one.
-    void toggleExpanded(const std::string& robotId);
+    // A card on screen opened (`watching` true) or closed or went (false): while at least one open card
+    // follows it, the robot's wait-location line is worked out and follows the clock. Each call with true
+    // is matched by one with false; the open state itself stays with the card.
+    void watchWaitLocation(const std::string& robotId, bool watching);
     // A tap elsewhere on a card asks for that robot's task queue (`navigateTo`); the screen navigates and
     // then calls onNavigationTaken(), which clears the request.
     void onRobotClicked(const std::string& robotId);

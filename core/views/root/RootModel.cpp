@@ -1,7 +1,6 @@
 #include "core/views/root/RootModel.h"
 
 #include "core/resources/Res.h"
-#include "core/utility/Log.h"
 
 #include <array>
 #include <string>
@@ -12,7 +11,6 @@ namespace tallyvane::views::root {
 namespace {
 
 using models::PrinterConnectionStatus;
-using utility::Log;
 namespace strings = resources::Res::string;
 
 template <class T>
@@ -27,16 +25,14 @@ constexpr std::array<std::string_view, 3> kMenuScreens{"PrinterSettingsView", "S
 
 RootModel::RootModel(Navigator& navigator, const utility::ObservableValue<app::AppViewModelState>& rootState,
                      tallyvane::app::AppState& appState, const resources::IStringTable& strings,
-                     IsRegistered isRegistered, utility::MainExecutor main)
+                     utility::MainExecutor main)
     : m_navigator(navigator),
       m_appState(appState),
       m_strings(strings),
-      m_isRegistered(std::move(isRegistered)),
       m_flags(rootState.value()),
       m_pendingTasks(appState.pendingTasks.value().size()),
       m_printTasks(appState.printTasks.value().size()),
       m_printerStatus(appState.printerConnectionStatus.value()) {
-    m_navigator.setMoveFilter([this](const Route& route) { return allowMove(route); });
     m_keys = currentKeys();
     m_tabs.setValue(buildVisibleTabs(m_flags));
     // What the first look at the inputs does: the gate, then the onboarding check.
@@ -69,7 +65,6 @@ RootModel::RootModel(Navigator& navigator, const utility::ObservableValue<app::A
 
 RootModel::~RootModel() {
     m_subscriptions.clear();
-    m_navigator.setMoveFilter({});
 }
 
 RootModel::Keys RootModel::currentKeys() const {
@@ -96,12 +91,8 @@ std::vector<TabBarItem> RootModel::homeTabs() const {
 std::vector<TabBarItem> RootModel::buildVisibleTabs(const app::AppViewModelState& flags) const {
     std::vector<TabBarItem> home = homeTabs();
     std::vector<TabBarItem> shown;
-    auto offer = [&](TabBarItem& item) {
-        if (m_isRegistered(item.destination.index())) shown.push_back(std::move(item));
-    };
-    if (flags.showRobotTabs)
-        for (std::size_t i = 0; i < 3; ++i) offer(home[i]);
-    if (flags.showPrintsTab) offer(home[3]);
+    if (flags.showRobotTabs) shown.insert(shown.end(), home.begin(), home.begin() + 3);
+    if (flags.showPrintsTab) shown.push_back(home[3]);
     return shown;
 }
 
@@ -145,12 +136,6 @@ void RootModel::navigateToFirstTabIfAvailable() {
         // Any access code, blank included, leaves the first tab alone on the stack.
         if (config && config->accessCode) options.popUpTo = NavOptions::PopUpTo{};
     });
-}
-
-bool RootModel::allowMove(const Route& route) const {
-    if (m_isRegistered(route.index())) return true;
-    Log::w("Navigation to " + std::string(simpleName(route)) + " refused: no screen is registered for it");
-    return false;
 }
 
 }  // namespace tallyvane::views::root

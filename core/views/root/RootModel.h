@@ -1,8 +1,7 @@
 #pragma once
-// The root screen's rules: which bottom tabs the current connection allows (and this build has screens for),
-// the move to the first tab when tabs appear or the onboarding comes back, and the fall-back to the
-// onboarding when no tab remains. It also refuses every move to a destination this build has no screen for.
-// Screen logging stays the navigator's. Lives on the main executor; the navigator must outlive it.
+// The root screen's rules: which bottom tabs the current connection allows, the move to the first tab when
+// tabs appear or the onboarding comes back, and the fall-back to the onboarding when no tab remains. Screen
+// logging stays the navigator's. Lives on the main executor; the navigator must outlive it.
 
 #include "core/app/AppState.h"
 #include "core/models/PrinterConnectionStatus.h"
@@ -14,7 +13,6 @@
 #include "core/views/root/TabBarItem.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,13 +21,9 @@ namespace tallyvane::views::root {
 
 class RootModel {
 public:
-    // Whether this build registers a screen for the destination (a Route alternative index). Asked at every
-    // use, so screens registered later need nothing changed here.
-    using IsRegistered = std::function<bool(std::size_t destination)>;
-
     RootModel(Navigator& navigator, const utility::ObservableValue<app::AppViewModelState>& rootState,
               tallyvane::app::AppState& appState, const resources::IStringTable& strings,
-              IsRegistered isRegistered, utility::MainExecutor main);
+              utility::MainExecutor main);
     ~RootModel();
     RootModel(const RootModel&) = delete;
     RootModel& operator=(const RootModel&) = delete;
@@ -39,7 +33,7 @@ public:
 
     // The four home tabs as the current counts and texts make them, whether offered or not.
     std::vector<TabBarItem> homeTabs() const;
-    // The tabs the flags allow, among those this build has screens for.
+    // The tabs the flags allow.
     std::vector<TabBarItem> buildVisibleTabs(const app::AppViewModelState& flags) const;
     // To the first tab, unless there is none, no screen is shown or a menu screen is shown; the stack goes
     // first when the current connection carries an access code.
@@ -59,12 +53,10 @@ private:
     void onInputs();
     void followTabAvailability();
     void leaveOnboardingWhenShown();
-    bool allowMove(const Route& route) const;
 
     Navigator& m_navigator;
     tallyvane::app::AppState& m_appState;
     const resources::IStringTable& m_strings;
-    IsRegistered m_isRegistered;
 
     app::AppViewModelState m_flags;
     std::size_t m_pendingTasks = 0;

@@ -37,6 +37,27 @@ Item {
             }
         }
 
+        // A screen with one text field over part of its body.
+        Component {
+            id: screenWithField
+
+            BaseView {
+                property alias field: field
+
+                width: 800
+                height: 600
+                title: "Form"
+
+                TextInput {
+                    id: field
+
+                    width: 200
+                    height: 40
+                    text: "typed"
+                }
+            }
+        }
+
         Component {
             id: statusRow
 
@@ -151,6 +172,20 @@ Item {
                         "actions": false,
                         "divider": false
                     }]
+        }
+
+        // A tap on the background takes the focus from the focused field only where the screen asks for it.
+        function test_aTapOnTheBackgroundClearsTheFocusOnlyWhenAsked_data() {
+            return [{"tag": "clearFocusOnTap", "clears": true}, {"tag": "default", "clears": false}]
+        }
+
+        function test_aTapOnTheBackgroundClearsTheFocusOnlyWhenAsked(data) {
+            const view = createTemporaryObject(screenWithField, scene, {"clearFocusOnTap": data.clears})
+            view.field.forceActiveFocus()
+            verify(view.field.activeFocus)
+            mouseClick(view, 600, 400)
+            compare(view.field.activeFocus, !data.clears)
+            compare(view.field.text, "typed")
         }
 
         function test_theDividerShowsOnlyBetweenStatusItemsAndActions(data) {

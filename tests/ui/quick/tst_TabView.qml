@@ -29,8 +29,68 @@ Item {
             }
         }
 
+        // A bar over a list of its own, handed anew as the host hands one after every move.
+        Component {
+            id: ownBar
+
+            TabView {
+                width: scene.width
+                currentIndex: 0
+            }
+        }
+
+        Component {
+            id: tapSpy
+
+            SignalSpy {
+                signalName: "tabClicked"
+            }
+        }
+
         function tabOf(view, index) {
             return findChild(view, "tab" + index)
+        }
+
+        // The host's tabs as it hands them while the tab at `selected` is shown: a new list of new entries.
+        function tabsSelecting(selected) {
+            return Navigation.tabs.map((tab, index) => Object.assign({}, tab, {"selected": index === selected}))
+        }
+
+        // Each item's icon, or its alert animation while it has a count, is named by the item's title.
+        function test_icons_carry_the_title_as_their_name() {
+            const view = createTemporaryObject(bar, scene, {"alertArchive": Archives.valid})
+            const titles = ["Pending", "Quick", "Robots", "Prints"]
+            for (let index = 0; index < titles.length; ++index) {
+                const tab = tabOf(view, index)
+                const alert = findChild(tab, "alert")
+                const shown = [findChild(tab, "glyphIcon"), findChild(tab, "drawnIcon")]
+                              .filter(icon => icon.visible).concat(alert.active ? [alert] : [])
+                compare(shown.length, 1, titles[index])
+                compare(shown[0].Accessible.name, titles[index])
+            }
+        }
+
+        // A tap that comes after the host handed a new list (after a move to the second tab), before the bar
+        // has been drawn again, and a tap pressed before that and released after it, each reach their own
+        // tab, once.
+        function test_a_tap_around_a_new_list_reaches_only_its_tab_data() {
+            return [{"tag": "tapAfterTheList", "pressBefore": false},
+                    {"tag": "listBetweenPressAndRelease", "pressBefore": true}]
+        }
+
+        function test_a_tap_around_a_new_list_reaches_only_its_tab(data) {
+            const view = createTemporaryObject(ownBar, scene, {"tabs": tabsSelecting(0)})
+            const spy = createTemporaryObject(tapSpy, scene, {"target": view})
+            waitForRendering(view)
+            if (data.pressBefore)
+                mousePress(tabOf(view, 2))
+            view.tabs = tabsSelecting(1)
+            if (data.pressBefore)
+                mouseRelease(tabOf(view, 2))
+            else
+                mouseClick(tabOf(view, 2))
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], 2)
         }
 
         function test_badges_data() {
