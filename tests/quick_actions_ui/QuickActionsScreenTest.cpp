@@ -4,6 +4,7 @@
 #include "tests/fixtures/RenderCheck.h"
 #include "tests/quick_actions/QuickActionsFixture.h"
 #include "tests/ui/GuiApp.h"
+#include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/QuickActionsAdapter.h"
 
 #include "core/resources/ResourceRoot.h"
@@ -73,7 +74,7 @@ protected:
         return done();
     }
 
-    void open() {
+    void open(QSize size = {800, 600}) {
         utilityService.locked([&] {
             utilityService.locations = {
                 models::Location{.name = "Front", .type = models::LocationType::FRONT}};
@@ -95,7 +96,7 @@ protected:
             views::QuickActionsView{}, utilityService, client(), *poller, appState, resources, haptics,
             mainLoop.get_executor(), utility::SystemClock::instance());
         adapter = new QuickActionsAdapter(viewModel);
-        render = std::make_unique<fixtures::RenderCheck>(QSize{800, 600});
+        render = std::make_unique<fixtures::RenderCheck>(size);
         ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
     }
@@ -206,6 +207,29 @@ TEST_F(QuickActionsScreenTest, EditModeSwapsTheTopButtonsAndTheGridsTicksReachTh
 
     tap(find("cancelEditButton"));
     EXPECT_NE(waitFor("editButton"), nullptr);
+}
+
+// A phone held upright, a connection with a long name: the title stays whole beside Cancel, Save and the
+// home menu.
+TEST_F(QuickActionsScreenTest, TheTitleFitsBesideTheEditButtonsInANarrowWindow) {
+    models::UserSettings settings;
+    settings.robotServerConnectionConfigs = {
+        {.serviceName = "terrace", .password = "pw", .name = "Terrace and garden robots"}};
+    settings.currentRobotServerConnectionConfig = settings.robotServerConnectionConfigs.front();
+    appState.setUserSettings(settings);
+    HomeMenuAdapter::setServices(HomeMenuAdapter::Services{
+        &appState, &utilityService, &resources, [](const views::Route&) {}, mainLoop.get_executor()});
+    open({480, 800});
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Terrace and garden robots"); }));
+    QQuickItem* title = waitFor("topBarTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->property("truncated").toBool());
+    tap(waitFor("editButton"));
+    ASSERT_NE(waitFor("saveEditButton"), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Save"); }));
+    EXPECT_TRUE(render->check("quick_actions_editing_480", {"Quick actions", "Cancel", "Save"}));
+    EXPECT_FALSE(title->property("truncated").toBool()) << title->property("width").toDouble();
+    HomeMenuAdapter::setServices(std::nullopt);
 }
 
 TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeList) {
