@@ -104,7 +104,8 @@ TEST_P(QuickActionsGridRenderTest, TableFilterSelectedWithFourteenTiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, QuickActionsGridRenderTest,
-                         ::testing::Values(GridWidthCase{"Narrow", 599, 1}, GridWidthCase{"Wide", 900, 3}),
+                         ::testing::Values(GridWidthCase{"Phone", 480, 1}, GridWidthCase{"Narrow", 599, 1},
+                                           GridWidthCase{"Wide", 900, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuickActionsRenderTest, EditModeWithTwoHiddenTiles) {

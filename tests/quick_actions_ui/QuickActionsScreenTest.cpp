@@ -241,7 +241,13 @@ TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeLis
     QQuickItem* first =
         waitFor(QString("cell:") + boost::describe::enum_to_string(before.front().quickAction.type, ""));
     ASSERT_NE(first, nullptr);
-    tap(find("visibilityToggle", first));
+    // Once the toggle has slid in.
+    QQuickItem* toggle = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        toggle = find("visibilityToggle", first);
+        return toggle && toggle->parentItem()->x() == 0 && toggle->parentItem()->opacity() == 1;
+    }));
+    tap(toggle);
     ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().quickActionItems != before; }));
     const auto after = viewModel->state().value().quickActionItems;
     ASSERT_EQ(after.size(), before.size());
