@@ -256,6 +256,22 @@ TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeLis
     EXPECT_EQ(viewModel->quickActions().front().visible, false);
 }
 
+// A save of the arrangement that fails offers Close only: Retry repeats sends, and there was none.
+TEST_F(QuickActionsScreenTest, AFailedSaveShowsItsErrorWithoutRetry) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return !viewModel->state().value().quickActionItems.empty(); }));
+    tap(waitFor("editButton"));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().editing; }));
+    auto tiles = viewModel->state().value().quickActionItems;
+    std::swap(tiles[0], tiles[1]);
+    viewModel->onListUpdated(tiles);
+    utilityService.failSaves = true;
+    tap(waitFor("saveEditButton"));
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Could not save the user settings"); }));
+    EXPECT_NE(dialogButton("dismissButton"), nullptr);
+    EXPECT_EQ(find("confirmButton", waitFor("card")), nullptr) << "no Retry";
+}
+
 // The moves the page asks for, made by a navigator whose stack holds the pending-requests list, a detail
 // above it and this page on top.
 TEST_F(QuickActionsScreenTest, TheBuilderOpensFromItsEventAndTheListFlagPopsBackToTheList) {
