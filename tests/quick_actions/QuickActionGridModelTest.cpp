@@ -115,28 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, QuickActionGridModelColumnsTest,
                                            ColumnCase{839, 2}, ColumnCase{840, 3}, ColumnCase{2000, 3}),
                          [](const auto& info) { return "Width" + std::to_string(info.param.width); });
 
-TEST(QuickActionGridModelTest, RowsGroupCellsByColumnCount) {
-    EXPECT_EQ(QuickActionGridModel::rowOf(0, 3), 0);
-    EXPECT_EQ(QuickActionGridModel::rowOf(2, 3), 0);
-    EXPECT_EQ(QuickActionGridModel::rowOf(3, 3), 1);
-    EXPECT_EQ(QuickActionGridModel::rowOf(3, 1), 3);
-}
-
-TEST(QuickActionGridModelTest, EachRowKeepsItsTallestCellUntilCleared) {
-    QuickActionGridModel::RowHeights heights;
-    EXPECT_TRUE(heights.record(0, 100));
-    EXPECT_TRUE(heights.record(0, 124));
-    EXPECT_FALSE(heights.record(0, 110)) << "a lower cell leaves the row as tall as its tallest";
-    EXPECT_TRUE(heights.record(1, 100));
-    EXPECT_EQ(heights.heightOf(0), 124);
-    EXPECT_EQ(heights.heightOf(1), 100);
-    EXPECT_EQ(heights.heightOf(2), 0);
-    EXPECT_EQ(heights.tallest(), 124);
-    heights.clear();
-    EXPECT_EQ(heights.heightOf(0), 0);
-    EXPECT_EQ(heights.tallest(), 0);
-}
-
 TEST(QuickActionGridModelTest, ADragCountsTheHeaderAsPositionZero) {
     // The third tile (grid position 3) carried over the first (position 1).
     auto moved = QuickActionGridModel::moveByDrag(sampleItems(), 3, 1);

@@ -193,6 +193,7 @@ TEST_F(QuickActionSendTest, ARetryAfterAnErrorSendsAgainWithAFreshMessageId) {
     prepareTakeOrder();
     confirmAndWait();
     ASSERT_EQ(current().errorAlert, "Busy");
+    EXPECT_TRUE(current().retryAvailable);
 
     answerRobotActionsWith(acceptedByRobo);
     viewModel->dismissAlerts();
@@ -204,6 +205,34 @@ TEST_F(QuickActionSendTest, ARetryAfterAnErrorSendsAgainWithAFreshMessageId) {
     EXPECT_EQ(sent[0].runRobotActionRequest->robotTask.location,
               sent[1].runRobotActionRequest->robotTask.location);
     EXPECT_EQ(sent[1].runRobotActionRequest->robotTask.actionIntent, ActionIntent::TAKE_ORDER);
+}
+
+TEST_F(QuickActionSendTest, AFailedSaveAfterASendOffersNoRetryAndARetrySendsNothing) {
+    connect();
+    create();
+    prepareTakeOrder();
+    confirmAndWait();
+    ASSERT_TRUE(current().successAlertMsg);
+    viewModel->onSuccessDismiss();
+
+    viewModel->startEdit();
+    auto tiles = current().quickActionItems;
+    std::swap(tiles[0], tiles[1]);
+    viewModel->onListUpdated(tiles);
+    utilityService.failSaves = true;
+    viewModel->saveEdit();
+    settle();
+    ASSERT_EQ(current().errorAlert, "Could not save the user settings");
+    EXPECT_FALSE(current().retryAvailable);
+
+    // The error dialog closes before it reports a retry.
+    viewModel->dismissAlerts();
+    viewModel->onRetry();
+    settle();
+    EXPECT_FALSE(current().showSavingAlert) << "the send that went before is not sent again";
+    EXPECT_EQ(current().successAlertMsg, std::nullopt);
+    EXPECT_EQ(robotActionsSent().size(), 1U);
+    EXPECT_TRUE(current().editing);
 }
 
 }  // namespace

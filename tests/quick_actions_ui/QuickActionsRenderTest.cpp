@@ -13,7 +13,9 @@
 
 #include <QQuickItem>
 #include <QSet>
+#include <QTest>
 #include <QVariantList>
+#include <QWheelEvent>
 
 #include <functional>
 #include <vector>
@@ -102,7 +104,8 @@ TEST_P(QuickActionsGridRenderTest, TableFilterSelectedWithFourteenTiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, QuickActionsGridRenderTest,
-                         ::testing::Values(GridWidthCase{"Narrow", 599, 1}, GridWidthCase{"Wide", 900, 3}),
+                         ::testing::Values(GridWidthCase{"Phone", 480, 1}, GridWidthCase{"Narrow", 599, 1},
+                                           GridWidthCase{"Wide", 900, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuickActionsRenderTest, EditModeWithTwoHiddenTiles) {
@@ -171,6 +174,72 @@ INSTANTIATE_TEST_SUITE_P(
                    "StandbyTimeAlert { show: true }",
                    {"Standby wait time", "Time to wait in standby", "Cancel", "Next"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MenuWindowCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class StandbyMenuRenderTest : public QuickActionsRenderTest,
+                              public ::testing::WithParamInterface<MenuWindowCase> {
+protected:
+    static QQuickItem* option(fixtures::RenderCheck& render, const QString& text) {
+        for (QQuickItem* item : shown(render, "timeoutOption"))
+            if (item->property("text").toString() == text) return item;
+        return nullptr;
+    }
+    static QPoint centreOf(QQuickItem* item) {
+        return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+    }
+};
+
+// Every duration can be chosen, the longest too, in a phone's window as in a desktop's: the list keeps inside
+// the window and the wheel brings its last rows into view.
+TEST_P(StandbyMenuRenderTest, TheLastDurationCanBeScrolledToAndChosen) {
+    const MenuWindowCase& c = GetParam();
+    fixtures::RenderCheck render({c.width, c.height});
+    ASSERT_TRUE(render.loadText(R"qml(
+        import QtQuick
+        import Tallyvane
+        Item {
+            StandbyTimeAlert { objectName: "standbyTimeAlert"; show: true }
+        })qml"));
+    const QList<QQuickItem*> buttons = shown(render, "timeoutButton");
+    ASSERT_EQ(buttons.size(), 1);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(buttons.front()));
+    QQuickItem* first = nullptr;
+    ASSERT_TRUE(render.processUntil([&] { return (first = option(render, "5 sec")); }));
+    EXPECT_TRUE(render.check(std::string("standby_menu_") + c.name, {"5 sec", "10 sec", "1 min"}));
+    const QRectF window(QPointF(0, 0), QSizeF(render.window().size()));
+    const QRectF firstRect = first->mapRectToScene(first->boundingRect());
+    EXPECT_TRUE(window.contains(firstRect)) << "the first duration lies in the window";
+
+    QQuickItem* last = option(render, "1 day");
+    ASSERT_NE(last, nullptr);
+    for (int turn = 0; turn < 20; ++turn) {
+        const QPointF at = first->mapToScene({first->width() / 2, first->height() / 2});
+        QWheelEvent wheel(at, render.window().mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&render.window(), &wheel);
+        render.processUntil([] { return false; }, 20);
+        if (window.contains(last->mapRectToScene(last->boundingRect()))) break;
+    }
+    ASSERT_TRUE(window.contains(last->mapRectToScene(last->boundingRect())))
+        << "the last duration lies in the window after scrolling";
+    EXPECT_TRUE(render.check(std::string("standby_menu_") + c.name + "_end", {"1 day", "Half a day"}));
+
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {}, centreOf(last));
+    QObject* alert = render.root()->findChild<QObject*>("standbyTimeAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->property("form").value<QObject*>()->property("selection").toString(), "OneDay");
+    EXPECT_EQ(option(render, "1 day"), nullptr) << "the list closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StandbyMenuRenderTest,
+                         ::testing::Values(MenuWindowCase{"Phone", 480, 800},
+                                           MenuWindowCase{"Desktop", 1280, 900}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::ui

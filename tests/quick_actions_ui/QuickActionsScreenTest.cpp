@@ -4,6 +4,7 @@
 #include "tests/fixtures/RenderCheck.h"
 #include "tests/quick_actions/QuickActionsFixture.h"
 #include "tests/ui/GuiApp.h"
+#include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/QuickActionsAdapter.h"
 
 #include "core/resources/ResourceRoot.h"
@@ -73,7 +74,7 @@ protected:
         return done();
     }
 
-    void open() {
+    void open(QSize size = {800, 600}) {
         utilityService.locked([&] {
             utilityService.locations = {
                 models::Location{.name = "Front", .type = models::LocationType::FRONT}};
@@ -95,7 +96,7 @@ protected:
             views::QuickActionsView{}, utilityService, client(), *poller, appState, resources, haptics,
             mainLoop.get_executor(), utility::SystemClock::instance());
         adapter = new QuickActionsAdapter(viewModel);
-        render = std::make_unique<fixtures::RenderCheck>(QSize{800, 600});
+        render = std::make_unique<fixtures::RenderCheck>(size);
         ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
     }
@@ -208,6 +209,29 @@ TEST_F(QuickActionsScreenTest, EditModeSwapsTheTopButtonsAndTheGridsTicksReachTh
     EXPECT_NE(waitFor("editButton"), nullptr);
 }
 
+// A phone held upright, a connection with a long name: the title stays whole beside Cancel, Save and the
+// home menu.
+TEST_F(QuickActionsScreenTest, TheTitleFitsBesideTheEditButtonsInANarrowWindow) {
+    models::UserSettings settings;
+    settings.robotServerConnectionConfigs = {
+        {.serviceName = "terrace", .password = "pw", .name = "Terrace and garden robots"}};
+    settings.currentRobotServerConnectionConfig = settings.robotServerConnectionConfigs.front();
+    appState.setUserSettings(settings);
+    HomeMenuAdapter::setServices(HomeMenuAdapter::Services{
+        &appState, &utilityService, &resources, [](const views::Route&) {}, mainLoop.get_executor()});
+    open({480, 800});
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Terrace and garden robots"); }));
+    QQuickItem* title = waitFor("topBarTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->property("truncated").toBool());
+    tap(waitFor("editButton"));
+    ASSERT_NE(waitFor("saveEditButton"), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Save"); }));
+    EXPECT_TRUE(render->check("quick_actions_editing_480", {"Quick actions", "Cancel", "Save"}));
+    EXPECT_FALSE(title->property("truncated").toBool()) << title->property("width").toDouble();
+    HomeMenuAdapter::setServices(std::nullopt);
+}
+
 TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeList) {
     open();
     ASSERT_TRUE(pumpUntil([&] { return !viewModel->state().value().quickActionItems.empty(); }));
@@ -217,13 +241,35 @@ TEST_F(QuickActionsScreenTest, AToggleInEditModeReachesTheViewModelAsTheWholeLis
     QQuickItem* first =
         waitFor(QString("cell:") + boost::describe::enum_to_string(before.front().quickAction.type, ""));
     ASSERT_NE(first, nullptr);
-    tap(find("visibilityToggle", first));
+    // Once the toggle has slid in.
+    QQuickItem* toggle = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        toggle = find("visibilityToggle", first);
+        return toggle && toggle->parentItem()->x() == 0 && toggle->parentItem()->opacity() == 1;
+    }));
+    tap(toggle);
     ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().quickActionItems != before; }));
     const auto after = viewModel->state().value().quickActionItems;
     ASSERT_EQ(after.size(), before.size());
     EXPECT_FALSE(after.front().quickAction.visible);
     for (std::size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(viewModel->quickActions().front().visible, false);
+}
+
+// A save of the arrangement that fails offers Close only: Retry repeats sends, and there was none.
+TEST_F(QuickActionsScreenTest, AFailedSaveShowsItsErrorWithoutRetry) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return !viewModel->state().value().quickActionItems.empty(); }));
+    tap(waitFor("editButton"));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state().value().editing; }));
+    auto tiles = viewModel->state().value().quickActionItems;
+    std::swap(tiles[0], tiles[1]);
+    viewModel->onListUpdated(tiles);
+    utilityService.failSaves = true;
+    tap(waitFor("saveEditButton"));
+    ASSERT_TRUE(pumpUntil([&] { return render->showsText("Could not save the user settings"); }));
+    EXPECT_NE(dialogButton("dismissButton"), nullptr);
+    EXPECT_EQ(find("confirmButton", waitFor("card")), nullptr) << "no Retry";
 }
 
 // The moves the page asks for, made by a navigator whose stack holds the pending-requests list, a detail

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <vector>
@@ -100,6 +101,45 @@ TEST_F(HomeMenuTest, ChoosingAConnectionClosesTheListAndSwitchesThroughTheServic
     EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, terrace);
     // Lets the finished switch leave the menu's scope before the menu goes: cancelling a job whose completion
     // is still queued on a loop executor trips a use-after-free inside Asio's co_spawn (see CoroutineScope).
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+// A venue with many saved connections: the list keeps inside the window and scrolls to the last of them.
+TEST_F(HomeMenuTest, ALongListOfConnectionsScrollsToItsLast) {
+    models::UserSettings settings;
+    for (int i = 0; i < 20; ++i)
+        settings.robotServerConnectionConfigs.push_back({.serviceName = "venue-" + std::to_string(i),
+                                                         .password = "pw",
+                                                         .name = "Venue " + std::to_string(i)});
+    settings.currentRobotServerConnectionConfig = settings.robotServerConnectionConfigs.front();
+    appState.setUserSettings(settings);
+    utility.settings = settings;
+    useServices();
+    ASSERT_TRUE(render.loadText(kPage));
+    ASSERT_TRUE(processUntil([&] { return item("connectionSelector")->property("text") == "Venue 0"; }));
+    ASSERT_TRUE(tap("connectionSelector"));
+    QQuickItem* first = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (first = item("connection0")) != nullptr; }));
+    QQuickItem* last = item("connection19");
+    ASSERT_NE(last, nullptr);
+    const QRectF window(QPointF(0, 0), QSizeF(render.window().size()));
+    const auto inWindow = [&](QQuickItem* row) {
+        return window.contains(row->mapRectToScene(row->boundingRect()));
+    };
+    EXPECT_TRUE(inWindow(first));
+    for (int turn = 0; turn < 20 && !inWindow(last); ++turn) {
+        const QPointF at = first->mapToScene({first->width() / 2, first->height() / 2});
+        QWheelEvent wheel(at, render.window().mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&render.window(), &wheel);
+        processUntil([] { return false; }, 20);
+    }
+    ASSERT_TRUE(inWindow(last)) << "the last connection lies in the window after scrolling";
+    EXPECT_TRUE(render.check("home-menu-long-list-end", {"Venue 19"}));
+    ASSERT_TRUE(tap("connection19"));
+    ASSERT_TRUE(processUntil([&] { return utility.locked([&] { return utility.saveCount; }) == 1; }));
+    EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig,
+              settings.robotServerConnectionConfigs.back());
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
 }
 

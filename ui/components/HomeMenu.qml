@@ -40,7 +40,8 @@ Row {
 
     Item {
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: selector.implicitWidth
+        // The selector as wide as it is drawn: a long name is cut to 140 dp and leaves no gap behind it.
+        implicitWidth: selector.width
         implicitHeight: selector.implicitHeight
 
         TextButton {

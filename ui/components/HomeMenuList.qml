@@ -1,104 +1,73 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tallyvane
 
 // One list of the home menu, below the button that opened it: a row per entry ({name, glyph, text, shown};
 // `name` is the row's object name, an empty glyph leaves the icon out, a row not `shown` is hidden but still
 // counts for the width). Choosing a row closes the list first, then emits `chosen` with its index.
-// `alignRight` lines the list up with the right edge of its parent instead of the left. The home menu loads
-// this file on the list's first opening.
-T.Popup {
+// `alignRight` lines the list up with the right edge of its parent instead of the left. A long list of
+// connections keeps inside the window and scrolls. The home menu loads this file on the list's first opening.
+DropDownMenu {
     id: root
 
     property var entries: []
     property bool alignRight: false
-    // As wide as the widest row, within the toolkit's menu widths; a longer label wraps.
-    readonly property real widest: {
-        let widest = 0;
-        for (let i = 0; i < column.children.length; ++i)
-            widest = Math.max(widest, column.children[i].implicitWidth);
-        return widest;
-    }
 
     signal chosen(int index)
 
     x: root.alignRight && root.parent ? root.parent.width - root.width : 0
-    y: root.parent ? root.parent.height : 0
-    // Opens and closes at once: a choice closes the list before anything else happens.
-    enter: null
-    exit: null
-    // Kept inside the window.
-    margins: 8
-    padding: 0
-    topPadding: 8
-    bottomPadding: 8
-    width: Math.min(280, Math.max(112, root.widest))
-    implicitHeight: contentHeight + topPadding + bottomPadding
-
-    background: Rectangle {
-        radius: 4
-        color: MaterialDefaults.surfaceContainer
-        border.color: MaterialDefaults.outlineVariant
+    model: root.entries
+    onTriggered: index => {
+        root.close();
+        root.chosen(index);
     }
 
-    contentItem: Column {
-        id: column
+    delegate: Rectangle {
+        id: row
 
-        Repeater {
-            model: root.entries
+        required property var modelData
+        required property int index
+        readonly property bool hasIcon: row.modelData.glyph.length > 0
 
-            Rectangle {
-                id: row
+        objectName: row.modelData.name
+        visible: row.modelData.shown
+        width: parent ? parent.width : implicitWidth
+        // The natural width of the row, whatever width the menu gives it.
+        implicitWidth: (row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
+                       + label.implicitWidth + 2 * Theme.ContainerPaddingNormal
+        implicitHeight: Math.max(48, content.implicitHeight + 16)
+        color: tap.pressed ? MaterialDefaults.disabledContainer : "transparent"
 
-                required property var modelData
-                required property int index
-                readonly property bool hasIcon: row.modelData.glyph.length > 0
+        Row {
+            id: content
 
-                objectName: row.modelData.name
-                visible: row.modelData.shown
-                width: parent ? parent.width : implicitWidth
-                // The natural width of the row, whatever width the menu gives it.
-                implicitWidth: (row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
-                               + label.implicitWidth + 2 * Theme.ContainerPaddingNormal
-                implicitHeight: Math.max(48, content.implicitHeight + 16)
-                color: tap.pressed ? MaterialDefaults.disabledContainer : "transparent"
+            anchors.verticalCenter: parent.verticalCenter
+            x: Theme.ContainerPaddingNormal
+            width: row.width - 2 * Theme.ContainerPaddingNormal
 
-                Row {
-                    id: content
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: Theme.ContainerPaddingNormal
-                    width: row.width - 2 * Theme.ContainerPaddingNormal
-
-                    MaterialIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: row.hasIcon
-                        width: row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0
-                        horizontalAlignment: Text.AlignLeft
-                        glyph: row.modelData.glyph
-                    }
-
-                    Text {
-                        id: label
-
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: content.width - (row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
-                        wrapMode: Text.Wrap
-                        text: row.modelData.text
-                        color: MaterialDefaults.contentOnSurface
-                        font.pixelSize: MaterialDefaults.bodyLarge
-                    }
-                }
-
-                TapHandler {
-                    id: tap
-
-                    onTapped: {
-                        root.close();
-                        root.chosen(row.index);
-                    }
-                }
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.hasIcon
+                width: row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0
+                horizontalAlignment: Text.AlignLeft
+                glyph: row.modelData.glyph
             }
+
+            Text {
+                id: label
+
+                anchors.verticalCenter: parent.verticalCenter
+                width: content.width - (row.hasIcon ? MaterialDefaults.iconSize + Theme.ItemStartEndSpacing : 0)
+                wrapMode: Text.Wrap
+                text: row.modelData.text
+                color: MaterialDefaults.contentOnSurface
+                font.pixelSize: MaterialDefaults.bodyLarge
+            }
+        }
+
+        TapHandler {
+            id: tap
+
+            onTapped: root.triggered(row.index)
         }
     }
 }

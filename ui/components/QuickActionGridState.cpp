@@ -59,13 +59,7 @@ void QuickActionGridState::setSelectedFilter(const QString& filter) {
 
 void QuickActionGridState::setWidthDp(double widthDp) {
     if (widthDp == m_widthDp) return;
-    const int before = columns();
     m_widthDp = widthDp;
-    if (columns() != before) {
-        // Rows regroup: what was measured no longer belongs to the same row.
-        m_rowHeights.clear();
-        Q_EMIT tallestCellChanged();
-    }
     Q_EMIT columnsChanged();
 }
 
@@ -105,11 +99,6 @@ QVariant QuickActionGridState::toggleVisibility(int index) const {
     return listOrNull(QuickActionGridModel::toggleVisibility(m_shown, index));
 }
 
-void QuickActionGridState::recordHeight(int index, double height) {
-    if (m_rowHeights.record(QuickActionGridModel::rowOf(index, columns()), height))
-        Q_EMIT tallestCellChanged();
-}
-
 void QuickActionGridState::refresh() {
     auto shown = QuickActionGridModel::shownItems(m_items, m_editing, m_showHidden, m_selectedFilter);
     if (shown == m_shown && !m_shownMaps.isEmpty()) {
@@ -118,9 +107,6 @@ void QuickActionGridState::refresh() {
     }
     m_shown = std::move(shown);
     m_shownMaps = toVariant(m_shown).toList();
-    // Measured afresh for the new list.
-    m_rowHeights.clear();
-    Q_EMIT tallestCellChanged();
     Q_EMIT shownChanged();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The quick-actions grid's own state for QML, as the `QuickActionGridState` element: the tiles it shows
 // for the selected filter, whether the hidden-actions cell follows them, its column count for the window's
-// width, the tallest cell measured (so every row is as tall as its tallest tile), and the complete lists a
-// drag, a move action or a visibility toggle makes. The rules are the core's QuickActionGridModel; tiles
-// come and go as the maps VariantConversion.h makes. GUI thread.
+// width, and the complete lists a drag, a move action or a visibility toggle makes. The rules are the core's
+// QuickActionGridModel; tiles come and go as the maps VariantConversion.h makes. GUI thread.
 
 #include "core/views/quick_actions/QuickActionGridModel.h"
 #include "core/views/quick_actions/QuickActionItem.h"
@@ -29,7 +28,6 @@ class QuickActionGridState : public QObject {
     Q_PROPERTY(QVariantList shownItems READ shownItems NOTIFY shownChanged)
     Q_PROPERTY(bool showsHiddenActionsCell READ showsHiddenActionsCell NOTIFY shownChanged)
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
-    Q_PROPERTY(double tallestCell READ tallestCell NOTIFY tallestCellChanged)
     // The filter buttons in order: {name, color, labelKey}.
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
 
@@ -50,7 +48,6 @@ public:
     QVariantList shownItems() const { return m_shownMaps; }
     bool showsHiddenActionsCell() const;
     int columns() const;
-    double tallestCell() const { return m_rowHeights.tallest(); }
     QVariantList filters() const;
 
     // The complete list after a drag of the cell at grid position `from` over the one at `to`; null when
@@ -61,8 +58,6 @@ public:
     Q_INVOKABLE QVariant moveAfter(int index) const;
     // The list with the shown cell at `index` shown or hidden the other way (logged); null out of range.
     Q_INVOKABLE QVariant toggleVisibility(int index) const;
-    // A shown cell (or, at the index after the last, the hidden-actions cell) measured this tall.
-    Q_INVOKABLE void recordHeight(int index, double height);
 
 signals:
     void itemsChanged();
@@ -71,7 +66,6 @@ signals:
     void selectedFilterChanged();
     void shownChanged();
     void columnsChanged();
-    void tallestCellChanged();
 
 private:
     void refresh();
@@ -84,7 +78,6 @@ private:
     double m_widthDp = 0;
     std::vector<views::quick_actions::QuickActionItem> m_shown;
     QVariantList m_shownMaps;
-    views::quick_actions::QuickActionGridModel::RowHeights m_rowHeights;
 };
 
 }  // namespace tallyvane::ui

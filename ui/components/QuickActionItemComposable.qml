@@ -3,8 +3,9 @@ import Tallyvane
 
 // One quick action: a large coloured button (at least 100 dp high, corners of 8 dp, no ripple) with the
 // action's 35 dp icon and its bold title, between two optional slots, a drag handle before it and a
-// visibility toggle after it. A tap reports `clicked` only while the action is enabled and the grid is not
-// in edit mode; a disabled tile keeps its colours. Hidden actions are grey unless `showHidden`.
+// visibility toggle after it, which slide and fade in and out as they come and go. A tap reports `clicked`
+// only while the action is enabled and the grid is not in edit mode; a disabled tile keeps its colours.
+// Hidden actions are grey unless `showHidden`.
 Item {
     id: root
 
@@ -24,6 +25,91 @@ Item {
     readonly property alias button: button
 
     signal clicked
+
+    // A slot whose item comes in sliding by its own width from its side (-1 the start, 1 the end) while it
+    // fades in, and leaves the same way; the slot keeps the item's width until it has left. An item already
+    // set when the tile is made shows at once.
+    component SlidingSlot: Item {
+        id: slot
+
+        property Component sourceComponent: null
+        property int side: -1
+        readonly property Item item: loader.item
+        property bool made: false
+
+        function enter() {
+            leave.stop();
+            loader.sourceComponent = slot.sourceComponent;
+            come.restart();
+        }
+
+        width: loader.item ? loader.item.implicitWidth : 0
+        height: loader.item ? loader.item.implicitHeight : 0
+        onSourceComponentChanged: {
+            if (!slot.made)
+                return;
+            if (slot.sourceComponent)
+                slot.enter();
+            else if (loader.item)
+                leave.restart();
+        }
+        Component.onCompleted: {
+            loader.sourceComponent = slot.sourceComponent;
+            slot.made = true;
+        }
+
+        Loader {
+            id: loader
+
+            width: slot.width
+            height: slot.height
+            // No taps while it leaves.
+            enabled: slot.sourceComponent !== null
+        }
+
+        ParallelAnimation {
+            id: come
+
+            NumberAnimation {
+                target: loader
+                property: "x"
+                from: slot.side * slot.width
+                to: 0
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: loader
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 300
+            }
+        }
+
+        SequentialAnimation {
+            id: leave
+
+            ParallelAnimation {
+                NumberAnimation {
+                    target: loader
+                    property: "x"
+                    to: slot.side * slot.width
+                    duration: 300
+                    easing.type: Easing.InCubic
+                }
+                NumberAnimation {
+                    target: loader
+                    property: "opacity"
+                    to: 0
+                    duration: 300
+                }
+            }
+            ScriptAction {
+                script: loader.sourceComponent = null
+            }
+        }
+    }
 
     // The theme's colours arrive as ARGB words.
     function argb(value) {
@@ -57,13 +143,12 @@ Item {
     implicitWidth: handleSlot.width + button.implicitWidth + toggleSlot.width
     implicitHeight: Math.max(100, button.implicitHeight, handleSlot.height, toggleSlot.height)
 
-    Loader {
+    SlidingSlot {
         id: handleSlot
 
         anchors.verticalCenter: parent.verticalCenter
+        side: -1
         sourceComponent: root.dragHandle
-        width: item ? item.implicitWidth : 0
-        height: item ? item.implicitHeight : 0
     }
 
     // A plain rectangle with a tap handler rather than a button control: the grid shows many tiles at once.
@@ -139,13 +224,12 @@ Item {
         }
     }
 
-    Loader {
+    SlidingSlot {
         id: toggleSlot
 
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        side: 1
         sourceComponent: root.visibilityToggle
-        width: item ? item.implicitWidth : 0
-        height: item ? item.implicitHeight : 0
     }
 }

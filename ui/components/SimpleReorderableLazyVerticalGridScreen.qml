@@ -89,7 +89,8 @@ Item {
         items: gridState.showsHiddenActionsCell ? gridState.shownItems.concat([{"hiddenActionsCell": true}])
                                                 : gridState.shownItems
         columns: gridState.columns
-        cellHeight: Math.max(100, gridState.tallestCell)
+        // Each row as tall as its tallest tile, at least a tile's least height.
+        cellHeight: 100
         spacing: Theme.ItemTopBottomSpacing
         padding: Theme.ContainerPaddingNormal
         onMoveRequested: (from, to) => {
@@ -145,6 +146,7 @@ Item {
             readonly property bool hiddenActionsCell: modelData.hiddenActionsCell === true
 
             objectName: hiddenActionsCell ? "hiddenActionsCell" : "cell:" + (modelData.quickAction ? modelData.quickAction.type : "")
+            implicitHeight: tile.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: modelData.title ?? ""
             Accessible.description: root.editing ? (Strings.texts["move_before"] ?? "") + ", " + (Strings.texts["move_after"] ?? "") : ""
@@ -158,30 +160,39 @@ Item {
                     root.report(gridState.moveAfter(tileCell.index));
             }
 
-            QuickActionItemComposable {
-                id: tile
+            // The card the tile sits on; it also clips the handle and the toggle as they slide in and out.
+            Rectangle {
+                id: card
 
+                objectName: "tileCard"
                 anchors.fill: parent
-                isEditing: tileCell.hiddenActionsCell ? false : root.editing
-                showHidden: root.showHidden
-                item: tileCell.hiddenActionsCell ? {
-                    "quickAction": {"type": "GO_TO_DEFAULT", "visible": true},
-                    "icon": root.showHidden ? "Rounded.VisibilityOff" : "Rounded.Visibility",
-                    "vectorResourceId": null,
-                    "title": Strings.texts[root.showHidden ? "hide_hidden_options" : "show_hidden_options"] ?? "",
-                    "enabled": true,
-                    "filters": ["All"],
-                    "backgroundColor": Theme.PurpleGrey40
-                } : tileCell.modelData
-                dragHandle: root.editing && !tileCell.hiddenActionsCell ? handle : null
-                visibilityToggle: root.editing && !tileCell.hiddenActionsCell ? toggle : null
-                onImplicitHeightChanged: gridState.recordHeight(tileCell.index, implicitHeight)
-                Component.onCompleted: gridState.recordHeight(tileCell.index, implicitHeight)
-                onClicked: {
-                    if (tileCell.hiddenActionsCell)
-                        root.showHiddenItems();
-                    else
-                        root.quickActionClicked(tileCell.modelData.quickAction.type);
+                radius: MaterialDefaults.cardRadius
+                color: MaterialDefaults.surfaceVariant
+                clip: true
+
+                QuickActionItemComposable {
+                    id: tile
+
+                    anchors.fill: parent
+                    isEditing: tileCell.hiddenActionsCell ? false : root.editing
+                    showHidden: root.showHidden
+                    item: tileCell.hiddenActionsCell ? {
+                        "quickAction": {"type": "GO_TO_DEFAULT", "visible": true},
+                        "icon": root.showHidden ? "Rounded.VisibilityOff" : "Rounded.Visibility",
+                        "vectorResourceId": null,
+                        "title": Strings.texts[root.showHidden ? "hide_hidden_options" : "show_hidden_options"] ?? "",
+                        "enabled": true,
+                        "filters": ["All"],
+                        "backgroundColor": Theme.PurpleGrey40
+                    } : tileCell.modelData
+                    dragHandle: root.editing && !tileCell.hiddenActionsCell ? handle : null
+                    visibilityToggle: root.editing && !tileCell.hiddenActionsCell ? toggle : null
+                    onClicked: {
+                        if (tileCell.hiddenActionsCell)
+                            root.showHiddenItems();
+                        else
+                            root.quickActionClicked(tileCell.modelData.quickAction.type);
+                    }
                 }
             }
 

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Tallyvane
 
 // The standby-time form: `title` over a DarkBlue button showing the chosen duration; the button opens a
 // list of `timeToWaitOptions` (duration names, "FiveSec" ...), and picking one reports
-// `timeToWaitSelected` and closes the list. The choice shows on the button only, not in the list.
+// `timeToWaitSelected` and closes the list. The choice shows on the button only, not in the list. The list
+// keeps inside the window and scrolls, so the last duration can be chosen in a short window too.
 Column {
     id: root
 
@@ -44,56 +44,41 @@ Column {
         onClicked: menu.open()
 
         // A tap outside or the back key closes the list and picks nothing.
-        Popup {
+        DropDownMenu {
             id: menu
 
             objectName: "timeoutMenu"
-            focus: true
-            y: button.height
-            padding: 0
-            topPadding: 8
-            bottomPadding: 8
-            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-            enter: null
-            exit: null
-            background: Rectangle {
-                radius: 4
-                color: "#F3EDF7"
-                border.width: 1
-                border.color: "#1F000000"
+            model: menu.visible ? root.timeToWaitOptions : []
+            onTriggered: index => {
+                root.timeToWaitSelected(root.timeToWaitOptions[index]);
+                menu.close();
             }
-            contentItem: Column {
-                Repeater {
-                    model: menu.visible ? root.timeToWaitOptions : []
 
-                    T.AbstractButton {
-                        id: option
+            delegate: T.AbstractButton {
+                id: option
 
-                        required property string modelData
+                required property string modelData
+                required property int index
 
-                        objectName: "timeoutOption"
-                        implicitWidth: Math.max(112, label.implicitWidth + 24)
-                        implicitHeight: 48
-                        text: root.labelOf(modelData)
-                        background: Rectangle {
-                            color: option.down ? "#1F000000" : "transparent"
-                        }
-                        contentItem: Text {
-                            id: label
-
-                            leftPadding: 12
-                            rightPadding: 12
-                            text: option.text
-                            font.pixelSize: 14
-                            color: "#1D1B20"
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        onClicked: {
-                            root.timeToWaitSelected(modelData);
-                            menu.close();
-                        }
-                    }
+                objectName: "timeoutOption"
+                width: parent ? parent.width : implicitWidth
+                implicitWidth: Math.max(112, label.implicitWidth + 24)
+                implicitHeight: 48
+                text: root.labelOf(modelData)
+                background: Rectangle {
+                    color: option.down ? "#1F000000" : "transparent"
                 }
+                contentItem: Text {
+                    id: label
+
+                    leftPadding: 12
+                    rightPadding: 12
+                    text: option.text
+                    font.pixelSize: 14
+                    color: "#1D1B20"
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: menu.triggered(option.index)
             }
         }
     }

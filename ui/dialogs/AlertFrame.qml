@@ -39,6 +39,10 @@ T.Popup {
     signal confirmClicked
     signal dismissClicked
 
+    // The second tap of a double tap on the button that opened the dialog would land on whatever sits in the
+    // same place here: a press this soon after the last lift is dropped once the dialog is open.
+    property int tapGuardInterval: 300
+
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     readonly property Item card: card
 
@@ -57,6 +61,7 @@ T.Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
+    onAboutToShow: TapGuard.guardNextPress(root.tapGuardInterval)
 
     background: Rectangle {
         color: "#52000000"

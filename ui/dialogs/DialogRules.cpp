@@ -7,6 +7,7 @@
 #include "core/views/dialogs/LocationGrid.h"
 #include "core/views/dialogs/ManualInputText.h"
 #include "ui/components/FocusSequence.h"
+#include "ui/dialogs/TapGuard.h"
 
 #include <QVariantMap>
 #include <QtQml>
@@ -104,6 +105,8 @@ void registerDialogTypes() {
     qmlRegisterSingletonType<DialogRules>(
         "Tallyvane", 1, 0, "DialogRules",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new DialogRules; });
+    // Made now, not at the first dialog: the tap that opens a dialog must have been seen.
+    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "TapGuard", &TapGuard::instance());
 }
 
 }  // namespace tallyvane::ui

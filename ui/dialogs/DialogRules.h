@@ -33,7 +33,7 @@ public:
     Q_INVOKABLE QString timeToWaitLabelKey(const QString& name) const;
 };
 
-// Registers the dialogs' C++ types (this singleton and FocusSequence) in the Tallyvane QML module.
+// Registers the dialogs' C++ types (this singleton, TapGuard and FocusSequence) in the Tallyvane QML module.
 void registerDialogTypes();
 
 }  // namespace tallyvane::ui

@@ -3,7 +3,8 @@ import Tallyvane
 
 // The route picker: one button per route, in columns that follow the window's width (1 below 400 dp, 2 up
 // to 839, 3 from 840), or a grey note when there is none. A tap on a route reports `dismiss` and then
-// `routeSelected`; cancel, a tap outside and the back key report `dismiss`.
+// `routeSelected`; cancel, a tap outside and the back key report `dismiss`. Each opening shows the list from
+// the top.
 AlertFrame {
     id: root
 
@@ -19,6 +20,10 @@ AlertFrame {
     confirmColor: "#888888"
     onDismissRequested: root.dismiss()
     onConfirmClicked: root.dismiss()
+    onAboutToShow: {
+        scroller.cancelFlick();
+        scroller.contentY = scroller.originY;
+    }
 
     Flickable {
         id: scroller

@@ -185,7 +185,7 @@ BaseView {
         onLoaded: {
             const dialog = errorSlot.item
             dialog.objectName = "errorAlert"
-            dialog.retryAvailable = true
+            dialog.retryAvailable = Qt.binding(() => root.state.retryAvailable)
             dialog.dismiss.connect(() => root.vm.dismissAlerts())
             dialog.retry.connect(() => root.vm.onRetry())
             dialog.errorMessage = Qt.binding(() => errorSlot.shown ? root.state.errorAlert : null)

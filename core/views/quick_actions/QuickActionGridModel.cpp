@@ -55,10 +55,6 @@ int QuickActionGridModel::columnCount(int widthDp) {
     return 1;
 }
 
-int QuickActionGridModel::rowOf(int index, int columns) {
-    return index / std::max(1, columns);
-}
-
 std::optional<std::vector<QuickActionItem>> QuickActionGridModel::moveByDrag(
     const std::vector<QuickActionItem>& items, int from, int to) {
     const int fromIndex = from - kFirstCellPosition;
@@ -89,24 +85,6 @@ std::optional<std::vector<QuickActionItem>> QuickActionGridModel::toggleVisibili
                     " to " + (visible ? "true" : "false"));
     entry.quickAction.visible = visible;
     return copy;
-}
-
-bool QuickActionGridModel::RowHeights::record(int row, double height) {
-    auto kept = m_heights.find(row);
-    if (kept != m_heights.end() && kept->second >= height) return false;
-    m_heights[row] = height;
-    return true;
-}
-
-double QuickActionGridModel::RowHeights::heightOf(int row) const {
-    auto kept = m_heights.find(row);
-    return kept == m_heights.end() ? 0.0 : kept->second;
-}
-
-double QuickActionGridModel::RowHeights::tallest() const {
-    double tallest = 0.0;
-    for (const auto& [row, height] : m_heights) tallest = std::max(tallest, height);
-    return tallest;
 }
 
 }  // namespace tallyvane::views::quick_actions

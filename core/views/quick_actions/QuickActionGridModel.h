@@ -1,12 +1,11 @@
 #pragma once
 // The rules of the quick-actions grid: which tiles a filter shows, when the hidden-actions cell is added, the
-// column count for a width, the row a cell sits in, and the lists a drag, a move action or a visibility
-// toggle hands back. Pure functions over tile lists, plus the tallest height measured per row; any thread.
+// column count for a width, and the lists a drag, a move action or a visibility toggle hands back. Pure
+// functions over tile lists; any thread.
 
 #include "core/views/quick_actions/QuickActionItem.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,8 +28,6 @@ public:
 
     // 1 below 600 dp, 2 up to 839 dp, 3 from 840 dp.
     static int columnCount(int widthDp);
-    // The row of the action cell at `index` (the hidden-actions cell counts as the one after the last).
-    static int rowOf(int index, int columns);
 
     // A drag carried the cell at grid position `from` over the one at `to`: the items with that entry moved
     // to the other's place. None when either position is not an action cell.
@@ -45,22 +42,6 @@ public:
     // The list with only the entry at `index` shown or hidden the other way; logged. None out of range.
     static std::optional<std::vector<QuickActionItem>> toggleVisibility(
         const std::vector<QuickActionItem>& shown, int index);
-
-    // The tallest height measured in each row, so every cell of a row takes it. Emptied whenever the shown
-    // list changes.
-    class RowHeights {
-    public:
-        // Keeps `height` for `row` unless a taller one is kept already; true when it changed.
-        bool record(int row, double height);
-        // The kept height of `row`, 0 when none.
-        double heightOf(int row) const;
-        // The tallest kept height of all rows, 0 when none.
-        double tallest() const;
-        void clear() { m_heights.clear(); }
-
-    private:
-        std::map<int, double> m_heights;
-    };
 };
 
 }  // namespace tallyvane::views::quick_actions

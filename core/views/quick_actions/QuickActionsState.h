@@ -29,6 +29,9 @@ struct QuickActionsState {
     bool showSavingAlert = false;
     std::optional<std::string> successAlertMsg;
     std::optional<std::string> errorAlert;
+    // The error shown is a failed send, which Retry repeats; a failed save offers no retry. Set with every
+    // error and left as it is when the dialog closes, so the retry its closing precedes still reads it.
+    bool retryAvailable = false;
     bool showKeyboardInputAlert = false;
     std::string manualInputAlertTitle;
     bool isManualInputRequired = false;
@@ -55,7 +58,7 @@ struct QuickActionsState {
 };
 BOOST_DESCRIBE_STRUCT(QuickActionsState, (),
                       (pendingTask, locations, routes, showCustomerInfoAlert, showLocationAlert,
-                       showSelectRouteAlert, showSavingAlert, successAlertMsg, errorAlert,
+                       showSelectRouteAlert, showSavingAlert, successAlertMsg, errorAlert, retryAvailable,
                        showKeyboardInputAlert, manualInputAlertTitle, isManualInputRequired,
                        showRouteExtrasAlert, canGoToEntrance, locationAlertTitle, quickActionItems, editing,
                        showHidden, initialCustomerInfo, initialManualInputAlertText, goToPendingTasksView,

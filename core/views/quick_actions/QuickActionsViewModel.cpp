@@ -523,6 +523,8 @@ void QuickActionsViewModel::onConfirmSendRequest() {
 }
 
 void QuickActionsViewModel::onRetry() {
+    // Only a failed send is repeated: after any other failure the inputs kept are those of an earlier send.
+    if (!state().value().retryAvailable) return;
     sendRequest();
 }
 
@@ -606,6 +608,7 @@ void QuickActionsViewModel::onSendRequestError(const std::exception_ptr& error) 
     updateState([&message](QuickActionsState& next) {
         closeDialogs(next);
         next.errorAlert = message;
+        next.retryAvailable = true;
     });
     if (state().value().pendingTask) m_pollPendingTasksService.startPollPendingTasksTimer();
 }
@@ -802,6 +805,7 @@ Awaitable<void> QuickActionsViewModel::saveInBackground(Alive alive) {
     updateState([&message](QuickActionsState& next) {
         closeDialogs(next);
         next.errorAlert = message;
+        next.retryAvailable = false;
     });
 }
 

@@ -10,6 +10,10 @@ Item {
     height: 700
 
     property var calls: []
+    // The durations the standby dialog offers.
+    readonly property var durations: ["FiveSec", "TenSec", "FifteenSec", "ThirtySec", "OneMin", "TwoMin", "FiveMin",
+        "TenMin", "FifteenMin", "TwentyMin", "ThirtyMin", "OneHour", "TwoHour", "ThreeHour", "FourHour", "FiveHour",
+        "TenHour", "HalfDay", "OneDay"]
 
     function record(name) {
         calls.push(name);
@@ -638,11 +642,9 @@ Item {
             mouseClick(button);
             verify(form.expanded);
             const menu = findChild(form, "timeoutMenu");
-            waitForItemPolished(menu.contentItem);
-            const options = [];
-            for (let i = 0; i < menu.contentItem.children.length; ++i)
-                if (menu.contentItem.children[i].objectName === "timeoutOption")
-                    options.push(menu.contentItem.children[i]);
+            waitForRendering(menu.contentItem);
+            const options = [0, 1, 2].map(index => menu.rowAt(index));
+            compare(menu.rowAt(3), null);
             compare(options.map(option => option.text), [Strings.texts["_5_sec"], Strings.texts["_10_sec"], Strings.texts["_1_min"]]);
             mouseClick(options[0]);
             compare(window.calls, ["selected:FiveSec"], "the selected option still reports");
@@ -659,6 +661,83 @@ Item {
             keyClick(Qt.Key_Escape);
             verify(!form.expanded);
             compare(window.calls, []);
+        }
+
+        // Every duration the standby dialog offers, in a window too short for them all.
+        function test_timeout_form_reaches_its_last_option_data() {
+            return [{
+                    "tag": "wheel"
+                }, {
+                    "tag": "drag"
+                }, {
+                    "tag": "keys"
+                }];
+        }
+
+        function test_timeout_form_reaches_its_last_option(data) {
+            const form = createTemporaryObject(timeoutForm, window, {
+                    "y": 150,
+                    "timeToWaitOptions": window.durations
+                });
+            mouseClick(findChild(form, "timeoutButton"));
+            const menu = findChild(form, "timeoutMenu");
+            waitForRendering(menu.contentItem);
+            const inWindow = menu.contentItem.mapToItem(window, 0, 0);
+            verify(inWindow.y >= 0 && inWindow.y + menu.contentItem.height <= window.height, "the menu fits in the window");
+            const flick = menu.flickable;
+            verify(flick.contentHeight > flick.height, "the durations do not all fit");
+            const options = window.durations;
+            const last = menu.rowAt(options.length - 1);
+            compare(last.text, Strings.texts["_1_day"]);
+            if (data.tag === "wheel") {
+                mouseWheel(flick, flick.width / 2, flick.height / 2, 0, -120 * 30);
+            } else if (data.tag === "drag") {
+                const from = flick.mapToItem(window, flick.width / 2, flick.height - 10);
+                mousePress(window, from.x, from.y);
+                for (let i = 1; i <= 20; ++i)
+                    mouseMove(window, from.x, from.y - 60 * i, 5);
+                mouseRelease(window, from.x, from.y - 1200, Qt.LeftButton, Qt.NoModifier, 5);
+            } else {
+                keyClick(Qt.Key_Down);
+                compare(menu.currentIndex, 0);
+                for (let i = 1; i < options.length; ++i)
+                    keyClick(Qt.Key_Down);
+                compare(menu.currentIndex, options.length - 1);
+                keyClick(Qt.Key_Down);
+                compare(menu.currentIndex, options.length - 1, "the last row stays highlighted");
+            }
+            tryVerify(() => !flick.moving);
+            const shown = last.mapToItem(flick, 0, 0);
+            verify(shown.y >= 0 && shown.y + last.height <= flick.height, "the last duration lies in view: " + shown.y);
+            if (data.tag === "keys")
+                keyClick(Qt.Key_Return);
+            else
+                mouseClick(last);
+            compare(window.calls, ["selected:" + options[options.length - 1]]);
+            verify(!form.expanded);
+        }
+
+        function test_timeout_form_keys_go_to_either_end_and_escape_closes() {
+            const form = createTemporaryObject(timeoutForm, window, {
+                    "timeToWaitOptions": window.durations
+                });
+            mouseClick(findChild(form, "timeoutButton"));
+            const menu = findChild(form, "timeoutMenu");
+            waitForRendering(menu.contentItem);
+            keyClick(Qt.Key_End);
+            compare(menu.currentIndex, window.durations.length - 1);
+            verify(menu.flickable.contentY > 0);
+            keyClick(Qt.Key_Home);
+            compare(menu.currentIndex, 0);
+            compare(menu.flickable.contentY, 0);
+            keyClick(Qt.Key_Up);
+            compare(menu.currentIndex, 0);
+            keyClick(Qt.Key_Escape);
+            verify(!form.expanded);
+            compare(window.calls, []);
+            mouseClick(findChild(form, "timeoutButton"));
+            compare(menu.currentIndex, -1, "a new opening highlights nothing");
+            compare(menu.flickable.contentY, 0, "and starts at the top");
         }
 
         function test_scroll_view_gaps_data() {

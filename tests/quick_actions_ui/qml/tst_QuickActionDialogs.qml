@@ -179,5 +179,31 @@ Item {
             mouseClick(second);
             compare(window.calls, ["dismiss", "route:Loop/1"]);
         }
+
+        function test_theRoutesReopenFromTheTop() {
+            const two = routes.routes;
+            const many = [];
+            for (let i = 0; i < 40; ++i)
+                many.push({"routeName": "Route " + i, "pointList": [], "backupPointList": []});
+            routes.routes = many;
+            routes.show = true;
+            waitForRendering(routes.contentItem);
+            const scroller = inDialog(routes, "routeScroller");
+            verify(scroller.contentHeight > scroller.height, "the routes do not fit");
+            // A flick, and Cancel while the list still glides.
+            const from = scroller.mapToItem(window, scroller.width / 2, scroller.height - 20);
+            mousePress(window, from.x, from.y);
+            for (let i = 1; i <= 10; ++i)
+                mouseMove(window, from.x, from.y - 40 * i, 5);
+            mouseRelease(window, from.x, from.y - 400, Qt.LeftButton, Qt.NoModifier, 5);
+            verify(scroller.contentY > 0, "scrolled down");
+            mouseClick(inDialog(routes, "confirmButton"));
+            compare(window.calls, ["dismiss"]);
+            routes.show = true;
+            waitForRendering(routes.contentItem);
+            compare(scroller.contentY, scroller.originY, "the list starts at the top");
+            routes.show = false;
+            routes.routes = two;
+        }
     }
 }

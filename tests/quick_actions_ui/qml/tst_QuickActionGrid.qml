@@ -68,6 +68,8 @@ Item {
             window.clicks = [];
             window.showHiddenCalls = 0;
             waitForRendering(grid);
+            // A handle left over from edit mode slides out first.
+            tryVerify(() => findChild(grid, "dragHandle") === null);
         }
 
         function cell(type) {
@@ -78,9 +80,19 @@ Item {
             return item.mapToItem(window, item.width / 2, item.height / 2);
         }
 
-        function test_dragThirdTileOverTheFirstReportsItFirst() {
+        // Edit mode, once the handles and toggles have slid in where a finger can reach them.
+        function startEditing() {
             grid.editing = true;
-            waitForRendering(grid);
+            tryVerify(() => {
+                const handle = findChild(cell("GO_TO_DEFAULT"), "dragHandle");
+                const toggle = findChild(cell("GO_TO_DEFAULT"), "visibilityToggle");
+                return handle && toggle && handle.parent.x === 0 && handle.parent.opacity === 1
+                        && toggle.parent.x === 0 && toggle.parent.opacity === 1;
+            });
+        }
+
+        function test_dragThirdTileOverTheFirstReportsItFirst() {
+            startEditing();
             const handle = findChild(cell("KIOSK"), "dragHandle");
             verify(handle !== null, "the handle shows in edit mode");
             const from = centreOf(handle);
@@ -101,8 +113,7 @@ Item {
         }
 
         function test_aTileTapInEditModeDoesNothing() {
-            grid.editing = true;
-            waitForRendering(grid);
+            startEditing();
             mouseClick(findChild(cell("ROUTE"), "tileButton"));
             compare(window.clicks, []);
             grid.editing = false;
@@ -121,8 +132,7 @@ Item {
         }
 
         function test_aToggleReportsTheListWithOnlyThatEntryChanged() {
-            grid.editing = true;
-            waitForRendering(grid);
+            startEditing();
             mouseClick(findChild(cell("ROUTE"), "visibilityToggle"));
             compare(window.lists.length, 1);
             const reported = window.lists[0];
@@ -157,6 +167,56 @@ Item {
             waitForRendering(grid);
             verify(cell("KIOSK") !== null, "the hidden action of the filter appears");
             compare(findChild(findChild(grid, "hiddenActionsCell"), "tileTitle").text, Strings.texts["hide_hidden_options"]);
+        }
+
+        function test_eachRowIsAsTallAsItsOwnTallestTile() {
+            // Three columns: the first three tiles make the first row, the fourth and the hidden-actions cell
+            // the second.
+            compare(grid.gridState.columns, 3);
+            const items = window.startingItems();
+            items[0].title = "Go to the default location and wait there until the next guest comes in";
+            grid.items = items;
+            waitForRendering(grid);
+            const tall = cell("GO_TO_DEFAULT").height;
+            verify(tall > 100, "the long title wraps onto more lines: " + tall);
+            compare(cell("ROUTE").height, tall, "a tile of its row takes its height");
+            compare(cell("KIOSK").height, tall);
+            compare(cell("GO_TO_TABLE_TO_TAKE_ORDER").height, 100, "the next row keeps its own height");
+            compare(findChild(grid, "hiddenActionsCell").height, 100);
+            verify(cell("GO_TO_TABLE_TO_TAKE_ORDER").mapToItem(grid, 0, 0).y > cell("ROUTE").mapToItem(grid, 0, 0).y + tall,
+                   "the rows do not overlap");
+
+            // Moved to the second row, the long tile takes its height with it.
+            grid.items = [items[1], items[2], items[3], items[0], items[4]];
+            waitForRendering(grid);
+            compare(cell("ROUTE").height, 100);
+            compare(cell("GO_TO_TABLE_TO_TAKE_ORDER").height, 100);
+            compare(cell("GO_TO_DEFAULT").height, tall);
+            compare(findChild(grid, "hiddenActionsCell").height, tall);
+        }
+
+        function test_tilesSitOnCardsAndTheirHandlesSlideAndFadeInAndOut() {
+            const card = findChild(cell("ROUTE"), "tileCard");
+            verify(card !== null);
+            compare(card.radius, MaterialDefaults.cardRadius);
+            compare(String(card.color), String(MaterialDefaults.surfaceVariant));
+
+            grid.editing = true;
+            const handle = findChild(cell("ROUTE"), "dragHandle").parent;
+            const toggle = findChild(cell("ROUTE"), "visibilityToggle").parent;
+            verify(handle.x < 0, "the handle comes from the start side: " + handle.x);
+            verify(toggle.x > 0, "the toggle comes from the end side: " + toggle.x);
+            verify(handle.opacity < 1 && toggle.opacity < 1, "both fade in");
+            tryCompare(handle, "x", 0);
+            tryCompare(toggle, "x", 0);
+            tryCompare(handle, "opacity", 1);
+            tryCompare(toggle, "opacity", 1);
+
+            grid.editing = false;
+            verify(findChild(cell("ROUTE"), "dragHandle") !== null, "the handle leaves by sliding out");
+            tryVerify(() => handle.x < 0 && toggle.x > 0 && handle.opacity < 1);
+            tryVerify(() => findChild(cell("ROUTE"), "dragHandle") === null
+                      && findChild(cell("ROUTE"), "visibilityToggle") === null);
         }
 
         function test_theSelectedFilterPillHasTheYellowBorder() {
