@@ -67,14 +67,7 @@ protected:
     QQuickItem* button(const char* dialog, const QString& name) const {
         auto* popup = render.root()->findChild<QObject*>(dialog);
         if (!popup || !popup->property("visible").toBool()) return nullptr;
-        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
-            if (!item->isVisible()) return nullptr;
-            if (item->objectName() == name) return item;
-            for (QQuickItem* child : item->childItems())
-                if (QQuickItem* found = walk(child)) return found;
-            return nullptr;
-        };
-        return walk(popup->property("contentItem").value<QQuickItem*>());
+        return fixtures::RenderCheck::findVisible(popup->property("contentItem").value<QQuickItem*>(), name);
     }
 
     // A press `afterMs` after the last lift, held 60 ms.

@@ -103,14 +103,7 @@ protected:
 
     // The first visible item of the window (dialogs included) with this name, under `under` when given.
     QQuickItem* find(const QString& name, QQuickItem* under = nullptr) const {
-        std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
-            if (!item->isVisible()) return nullptr;
-            if (item->objectName() == name) return item;
-            for (QQuickItem* child : item->childItems())
-                if (QQuickItem* found = walk(child)) return found;
-            return nullptr;
-        };
-        return walk(under ? under : render->window().contentItem());
+        return fixtures::RenderCheck::findVisible(under ? under : render->window().contentItem(), name);
     }
     QQuickItem* waitFor(const QString& name, QQuickItem* under = nullptr) {
         QQuickItem* found = nullptr;
