@@ -201,9 +201,19 @@ Awaitable<Result> CupsPrinterDriver::onWorker(Work work, std::function<void(Resu
 
 Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
     if (!m_options.queueName) co_return PrinterConnectionStatus::DISCONNECTED;
+    const utility::IClock::TimePoint now = m_clock.now();
+    {
+        std::lock_guard lock(m_statusMutex);
+        if (m_knownStatus && now - m_knownStatus->askedAt < m_options.statusRefreshPeriod)
+            co_return m_knownStatus->status;
+    }
     auto query = [this] { return queryStatus(); };
     auto querying = onWorker<PrinterConnectionStatus>(std::move(query));
     auto status = co_await std::move(querying);
+    {
+        std::lock_guard lock(m_statusMutex);
+        m_knownStatus = KnownStatus{now, status};
+    }
     co_return status;
 }
 

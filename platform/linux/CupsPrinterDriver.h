@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
         std::chrono::milliseconds requestTimeout{20'000};
         // How often a sent receipt's job is asked whether it has been printed.
         std::chrono::milliseconds jobPollPeriod{250};
+        // How long the printer's state, as the server last gave it, answers the status asks: the binding asks
+        // ten times a second, and each fresh answer is a request to the CUPS server.
+        std::chrono::milliseconds statusRefreshPeriod{1000};
         printing::ReceiptLayout layout;
     };
 
@@ -76,6 +80,12 @@ private:
     utility::IClock& m_clock;
     Options m_options;
     std::unique_ptr<Connection> m_connection;  // used on the worker thread only
+    struct KnownStatus {
+        utility::IClock::TimePoint askedAt;
+        models::PrinterConnectionStatus status;
+    };
+    std::mutex m_statusMutex;
+    std::optional<KnownStatus> m_knownStatus;
     // The thread of the blocking CUPS calls, started only when a queue is set up (nothing reaches CUPS
     // without).
     std::optional<boost::asio::thread_pool> m_worker;

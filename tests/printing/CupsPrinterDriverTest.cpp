@@ -161,6 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"NoServer", "receipt", false, PrinterConnectionStatus::CONNECT_FAIL}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The server's answer stands for the refresh period, and a new one is asked for after it: the binding's ten
+// asks a second reach the server once a second.
+TEST_F(CupsPrinterDriverTest, TheServersAnswerStandsForTheRefreshPeriod) {
+    utility::ManualClock clock;
+    auto printer = driver("receipt", clock);
+    EXPECT_EQ(await(printer->getConnectionStatus()), PrinterConnectionStatus::CONNECTED);
+    daemon.reset();
+    clock.advance(900ms);
+    EXPECT_EQ(await(printer->getConnectionStatus()), PrinterConnectionStatus::CONNECTED);
+    clock.advance(100ms);
+    EXPECT_EQ(await(printer->getConnectionStatus()), PrinterConnectionStatus::CONNECT_FAIL);
+}
+
 TEST_F(CupsPrinterDriverTest, WithoutAQueueEveryPrintIsRefusedWithAClearMessage) {
     auto printer = driver(std::nullopt, utility::SystemClock::instance());
     try {
