@@ -22,5 +22,11 @@ Item {
         source: dotLottie.animation
         loops: LottieAnimation.Infinite
         autoPlay: true
+        // A player made again (the count came back) can stay on its first frame although it plays on its own
+        // at the first start: it is started once its animation is ready.
+        onStatusChanged: {
+            if (status === LottieAnimation.Ready)
+                start()
+        }
     }
 }
