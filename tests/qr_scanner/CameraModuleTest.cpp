@@ -92,14 +92,15 @@ TEST_P(CameraModuleTest, AFileImportingTheModuleMakesAQrCameraFromTheProgramsPar
     std::unique_ptr<QObject> camera(component.create());
     ASSERT_TRUE(camera) << component.errorString().toStdString();
     QSignalSpy failed(camera.get(), SIGNAL(failed(QString)));
+    QSignalSpy noVideoInput(camera.get(), SIGNAL(noVideoInput()));
 
     EXPECT_STREQ(camera->metaObject()->className(), "tallyvane::ui::QrCameraSession");
     EXPECT_TRUE(mapped("/Tallyvane/Camera/libtallyvane_camera.so"))
         << "the camera came from the module's plugin";
     EXPECT_EQ(decodersMade, 1) << "the plugin asked this program's parts, not a copy of its own";
-    ASSERT_TRUE(processUntil([&] { return failed.count() > 0; }));
-    EXPECT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(0).toString(), "no video input");
+    ASSERT_TRUE(processUntil([&] { return noVideoInput.count() > 0; }));
+    EXPECT_EQ(noVideoInput.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

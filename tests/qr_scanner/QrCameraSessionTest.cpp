@@ -99,24 +99,30 @@ TEST(QrCameraSessionTest, FramesAreDecodedOffTheGuiThreadAndFramesInBetweenOnlyS
     EXPECT_EQ(decoded.size(), 1);
 }
 
-TEST(QrCameraSessionTest, WithoutAVideoInputTheFailurePathIsTaken) {
+// A desktop without a camera is no failure: nothing reported, the image choice shown instead.
+TEST(QrCameraSessionTest, WithoutAVideoInputTheImageChoiceIsShownAndNothingReported) {
     guiApp();
     testing::RecordingLogSink log;
     testing::RecordingCrashReporter reporter;
     std::vector<std::string> failures;
+    bool noCamera = false;
     QrScannerModel model(reporter, {.onFailure = [&](const std::string& text) { failures.push_back(text); }});
     QrCameraSession session(QCameraDevice{}, std::make_unique<platform::linux::ZxingQrFrameDecoder>());
     QObject::connect(&session, &QrCameraSession::failed,
                      [&](const QString& error) { model.onScanFailure(error.toStdString()); });
+    QObject::connect(&session, &QrCameraSession::noVideoInput, [&] {
+        noCamera = true;
+        model.onNoCamera();
+    });
 
     session.start();
-    EXPECT_TRUE(failures.empty()) << "reported from the loop, not from inside start()";
-    ASSERT_TRUE(processUntil([&] { return !failures.empty(); }));
+    EXPECT_FALSE(noCamera) << "told from the loop, not from inside start()";
+    ASSERT_TRUE(processUntil([&] { return noCamera; }));
 
-    EXPECT_EQ(failures, std::vector<std::string>{"no video input"});
-    EXPECT_EQ(model.state().panel(), views::qr_scanner::QrScannerPanel::Failed);
-    EXPECT_EQ(reporter.events.size(), 1U);
-    EXPECT_TRUE(log.has(utility::LogLevel::ERROR, "QR Scanner native error: no video input"));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(model.state().panel(), views::qr_scanner::QrScannerPanel::NoCamera);
+    EXPECT_TRUE(reporter.events.empty());
+    EXPECT_TRUE(log.messages(utility::LogLevel::ERROR).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/json/parse.hpp>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +25,24 @@ using utility::LogLevel;
 constexpr const char* kConfiguration = R"({"serviceName":"zorv-hall","password":"pw-1"})";
 constexpr const char* kOtherConfiguration = R"({"serviceName":"zorv-bar","password":"pw-2"})";
 
-enum class Act { Scan, Fail, Torch, OpenManual, CancelManual, Submit, Close };
+enum class Act {
+    Scan,
+    Fail,
+    NoCamera,
+    Image,
+    UnreadableImage,
+    Torch,
+    OpenManual,
+    CancelManual,
+    Submit,
+    Close
+};
 
 struct Step {
     Act act;
     std::string text;
+    // Image: the texts the decoder found in it.
+    std::vector<std::string> texts = {};
 };
 
 struct Case {
@@ -45,6 +59,9 @@ struct Case {
     int acceptanceTests = -1;
     bool throwOnBreadcrumb = false;
     bool throwOnCapture = false;
+    std::optional<QrImageProblem> imageProblem = std::nullopt;
+    // The breadcrumbs after the showing's own.
+    std::vector<std::string> laterBreadcrumbs = {};
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -86,6 +103,15 @@ TEST_P(QrScannerModelTest, CallsBackLogsAndShows) {
             case Act::Fail:
                 model.onScanFailure(step.text);
                 break;
+            case Act::NoCamera:
+                model.onNoCamera();
+                break;
+            case Act::Image:
+                model.onImageRead(QrImageSource::File, step.texts);
+                break;
+            case Act::UnreadableImage:
+                model.onImageRead(QrImageSource::Clipboard, std::nullopt);
+                break;
             case Act::Torch:
                 model.toggleTorch();
                 break;
@@ -106,8 +132,14 @@ TEST_P(QrScannerModelTest, CallsBackLogsAndShows) {
 
     EXPECT_EQ(calls, c.callbacks);
     EXPECT_EQ(log.messages(LogLevel::ERROR), c.errorLines);
-    EXPECT_EQ(log.messages().size(), c.errorLines.size()) << "no other log line";
-    EXPECT_EQ(reporter.breadcrumbs.size(), c.throwOnBreadcrumb ? 0U : 1U);
+    EXPECT_EQ(log.messages().size(), c.errorLines.size() + log.messages(LogLevel::INFO).size())
+        << "no other log line but notes";
+    std::vector<std::string> laterBreadcrumbs;
+    for (std::size_t i = 1; i < reporter.breadcrumbs.size(); ++i)
+        laterBreadcrumbs.push_back(reporter.breadcrumbs[i].message.value_or(""));
+    EXPECT_EQ(laterBreadcrumbs, c.laterBreadcrumbs);
+    EXPECT_EQ(reporter.breadcrumbs.size(), c.throwOnBreadcrumb ? 0U : 1U + c.laterBreadcrumbs.size());
+    EXPECT_EQ(model.state().imageProblem, c.imageProblem);
     EXPECT_EQ(reporter.events.size(), c.events);
     for (const auto& event : reporter.events) {
         EXPECT_EQ(event.scope.tags,
@@ -167,6 +199,40 @@ INSTANTIATE_TEST_SUITE_P(
              .errorLines = {"QR Scanner native error: no video input"},
              .events = 1,
              .panel = QrScannerPanel::Failed},
+        Case{.name = "NoCameraShowsTheImageChoiceWithoutAFailure",
+             .steps = {{Act::NoCamera, ""}},
+             .panel = QrScannerPanel::NoCamera},
+        Case{.name = "CancelOnTheManualPageReturnsToTheImageChoice",
+             .steps = {{Act::NoCamera, ""}, {Act::OpenManual, ""}, {Act::CancelManual, ""}},
+             .panel = QrScannerPanel::NoCamera},
+        Case{.name = "ImageFinishesWithItsFirstConnectionCode",
+             .steps = {{Act::NoCamera, ""},
+                       {Act::Image, "", {"https://example.com", kConfiguration, kOtherConfiguration}}},
+             .callbacks = {"dismiss@NoCamera", std::string("finished:") + kConfiguration + "@NoCamera"},
+             .panel = QrScannerPanel::NoCamera,
+             .laterBreadcrumbs = {"QR code image given (File, 3 codes)"}},
+        Case{.name = "ImageOfTheCodeTheCameraAlreadyReadIsAcceptedAgain",
+             .steps = {{Act::Scan, kConfiguration}, {Act::Image, "", {kConfiguration}}},
+             .callbacks = {"dismiss@Scanning", std::string("finished:") + kConfiguration + "@Scanning",
+                           "dismiss@Scanning", std::string("finished:") + kConfiguration + "@Scanning"},
+             .laterBreadcrumbs = {"QR code image given (File, 1 codes)"}},
+        Case{.name = "ImageWithoutACodeShowsWhy",
+             .steps = {{Act::Image, "", {}}},
+             .imageProblem = QrImageProblem::NoCode,
+             .laterBreadcrumbs = {"QR code image given (File, 0 codes)"}},
+        Case{.name = "ImageOfAnotherCodeShowsWhy",
+             .steps = {{Act::NoCamera, ""}, {Act::Image, "", {"https://example.com"}}},
+             .panel = QrScannerPanel::NoCamera,
+             .imageProblem = QrImageProblem::NotAConnectionCode,
+             .laterBreadcrumbs = {"QR code image given (File, 1 codes)"}},
+        Case{.name = "UnreadableImageShowsWhy",
+             .steps = {{Act::Fail, "gone"}, {Act::UnreadableImage, ""}},
+             .callbacks = {"failure:gone@Failed"},
+             .errorLines = {"QR Scanner native error: gone"},
+             .events = 1,
+             .panel = QrScannerPanel::Failed,
+             .imageProblem = QrImageProblem::Unreadable,
+             .laterBreadcrumbs = {"QR code image given (Clipboard, 0 codes)"}},
         Case{.name = "ManualSubmitWrapsTheCodeAfterThePageHasGone",
              .steps = {{Act::OpenManual, ""}, {Act::Submit, "AB12CD"}},
              .callbacks = {"dismiss@Scanning", "finished:" + kManualJson + "@Scanning"}},

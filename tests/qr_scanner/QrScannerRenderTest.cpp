@@ -3,6 +3,8 @@
 #include "core/views/Navigator.h"
 #include "platform/linux/ZxingQrFrameDecoder.h"
 #include "tests/fixtures/RenderCheck.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/qr_scanner/QrCodePicture.h"
 #include "tests/qr_scanner/RecordingCrashReporter.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/QrScannerAdapter.h"
@@ -11,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtQuickTest/quicktest.h>
+#include <QClipboard>
 #include <QColor>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +53,15 @@ void click(QQuickWindow& window, QQuickItem* item) {
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
+// Qt's own file dialog shown in the window (its popup's item, or the popup owning it), or null.
+QObject* fileDialogImpl(QQuickItem* item) {
+    if (!item) return nullptr;
+    if (QObject* owner = item->parent(); owner && owner->inherits("QQuickFileDialogImpl")) return owner;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* found = fileDialogImpl(child)) return found;
+    return nullptr;
+}
+
 void type(QQuickWindow& window, const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(&window, *c);
 }
@@ -68,12 +83,31 @@ protected:
     }
     ~QrScannerViewTest() override { provideQrScannerParts({}); }
 
-    // Loads the overlay and waits until the missing camera has put up the error panel.
-    ::testing::AssertionResult loadFailed(fixtures::RenderCheck& render) {
+    // Waits until the panel just shown has been laid out, so that a click finds its buttons where they are.
+    static ::testing::AssertionResult laidOut(fixtures::RenderCheck& render) {
+        if (!fixtures::RenderCheck::processUntil(
+                [&] { return !QQuickTest::qIsPolishScheduled(&render.window()); }))
+            return ::testing::AssertionFailure() << "never laid out";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Loads the overlay and waits until the missing camera has put up the image choice.
+    ::testing::AssertionResult loadNoCamera(fixtures::RenderCheck& render) {
         if (auto loaded = render.loadText(kOverlay); !loaded) return loaded;
+        if (!fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "noCameraPanel"); }))
+            return ::testing::AssertionFailure() << "no image choice";
+        return laidOut(render);
+    }
+
+    // The same, then a camera error, which puts up the error panel.
+    ::testing::AssertionResult loadFailed(fixtures::RenderCheck& render) {
+        if (auto loaded = loadNoCamera(render); !loaded) return loaded;
+        auto* scanner = render.root()->findChild<QrScannerAdapter*>();
+        if (!scanner) return ::testing::AssertionFailure() << "no scanner model";
+        scanner->scanFailure("camera error");
         if (!fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "errorPanel"); }))
             return ::testing::AssertionFailure() << "no error panel";
-        return ::testing::AssertionSuccess();
+        return laidOut(render);
     }
 };
 
@@ -84,8 +118,9 @@ TEST_F(QrScannerViewTest, RenderFailurePanel) {
     EXPECT_FALSE(shownItem(render.root(), "torchButton"));
     EXPECT_FALSE(shownItem(render.root(), "manualEntryButton"));
     EXPECT_TRUE(shownItem(render.root(), "closeButton"));
-    EXPECT_TRUE(render.check("qr_scanner_failure_panel", {"The QR scanner could not start.", "no video input",
-                                                          "Enter the code manually instead"}));
+    EXPECT_TRUE(render.check("qr_scanner_failure_panel",
+                             {"The QR scanner could not start.", "camera error",
+                              "Enter the code manually instead", "Open an image of the code"}));
     EXPECT_EQ(reporter.breadcrumbs.size(), 1U);
     EXPECT_EQ(reporter.events.size(), 1U);
 }
@@ -204,6 +239,193 @@ TEST_F(QrScannerViewTest, ScanningPanelFollowsTheTorchAndDropsTheCameraForTheMan
     EXPECT_FALSE(findItem(overlay, "cameraFrame")->isVisible());
     EXPECT_TRUE(findItem(overlay, "codeField"));
     EXPECT_EQ(reporter.breadcrumbs.size(), 1U);
+}
+
+// A machine without a camera opens on the image choice: no failure told or reported.
+TEST_F(QrScannerViewTest, RenderImageChoiceWithoutACamera) {
+    fixtures::RenderCheck render({480, 800});
+    if (auto loaded = render.loadText(kOverlay); !loaded) FAIL() << loaded.message();
+    QSignalSpy failed(render.root(), SIGNAL(failure(QString)));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "noCameraPanel"); }));
+    EXPECT_FALSE(shownItem(render.root(), "cameraFrame"));
+    EXPECT_FALSE(shownItem(render.root(), "errorPanel"));
+    EXPECT_FALSE(shownItem(render.root(), "imageProblem"));
+    EXPECT_TRUE(
+        render.check("qr_scanner_no_camera",
+                     {"This computer has no camera. Open an image of the connection code, drop one here "
+                      "or paste one with Ctrl+V.",
+                      "Open an image of the code", "Enter the code manually instead"}));
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(reporter.events.empty());
+    EXPECT_EQ(reporter.breadcrumbs.size(), 1U);
+
+    click(render.window(), findItem(render.root(), "manualChoiceButton"));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "cancelButton"); }));
+    click(render.window(), findItem(render.root(), "cancelButton"));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "noCameraPanel"); }));
+}
+
+enum class ImageWay { FileDialog, Drop, PastedImage, PastedFile };
+
+struct ImageCase {
+    std::string name;
+    ImageWay way;
+    const char* source;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QrScannerImageTest : public QrScannerViewTest, public ::testing::WithParamInterface<ImageCase> {
+protected:
+    fixtures::TempFolder folder;
+
+    // Gives the overlay the file (or its picture) the way the user would.
+    void give(fixtures::RenderCheck& render, ImageWay way, const QString& file) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        switch (way) {
+            case ImageWay::FileDialog: {
+                click(render.window(), findItem(render.root(), "openImageButton"));
+                auto* dialog = render.root()->findChild<QObject*>("imageDialog");
+                ASSERT_TRUE(dialog);
+                ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+                    [&] { return dialog->property("visible").toBool(); }));
+                // The file chosen in Qt's own dialog (the platform has no native one), as a click on it
+                // would.
+                QObject* chooser = fileDialogImpl(render.window().contentItem());
+                ASSERT_NE(chooser, nullptr);
+                chooser->setProperty("selectedFile", url);
+                QMetaObject::invokeMethod(dialog, "accept");
+                break;
+            }
+            case ImageWay::Drop: {
+                QMimeData data;
+                data.setUrls({url});
+                const QPoint at(render.window().width() / 2, render.window().height() / 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(&render.window(), &enter);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(&render.window(), &drop);
+                EXPECT_TRUE(drop.isAccepted());
+                break;
+            }
+            case ImageWay::PastedImage:
+                QGuiApplication::clipboard()->setImage(QImage(file));
+                QTest::keyClick(&render.window(), Qt::Key_V, Qt::ControlModifier);
+                break;
+            case ImageWay::PastedFile: {
+                auto* data = new QMimeData;
+                data->setUrls({url});
+                QGuiApplication::clipboard()->setMimeData(data);
+                QTest::keyClick(&render.window(), Qt::Key_V, Qt::ControlModifier);
+                break;
+            }
+        }
+    }
+};
+
+// A qrencode picture of a connection code, given each way on the image choice, goes through the camera's
+// decoder and finishes the scanner like a scanned frame.
+TEST_P(QrScannerImageTest, AnImageOfAConnectionCodeFinishesTheScanner) {
+    const ImageCase& c = GetParam();
+    const std::string code = R"({"serviceName":"zorv-lobby","password":"lobby-pw"})";
+    const QImage picture = testing::qrCodePicture(folder, code, 6);
+    const QString file = QString::fromStdString((folder.path() / "code.png").string());
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(loadNoCamera(render));
+    QSignalSpy dismissed(render.root(), SIGNAL(dismiss()));
+    QSignalSpy finished(render.root(), SIGNAL(finished(QString)));
+
+    give(render, c.way, file);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return finished.count() > 0; }));
+    EXPECT_EQ(dismissed.count(), 1);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toString().toStdString(), code);
+    ASSERT_EQ(reporter.breadcrumbs.size(), 2U);
+    EXPECT_EQ(reporter.breadcrumbs.back().message,
+              std::string("QR code image given (") + c.source + ", 1 codes)");
+    EXPECT_TRUE(reporter.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QrScannerImageTest,
+                         ::testing::Values(ImageCase{"FileDialog", ImageWay::FileDialog, "File"},
+                                           ImageCase{"Drop", ImageWay::Drop, "Drop"},
+                                           ImageCase{"PastedImage", ImageWay::PastedImage, "Clipboard"},
+                                           ImageCase{"PastedFile", ImageWay::PastedFile, "Clipboard"}),
+                         [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+
+enum class Content { NotAnImage, Blank, OtherCode };
+
+struct ProblemCase {
+    std::string name;
+    Content content;
+    QString shown;
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QrScannerImageProblemTest : public QrScannerViewTest,
+                                  public ::testing::WithParamInterface<ProblemCase> {
+protected:
+    fixtures::TempFolder folder;
+};
+
+// An image that adds nothing keeps the scanner open and says why under the choice.
+TEST_P(QrScannerImageProblemTest, SaysWhyAndStaysOpen) {
+    const ProblemCase& c = GetParam();
+    const QString file = QString::fromStdString((folder.path() / "code.png").string());
+    switch (c.content) {
+        case Content::NotAnImage:
+            fixtures::writeFile(folder.path() / "code.png", "not a picture");
+            break;
+        case Content::Blank: {
+            QImage blank(200, 200, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            ASSERT_TRUE(blank.save(file));
+            break;
+        }
+        case Content::OtherCode:
+            testing::qrCodePicture(folder, "https://example.com/menu", 6);
+            break;
+    }
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(loadNoCamera(render));
+    QSignalSpy finished(render.root(), SIGNAL(finished(QString)));
+    auto* scanner = render.root()->findChild<QrScannerAdapter*>();
+    ASSERT_TRUE(scanner);
+
+    scanner->openImage(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(render.root(), "imageProblem"); }));
+    EXPECT_EQ(findItem(render.root(), "imageProblem")->property("text").toString(), c.shown);
+    EXPECT_TRUE(shownItem(render.root(), "noCameraPanel"));
+    EXPECT_TRUE(render.check("qr_scanner_image_" + c.name, {c.shown, "Open an image of the code"}));
+    EXPECT_EQ(finished.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, QrScannerImageProblemTest,
+    ::testing::Values(ProblemCase{"NotAnImage", Content::NotAnImage,
+                                  "This is not an image that can be read."},
+                      ProblemCase{"Blank", Content::Blank, "No QR code was found in this image."},
+                      ProblemCase{"OtherCode", Content::OtherCode, "This QR code is not a connection code."}),
+    [](const ::testing::TestParamInfo<ProblemCase>& info) { return info.param.name; });
+
+// A remote file is never fetched: only a local file is read.
+TEST_F(QrScannerViewTest, OnlyALocalFileIsRead) {
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(loadNoCamera(render));
+    auto* scanner = render.root()->findChild<QrScannerAdapter*>();
+    ASSERT_TRUE(scanner);
+    scanner->dropImage(QUrl("https://example.com/code.png"));
+    EXPECT_FALSE(scanner->readingImage());
+    EXPECT_EQ(scanner->imageProblem(), "Unreadable");
 }
 
 }  // namespace

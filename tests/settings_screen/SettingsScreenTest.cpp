@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtQuickTest/quicktest.h>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
 #include <QJSValue>
@@ -23,6 +25,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +52,15 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+// Qt's own file dialog shown in the window (the popup owning one of its items), or null.
+QObject* fileDialogImpl(QQuickItem* item) {
+    if (!item) return nullptr;
+    if (QObject* owner = item->parent(); owner && owner->inherits("QQuickFileDialogImpl")) return owner;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* found = fileDialogImpl(child)) return found;
     return nullptr;
 }
 
@@ -218,49 +231,128 @@ TEST_F(SettingsScreenTest, DeletingARowAsksWithItsNameAndConfirmingRemovesIt) {
     EXPECT_EQ(state().pendingDeleteConfig, std::nullopt);
 }
 
-// A code made by qrencode, seen by the scanner as a camera frame: connecting dialog, success dialog, then
-// the new connection listed (by its service name: it has no name of its own) and marked current.
-TEST_F(SettingsScreenTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
-    haveTwoConnections();
-    discover("zorv-lobby", "10.0.0.7");
-    ASSERT_TRUE(show({540, 1000}));
+const std::string kLobbyCode = R"({"serviceName":"zorv-lobby","password":"lobby-pw"})";
 
-    const std::string code = R"({"serviceName":"zorv-lobby","password":"lobby-pw"})";
-    fixtures::TempFolder folder;
+// The lobby's connection code, drawn by qrencode into a PNG in `folder`.
+std::filesystem::path lobbyCodePicture(const fixtures::TempFolder& folder) {
     const auto png = folder.path() / "code.png";
-    ASSERT_EQ(tallyvane::testing::runProgram({TALLYVANE_QRENCODE, "-o", png.string(), "-s", "6", "--", code}),
-              0);
+    EXPECT_EQ(
+        tallyvane::testing::runProgram({TALLYVANE_QRENCODE, "-o", png.string(), "-s", "6", "--", kLobbyCode}),
+        0);
+    return png;
+}
+
+// The page with two saved connections and the lobby's robot server to be found, its scanner opened.
+class SettingsScannerTest : public SettingsScreenTest {
+protected:
+    void openScanner() {
+        haveTwoConnections();
+        discover("zorv-lobby", "10.0.0.7");
+        ASSERT_TRUE(show({540, 1000}));
+        QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return overlay() != nullptr; }));
+        scanner = overlay()->findChild<QrScannerAdapter*>();
+        ASSERT_NE(scanner, nullptr);
+    }
+
+    QQuickItem* overlay() const {
+        QQuickItem* loader = findItem(render->root(), "qrScannerLoader");
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+
+    // Once the lobby's code reached the scanner: connecting dialog, success dialog, then the new connection
+    // listed (by its service name: it has no name of its own) and marked current.
+    void expectTheLobbyBecomesTheCurrentRow() {
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown("connectingAlert"); }));
+        EXPECT_FALSE(state().showQrScanner);
+        EXPECT_TRUE(render->check("settings_connecting_dialog", {"Connecting…", "Cancel"}));
+        advanceGui(options.disconnectPause + 10ms);
+        ASSERT_TRUE(
+            fixtures::RenderCheck::processUntil([&] { return dialogShown("connectionSuccessfulAlert"); }));
+        EXPECT_FALSE(dialogShown("connectingAlert"));
+        EXPECT_TRUE(render->check("settings_success_dialog", {"Connection successful"}));
+
+        QMetaObject::invokeMethod(dialog("connectionSuccessfulAlert"), "confirmClicked");
+        ASSERT_TRUE(
+            fixtures::RenderCheck::processUntil([&] { return !dialogShown("connectionSuccessfulAlert"); }));
+        ASSERT_TRUE(
+            fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 3; }));
+        EXPECT_EQ(shownRows(render->root()),
+                  (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", false}, {"zorv-lobby", true}}));
+        EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(),
+                             views::settings::testing::AnalyticsEvent{"settings_qr_scanned", {}}),
+                  1);
+    }
+
+    fixtures::TempFolder folder;
+    QrScannerAdapter* scanner = nullptr;
+};
+
+// A code made by qrencode, seen by the scanner as a camera frame.
+TEST_F(SettingsScannerTest, AScannedFrameConnectsAndBecomesTheCurrentRow) {
     platform::linux::ZxingQrFrameDecoder decoder;
     const std::vector<std::string> texts =
-        decodeQrImage(decoder, QImage(QString::fromStdString(png.string())));
-    ASSERT_EQ(texts, std::vector<std::string>{code});
+        decodeQrImage(decoder, QImage(QString::fromStdString(lobbyCodePicture(folder).string())));
+    ASSERT_EQ(texts, std::vector<std::string>{kLobbyCode});
+    ASSERT_NO_FATAL_FAILURE(openScanner());
 
-    QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
-        QQuickItem* loader = findItem(render->root(), "qrScannerLoader");
-        return loader && loader->property("item").value<QObject*>() != nullptr;
-    }));
-    auto* overlay = findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>();
-    auto* scanner = overlay->findChild<QrScannerAdapter*>();
-    ASSERT_NE(scanner, nullptr);
     for (const std::string& text : texts) scanner->scanResult(QString::fromStdString(text));
-
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return dialogShown("connectingAlert"); }));
-    EXPECT_FALSE(state().showQrScanner);
-    EXPECT_TRUE(render->check("settings_connecting_dialog", {"Connecting…", "Cancel"}));
-    advanceGui(options.disconnectPause + 10ms);
-    ASSERT_TRUE(
-        fixtures::RenderCheck::processUntil([&] { return dialogShown("connectionSuccessfulAlert"); }));
-    EXPECT_FALSE(dialogShown("connectingAlert"));
-    EXPECT_TRUE(render->check("settings_success_dialog", {"Connection successful"}));
-
-    QMetaObject::invokeMethod(dialog("connectionSuccessfulAlert"), "confirmClicked");
-    ASSERT_TRUE(
-        fixtures::RenderCheck::processUntil([&] { return !dialogShown("connectionSuccessfulAlert"); }));
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 3; }));
-    EXPECT_EQ(shownRows(render->root()),
-              (std::vector<ShownRow>{{"Downtown venue", false}, {"Hall", false}, {"zorv-lobby", true}}));
+    ASSERT_NO_FATAL_FAILURE(expectTheLobbyBecomesTheCurrentRow());
 }
+
+enum class ImageWay { FileDialog, Clipboard };
+
+struct ImageWayCase {
+    std::string name;
+    ImageWay way;
+};
+
+void PrintTo(const ImageWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsScannerImageTest : public SettingsScannerTest,
+                                 public ::testing::WithParamInterface<ImageWayCase> {};
+
+// On a machine without a camera the scanner offers an image of the code: the same code as a PNG, opened in
+// the file dialog or pasted, connects the same way.
+TEST_P(SettingsScannerImageTest, AnImageOfTheCodeConnectsAndBecomesTheCurrentRow) {
+    const std::filesystem::path png = lobbyCodePicture(folder);
+    ASSERT_NO_FATAL_FAILURE(openScanner());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return scanner->panel() == "NoCamera"; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+        [&] { return !QQuickTest::qIsPolishScheduled(&render->window()); }));
+
+    switch (GetParam().way) {
+        case ImageWay::FileDialog: {
+            QQuickItem* button = findItem(overlay(), "openImageButton");
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(
+                &render->window(), Qt::LeftButton, {},
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            auto* fileDialog = overlay()->findChild<QObject*>("imageDialog");
+            ASSERT_NE(fileDialog, nullptr);
+            ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+                [&] { return fileDialog->property("visible").toBool(); }));
+            // The file chosen in Qt's own dialog (the platform has no native one), as a click on it would.
+            QObject* chooser = fileDialogImpl(render->window().contentItem());
+            ASSERT_NE(chooser, nullptr);
+            chooser->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(png.string())));
+            QMetaObject::invokeMethod(fileDialog, "accept");
+            break;
+        }
+        case ImageWay::Clipboard:
+            QGuiApplication::clipboard()->setImage(QImage(QString::fromStdString(png.string())));
+            QTest::keyClick(&render->window(), Qt::Key_V, Qt::ControlModifier);
+            break;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectTheLobbyBecomesTheCurrentRow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsScannerImageTest,
+                         ::testing::Values(ImageWayCase{"FileDialog", ImageWay::FileDialog},
+                                           ImageWayCase{"Clipboard", ImageWay::Clipboard}),
+                         [](const ::testing::TestParamInfo<ImageWayCase>& info) { return info.param.name; });
 
 TEST_F(SettingsScreenTest, BackClosesTheOpenScannerAndLeavesThePageOpen) {
     ASSERT_TRUE(show({540, 900}));

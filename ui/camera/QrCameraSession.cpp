@@ -69,7 +69,9 @@ void QrCameraSession::start() {
     if (QVideoSink* sink = m_session.videoSink())
         connect(sink, &QVideoSink::videoFrameChanged, this, &QrCameraSession::onFrame);
     if (m_device.isNull()) {
-        reportFailure(QStringLiteral("no video input"));
+        // Queued like a failure: whoever hears it may take the camera down.
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT noVideoInput(); }, Qt::QueuedConnection);
         return;
     }
 

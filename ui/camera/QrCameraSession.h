@@ -1,10 +1,10 @@
 #pragma once
 // The camera of the QR scanner (`QrCamera` in QML): a capture session on one video input, its frames shown
 // in the given video output and, a few per second at most, turned into grey images and decoded on a thread
-// of its own. A missing video input or a camera error is reported as `failed` (once the loop runs again,
-// never from inside start()). Starts when QML completes it (or on start()), stops when destroyed. Its
-// signals come on the GUI thread. Built into the plugin of the QML module Tallyvane.Camera (CameraPlugin),
-// the one part of the program that links Qt Multimedia.
+// of its own. A missing video input is reported as `noVideoInput`, a camera error as `failed` (either once
+// the loop runs again, never from inside start()). Starts when QML completes it (or on start()), stops when
+// destroyed. Its signals come on the GUI thread. Built into the plugin of the QML module Tallyvane.Camera
+// (CameraPlugin), the one part of the program that links Qt Multimedia.
 
 #include "core/views/qr_scanner/IQrFrameDecoder.h"
 
@@ -64,6 +64,7 @@ Q_SIGNALS:
     void torchOnChanged();
     void decoded(const QString& text);
     void failed(const QString& errorText);
+    void noVideoInput();
 
 private:
     void onFrame(const QVideoFrame& frame);

@@ -1,12 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtMultimedia
 import Tallyvane
 import Tallyvane.Camera
 
 // The full-screen QR scanner overlay that adds a connection: the camera in a 300x300 frame with the torch
-// and "enter code manually" below it, the error panel once the camera has failed, the manual code page,
-// and the close cross at the top end over all of them. Create it to show it and destroy it on `dismiss`:
+// and "enter code manually" below it, the error panel once the camera has failed, the image choice on a
+// machine without a camera, the manual code page, and the close cross at the top end over all of them.
+// Outside the manual page an image of a code is also taken: opened with "Open an image of the code",
+// dropped on the overlay or pasted (Ctrl+V); it goes through the camera's decoder. Create it to show it and destroy it on `dismiss`:
 // each creation is one showing (one breadcrumb, fresh state). `finished` follows `dismiss` with the
 // accepted connection-code text (a typed code arrives as {"accessCode":"..."}); `failure` tells of a camera
 // failure, after which only manual entry and close remain. Taps on it go nowhere else.
@@ -25,10 +28,43 @@ Item {
         onFailure: errorText => root.failure(errorText)
     }
 
+    readonly property bool takesImages: scanner.panel !== "ManualEntry"
+
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         onWheel: wheel => wheel.accepted = true
+    }
+
+    DropArea {
+        objectName: "imageDropArea"
+        anchors.fill: parent
+        enabled: root.takesImages
+        onEntered: drag => drag.accepted = drag.hasUrls
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return;
+            drop.accept();
+            scanner.dropImage(drop.urls[0]);
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Paste]
+        enabled: root.takesImages
+        onActivated: scanner.pasteImage()
+    }
+
+    FileDialog {
+        id: imageDialog
+
+        objectName: "imageDialog"
+        // Followed: the overlay may be made before it is put in a window.
+        parentWindow: root.Window.window
+        title: Strings.texts["qr_scanner_open_image"] ?? ""
+        fileMode: FileDialog.OpenFile
+        nameFilters: [(Strings.texts["qr_image_files"] ?? "") + " (*.png *.jpg *.jpeg)"]
+        onAccepted: scanner.openImage(selectedFile)
     }
 
     Loader {
@@ -50,6 +86,23 @@ Item {
         Column {
             anchors.centerIn: parent
             width: parent.width
+
+            Column {
+                objectName: "noCameraPanel"
+                width: parent.width
+                visible: scanner.panel === "NoCamera"
+                padding: 16
+
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width - 64)
+                    text: Strings.texts["qr_scanner_no_camera"] ?? ""
+                    color: MaterialDefaults.contentOnSurface
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
 
             Column {
                 objectName: "errorPanel"
@@ -112,6 +165,7 @@ Item {
                             torchOn: scanner.torchOn
                             onDecoded: text => scanner.scanResult(text)
                             onFailed: errorText => scanner.scanFailure(errorText)
+                            onNoVideoInput: scanner.noCamera()
                         }
                     }
                 }
@@ -186,6 +240,58 @@ Item {
                     text: Strings.texts["enter_code_manually"] ?? ""
                     onClicked: scanner.openManualEntry()
                 }
+            }
+
+            Item {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: openImageButton.width
+                height: openImageButton.height + (scanner.panel === "Failed" ? 0 : Theme.ItemTopBottomSpacing)
+                visible: root.takesImages
+
+                TextButton {
+                    id: openImageButton
+
+                    objectName: "openImageButton"
+                    y: parent.height - height
+                    enabled: !scanner.readingImage
+                    text: Strings.texts["qr_scanner_open_image"] ?? ""
+                    onClicked: imageDialog.open()
+                }
+            }
+
+            Item {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: manualChoiceButton.width
+                height: manualChoiceButton.height
+                visible: scanner.panel === "NoCamera"
+
+                TextButton {
+                    id: manualChoiceButton
+
+                    objectName: "manualChoiceButton"
+                    text: Strings.texts["enter_code_manually_instead"] ?? ""
+                    onClicked: scanner.openManualEntry()
+                }
+            }
+
+            Label {
+                objectName: "imageProblem"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width - 64)
+                topPadding: 8
+                visible: root.takesImages && text !== ""
+                text: {
+                    const key = {
+                        "Unreadable": "qr_image_unreadable",
+                        "NoCode": "qr_image_no_code",
+                        "NotAConnectionCode": "qr_image_not_connection_code"
+                    }[scanner.imageProblem];
+                    return key ? (Strings.texts[key] ?? "") : "";
+                }
+                color: MaterialDefaults.error
+                font.pixelSize: MaterialDefaults.bodySmall
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "core/models/RobotServerConnectionConfig.h"
 #include "core/utility/Log.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include <exception>
 #include <utility>
 
@@ -44,6 +46,38 @@ void QrScannerModel::onScanFailure(const std::string& errorText) {
     if (onFailure) onFailure(errorText);
 }
 
+void QrScannerModel::onNoCamera() {
+    Log::i("QR Scanner: no video input, offering an image of the code");
+    QrScannerState next = m_state;
+    next.noCamera = true;
+    publish(std::move(next));
+}
+
+void QrScannerModel::onImageRead(QrImageSource source, const std::optional<std::vector<std::string>>& texts) {
+    try {
+        m_crashReporter.addBreadcrumb({.type = "user-interaction",
+                                       .category = "scanner",
+                                       .message = std::string("QR code image given (") +
+                                                  boost::describe::enum_to_string(source, "") + ", " +
+                                                  std::to_string(texts ? texts->size() : 0) + " codes)"});
+    } catch (...) {
+        Log::e("Failed to log QR scanner breadcrumb", std::current_exception());
+    }
+    if (texts) {
+        for (const std::string& text : *texts) {
+            if (!m_isConnectionCode(text)) continue;
+            m_scannedText = text;
+            accept();
+            return;
+        }
+    }
+    QrScannerState next = m_state;
+    next.imageProblem = !texts           ? QrImageProblem::Unreadable
+                        : texts->empty() ? QrImageProblem::NoCode
+                                         : QrImageProblem::NotAConnectionCode;
+    publish(std::move(next));
+}
+
 void QrScannerModel::toggleTorch() {
     QrScannerState next = m_state;
     next.torchOn = !next.torchOn;
@@ -83,6 +117,10 @@ void QrScannerModel::setScannedText(std::string_view text) {
     if (text == m_scannedText) return;
     m_scannedText = text;
     if (!m_isConnectionCode(m_scannedText)) return;
+    accept();
+}
+
+void QrScannerModel::accept() {
     // Copies: the caller may drop this model from onDismiss.
     const std::string accepted = m_scannedText;
     const QrScannerCallbacks callbacks = m_callbacks;

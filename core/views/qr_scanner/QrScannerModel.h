@@ -7,10 +7,14 @@
 #include "core/logging/CrashReporting.h"
 #include "core/views/qr_scanner/QrScannerState.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallyvane::views::qr_scanner {
 
@@ -20,6 +24,9 @@ public:
     explicit QrScannerNativeError(const std::string& errorText)
         : std::runtime_error("Avoided a native crash of the QR scanner: " + errorText) {}
 };
+
+// Where an image of a code came from.
+BOOST_DEFINE_ENUM_CLASS(QrImageSource, File, Drop, Clipboard)
 
 struct QrScannerCallbacks {
     // The close button, and right before onFinished.
@@ -47,6 +54,13 @@ public:
     // The camera scanner failed: logged, reported, the error panel for the rest of the showing, onFailure.
     void onScanFailure(const std::string& errorText);
 
+    // The camera found no video input: not a failure on a desktop, the image choice is shown instead.
+    void onNoCamera();
+    // The texts the decoder found in an image of a code (nullopt: the image could not be read). The first
+    // connection-code text is accepted like a scanned one (an image given again is tested again); without
+    // one, the problem is shown.
+    void onImageRead(QrImageSource source, const std::optional<std::vector<std::string>>& texts);
+
     void toggleTorch();
     // The manual-entry buttons (below the frame and on the error panel).
     void openManualEntry();
@@ -62,6 +76,7 @@ public:
 
 private:
     void setScannedText(std::string_view text);
+    void accept();
     void publish(QrScannerState next);
 
     logging::ICrashReporter& m_crashReporter;
