@@ -53,15 +53,6 @@ void click(QQuickWindow& window, QQuickItem* item) {
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-// Qt's own file dialog shown in the window (its popup's item, or the popup owning it), or null.
-QObject* fileDialogImpl(QQuickItem* item) {
-    if (!item) return nullptr;
-    if (QObject* owner = item->parent(); owner && owner->inherits("QQuickFileDialogImpl")) return owner;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = fileDialogImpl(child)) return found;
-    return nullptr;
-}
-
 void type(QQuickWindow& window, const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(&window, *c);
 }
@@ -296,7 +287,7 @@ protected:
                     [&] { return dialog->property("visible").toBool(); }));
                 // The file chosen in Qt's own dialog (the platform has no native one), as a click on it
                 // would.
-                QObject* chooser = fileDialogImpl(render.window().contentItem());
+                QObject* chooser = fixtures::RenderCheck::fileDialogImpl(render.window().contentItem());
                 ASSERT_NE(chooser, nullptr);
                 chooser->setProperty("selectedFile", url);
                 QMetaObject::invokeMethod(dialog, "accept");

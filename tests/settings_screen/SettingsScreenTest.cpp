@@ -55,15 +55,6 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// Qt's own file dialog shown in the window (the popup owning one of its items), or null.
-QObject* fileDialogImpl(QQuickItem* item) {
-    if (!item) return nullptr;
-    if (QObject* owner = item->parent(); owner && owner->inherits("QQuickFileDialogImpl")) return owner;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = fileDialogImpl(child)) return found;
-    return nullptr;
-}
-
 void findAll(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
     if (!item) return;
     if (item->objectName() == name) found.push_back(item);
@@ -335,7 +326,7 @@ TEST_P(SettingsScannerImageTest, AnImageOfTheCodeConnectsAndBecomesTheCurrentRow
             ASSERT_TRUE(fixtures::RenderCheck::processUntil(
                 [&] { return fileDialog->property("visible").toBool(); }));
             // The file chosen in Qt's own dialog (the platform has no native one), as a click on it would.
-            QObject* chooser = fileDialogImpl(render->window().contentItem());
+            QObject* chooser = fixtures::RenderCheck::fileDialogImpl(render->window().contentItem());
             ASSERT_NE(chooser, nullptr);
             chooser->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(png.string())));
             QMetaObject::invokeMethod(fileDialog, "accept");
