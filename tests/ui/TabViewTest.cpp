@@ -14,7 +14,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtQml>
 
 #include <zip.h>
@@ -22,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +126,63 @@ views::root::TabBarItem tab(const char* title, views::Route destination, std::in
     return {title,        std::move(destination),      "Filled.AccessibilityNew",
             std::nullopt, "Outlined.AccessibilityNew", std::nullopt,
             badge};
+}
+
+// The frames the lottie player paints, read from its own debug lines: which frame a running player is on is
+// not a property it shows.
+class PaintedFrames {
+public:
+    PaintedFrames() {
+        QLoggingCategory::setFilterRules("qt.lottieqt.bodymovin.render.debug=true");
+        instance = this;
+        previous = qInstallMessageHandler(&PaintedFrames::handle);
+    }
+    ~PaintedFrames() {
+        qInstallMessageHandler(previous);
+        instance = nullptr;
+        QLoggingCategory::setFilterRules("qt.lottieqt.bodymovin.render.debug=false");
+    }
+    PaintedFrames(const PaintedFrames&) = delete;
+    PaintedFrames& operator=(const PaintedFrames&) = delete;
+
+    int highest = -1;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+        static const QRegularExpression paint("Start to paint frame (\\d+)");
+        if (const auto match = paint.match(message); match.hasMatch() && instance != nullptr)
+            instance->highest = std::max(instance->highest, match.captured(1).toInt());
+    }
+    static inline PaintedFrames* instance = nullptr;
+    QtMessageHandler previous = nullptr;
+};
+
+// The alert goes when the count drops to none and is made again when one comes back; the player shares one
+// render thread with every earlier player, and each new one must play on past its first frames all the same.
+TEST(TabAlertAnimationTest, PlaysOnEachTimeItIsMadeAgain) {
+    guiApp();
+    Archives archives;
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+    QQuickWindow window;
+    window.resize(80, 80);
+    window.show();
+    QQmlComponent component(&shell.engine());
+    component.setData("import QtQuick\nimport Tallyvane\nTabAlertAnimation { width: 40; height: 40 }",
+                      QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    PaintedFrames frames;
+    constexpr int passFrame = 6;
+    for (int made = 1; made <= 12; ++made) {
+        std::unique_ptr<QQuickItem> alert(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_NE(alert, nullptr);
+        alert->setProperty("archive", QString::fromStdString(archives.valid().string()));
+        alert->setParentItem(window.contentItem());
+        frames.highest = -1;
+        EXPECT_TRUE(processUntil([&] { return frames.highest >= passFrame; }, 2000))
+            << "player " << made << " stood at frame " << frames.highest;
+    }
 }
 
 TEST(TabViewQuickTest, PassesEveryCase) {

@@ -21,12 +21,16 @@ Item {
         visible: dotLottie.ready
         source: dotLottie.animation
         loops: LottieAnimation.Infinite
-        autoPlay: true
-        // A player made again (the count came back) can stay on its first frame although it plays on its own
-        // at the first start: it is started once its animation is ready.
+        // Every player shares one render thread, which draws each player's next frames ahead into a cache of
+        // two. Moving a player to a frame that is already drawn (what start() does once that thread runs, so
+        // for every player after the first) leaves an old frame in the cache that is never shown, and the
+        // player waits for the next one forever: it stood still after its first frames. Going to the last
+        // frame first drops every frame drawn ahead, whatever the thread has done, and the loop goes on from
+        // the first.
+        autoPlay: false
         onStatusChanged: {
             if (status === LottieAnimation.Ready)
-                start()
+                gotoAndPlay(endFrame)
         }
     }
 }
