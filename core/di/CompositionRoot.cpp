@@ -1,13 +1,10 @@
 #include "core/di/CompositionRoot.h"
 
-#include "core/cloud/CloudClientMakers.h"
+#include "core/cloud/AuthGrpcService.h"
+#include "core/cloud/ContactGrpcGrpcService.h"
+#include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
-#include "core/di/DeferredAuthGrpcService.h"
-#include "core/di/DeferredContactGrpcService.h"
-#include "core/di/DeferredOldPrintTaskDAO.h"
-#include "core/di/DeferredPrintGrpcService.h"
-#include "core/di/DeferredWebsocketClient.h"
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
@@ -15,15 +12,13 @@
 #include "core/robotlink/MdnsService.h"
 #include "core/robotlink/MultiRobotComsClient.h"
 #include "core/robotlink/PollPendingTasksService.h"
-#include "core/robotlink/WebsocketCalls.h"
+#include "core/robotlink/WebsocketClient.h"
 #include "core/services/MLService.h"
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
-#include "core/storage/SqliteCalls.h"
 #include "core/utility/Log.h"
 #include "core/utility/PrivateFiles.h"
-#include "core/utility/ProgramModule.h"
 #include "core/views/app/AppViewModelFlags.h"
 #include "core/views/permissions/PermissionFlows.h"
 
@@ -38,11 +33,6 @@ std::filesystem::path madeFolder(const std::function<std::filesystem::path()>& d
     std::filesystem::path folder = dataFolder();
     utility::makePrivateFolder(folder);
     return folder;
-}
-
-// The cloud clients, with gRPC behind them, are loaded when the first one is built.
-const cloud::CloudClientMakers& cloudClientMakers() {
-    return utility::programModuleEntry<cloud::CloudClientMakers>();
 }
 
 }  // namespace
@@ -93,14 +83,16 @@ storage::DataStoreRepository& CompositionRoot::dataStoreRepository() {
     });
 }
 
-storage::IOldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
-    return m_oldPrintTaskDAO.get([this] {
+storage::RoomDB& CompositionRoot::roomDB() {
+    return m_roomDB.get([this] {
         // The folder is made (and narrowed) now; the file is opened by the first statement.
-        const std::filesystem::path file =
-            madeFolder(m_settings.dataFolder) / (std::string(config::VELMORA_DB) + ".db");
-        return std::make_unique<DeferredOldPrintTaskDAO>(
-            [file] { return utility::programModuleEntry<storage::SqliteCalls>().openRoomDB(file); });
+        return std::make_unique<storage::RoomDB>(madeFolder(m_settings.dataFolder) /
+                                                 (std::string(config::VELMORA_DB) + ".db"));
     });
+}
+
+storage::IOldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
+    return roomDB().oldPrintTaskDAO();
 }
 
 storage::IOldPrintTaskRepository& CompositionRoot::oldPrintTaskRepository() {
@@ -117,10 +109,7 @@ robotlink::IMdnsService& CompositionRoot::mdnsService() {
 
 robotlink::IWebsocketClient& CompositionRoot::websocketClient() {
     return m_websocketClient.get([this]() -> std::unique_ptr<robotlink::IWebsocketClient> {
-        return std::make_unique<DeferredWebsocketClient>([this] {
-            return utility::programModuleEntry<robotlink::WebsocketCalls>().makeWebsocketClient(
-                mdnsService(), appState().requestToSignOut, nullptr);
-        });
+        return std::make_unique<robotlink::WebsocketClient>(mdnsService(), appState().requestToSignOut);
     });
 }
 
@@ -202,37 +191,26 @@ network::INetworkMonitor& CompositionRoot::networkMonitor() {
     return m_networkMonitor.get([this] { return m_settings.platform.networkMonitor(m_settings.io); });
 }
 
-// The cloud clients' collaborators are built now, the clients themselves (and gRPC) on their first call.
 cloud::IPrintGrpcService& CompositionRoot::printGrpcService() {
     return m_printGrpcService.get([this]() -> std::unique_ptr<cloud::IPrintGrpcService> {
-        return std::make_unique<DeferredPrintGrpcService>(
-            [&settingsStore = utilityService(), &oldPrintTasks = oldPrintTaskRepository(),
-             &appStateUtility = appStateUtilityService(), &dataStore = dataStoreRepository(),
-             &state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
-             io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().print(settingsStore, oldPrintTasks, appStateUtility, dataStore,
-                                                 state, analytics, strings, io, clock);
-            });
+        return std::make_unique<cloud::PrintGrpcService>(
+            utilityService(), oldPrintTaskRepository(), appStateUtilityService(), dataStoreRepository(),
+            appState(), *m_settings.analytics, resources(), m_settings.io, *m_settings.clock);
     });
 }
 
 cloud::IAuthGrpcService& CompositionRoot::authGrpcService() {
     return m_authGrpcService.get([this]() -> std::unique_ptr<cloud::IAuthGrpcService> {
-        return std::make_unique<DeferredAuthGrpcService>(
-            [&state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
-             io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().auth(state, analytics, strings, io, clock);
-            });
+        return std::make_unique<cloud::AuthGrpcService>(appState(), *m_settings.analytics, resources(),
+                                                        m_settings.io, *m_settings.clock);
     });
 }
 
 cloud::IContactGrpcService& CompositionRoot::contactGrpcService() {
     return m_contactGrpcService.get([this]() -> std::unique_ptr<cloud::IContactGrpcService> {
-        return std::make_unique<DeferredContactGrpcService>(
-            [&settingsStore = utilityService(), &state = appState(), &analytics = *m_settings.analytics,
-             &strings = resources(), io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().contact(settingsStore, state, analytics, strings, io, clock);
-            });
+        return std::make_unique<cloud::ContactGrpcGrpcService>(utilityService(), appState(),
+                                                               *m_settings.analytics, resources(),
+                                                               m_settings.io, *m_settings.clock);
     });
 }
 
