@@ -46,7 +46,7 @@ function(tallyvane_test name)
   if(NOT ARG_OWN_FLAGS)
     target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
   endif()
-  # A test may load the camera's QML plugin, which calls the program's own code (ui/bridge/QrScannerParts.h).
+  # A test may load a plugin of the program, which calls the program's own code.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
@@ -72,13 +72,14 @@ function(tallyvane_check_core_includes core_dir)
 endfunction()
 tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")
 
-# The program's QML plugins are built beside the program, in their module's folder below it.
+# The program's plugins are built beside the program (a QML plugin in its module's folder below it).
 set(TALLYVANE_MODULE_DIR ${PROJECT_BINARY_DIR}/host)
 
-# tallyvane_module(NAME FOLDER <sub-folder> OBJECTS_OF <our static libraries> LINKS <outside libraries>): the
-# camera's QML plugin (ui/camera), which Qt's QML engine opens from FOLDER below the program's folder. It holds
-# only the objects of the named libraries and calls the rest of our code in the program, which exports its
-# symbols for it (ENABLE_EXPORTS), so the scanner's parts exist once.
+# tallyvane_module(NAME [FOLDER <sub-folder>] OBJECTS_OF <our static libraries> LINKS <outside libraries>): a
+# plugin of the program: the cloud clients (core/cloud), or the camera's QML plugin (ui/camera), which Qt's QML
+# engine opens from FOLDER below the program's folder. It holds only the objects of the named libraries and
+# calls the rest of our code in the program, which exports its symbols for it (ENABLE_EXPORTS), so every
+# singleton and generated message table exists once.
 function(tallyvane_module name)
   cmake_parse_arguments(ARG "" "FOLDER" "OBJECTS_OF;LINKS" ${ARGN})
   set(objects "")

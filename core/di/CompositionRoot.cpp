@@ -1,10 +1,11 @@
 #include "core/di/CompositionRoot.h"
 
-#include "core/cloud/AuthGrpcService.h"
-#include "core/cloud/ContactGrpcGrpcService.h"
-#include "core/cloud/PrintGrpcService.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
+#include "core/di/CloudClientsPlugin.h"
+#include "core/di/DeferredAuthGrpcService.h"
+#include "core/di/DeferredContactGrpcService.h"
+#include "core/di/DeferredPrintGrpcService.h"
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
@@ -191,26 +192,37 @@ network::INetworkMonitor& CompositionRoot::networkMonitor() {
     return m_networkMonitor.get([this] { return m_settings.platform.networkMonitor(m_settings.io); });
 }
 
+// The cloud clients' collaborators are built now, the clients themselves (and gRPC) on their first call.
 cloud::IPrintGrpcService& CompositionRoot::printGrpcService() {
     return m_printGrpcService.get([this]() -> std::unique_ptr<cloud::IPrintGrpcService> {
-        return std::make_unique<cloud::PrintGrpcService>(
-            utilityService(), oldPrintTaskRepository(), appStateUtilityService(), dataStoreRepository(),
-            appState(), *m_settings.analytics, resources(), m_settings.io, *m_settings.clock);
+        return std::make_unique<DeferredPrintGrpcService>(
+            [&settingsStore = utilityService(), &oldPrintTasks = oldPrintTaskRepository(),
+             &appStateUtility = appStateUtilityService(), &dataStore = dataStoreRepository(),
+             &state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
+             io = m_settings.io, &clock = *m_settings.clock] {
+                return cloudClientFactory().print(settingsStore, oldPrintTasks, appStateUtility, dataStore,
+                                                  state, analytics, strings, io, clock);
+            });
     });
 }
 
 cloud::IAuthGrpcService& CompositionRoot::authGrpcService() {
     return m_authGrpcService.get([this]() -> std::unique_ptr<cloud::IAuthGrpcService> {
-        return std::make_unique<cloud::AuthGrpcService>(appState(), *m_settings.analytics, resources(),
-                                                        m_settings.io, *m_settings.clock);
+        return std::make_unique<DeferredAuthGrpcService>(
+            [&state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
+             io = m_settings.io, &clock = *m_settings.clock] {
+                return cloudClientFactory().auth(state, analytics, strings, io, clock);
+            });
     });
 }
 
 cloud::IContactGrpcService& CompositionRoot::contactGrpcService() {
     return m_contactGrpcService.get([this]() -> std::unique_ptr<cloud::IContactGrpcService> {
-        return std::make_unique<cloud::ContactGrpcGrpcService>(utilityService(), appState(),
-                                                               *m_settings.analytics, resources(),
-                                                               m_settings.io, *m_settings.clock);
+        return std::make_unique<DeferredContactGrpcService>(
+            [&settingsStore = utilityService(), &state = appState(), &analytics = *m_settings.analytics,
+             &strings = resources(), io = m_settings.io, &clock = *m_settings.clock] {
+                return cloudClientFactory().contact(settingsStore, state, analytics, strings, io, clock);
+            });
     });
 }
 
