@@ -46,8 +46,8 @@ function(tallyvane_test name)
   if(NOT ARG_OWN_FLAGS)
     target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
   endif()
-  # A test may reach code the program keeps in its modules.
-  tallyvane_opens_modules(${name})
+  # A test may load a plugin of the program, which calls the program's own code.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -72,57 +72,23 @@ function(tallyvane_check_core_includes core_dir)
 endfunction()
 tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")
 
+# The program's plugins are built beside the program (a QML plugin in its module's folder below it).
+set(TALLYVANE_MODULE_DIR ${PROJECT_BINARY_DIR}/host)
+
 # tallyvane_module(NAME [FOLDER <sub-folder>] OBJECTS_OF <our static libraries> LINKS <outside libraries>): a
-# module the program opens on first use (ProgramModule.h, or Qt's QML engine for a QML module's plugin), so the
-# large outside libraries behind it are loaded only then. It holds only the objects of the named libraries; the
-# rest of our code it calls is the program's own, so every object (a singleton, a generated message table)
-# exists once. The program, and every test, is therefore built with tallyvane_opens_modules, which lets the
-# module see the program's symbols. The module is built beside the program and installed where the program
-# looks; FOLDER puts it in that folder below them (a QML plugin lies beside its qmldir, Tallyvane/Camera).
+# plugin of the program: the cloud clients (core/cloud), or the camera's QML plugin (ui/camera), which Qt's QML
+# engine opens from FOLDER below the program's folder. It holds only the objects of the named libraries and
+# calls the rest of our code in the program, which exports its symbols for it (ENABLE_EXPORTS), so every
+# singleton and generated message table exists once.
 function(tallyvane_module name)
   cmake_parse_arguments(ARG "" "FOLDER" "OBJECTS_OF;LINKS" ${ARGN})
   set(objects "")
   foreach(lib IN LISTS ARG_OBJECTS_OF)
     list(APPEND objects $<TARGET_OBJECTS:${lib}>)
   endforeach()
-  set(build_folder ${TALLYVANE_MODULE_DIR})
-  set(install_folder lib/tallyvane)
-  if(ARG_FOLDER)
-    string(APPEND build_folder /${ARG_FOLDER})
-    string(APPEND install_folder /${ARG_FOLDER})
-  endif()
   add_library(${name} MODULE ${objects})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${build_folder})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX
+                                           LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR}/${ARG_FOLDER})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
-  install(TARGETS ${name} LIBRARY DESTINATION ${install_folder})
-  set_property(GLOBAL APPEND PROPERTY TALLYVANE_MODULES ${name})
-endfunction()
-
-function(tallyvane_opens_modules name)
-  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
-endfunction()
-
-# tallyvane_exports_for_modules(NAME): what tallyvane_opens_modules gives a module, for the program itself, but
-# the program exports only the names its modules use or define (read from the built modules, so a module's
-# view is the same), not its every symbol: the loader searches and pages in a much smaller table at each start.
-# Call it after every module is declared.
-function(tallyvane_exports_for_modules name)
-  get_property(modules GLOBAL PROPERTY TALLYVANE_MODULES)
-  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}-module-symbols.list)
-  set(files "")
-  foreach(module IN LISTS modules)
-    list(APPEND files "$<TARGET_FILE:${module}>")
-  endforeach()
-  string(JOIN "|" joined ${files})
-  add_custom_command(
-    OUTPUT ${list_file}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${list_file} "-DMODULES=${joined}" -P
-            ${PROJECT_SOURCE_DIR}/cmake/ModuleSymbols.cmake
-    DEPENDS ${modules} ${PROJECT_SOURCE_DIR}/cmake/ModuleSymbols.cmake
-    COMMENT "Listing the symbols ${name} exports to its modules"
-    VERBATIM)
-  add_custom_target(${name}_module_symbols DEPENDS ${list_file})
-  add_dependencies(${name} ${name}_module_symbols)
-  target_link_options(${name} PRIVATE "LINKER:--dynamic-list=${list_file}")
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list_file})
+  install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane/${ARG_FOLDER})
 endfunction()

@@ -22,7 +22,7 @@
 #include "host/LinuxPlatformParts.h"
 #include "platform/linux/AppDirectories.h"
 #include "platform/linux/VpnInterfaces.h"
-#include "platform/linux/ZxingCalls.h"
+#include "platform/linux/ZxingQrFrameDecoder.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/HomeMenuAdapter.h"
 #include "ui/bridge/PermissionFlows.h"
@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
     di::CompositionRoot& root = *started;
     // Before the shell makes its window; after the start-up above, so the choice reaches the log.
     ui::chooseSceneGraphBackend();
-    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter,
-                               .makeDecoder = [] { return platform::linux::makeZxingQrFrameDecoder(); }});
+    ui::provideQrScannerParts({.crashReporter = &entry::processServices().crashReporter, .makeDecoder = [] {
+                                   return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
+                               }});
 
     int status = EXIT_SUCCESS;
     {

@@ -1,11 +1,16 @@
 #include "core/crypto/Aes.h"
 
 #include "core/crypto/CryptoErrors.h"
-#include "core/crypto/OpenSslCalls.h"
 #include "core/crypto/Utf8.h"
 #include "core/utility/Base64.h"
-#include "core/utility/ProgramModule.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <climits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -16,40 +21,46 @@ namespace {
 constexpr std::size_t kIvSize = 16;
 constexpr std::size_t kBlockSize = 16;
 
-// The cipher's calls; a module that cannot be opened fails the call as the cipher itself would.
-const OpenSslCalls& cipherCalls(const char* failure) {
-    try {
-        return utility::programModuleEntry<OpenSslCalls>();
-    } catch (const std::runtime_error& error) {
-        throw CipherStateException(std::string(failure) + ": " + error.what());
-    }
-}
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
 // The key's bytes, wiped from memory when the call is done with them.
 struct KeyBytes {
-    const OpenSslCalls& calls;
     std::vector<unsigned char> bytes;
-    ~KeyBytes() { calls.cleanse(bytes.data(), bytes.size()); }
+    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
 };
 
 // One-shot AES-256-CBC with PKCS#7 padding; the number of bytes written, or nullopt on any failure.
-std::optional<std::size_t> runCipher(const KeyBytes& key, bool encrypt, const unsigned char* iv,
-                                     const unsigned char* input, std::size_t inputSize,
-                                     unsigned char* output) {
-    if (key.bytes.size() != KeyStore::kKeySize) return std::nullopt;
-    return key.calls.aes256Cbc(encrypt, key.bytes.data(), iv, input, inputSize, output);
+std::optional<std::size_t> runCipher(bool encrypt, const std::vector<unsigned char>& key,
+                                     const unsigned char* iv, const unsigned char* input,
+                                     std::size_t inputSize, unsigned char* output) {
+    if (key.size() != KeyStore::kKeySize || inputSize > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context) return std::nullopt;
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+    int updated = 0;
+    if (EVP_CipherUpdate(context.get(), output, &updated, input, static_cast<int>(inputSize)) != 1)
+        return std::nullopt;
+    int finished = 0;
+    if (EVP_CipherFinal_ex(context.get(), output + updated, &finished) != 1) return std::nullopt;
+    return static_cast<std::size_t>(updated) + static_cast<std::size_t>(finished);
 }
 
 }  // namespace
 
 std::string encryptAES(std::string_view data, const KeyStore& keyStore) {
-    const OpenSslCalls& calls = cipherCalls("Encryption failed");
-    KeyBytes key{calls, keyStore.getOrCreateAESKey()};
+    KeyBytes key{keyStore.getOrCreateAESKey()};
 
     std::vector<unsigned char> sealed(kIvSize + data.size() + kBlockSize);
-    if (!calls.randomBytes(sealed.data(), kIvSize)) throw CipherStateException("Encryption failed");
-    auto written = runCipher(key, true, sealed.data(), reinterpret_cast<const unsigned char*>(data.data()),
-                             data.size(), sealed.data() + kIvSize);
+    if (RAND_bytes(sealed.data(), static_cast<int>(kIvSize)) != 1)
+        throw CipherStateException("Encryption failed");
+    auto written =
+        runCipher(true, key.bytes, sealed.data(), reinterpret_cast<const unsigned char*>(data.data()),
+                  data.size(), sealed.data() + kIvSize);
     if (!written) throw CipherStateException("Encryption failed");
     sealed.resize(kIvSize + *written);
     return utility::encodeBase64(sealed);
@@ -63,11 +74,12 @@ std::string decryptAES(std::string_view data, const KeyStore& keyStore) {
                                 " bytes is shorter than its 16-byte initialisation vector");
     const std::size_t cipherSize = sealed->size() - kIvSize;
 
-    KeyBytes key{cipherCalls("Decryption failed"), keyStore.getOrCreateAESKey()};
+    KeyBytes key{keyStore.getOrCreateAESKey()};
 
     // Room for one block more than the input: the cipher may stage a whole block before it strips padding.
     std::vector<unsigned char> plain(cipherSize + kBlockSize);
-    auto written = runCipher(key, false, sealed->data(), sealed->data() + kIvSize, cipherSize, plain.data());
+    auto written =
+        runCipher(false, key.bytes, sealed->data(), sealed->data() + kIvSize, cipherSize, plain.data());
     if (!written) throw CipherStateException("Decryption failed");
     return repairUtf8(std::string_view(reinterpret_cast<const char*>(plain.data()), *written));
 }

@@ -1,10 +1,10 @@
 #include "core/crypto/KeyStore.h"
 
 #include "core/crypto/CryptoErrors.h"
-#include "core/crypto/OpenSslCalls.h"
 #include "core/utility/FileDescriptor.h"
 #include "core/utility/PrivateFiles.h"
-#include "core/utility/ProgramModule.h"
+
+#include <openssl/rand.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,17 +53,10 @@ void syncFolder(const std::filesystem::path& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// Fills a new key from the random source; the module that reaches it failing to open is said as the reason.
+// Fills a new key from the random source.
 void fillNewKey(std::vector<unsigned char>& key) {
-    constexpr const char* kFailure = "The system random source gave no bytes for a new key";
-    try {
-        if (!utility::programModuleEntry<OpenSslCalls>().randomBytes(key.data(), key.size()))
-            throw KeyStoreException(kFailure);
-    } catch (const KeyStoreException&) {
-        throw;
-    } catch (const std::runtime_error& error) {
-        throw KeyStoreException(std::string(kFailure) + ": " + error.what());
-    }
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        throw KeyStoreException("The system random source gave no bytes for a new key");
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "core/di/CompositionRoot.h"
 
-#include "core/cloud/CloudClientMakers.h"
 #include "core/config/BuildConstants.h"
 #include "core/config/PlatformValues.h"
+#include "core/di/CloudClientsPlugin.h"
 #include "core/di/DeferredAuthGrpcService.h"
 #include "core/di/DeferredContactGrpcService.h"
-#include "core/di/DeferredOldPrintTaskDAO.h"
 #include "core/di/DeferredPrintGrpcService.h"
-#include "core/di/DeferredWebsocketClient.h"
 #include "core/di/ViewModelTable.h"
 #include "core/printing/PrinterBinderService.h"
 #include "core/printing/PrinterService.h"
@@ -15,15 +13,13 @@
 #include "core/robotlink/MdnsService.h"
 #include "core/robotlink/MultiRobotComsClient.h"
 #include "core/robotlink/PollPendingTasksService.h"
-#include "core/robotlink/WebsocketCalls.h"
+#include "core/robotlink/WebsocketClient.h"
 #include "core/services/MLService.h"
 #include "core/services/UtilityService.h"
 #include "core/storage/DatastoreAppSettings.h"
 #include "core/storage/OldPrintTaskRepository.h"
-#include "core/storage/SqliteCalls.h"
 #include "core/utility/Log.h"
 #include "core/utility/PrivateFiles.h"
-#include "core/utility/ProgramModule.h"
 #include "core/views/app/AppViewModelFlags.h"
 #include "core/views/permissions/PermissionFlows.h"
 
@@ -38,11 +34,6 @@ std::filesystem::path madeFolder(const std::function<std::filesystem::path()>& d
     std::filesystem::path folder = dataFolder();
     utility::makePrivateFolder(folder);
     return folder;
-}
-
-// The cloud clients, with gRPC behind them, are loaded when the first one is built.
-const cloud::CloudClientMakers& cloudClientMakers() {
-    return utility::programModuleEntry<cloud::CloudClientMakers>();
 }
 
 }  // namespace
@@ -93,14 +84,16 @@ storage::DataStoreRepository& CompositionRoot::dataStoreRepository() {
     });
 }
 
-storage::IOldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
-    return m_oldPrintTaskDAO.get([this] {
+storage::RoomDB& CompositionRoot::roomDB() {
+    return m_roomDB.get([this] {
         // The folder is made (and narrowed) now; the file is opened by the first statement.
-        const std::filesystem::path file =
-            madeFolder(m_settings.dataFolder) / (std::string(config::VELMORA_DB) + ".db");
-        return std::make_unique<DeferredOldPrintTaskDAO>(
-            [file] { return utility::programModuleEntry<storage::SqliteCalls>().openRoomDB(file); });
+        return std::make_unique<storage::RoomDB>(madeFolder(m_settings.dataFolder) /
+                                                 (std::string(config::VELMORA_DB) + ".db"));
     });
+}
+
+storage::IOldPrintTaskDAO& CompositionRoot::oldPrintTaskDAO() {
+    return roomDB().oldPrintTaskDAO();
 }
 
 storage::IOldPrintTaskRepository& CompositionRoot::oldPrintTaskRepository() {
@@ -117,10 +110,7 @@ robotlink::IMdnsService& CompositionRoot::mdnsService() {
 
 robotlink::IWebsocketClient& CompositionRoot::websocketClient() {
     return m_websocketClient.get([this]() -> std::unique_ptr<robotlink::IWebsocketClient> {
-        return std::make_unique<DeferredWebsocketClient>([this] {
-            return utility::programModuleEntry<robotlink::WebsocketCalls>().makeWebsocketClient(
-                mdnsService(), appState().requestToSignOut, nullptr);
-        });
+        return std::make_unique<robotlink::WebsocketClient>(mdnsService(), appState().requestToSignOut);
     });
 }
 
@@ -210,8 +200,8 @@ cloud::IPrintGrpcService& CompositionRoot::printGrpcService() {
              &appStateUtility = appStateUtilityService(), &dataStore = dataStoreRepository(),
              &state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
              io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().print(settingsStore, oldPrintTasks, appStateUtility, dataStore,
-                                                 state, analytics, strings, io, clock);
+                return cloudClientFactory().print(settingsStore, oldPrintTasks, appStateUtility, dataStore,
+                                                  state, analytics, strings, io, clock);
             });
     });
 }
@@ -221,7 +211,7 @@ cloud::IAuthGrpcService& CompositionRoot::authGrpcService() {
         return std::make_unique<DeferredAuthGrpcService>(
             [&state = appState(), &analytics = *m_settings.analytics, &strings = resources(),
              io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().auth(state, analytics, strings, io, clock);
+                return cloudClientFactory().auth(state, analytics, strings, io, clock);
             });
     });
 }
@@ -231,7 +221,7 @@ cloud::IContactGrpcService& CompositionRoot::contactGrpcService() {
         return std::make_unique<DeferredContactGrpcService>(
             [&settingsStore = utilityService(), &state = appState(), &analytics = *m_settings.analytics,
              &strings = resources(), io = m_settings.io, &clock = *m_settings.clock] {
-                return cloudClientMakers().contact(settingsStore, state, analytics, strings, io, clock);
+                return cloudClientFactory().contact(settingsStore, state, analytics, strings, io, clock);
             });
     });
 }

@@ -44,6 +44,7 @@
 #include "core/storage/IOldPrintTaskDAO.h"
 #include "core/storage/IOldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
+#include "core/storage/RoomDB.h"
 #include "core/update/AppStoreUpdateChecker.h"
 #include "core/upkeep/LinkEventRelay.h"
 #include "core/upkeep/OrganizationSwitcher.h"
@@ -129,6 +130,7 @@ public:
 
     // The platform-bound components.
     storage::PreferenceFile& preferenceFile();
+    storage::RoomDB& roomDB();
 
     // The services.
     app::AppState& appState();
@@ -203,7 +205,7 @@ private:
     Settings m_settings;
 
     Lazy<storage::PreferenceFile> m_preferenceFile;
-    Lazy<storage::IOldPrintTaskDAO> m_oldPrintTaskDAO;
+    Lazy<storage::RoomDB> m_roomDB;
     Lazy<crypto::KeyStore> m_keyStore;
     Lazy<storage::DataStoreRepository> m_dataStoreRepository;
     Lazy<storage::IOldPrintTaskRepository> m_oldPrintTaskRepository;

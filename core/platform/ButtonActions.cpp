@@ -1,14 +1,45 @@
 #include "core/platform/ButtonActions.h"
 
-#include "core/http/CurlCalls.h"
 #include "core/utility/Log.h"
+
+#include <curl/curl.h>
+
+#include <strings.h>
+#include <memory>
 
 namespace tallyvane::platform {
 
 using utility::Log;
 
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+struct PartDeleter {
+    void operator()(char* part) const { curl_free(part); }
+};
+
+std::unique_ptr<char, PartDeleter> urlPart(CURLU* url, CURLUPart which) {
+    char* part = nullptr;
+    if (curl_url_get(url, which, &part, 0) != CURLUE_OK) return nullptr;
+    return std::unique_ptr<char, PartDeleter>(part);
+}
+
+}  // namespace
+
 bool isOpenableWebLink(std::string_view link) {
-    return http::curlCalls().isOpenableWebLink(link);
+    for (unsigned char c : link)
+        if (c <= 0x20 || c == 0x7F) return false;
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url) return false;
+    const std::string text(link);
+    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
+    auto scheme = urlPart(url.get(), CURLUPART_SCHEME);
+    auto host = urlPart(url.get(), CURLUPART_HOST);
+    if (!scheme || !host || !*host) return false;
+    return ::strcasecmp(scheme.get(), "https") == 0 || ::strcasecmp(scheme.get(), "http") == 0;
 }
 
 ButtonActions::ButtonActions(IUrlOpener& opener, Options options)

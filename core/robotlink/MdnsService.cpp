@@ -1,13 +1,16 @@
 #include "core/robotlink/MdnsService.h"
 
 #include "core/app/AppState.h"
-#include "core/robotlink/AvahiCalls.h"
 #include "core/robotlink/DiscoveredService.h"
 
 #include "core/utility/Log.h"
-#include "core/utility/ProgramModule.h"
 #include "core/utility/TextForm.h"
 
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
+#include <avahi-common/address.h>
+#include <avahi-common/error.h>
+#include <avahi-common/thread-watch.h>
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/this_coro.hpp>
 
@@ -26,11 +29,6 @@ using utility::Awaitable;
 using utility::Executor;
 using utility::Log;
 
-// Opened when discovery first starts.
-const AvahiCalls& avahiCalls() {
-    return utility::programModuleEntry<AvahiCalls>();
-}
-
 namespace {
 
 constexpr const char* kServiceType = "_http._tcp";
@@ -47,39 +45,38 @@ struct BrowseEvent {
 class AvahiBrowse {
 public:
     AvahiBrowse(Executor executor, const char* type) : m_events(std::move(executor), 64) {
-        m_poll = avahiCalls().avahi_threaded_poll_new();
+        m_poll = avahi_threaded_poll_new();
         if (!m_poll)
             throw std::runtime_error("DNS-SD discovery is unavailable: cannot start Avahi's poll thread");
         int error = 0;
-        m_client = avahiCalls().avahi_client_new(avahiCalls().avahi_threaded_poll_get(m_poll),
-                                                 AvahiClientFlags(0), &AvahiBrowse::onClient, this, &error);
+        m_client = avahi_client_new(avahi_threaded_poll_get(m_poll), AvahiClientFlags(0),
+                                    &AvahiBrowse::onClient, this, &error);
         if (!m_client) {
-            avahiCalls().avahi_threaded_poll_free(m_poll);
+            avahi_threaded_poll_free(m_poll);
             throw std::runtime_error(
                 std::string("DNS-SD discovery is unavailable (is avahi-daemon running?): ") +
-                avahiCalls().avahi_strerror(error));
+                avahi_strerror(error));
         }
-        m_browser = avahiCalls().avahi_service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                           type, nullptr, AvahiLookupFlags(0),
-                                                           &AvahiBrowse::onBrowse, this);
+        m_browser = avahi_service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type, nullptr,
+                                              AvahiLookupFlags(0), &AvahiBrowse::onBrowse, this);
         if (!m_browser) {
-            std::string reason = avahiCalls().avahi_strerror(avahiCalls().avahi_client_errno(m_client));
-            avahiCalls().avahi_client_free(m_client);
-            avahiCalls().avahi_threaded_poll_free(m_poll);
+            std::string reason = avahi_strerror(avahi_client_errno(m_client));
+            avahi_client_free(m_client);
+            avahi_threaded_poll_free(m_poll);
             throw std::runtime_error("DNS-SD discovery is unavailable: " + reason);
         }
-        if (avahiCalls().avahi_threaded_poll_start(m_poll) < 0) {
-            avahiCalls().avahi_client_free(m_client);
-            avahiCalls().avahi_threaded_poll_free(m_poll);
+        if (avahi_threaded_poll_start(m_poll) < 0) {
+            avahi_client_free(m_client);
+            avahi_threaded_poll_free(m_poll);
             throw std::runtime_error("DNS-SD discovery is unavailable: cannot start Avahi's poll thread");
         }
     }
 
     ~AvahiBrowse() {
         // Stopping first: no callback runs once it returns, so what follows touches nothing in use.
-        avahiCalls().avahi_threaded_poll_stop(m_poll);
-        avahiCalls().avahi_client_free(m_client);  // frees the browser and every resolver with it
-        avahiCalls().avahi_threaded_poll_free(m_poll);
+        avahi_threaded_poll_stop(m_poll);
+        avahi_client_free(m_client);  // frees the browser and every resolver with it
+        avahi_threaded_poll_free(m_poll);
         m_events.cancel();
     }
 
@@ -126,8 +123,7 @@ private:
         static_cast<AvahiBrowse*>(self)->post(
             {BrowseEvent::Kind::Failed,
              {},
-             std::string("DNS-SD discovery failed: ") +
-                 avahiCalls().avahi_strerror(avahiCalls().avahi_client_errno(client))});
+             std::string("DNS-SD discovery failed: ") + avahi_strerror(avahi_client_errno(client))});
     }
 
     static void onBrowse(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -140,7 +136,7 @@ private:
                 Service& service = self->m_services[key];
                 InstanceKey instance{interface, protocol};
                 if (!service.resolving.count(instance)) {
-                    auto* resolver = avahiCalls().avahi_service_resolver_new(
+                    auto* resolver = avahi_service_resolver_new(
                         self->m_client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
                         AvahiLookupFlags(0), &AvahiBrowse::onResolve, self);
                     if (resolver) service.resolving[instance] = resolver;
@@ -155,7 +151,7 @@ private:
                 InstanceKey instance{interface, protocol};
                 if (auto pending = found->second.resolving.find(instance);
                     pending != found->second.resolving.end()) {
-                    avahiCalls().avahi_service_resolver_free(pending->second);
+                    avahi_service_resolver_free(pending->second);
                     found->second.resolving.erase(pending);
                 }
                 bool wasResolved = found->second.resolved.erase(instance) > 0;
@@ -169,11 +165,11 @@ private:
                 break;
             }
             case AVAHI_BROWSER_FAILURE:
-                self->post({BrowseEvent::Kind::Failed,
-                            {},
-                            std::string("DNS-SD browse failed: ") +
-                                avahiCalls().avahi_strerror(avahiCalls().avahi_client_errno(
-                                    avahiCalls().avahi_service_browser_get_client(browser)))});
+                self->post(
+                    {BrowseEvent::Kind::Failed,
+                     {},
+                     std::string("DNS-SD browse failed: ") +
+                         avahi_strerror(avahi_client_errno(avahi_service_browser_get_client(browser)))});
                 break;
             case AVAHI_BROWSER_ALL_FOR_NOW:
             case AVAHI_BROWSER_CACHE_EXHAUSTED:
@@ -195,13 +191,13 @@ private:
                                                 addressText(*address, interface)};
             self->post({BrowseEvent::Kind::Resolved, self->gathered(key, found->second, instance), {}});
         }
-        avahiCalls().avahi_service_resolver_free(resolver);
+        avahi_service_resolver_free(resolver);
     }
 
     // IPv4 dotted; a link-local IPv6 address carries its interface, without which it cannot be reached.
     static std::string addressText(const AvahiAddress& address, AvahiIfIndex interface) {
         char text[AVAHI_ADDRESS_STR_MAX];
-        avahiCalls().avahi_address_snprint(text, sizeof text, &address);
+        avahi_address_snprint(text, sizeof text, &address);
         std::string result = text;
         if (address.proto == AVAHI_PROTO_INET6 && address.data.ipv6.address[0] == 0xfe &&
             (address.data.ipv6.address[1] & 0xc0) == 0x80 && interface > 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// The statements of the print history, and the database that holds them as the rest of the app keeps it.
+// The statements of the print history as the rest of the app keeps them.
 // Calls block on the database; run them on the I/O pool. Safe from any thread.
 
 #include "core/storage/OldPrintTaskEntity.h"
@@ -29,13 +29,6 @@ public:
     virtual void upsert(const OldPrintTaskEntity& oldPrintTaskEntity) = 0;
     // The same for every row, in order and in one transaction: of two rows with one id the later stays.
     virtual void upsertAll(std::span<const OldPrintTaskEntity> rows) = 0;
-};
-
-// The open database: its statements, and the file closed when it goes.
-class IPrintHistoryDatabase {
-public:
-    virtual ~IPrintHistoryDatabase() = default;
-    virtual IOldPrintTaskDAO& oldPrintTaskDAO() = 0;
 };
 
 }  // namespace tallyvane::storage

@@ -53,18 +53,18 @@ private:
     RoomDB& m_db;
 };
 
-class RoomDB final : public IPrintHistoryDatabase {
+class RoomDB {
 public:
     static constexpr int kVersion = 3;
     static constexpr const char* kIdentityHash = "5e1c2a7d9b3f4e6a8c0d1b2e3f4a5b6c";
     static constexpr const char* kLegacyIdentityHash = "a41f0c9e7d6b5a4938271605f4e3d2c1";
 
     explicit RoomDB(std::filesystem::path file);
-    ~RoomDB() override;
+    ~RoomDB();
     RoomDB(const RoomDB&) = delete;
     RoomDB& operator=(const RoomDB&) = delete;
 
-    OldPrintTaskDAO& oldPrintTaskDAO() override { return m_dao; }
+    OldPrintTaskDAO& oldPrintTaskDAO() { return m_dao; }
 
     // Runs work on the write connection inside one transaction, committed when work returns.
     void write(const std::function<void(SQLite::Database&)>& work);

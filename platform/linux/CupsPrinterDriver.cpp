@@ -7,8 +7,8 @@
 #include <boost/system/system_error.hpp>
 
 #include "core/utility/Log.h"
-#include "core/utility/ProgramModule.h"
-#include "platform/linux/CupsCalls.h"
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <cctype>
@@ -52,14 +52,10 @@ struct Handoff {
 
 }  // namespace
 
-const CupsCalls& cupsCalls() {
-    return utility::programModuleEntry<CupsCalls>();
-}
-
 struct CupsPrinterDriver::Connection {
     std::string queue;
     // The rest is worked out on the worker thread, when CUPS is first needed.
-    const CupsCalls* cups = nullptr;
+    bool located = false;
     std::string host;
     int port = 0;
     std::string printerUri;
@@ -68,14 +64,13 @@ struct CupsPrinterDriver::Connection {
 
     ~Connection() { close(); }
 
-    // Opens the CUPS module on first use and works out where the server and the queue are.
-    const CupsCalls& calls(const Options& options) {
-        if (cups) return *cups;
-        const CupsCalls& loaded = cupsCalls();
+    // Works out where the server and the queue are, on first use.
+    void locate(const Options& options) {
+        if (located) return;
         // CUPS would ask for a password on the terminal; the app has none to give.
-        loaded.cupsSetPasswordCB2(noPassword, nullptr);
-        std::string server = options.server.value_or(loaded.cupsServer());
-        port = loaded.ippPort();
+        cupsSetPasswordCB2(noPassword, nullptr);
+        std::string server = options.server.value_or(cupsServer());
+        port = ippPort();
         if (!server.empty() && server.front() != '/') {
             if (auto colon = server.rfind(':');
                 colon != std::string::npos && colon + 1 < server.size() &&
@@ -87,25 +82,24 @@ struct CupsPrinterDriver::Connection {
         host = server;
         resource = "/printers/" + queue;
         char uri[HTTP_MAX_URI];
-        loaded.httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
-                               resource.c_str());
+        httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
+                        resource.c_str());
         printerUri = uri;
-        cups = &loaded;
-        return loaded;
+        located = true;
     }
 
     http_t* open(const Options& options) {
         if (http) return http;
-        const CupsCalls& calls = this->calls(options);
-        http = calls.httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                                  static_cast<int>(options.connectTimeout.count()), nullptr);
+        locate(options);
+        http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                            static_cast<int>(options.connectTimeout.count()), nullptr);
         if (http)
-            calls.httpSetTimeout(http, static_cast<double>(options.requestTimeout.count()) / 1000.0, noRetry,
-                                 nullptr);
+            httpSetTimeout(http, static_cast<double>(options.requestTimeout.count()) / 1000.0, noRetry,
+                           nullptr);
         return http;
     }
     void close() {
-        if (http) cups->httpClose(http);
+        if (http) httpClose(http);
         http = nullptr;
     }
     std::string server() const {
@@ -113,11 +107,9 @@ struct CupsPrinterDriver::Connection {
     }
 
     ipp_t* request(ipp_op_t operation) const {
-        ipp_t* request = cups->ippNewRequest(operation);
-        cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                           printerUri.c_str());
-        cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                           cups->cupsUser());
+        ipp_t* request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         return request;
     }
 };
@@ -259,38 +251,35 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
 
 PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
     http_t* http = m_connection->open(m_options);
-    const CupsCalls& cups = *m_connection->cups;
     if (!http) return PrinterConnectionStatus::CONNECT_FAIL;
     ipp_t* request = m_connection->request(IPP_OP_GET_PRINTER_ATTRIBUTES);
     static const char* const kAttributes[] = {"printer-state", "printer-state-reasons",
                                               "printer-is-accepting-jobs"};
-    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                       kAttributes);
-    ipp_t* response = cups.cupsDoRequest(http, request, "/");
-    ipp_status_t status = cups.cupsLastError();
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  kAttributes);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ipp_status_t status = cupsLastError();
     if (!response || status > IPP_STATUS_OK_CONFLICTING) {
-        cups.ippDelete(response);
+        ippDelete(response);
         if (status != IPP_STATUS_ERROR_NOT_FOUND) m_connection->close();
         return PrinterConnectionStatus::CONNECT_FAIL;
     }
     int state = IPP_PSTATE_IDLE;
-    if (ipp_attribute_t* attribute = cups.ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
-        state = cups.ippGetInteger(attribute, 0);
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+        state = ippGetInteger(attribute, 0);
     bool accepting = true;
-    if (ipp_attribute_t* attribute =
-            cups.ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-        accepting = cups.ippGetBoolean(attribute, 0) != 0;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        accepting = ippGetBoolean(attribute, 0) != 0;
     bool offline = false;
     bool connecting = false;
-    if (ipp_attribute_t* attribute =
-            cups.ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
-        for (int i = 0; i < cups.ippGetCount(attribute); ++i) {
-            std::string reason = cups.ippGetString(attribute, i, nullptr);
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(attribute); ++i) {
+            std::string reason = ippGetString(attribute, i, nullptr);
             if (reason.starts_with("offline") || reason.starts_with("paused")) offline = true;
             if (reason.starts_with("connecting-to-device")) connecting = true;
         }
     }
-    cups.ippDelete(response);
+    ippDelete(response);
     if (state == IPP_PSTATE_STOPPED || !accepting || offline)
         return PrinterConnectionStatus::CONNECT_INTERRUPTED;
     if (connecting) return PrinterConnectionStatus::CONNECTING;
@@ -299,27 +288,26 @@ PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
 
 int CupsPrinterDriver::submitJob(const std::string& text, const std::string& jobName) {
     http_t* http = m_connection->open(m_options);
-    const CupsCalls& cups = *m_connection->cups;
     if (!http) throw std::runtime_error("Cannot reach the print server " + m_connection->server());
     ipp_t* request = m_connection->request(IPP_OP_PRINT_JOB);
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "text/plain");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "text/plain");
     const char* resource = m_connection->resource.c_str();
     // The length covers the request itself and the document after it.
-    http_status_t sent = cups.cupsSendRequest(http, request, resource, cups.ippLength(request) + text.size());
-    if (sent == HTTP_STATUS_CONTINUE) sent = cups.cupsWriteRequestData(http, text.data(), text.size());
-    ipp_t* response = sent == HTTP_STATUS_CONTINUE ? cups.cupsGetResponse(http, resource) : nullptr;
-    cups.ippDelete(request);
-    if (!response || cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        std::string reason = cups.cupsLastErrorString() ? cups.cupsLastErrorString() : "no answer";
-        cups.ippDelete(response);
+    http_status_t sent = cupsSendRequest(http, request, resource, ippLength(request) + text.size());
+    if (sent == HTTP_STATUS_CONTINUE) sent = cupsWriteRequestData(http, text.data(), text.size());
+    ipp_t* response = sent == HTTP_STATUS_CONTINUE ? cupsGetResponse(http, resource) : nullptr;
+    ippDelete(request);
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        std::string reason = cupsLastErrorString() ? cupsLastErrorString() : "no answer";
+        ippDelete(response);
         m_connection->close();
         throw std::runtime_error("The printer queue " + m_connection->queue +
                                  " refused the receipt: " + reason);
     }
-    ipp_attribute_t* id = cups.ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
-    int jobId = id ? cups.ippGetInteger(id, 0) : 0;
-    cups.ippDelete(response);
+    ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+    int jobId = id ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
     if (jobId <= 0)
         throw std::runtime_error("The printer queue " + m_connection->queue + " gave the receipt no job");
     return jobId;
@@ -327,33 +315,30 @@ int CupsPrinterDriver::submitJob(const std::string& text, const std::string& job
 
 int CupsPrinterDriver::jobState(int jobId) {
     http_t* http = m_connection->open(m_options);
-    const CupsCalls& cups = *m_connection->cups;
     if (!http) throw std::runtime_error("Cannot reach the print server " + m_connection->server());
     ipp_t* request = m_connection->request(IPP_OP_GET_JOB_ATTRIBUTES);
-    cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                      "job-state");
-    ipp_t* response = cups.cupsDoRequest(http, request, "/");
-    if (!response || cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        std::string reason = cups.cupsLastErrorString() ? cups.cupsLastErrorString() : "no answer";
-        cups.ippDelete(response);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        std::string reason = cupsLastErrorString() ? cupsLastErrorString() : "no answer";
+        ippDelete(response);
         m_connection->close();
         throw std::runtime_error("Cannot read the state of print job " + std::to_string(jobId) + ": " +
                                  reason);
     }
-    ipp_attribute_t* state = cups.ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    int value = state ? cups.ippGetInteger(state, 0) : IPP_JSTATE_PENDING;
-    cups.ippDelete(response);
+    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    int value = state ? ippGetInteger(state, 0) : IPP_JSTATE_PENDING;
+    ippDelete(response);
     return value;
 }
 
 void CupsPrinterDriver::cancelJob(int jobId) {
     http_t* http = m_connection->open(m_options);
-    const CupsCalls& cups = *m_connection->cups;
     if (!http) return;
     ipp_t* request = m_connection->request(IPP_OP_CANCEL_JOB);
-    cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    cups.ippDelete(cups.cupsDoRequest(http, request, "/"));
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippDelete(cupsDoRequest(http, request, "/"));
 }
 
 }  // namespace tallyvane::platform::linux

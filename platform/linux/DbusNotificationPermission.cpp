@@ -33,7 +33,7 @@ struct Answer {
 int onReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     auto& answer = *static_cast<Answer*>(userdata);
     answer.done = true;
-    if (const sd_bus_error* error = sdbus::calls().sd_bus_message_get_error(reply)) {
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
         answer.error = error->message ? error->message : (error->name ? error->name : "error");
         return 0;
     }
@@ -41,7 +41,7 @@ int onReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     const char* vendor = nullptr;
     const char* version = nullptr;
     const char* specVersion = nullptr;
-    if (sdbus::calls().sd_bus_message_read(reply, "ssss", &name, &vendor, &version, &specVersion) < 0) {
+    if (sd_bus_message_read(reply, "ssss", &name, &vendor, &version, &specVersion) < 0) {
         answer.error = "unexpected answer";
         return 0;
     }
@@ -54,25 +54,25 @@ utility::Awaitable<std::string> serverInformation(std::optional<std::string> add
     sdbus::Bus bus = sdbus::openBus(address, sdbus::DefaultBus::Session, kWhat);
     Answer answer;
     sd_bus_slot* rawSlot = nullptr;
-    if (int r = sdbus::calls().sd_bus_call_method_async(
-            bus.get(), &rawSlot, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-            "org.freedesktop.Notifications", "GetServerInformation", &onReply, &answer, "");
+    if (int r = sd_bus_call_method_async(bus.get(), &rawSlot, "org.freedesktop.Notifications",
+                                         "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                         "GetServerInformation", &onReply, &answer, "");
         r < 0)
         sdbus::fail(kWhat, "cannot send the call", r);
     // The slot goes before the bus and the answer it points at.
     sdbus::Slot slot(rawSlot);
 
-    const int fd = ::dup(sdbus::calls().sd_bus_get_fd(bus.get()));
+    const int fd = ::dup(sd_bus_get_fd(bus.get()));
     if (fd < 0) sdbus::fail(kWhat, "cannot watch the bus", -errno);
     auto executor = co_await asio::this_coro::executor;
     asio::posix::stream_descriptor socket(executor, fd);
     for (;;) {
         int processed = 0;
-        while ((processed = sdbus::calls().sd_bus_process(bus.get(), nullptr)) > 0) {
+        while ((processed = sd_bus_process(bus.get(), nullptr)) > 0) {
         }
         if (processed < 0) sdbus::fail(kWhat, "lost the bus", processed);
         if (answer.done) break;
-        const int events = sdbus::calls().sd_bus_get_events(bus.get());
+        const int events = sd_bus_get_events(bus.get());
         if (events < 0) sdbus::fail(kWhat, "lost the bus", events);
         const auto wait = (events & POLLOUT) ? asio::posix::stream_descriptor::wait_write
                                              : asio::posix::stream_descriptor::wait_read;

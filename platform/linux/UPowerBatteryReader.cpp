@@ -18,11 +18,11 @@ template <typename T>
 T property(sd_bus* bus, const char* name, char type) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     T value{};
-    const int r = sdbus::calls().sd_bus_get_property_trivial(bus, kService, kDisplayDevice, kDevice, name,
-                                                             &error, type, &value);
+    const int r =
+        sd_bus_get_property_trivial(bus, kService, kDisplayDevice, kDevice, name, &error, type, &value);
     if (r < 0) {
         const std::string reason = error.message ? error.message : "";
-        sdbus::calls().sd_bus_error_free(&error);
+        sd_bus_error_free(&error);
         if (!reason.empty()) throw std::runtime_error(std::string(kWhat) + ": " + reason);
         sdbus::fail(kWhat, std::string("cannot read ") + name, r);
     }
@@ -63,8 +63,7 @@ BatteryReading UPowerBatteryReader::read() {
 BatteryReading UPowerBatteryReader::readUPower() const {
     sdbus::Bus bus = sdbus::openBus(m_options.busAddress, sdbus::DefaultBus::System, kWhat);
     const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(m_options.callTimeout).count();
-    if (int r = sdbus::calls().sd_bus_set_method_call_timeout(bus.get(), static_cast<std::uint64_t>(timeout));
-        r < 0)
+    if (int r = sd_bus_set_method_call_timeout(bus.get(), static_cast<std::uint64_t>(timeout)); r < 0)
         sdbus::fail(kWhat, "cannot set the time-out", r);
 
     // sd-bus hands a Boolean as an int.

@@ -1,5 +1,4 @@
 #include "core/views/qr_scanner/QrScannerModel.h"
-#include "platform/linux/ZxingCalls.h"
 #include "platform/linux/ZxingQrFrameDecoder.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/qr_scanner/QrCodePicture.h"
@@ -74,9 +73,9 @@ protected:
 TEST_P(QrDecoderPathTest, DecodedTextReachesTheModel) {
     const Case& c = GetParam();
     const QImage frame = shoot(testing::qrCodePicture(folder, c.text, c.moduleSize), c.shot);
-    // The decoder the program makes: ZXing's, from the module the program opens for it.
-    auto decoder = platform::linux::makeZxingQrFrameDecoder();
-    const std::vector<std::string> texts = decodeQrImage(*decoder, frame);
+    // The decoder the program makes: ZXing's.
+    platform::linux::ZxingQrFrameDecoder decoder;
+    const std::vector<std::string> texts = decodeQrImage(decoder, frame);
     ASSERT_EQ(texts, std::vector<std::string>{c.text}) << frame.width() << "x" << frame.height();
 
     testing::RecordingCrashReporter reporter;

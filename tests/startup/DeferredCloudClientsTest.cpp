@@ -1,11 +1,10 @@
 #include "core/app/AppState.h"
-#include "core/cloud/CloudClientMakers.h"
+#include "core/di/CloudClientsPlugin.h"
 #include "core/di/DeferredAuthGrpcService.h"
 #include "core/di/DeferredContactGrpcService.h"
 #include "core/di/DeferredPrintGrpcService.h"
 #include "core/resources/Resources.h"
 #include "core/utility/ManualClock.h"
-#include "core/utility/ProgramModule.h"
 #include "tests/fakes/FakeCloudServices.h"
 #include "tests/support/RunToEnd.h"
 
@@ -114,7 +113,7 @@ TEST_F(DeferredCloudClientsTest, ContactAndPrintCallsReachTheBuiltClient) {
 
 TEST_F(DeferredCloudClientsTest, AClientThatCannotBeBuiltFailsTheCallAndTheNextCallTriesAgain) {
     DeferredAuthGrpcService auth([&]() -> std::unique_ptr<cloud::IAuthGrpcService> {
-        if (++built == 1) throw std::runtime_error("module missing");
+        if (++built == 1) throw std::runtime_error("plugin missing");
         return std::make_unique<fakes::FakeAuthGrpcService>();
     });
     EXPECT_THROW(run([&]() -> utility::Awaitable<void> { co_await auth.validateAccessCode("1"); }),
@@ -123,28 +122,16 @@ TEST_F(DeferredCloudClientsTest, AClientThatCannotBeBuiltFailsTheCallAndTheNextC
     EXPECT_EQ(built, 2);
 }
 
-TEST_F(DeferredCloudClientsTest, TheProgramsCloudModuleBuildsRealClients) {
-    const auto& makers = utility::programModuleEntry<cloud::CloudClientMakers>();
-    ASSERT_NE(makers.auth, nullptr);
-    ASSERT_NE(makers.contact, nullptr);
-    ASSERT_NE(makers.print, nullptr);
+TEST_F(DeferredCloudClientsTest, TheProgramsCloudPluginBuildsRealClients) {
+    const cloud::CloudClientFactory& factory = cloudClientFactory();
+    EXPECT_EQ(&factory, &cloudClientFactory());
     app::AppState appState;
     NoAnalytics analytics;
     utility::ManualClock clock;
     std::unique_ptr<cloud::IAuthGrpcService> auth =
-        makers.auth(appState, analytics, resources::Resources::current(), io.get_executor(), clock);
+        factory.auth(appState, analytics, resources::Resources::current(), io.get_executor(), clock);
     ASSERT_NE(auth, nullptr);
     run([&]() -> utility::Awaitable<void> { co_await auth->shutdownChannel(); });
-}
-
-TEST_F(DeferredCloudClientsTest, AMissingModuleIsReportedByName) {
-    try {
-        utility::programModuleSymbol("tallyvane_no_such_module", "entry");
-        FAIL() << "a missing module was opened";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("libtallyvane_no_such_module.so"), std::string::npos)
-            << error.what();
-    }
 }
 
 }  // namespace

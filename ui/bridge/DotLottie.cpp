@@ -4,42 +4,34 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/utility/Log.h"
-#include "core/utility/ProgramModule.h"
-#include "ui/bridge/ZipCalls.h"
+#include <zip.h>
 
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 namespace tallyvane::ui {
 
 namespace {
 
-const ZipCalls& zip() {
-    return utility::programModuleEntry<ZipCalls>();
-}
-
 // A manifest or an animation is small; anything larger is no archive of ours.
 constexpr zip_uint64_t kLargestEntry = 16 * 1024 * 1024;
 
 struct ZipCloser {
-    void operator()(zip_t* archive) const { zip().zip_discard(archive); }
+    void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 struct EntryCloser {
-    void operator()(zip_file_t* file) const { zip().zip_fclose(file); }
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
 std::optional<QByteArray> readEntry(zip_t* archive, const QByteArray& name) {
     zip_stat_t stat;
-    zip().zip_stat_init(&stat);
-    if (zip().zip_stat(archive, name.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
         stat.size > kLargestEntry)
         return std::nullopt;
-    std::unique_ptr<zip_file_t, EntryCloser> file(zip().zip_fopen(archive, name.constData(), 0));
+    std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen(archive, name.constData(), 0));
     if (!file) return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    zip_int64_t read = zip().zip_fread(file.get(), bytes.data(), stat.size);
+    zip_int64_t read = zip_fread(file.get(), bytes.data(), stat.size);
     if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
     return bytes;
 }
@@ -48,16 +40,9 @@ std::optional<QByteArray> readEntry(zip_t* archive, const QByteArray& name) {
 
 std::optional<DotLottieAnimation> readDotLottie(const QString& archivePath) {
     if (archivePath.isEmpty()) return std::nullopt;
-    try {
-        zip();
-    } catch (const std::runtime_error& failure) {
-        // A broken installation: the tab shows no animation, and the log says why.
-        utility::Log::e(std::string("Cannot read dotLottie archives: ") + failure.what());
-        return std::nullopt;
-    }
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
-        zip().zip_open(archivePath.toLocal8Bit().constData(), ZIP_RDONLY, &error));
+        zip_open(archivePath.toLocal8Bit().constData(), ZIP_RDONLY, &error));
     if (!archive) return std::nullopt;
     const auto manifestBytes = readEntry(archive.get(), "manifest.json");
     if (!manifestBytes) return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include "core/printing_text/TimeText.h"
 #include "core/resources/Resources.h"
-#include "core/utility/ProgramModule.h"
 #include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
 #include "ui/bridge/GuiExecutor.h"
@@ -16,14 +15,14 @@
 #include "ui/shell/NavigationHost.h"
 #include "ui/shell/QmlTypes.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlPropertyMap>
 #include <QtQml>
-
-#include <filesystem>
 
 namespace tallyvane::ui {
 
@@ -53,10 +52,11 @@ void AppShell::prepareEngine(QQmlEngine& engine) {
     // After Qt's own folders, so the imports of Qt's modules, which every file has, look in no folder of
     // ours.
     QStringList paths = engine.importPathList();
-    for (const std::filesystem::path& folder : utility::programModuleFolders()) {
-        const QString path = QString::fromStdString(folder.string());
+    // Beside the program, in its ../lib/tallyvane when installed, then in the folder the build put them in.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    for (const QString& path : {programFolder, QDir::cleanPath(programFolder + "/../lib/tallyvane"),
+                                QStringLiteral(TALLYVANE_MODULE_DIR)})
         if (!paths.contains(path)) paths.append(path);
-    }
     engine.setImportPathList(paths);
 }
 

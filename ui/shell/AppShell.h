@@ -43,8 +43,9 @@ public:
     // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
     // Lets an engine find the QML modules the program keeps as plugins of their own (Tallyvane.Camera, the
-    // QR scanner's camera) in the program's module folders (utility::programModuleFolders). The shell's
-    // engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own calls this.
+    // QR scanner's camera) beside the program (or, installed, in its ../lib/tallyvane, or in the build's
+    // folder for them). The shell's engine is prepared so; a test or benchmark that loads the app's QML in an
+    // engine of its own calls this.
     static void prepareEngine(QQmlEngine& engine);
 
     // A face of the type scale: a family (null: the application's font) at a pixel size and weight.
