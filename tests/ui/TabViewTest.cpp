@@ -113,8 +113,8 @@ TEST_P(DotLottieTest, GivesTheDefaultAnimationAtTheManifestsSpeedOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, DotLottieTest,
-                         ::testing::Values(ArchiveCase{"Valid", &Archives::valid, true, 10},
-                                           ArchiveCase{"DoubleSpeed", &Archives::fast, true, 20},
+                         ::testing::Values(ArchiveCase{"Valid", &Archives::valid, true, 8},
+                                           ArchiveCase{"DoubleSpeed", &Archives::fast, true, 16},
                                            ArchiveCase{"NoManifest", &Archives::noManifest, false, 0},
                                            ArchiveCase{"Corrupt", &Archives::corrupt, false, 0},
                                            ArchiveCase{"Missing", &Archives::missing, false, 0},
