@@ -21,11 +21,15 @@ if(TALLYVANE_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# tallyvane_library(NAME SOURCES ... LINKS ...): one core folder as one static library.
+# Our libraries are static unless BUILD_SHARED_LIBS is on. The test presets turn it on: each of the many test
+# programs then links the libraries it uses instead of holding its own copy of them, which makes the test tree
+# much quicker to link and much smaller on disk. The program and the benchmarks keep them static.
+
+# tallyvane_library(NAME SOURCES ... LINKS ...): one core folder as one library.
 # Core libraries must stay free of Qt; configure fails if one links it.
 function(tallyvane_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
