@@ -21,11 +21,15 @@ if(TALLYVANE_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# tallyvane_library(NAME SOURCES ... LINKS ...): one core folder as one static library.
+# Our libraries are static unless BUILD_SHARED_LIBS is on. The test presets turn it on: each of the many test
+# programs then links the libraries it uses instead of holding its own copy of them, which makes the test tree
+# much quicker to link and much smaller on disk. The program and the benchmarks keep them static.
+
+# tallyvane_library(NAME SOURCES ... LINKS ...): one core folder as one library.
 # Core libraries must stay free of Qt; configure fails if one links it.
 function(tallyvane_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -82,13 +86,26 @@ set(TALLYVANE_MODULE_DIR ${PROJECT_BINARY_DIR}/host)
 # singleton and generated message table exists once.
 function(tallyvane_module name)
   cmake_parse_arguments(ARG "" "FOLDER" "OBJECTS_OF;LINKS" ${ARGN})
+  # Where a named library is shared (the test trees), the module links it instead of copying its objects: a
+  # process that links the library too would otherwise hold those objects twice.
   set(objects "")
+  set(shared "")
   foreach(lib IN LISTS ARG_OBJECTS_OF)
-    list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND shared ${lib})
+    else()
+      list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+    endif()
   endforeach()
+  if(NOT objects)
+    set(objects ${CMAKE_CURRENT_BINARY_DIR}/${name}_module.cpp)
+    file(CONFIGURE OUTPUT ${objects} CONTENT "// ${name}: its code is in the shared libraries it links.\n")
+  endif()
   add_library(${name} MODULE ${objects})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX
                                            LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR}/${ARG_FOLDER})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_link_options(${name} PRIVATE LINKER:--no-as-needed)
+  target_link_libraries(${name} PRIVATE ${shared} ${ARG_LINKS})
   install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane/${ARG_FOLDER})
 endfunction()
