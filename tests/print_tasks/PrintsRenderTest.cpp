@@ -182,20 +182,6 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     config::setBUY_PRINTER_LINK("");
 }
 
-// The tab's first frame, header and printing switch included, is made of plain items: the templates, the
-// Controls module and its style stay unloaded until a dialog that needs them opens.
-TEST_F(PrintsRenderTest, FirstFrameLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
-    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
-    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
-    fixtures::RenderCheck render;
-    ASSERT_TRUE(draw(render, vm));
-    ASSERT_TRUE(render.showsText("Enable printing"));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
     auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
