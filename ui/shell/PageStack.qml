@@ -1,16 +1,17 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 
-// The navigator's pages, bottom first, on Qt's StackView: only the top page shows and takes input (a page in
-// motion shows too, and the view takes no press until it stops), and a page is made only when it first comes
-// to the top. `show(keep, push)` keeps the first `keep` pages and puts the `push` entries above them.
+// The navigator's pages, bottom first, on Qt's StackView (its template: the transitions below replace all of a
+// style's, so no style is loaded for it): only the top page shows and takes input (a page in motion shows too,
+// and the view takes no press until it stops), and a page is made only when it first comes to the top.
+// `show(keep, push)` keeps the first `keep` pages and puts the `push` entries above them.
 // Each entry's `transition` ("tab", "onboarding" or "slide") says how its page comes and goes: a tab or the
 // onboarding fades in over 500 ms, any other page slides in from the end edge over 300 ms while the page it
 // covers slides three tenths of the width towards the start over 200 ms; a tab fades out over 500 ms, the
 // onboarding goes at once, any other page slides out to the end edge over 300 ms while the page it uncovers
 // slides in over 200 ms. The first pages shown come at once. A page taken off the stack is destroyed once it
 // has moved out, and `removed` reports its entry, once per entry, made or not.
-StackView {
+T.StackView {
     id: root
 
     // Makes one entry's page; it is given the entry as its `entry` property.
@@ -41,20 +42,20 @@ StackView {
         for (const entry of push)
             pages.push(holder, {"entry": entry})
         if (entries.length === 0) {
-            root.push(pages, StackView.Immediate)
+            root.push(pages, T.StackView.Immediate)
         } else if (push.length === 0) {
             root.motion = entries[entries.length - 1].transition
             if (keep === 0)
-                root.clear(StackView.PopTransition)
+                root.clear(T.StackView.PopTransition)
             else
-                root.pop(root.get(keep - 1, StackView.ForceLoad), StackView.PopTransition)
+                root.pop(root.get(keep - 1, T.StackView.ForceLoad), T.StackView.PopTransition)
         } else {
             root.motion = push[push.length - 1].transition
             if (keep === entries.length)
-                root.push(pages, StackView.PushTransition)
+                root.push(pages, T.StackView.PushTransition)
             else
-                root.replace(keep === 0 ? null : root.get(keep, StackView.ForceLoad), pages,
-                             StackView.ReplaceTransition)
+                root.replace(keep === 0 ? null : root.get(keep, T.StackView.ForceLoad), pages,
+                             T.StackView.ReplaceTransition)
         }
     }
 
@@ -99,8 +100,8 @@ StackView {
             property Item content: null
             // Its entry was taken off while it was the top page: it is reported once the page has gone.
             property bool releasedOnRemoval: false
-            readonly property bool onTop: place.StackView.status === StackView.Activating
-                                          || place.StackView.status === StackView.Active
+            readonly property bool onTop: place.T.StackView.status === T.StackView.Activating
+                                          || place.T.StackView.status === T.StackView.Active
 
             function make() {
                 if (place.onTop && !place.content)
@@ -114,7 +115,7 @@ StackView {
 
             onOnTopChanged: place.make()
             Component.onCompleted: place.make()
-            StackView.onRemoved: {
+            T.StackView.onRemoved: {
                 if (place.releasedOnRemoval)
                     root.removed(place.entry)
             }
