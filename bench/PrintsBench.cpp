@@ -42,6 +42,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QUrl>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -248,27 +249,13 @@ public:
     void openUrl(const std::string&) override {}
 };
 
-// The screen as the process's first page, with the faces of its texts: the top bar's title and the mode
-// selector's labels, the cards' lines and the link band, and the icon font in the bar, on the cards and in
-// the mode selector.
-ui::AppShell::FirstPage printsPage() {
-    return {QUrl("qrc:/tallyvane/screens/PrintTasksView.qml"),
-            {{nullptr, 22},
-             {nullptr, 14, QFont::Medium},
-             {nullptr, 16},
-             {nullptr, 12},
-             {"Material Icons", 24},
-             {"Material Icons", 20},
-             {"Material Icons", 18}}};
-}
-
 int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     // As the app starts.
     std::jthread fonts = ui::readFontsInBackground();
     views::Navigator navigator({}, nullptr);
-    ui::AppShell shell(navigator, resources::Resources::current(), nullptr, nullptr, printsPage());
+    ui::AppShell shell(navigator, resources::Resources::current());
     utility::IoPool pool{2};
     utility::ManualClock clock;
     tallyvane::app::AppState appState;
@@ -293,7 +280,7 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 800);
     view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
-    view.setSource(printsPage().file);
+    view.setSource(QUrl("qrc:/tallyvane/screens/PrintTasksView.qml"));
     if (view.status() != QQuickView::Ready) return 1;
     // The first frame that shows the prints: the lists' models hold them when it is drawn.
     auto shownRows = [&adapter] {

@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QUrl>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,26 +70,13 @@ public:
     void performHapticFeedback(platform::ReorderHapticFeedbackType) override {}
 };
 
-// The screen as the process's first page, with the faces of its texts: the top bar's title, its buttons and
-// the filter pills, the link band, the tiles' titles, and the icon font at the home menu and on the tiles.
-ui::AppShell::FirstPage quickActionsPage() {
-    return {QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
-            {{nullptr, 22},
-             {nullptr, 14, QFont::Medium},
-             {nullptr, 12},
-             {nullptr, 16},
-             {nullptr, 16, QFont::Bold},
-             {"Material Icons", 24},
-             {"Material Icons", 35}}};
-}
-
 int runScreen(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     // As the app starts.
     std::jthread fonts = ui::readFontsInBackground();
     views::Navigator navigator({}, nullptr);
-    ui::AppShell shell(navigator, resources::Resources::current(), nullptr, nullptr, quickActionsPage());
+    ui::AppShell shell(navigator, resources::Resources::current());
     app::AppState appState;
     fakes::FakeUtilityService utilityService;
     fakes::FakeMultiRobotComsClient client;
@@ -105,7 +93,7 @@ int runScreen(int argc, char** argv) {
         view.resize(800, 600);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
-        view.setSource(quickActionsPage().file);
+        view.setSource(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"));
         if (view.status() != QQuickView::Ready) return 1;
         reportOnFirstFrame(&view);
         // The tiles are built on the first turn of the loop: the window shows once all 14 are in the state.

@@ -71,10 +71,6 @@ std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, model
     return text;
 }
 
-void readTimeZoneDatabase() {
-    (void)date::get_tzdb();
-}
-
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format) {
     return humanReadableTimeOnly(instant, timeOnly, format, currentTimeZone());
 }

@@ -15,11 +15,6 @@ namespace tallyvane::printing_text {
 // else UTC.
 const date::time_zone& currentTimeZone();
 
-// Reads the time-zone database, which the first zone lookup otherwise does: it lists every zone file (some
-// milliseconds). Safe from any thread (it reads no environment variable); a lookup made meanwhile waits for
-// the reading rather than starting another. A thread that runs it must end before the process's statics go.
-void readTimeZoneDatabase();
-
 // "9:05 AM" / "09:05", followed by ", 2025-03-14" when timeOnly is false. In the 12-hour form the hours 0
 // and 12 read as 12.
 std::string humanReadableTimeOnly(utility::Instant instant, bool timeOnly, models::TimeFormat format,

@@ -182,20 +182,6 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     config::setBUY_PRINTER_LINK("");
 }
 
-// The tab's first frame, header and printing switch included, is made of plain items: the templates, the
-// Controls module and its style stay unloaded until a dialog that needs them opens.
-TEST_F(PrintsRenderTest, FirstFrameLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
-    auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
-    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
-    fixtures::RenderCheck render;
-    ASSERT_TRUE(draw(render, vm));
-    ASSERT_TRUE(render.showsText("Enable printing"));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
     auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
@@ -251,19 +237,20 @@ void PrintTo(const DialogCase& c, std::ostream* out) {
 
 class PrintsDialogTest : public PrintsRenderTest, public ::testing::WithParamInterface<DialogCase> {};
 
-// A dialog is made on its first opening, not with the page, and kept once closed.
-TEST_P(PrintsDialogTest, IsMadeOnItsFirstOpeningAndKeptWhenClosed) {
+// A dialog shows while its state says so, and is kept once closed.
+TEST_P(PrintsDialogTest, ShowsWhileItsStateSaysSoAndIsKeptWhenClosed) {
     const DialogCase& c = GetParam();
     auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
     fixtures::RenderCheck render;
     ASSERT_TRUE(draw(render, vm));
     auto dialog = [&] { return render.root()->findChild<QObject*>(c.objectName); };
-    EXPECT_EQ(dialog(), nullptr);
+    QObject* made = dialog();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->property("visible").toBool());
 
     c.open(*viewModel);
-    ASSERT_TRUE(render.processUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
-    QObject* made = dialog();
+    ASSERT_TRUE(render.processUntil([&] { return made->property("visible").toBool(); }));
 
     viewModel->dismissAlerts();
     ASSERT_TRUE(render.processUntil([&] { return !made->property("visible").toBool(); }));

@@ -135,17 +135,6 @@ protected:
     std::unique_ptr<fixtures::RenderCheck> render;
 };
 
-// The grid's first frame is made of plain items; the dialogs, which need the templates or the Controls
-// module, load them on their first opening only.
-TEST_F(QuickActionsScreenTest, FirstFrameLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
-    open();
-    ASSERT_NE(waitFor("filter:Kiosk"), nullptr);
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 TEST_F(QuickActionsScreenTest, KioskTileThroughLocationAndStandbyToTheRobotsAcceptance) {
     connect();
     open();

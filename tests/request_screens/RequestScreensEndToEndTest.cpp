@@ -265,17 +265,6 @@ private:
     bool m_holdActions = false;
 };
 
-// The window, its page stack and tab bar are plain items, like the list's first frame: the templates, the
-// Controls module and its style wait until a page or dialog that needs them first shows.
-TEST_F(RequestScreensEndToEndTest, TheWindowOnTheListLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
-    serverHolds(twoRequests());
-    ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 TEST_F(RequestScreensEndToEndTest, ThePolledRequestsAreListedAndADeletedOneLeavesTheListAndTheServer) {
     serverHolds(twoRequests());
     ASSERT_NO_FATAL_FAILURE(showTheList({kWater, kTakeout}));

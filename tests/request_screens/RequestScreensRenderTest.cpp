@@ -79,24 +79,6 @@ TEST_F(RequestScreensRenderTest, EmptyList) {
     viewModel->clear();
 }
 
-// The list's first frame is made of plain items: the templates, the Controls module and its style stay
-// unloaded.
-TEST_F(RequestScreensRenderTest, ListLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::controlsModuleLoaded() || fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Controls or Templates module";
-    world.setRequests({guestRequest("p-1", "Agua", "Water")});
-    auto viewModel = world.makeList();
-    {
-        ui::PendingTasksAdapter adapter(viewModel);
-        fixtures::RenderCheck render;
-        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
-        ASSERT_TRUE(render.showsText("Agua (Water)"));
-        EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-        EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-    }
-    viewModel->clear();
-}
-
 // One detail, drawn as the staff see it.
 struct DetailCase {
     std::string name;

@@ -250,20 +250,6 @@ TEST_F(RobotScreensTest, AnEmptyOverviewShowsOnlyTheCountLine) {
     EXPECT_EQ(visibleItem(render, "robot_r1"), nullptr);
 }
 
-// The tab's first frame, cards, count line and home menu included, is made of plain items: the Controls and
-// Templates modules stay unloaded.
-TEST_F(RobotScreensTest, FirstFrameLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Templates module";
-    AppShell shell{navigator, resources};
-    RobotsAdapter& adapter = robotsScreen(threeRobots());
-    fixtures::RenderCheck render({600, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
-    ASSERT_TRUE(render.showsText(text(models::keys::total_robots, {"3"})));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 // A tap on the card opens that robot's task queue; a tap on its arrow strip only opens or closes the card.
 TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
     AppShell shell{navigator, resources};

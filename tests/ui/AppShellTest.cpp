@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -23,7 +22,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 namespace tallyvane::ui {
 namespace {
@@ -90,35 +88,6 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     for (int y = 0; y < reread.height(); y += 4)
         for (int x = 0; x < reread.width(); x += 4) colours.insert(reread.pixel(x, y));
     EXPECT_GT(colours.size(), 2);
-}
-
-// The shell loads the start page's fonts before the page: every text the onboarding shows is in that list, or
-// its first frame would load a font of its own again.
-TEST_F(AppShellTest, EveryTextOfTheStartPageUsesAFontTheShellLoadsAhead) {
-    ASSERT_TRUE(shell.load());
-    ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
-    std::vector<QFont> ahead;
-    for (const AppShell::Face& face : AppShell::startPage().faces) ahead.push_back(face.font());
-    int texts = 0;
-    std::vector<QQuickItem*> items{shell.window()->contentItem()};
-    while (!items.empty()) {
-        QQuickItem* item = items.back();
-        items.pop_back();
-        if (!item->isVisible()) continue;
-        const auto children = item->childItems();
-        items.insert(items.end(), children.begin(), children.end());
-        if (!item->inherits("QQuickText") || item->property("text").toString().isEmpty()) continue;
-        ++texts;
-        const QFont font = item->property("font").value<QFont>();
-        EXPECT_TRUE(std::any_of(ahead.begin(), ahead.end(),
-                                [&](const QFont& f) {
-                                    return f.family() == font.family() && f.pixelSize() == font.pixelSize() &&
-                                           f.weight() == font.weight();
-                                }))
-            << item->property("text").toString().toStdString() << ": " << font.family().toStdString() << " "
-            << font.pixelSize() << " px, weight " << font.weight();
-    }
-    EXPECT_GT(texts, 3);
 }
 
 // A page draws its toasts on the window's content, which ends where the tab bar starts.

@@ -157,20 +157,6 @@ TEST_F(HomeMenuTest, MoreOptionsOfferPrinterSettingsOnlyWhileThePrinterIsConnect
     EXPECT_EQ(moves, (std::vector<views::Route>{views::PrinterSettingsView{}}));
 }
 
-// A list is loaded on its first opening: a page drawing the menu loads no toolkit module for it until then.
-TEST_F(HomeMenuTest, ItsListsAreLoadedOnTheirFirstOpening) {
-    if (fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Templates module";
-    useServices();
-    ASSERT_TRUE(render.loadText(kPage));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-    ASSERT_TRUE(tap("moreOptions"));
-    ASSERT_TRUE(processUntil([&] { return item("settingsEntry") != nullptr; }));
-    EXPECT_TRUE(fixtures::RenderCheck::templatesModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-}
-
 TEST_F(HomeMenuTest, DrawnAloneItShowsNoneAndTheSelectorIsDisabled) {
     ASSERT_TRUE(render.loadText(kPage));
     QQuickItem* selector = item("connectionSelector");

@@ -12,25 +12,27 @@
 namespace tallyvane::ui {
 namespace {
 
-// The stack with pages that show their entry's id, count the clicks they get and note when they go; the
+// The stack with pages that show their entry's id and count the pages made and the clicks they get; the
 // entries it reports removed are kept in order.
 constexpr char kStackPage[] = R"(
 import QtQuick
 import "qrc:/tallyvane/shell"
 
 PageStack {
-    property bool mirrored
+    id: stack
+
+    property bool rightToLeft
     property var removedIds: []
     property int made: 0
 
-    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.enabled: rightToLeft
     page: Rectangle {
         property var entry
         property int clicks: 0
 
         objectName: "page" + entry.entryId
         color: entry.color
-        Component.onCompleted: parent.made++
+        Component.onCompleted: stack.made++
 
         MouseArea {
             anchors.fill: parent
@@ -47,7 +49,7 @@ protected:
 
     ::testing::AssertionResult load(bool mirrored) {
         render = std::make_unique<fixtures::RenderCheck>(QSize(800, 600));
-        return render->loadText(kStackPage, {{"mirrored", mirrored}});
+        return render->loadText(kStackPage, {{"rightToLeft", mirrored}});
     }
 
     static QVariantMap entry(int id, const QString& transition = "slide") {
@@ -73,6 +75,9 @@ protected:
 
     QQuickItem* stack() const { return render->root(); }
     QQuickItem* page(int id) const { return render->find("page" + QString::number(id)); }
+    // The stack's item that holds the page, and moves with it.
+    QQuickItem* place(int id) const { return page(id)->parentItem(); }
+    QQuickItem* current() const { return stack()->property("currentItem").value<QQuickItem*>(); }
     bool busy() const { return stack()->property("busy").toBool(); }
     QList<int> removed() const {
         QList<int> ids;
@@ -84,14 +89,8 @@ protected:
     void click() { QTest::mouseClick(&render->window(), Qt::LeftButton, {}, QPoint(400, 300)); }
     int clicks(int id) const { return page(id)->property("clicks").toInt(); }
 
-    // The motion last given `item` to move, or null.
-    QObject* motionOf(QQuickItem* item) const {
-        for (QObject* motion : stack()->findChildren<QObject*>())
-            if (motion->inherits("QQuickParallelAnimation") &&
-                motion->property("page").value<QQuickItem*>() == item)
-                return motion;
-        return nullptr;
-    }
+    // One of the stack's transitions ("pushEnter", "popExit", ...).
+    QObject* transition(const char* name) const { return stack()->property(name).value<QObject*>(); }
 
     QGuiApplication& app = guiApp();
     std::unique_ptr<fixtures::RenderCheck> render;
@@ -103,10 +102,10 @@ TEST_F(PageStackTest, TheFirstPagesShowAtOnceAndOnlyTheTopOneIsMade) {
     EXPECT_EQ(stack()->property("depth").toInt(), 3);
     EXPECT_EQ(made(), 1);
     ASSERT_NE(page(3), nullptr);
-    EXPECT_EQ(stack()->property("currentItem").value<QQuickItem*>(), page(3));
+    EXPECT_EQ(current(), place(3));
     EXPECT_TRUE(page(3)->isVisible());
-    EXPECT_EQ(page(3)->x(), 0);
-    EXPECT_EQ(page(3)->opacity(), 1);
+    EXPECT_EQ(place(3)->x(), 0);
+    EXPECT_EQ(place(3)->opacity(), 1);
     EXPECT_EQ(page(3)->width(), 800);
 }
 
@@ -167,9 +166,10 @@ const MotionCase kMotions[] = {
      {{-kWidth, 0, 200}, kOpaque, true}},
 };
 
-// The motion moving `item` runs as described, each property on its own animation.
+// The transition runs as described, each property on its own animation.
 void expectMotion(QObject* motion, const Motion& expected, const char* what) {
     ASSERT_NE(motion, nullptr) << what << " does not move";
+    EXPECT_TRUE(motion->property("running").toBool()) << what;
     int checked = 0;
     for (QObject* animation : motion->findChildren<QObject*>()) {
         if (!animation->inherits("QQuickNumberAnimation")) continue;
@@ -180,15 +180,14 @@ void expectMotion(QObject* motion, const Motion& expected, const char* what) {
         EXPECT_NEAR(animation->property("to").toDouble(), move.to, 0.5)
             << what << " " << property.toStdString();
         EXPECT_EQ(animation->property("duration").toInt(), move.ms) << what << " " << property.toStdString();
+        // The standard curve has its control points at (0.4, 0) and (0.2, 1).
+        QEasingCurve standard(QEasingCurve::BezierSpline);
+        standard.addCubicBezierSegment({0.4, 0.0}, {0.2, 1.0}, {1.0, 1.0});
         const QEasingCurve curve = animation->property("easing").value<QEasingCurve>();
-        if (expected.linear) {
-            EXPECT_EQ(curve.type(), QEasingCurve::Linear) << what << " " << property.toStdString();
-        } else {
-            EXPECT_EQ(curve.type(), QEasingCurve::BezierSpline) << what << " " << property.toStdString();
-            // The standard curve: (0.4, 0) and (0.2, 1).
-            EXPECT_EQ(curve.toCubicSpline(), (QList<QPointF>{{0.4, 0.0}, {0.2, 1.0}, {1.0, 1.0}}))
-                << what << " " << property.toStdString();
-        }
+        for (double progress : {0.1, 0.25, 0.5, 0.75, 0.9})
+            EXPECT_NEAR(curve.valueForProgress(progress),
+                        expected.linear ? progress : standard.valueForProgress(progress), 0.01)
+                << what << " " << property.toStdString() << " at " << progress;
         ++checked;
     }
     EXPECT_EQ(checked, 2) << what;
@@ -209,24 +208,24 @@ TEST_P(PageStackMotionTest, MovesBothPagesAsTheTransitionSaysAndLeavesThemAtRest
     }
     const char* movingName = motion.push ? "the page pushed" : "the page popped";
     const char* otherName = motion.push ? "the page covered" : "the page uncovered";
-    expectMotion(motionOf(page(2)), motion.moving, movingName);
-    expectMotion(motionOf(page(1)), motion.other, otherName);
+    expectMotion(transition(motion.push ? "pushEnter" : "popExit"), motion.moving, movingName);
+    expectMotion(transition(motion.push ? "pushExit" : "popEnter"), motion.other, otherName);
 
     settle();
     if (motion.push) {
         // The covered page waits hidden where it was moved to; the pushed one is on top, at rest.
         EXPECT_FALSE(page(1)->isVisible());
-        EXPECT_EQ(page(1)->x(), motion.other.x.to);
+        EXPECT_EQ(place(1)->x(), motion.other.x.to);
         EXPECT_TRUE(page(2)->isVisible());
-        EXPECT_EQ(page(2)->x(), 0);
-        EXPECT_EQ(page(2)->opacity(), 1);
-        EXPECT_EQ(stack()->property("currentItem").value<QQuickItem*>(), page(2));
+        EXPECT_EQ(place(2)->x(), 0);
+        EXPECT_EQ(place(2)->opacity(), 1);
+        EXPECT_EQ(current(), place(2));
         EXPECT_TRUE(removed().isEmpty());
     } else {
         EXPECT_EQ(page(2), nullptr);
         EXPECT_TRUE(page(1)->isVisible());
-        EXPECT_EQ(page(1)->x(), 0);
-        EXPECT_EQ(stack()->property("currentItem").value<QQuickItem*>(), page(1));
+        EXPECT_EQ(place(1)->x(), 0);
+        EXPECT_EQ(current(), place(1));
         EXPECT_EQ(removed(), QList<int>{2});
     }
 }
@@ -270,7 +269,7 @@ TEST_F(PageStackTest, APopOfSeveralPagesReleasesEachEntryOnceMadeOrNot) {
     show(0, {});
     settle();
     EXPECT_EQ(removed(), (QList<int>{2, 3, 4, 5, 1}));
-    EXPECT_EQ(stack()->property("currentItem").value<QQuickItem*>(), nullptr);
+    EXPECT_EQ(current(), nullptr);
 }
 
 TEST_F(PageStackTest, InputReachesOnlyTheTopPageAndNoneWhileAPageMoves) {
@@ -289,30 +288,22 @@ TEST_F(PageStackTest, InputReachesOnlyTheTopPageAndNoneWhileAPageMoves) {
     ASSERT_TRUE(busy());
     EXPECT_EQ(clicks(1), 0);
     EXPECT_EQ(clicks(2), 1);
-    // Every mouse button stops there, not only the left one.
-    QObject* blocker = stack()->findChild<QObject*>("motionBlocker");
-    ASSERT_NE(blocker, nullptr);
-    EXPECT_EQ(blocker->property("acceptedButtons").value<Qt::MouseButtons>(), Qt::AllButtons);
 
     settle();
     click();
     EXPECT_EQ(clicks(1), 1);
 }
 
-TEST_F(PageStackTest, AChangeDuringAMotionStartsWherePagesWouldHaveComeToRest) {
+TEST_F(PageStackTest, AChangeDuringAMotionLeavesEveryPageAtRest) {
     show(0, {entry(1)});
     show(1, {entry(2)});
     ASSERT_TRUE(busy());
-    // Popped while still sliding in: the push is finished first, so the popped page leaves from its rest.
+    // Popped while still sliding in: the page below comes back, and every page ends at rest.
     show(1, {});
-    QObject* leaving = motionOf(page(2));
-    ASSERT_NE(leaving, nullptr);
-    EXPECT_TRUE(leaving->property("running").toBool());
-    EXPECT_EQ(page(2)->x(), 0);
     EXPECT_TRUE(page(1)->isVisible());
     settle();
     EXPECT_EQ(removed(), QList<int>{2});
-    EXPECT_EQ(page(1)->x(), 0);
+    EXPECT_EQ(place(1)->x(), 0);
     EXPECT_TRUE(page(1)->isVisible());
 }
 

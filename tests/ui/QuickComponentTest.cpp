@@ -33,8 +33,7 @@ TEST_P(QuickComponentTest, PassesEveryCase) {
 
 INSTANTIATE_TEST_SUITE_P(Files, QuickComponentTest,
                          ::testing::Values("tst_BaseView", "tst_Buttons", "tst_ErrorContent", "tst_InfoBox",
-                                           "tst_LazyDialog", "tst_ReorderableList", "tst_StatusIndicators",
-                                           "tst_Toasts"),
+                                           "tst_ReorderableList", "tst_StatusIndicators", "tst_Toasts"),
                          [](const auto& info) { return std::string(info.param).substr(4); });
 
 }  // namespace

@@ -58,20 +58,6 @@ TEST_F(RootRenderTest, TheOnboardingPage) {
     EXPECT_EQ(render.find("backButton")->isVisible(), false);
 }
 
-// The page the app opens on first is made of plain items: the Controls and Templates modules stay unloaded.
-TEST_F(RootRenderTest, TheOnboardingPageLoadsNoControlsOrTemplatesModule) {
-    if (fixtures::RenderCheck::templatesModuleLoaded())
-        GTEST_SKIP() << "an earlier case of this process loaded the Templates module";
-    AppShell shell{navigator, resources};
-    OnboardingAdapter adapter{std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor())};
-    fixtures::RenderCheck render({480, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/OnboardingView.qml"),
-                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
-    ASSERT_TRUE(render.showsText("Go to settings"));
-    EXPECT_FALSE(fixtures::RenderCheck::controlsModuleLoaded());
-    EXPECT_FALSE(fixtures::RenderCheck::templatesModuleLoaded());
-}
-
 // Sample data: a robot server, three pending requests, two print tasks and the printer connected.
 TEST_F(RootRenderTest, TheRootWithFourTabsAndTheirBadges) {
     const RobotServerConnectionConfig lobby{

@@ -1,11 +1,12 @@
 import QtQuick
+import QtQuick.Templates as T
 import Tallyvane
 
 // A filled button with fully rounded ends and a pressed layer of its own (no ripple). `color` and
 // `contentColor` apply while enabled; disabled, it takes the toolkit's disabled colours. `leading` (a
 // component) is drawn before the label, `spacing` apart; its items colour themselves with
 // `currentContentColor`. The text and outlined buttons are this button with other colours.
-ButtonBase {
+T.AbstractButton {
     id: root
 
     property color color: MaterialDefaults.primary
@@ -27,6 +28,8 @@ ButtonBase {
     bottomPadding: 8
     font.pixelSize: MaterialDefaults.labelLarge
     font.weight: Font.Medium
+    // The label as written: the Material theme's button font would show it in capitals.
+    font.capitalization: Font.MixedCase
 
     contentItem: Item {
         implicitWidth: (lead.active ? lead.implicitWidth + root.spacing : 0)

@@ -1,9 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Tallyvane
 
 // An icon button: a 48 dp target around one icon, a filled glyph (`glyph`) or an outlined drawing (`source`),
 // with a round pressed layer of its own.
-ButtonBase {
+T.AbstractButton {
     id: root
 
     property string glyph

@@ -53,21 +53,12 @@ Item {
         target: root.flow
     }
 
-    // Loaded by file on its first opening: the screens that carry a flow resolve no dialog type for their first
-    // frame.
-    LazyDialog {
-        id: settingsDialog
-
+    PermissionSettingsDialog {
         show: root.flow !== null && root.flow.settingsDialogShown
-        source: "../dialogs/PermissionSettingsDialog.qml"
-        onLoaded: {
-            const dialog = settingsDialog.item
-            dialog.titleKey = Qt.binding(() => root.flow !== null ? root.flow.titleKey : "")
-            dialog.textKey = Qt.binding(() => root.flow !== null ? root.flow.textKey : "")
-            dialog.openAppSettings.connect(() => root.flow.openAppSettings())
-            dialog.cancel.connect(() => root.flow.cancel())
-            dialog.dismiss.connect(() => root.flow.dismiss())
-            dialog.show = Qt.binding(() => settingsDialog.shown)
-        }
+        titleKey: root.flow !== null ? root.flow.titleKey : ""
+        textKey: root.flow !== null ? root.flow.textKey : ""
+        onOpenAppSettings: root.flow.openAppSettings()
+        onCancel: root.flow.cancel()
+        onDismiss: root.flow.dismiss()
     }
 }

@@ -24,7 +24,7 @@ Item {
     }
 
     TapHandler {
-        acceptedButtons: MouseButtons.back
+        acceptedButtons: Qt.BackButton
         enabled: root.enabled && root.visible
         onTapped: root.goBack()
     }

@@ -285,20 +285,12 @@ Item {
         }
     }
 
-    // Loaded by file on its first opening: the list's first frame resolves no dialog type.
-    LazyDialog {
-        id: buyPrinterInfo
-
+    InfoAlert {
         show: root.showBuyPrinter && root.showBuyPrinterInfo
-        source: "../dialogs/InfoAlert.qml"
-        onLoaded: {
-            const dialog = buyPrinterInfo.item
-            dialog.title = Qt.binding(() => Strings.texts["buy_printer"] ?? "")
-            dialog.message = Qt.binding(() => Strings.texts["buy_printer_description"] ?? "")
-            dialog.confirmButtonText = Qt.binding(() => Strings.texts["buy_printer"] ?? "")
-            dialog.dismiss.connect(() => root.showBuyPrinterInfo = false)
-            dialog.confirm.connect(() => root.buyPrinterConfirmed())
-            dialog.show = Qt.binding(() => buyPrinterInfo.shown)
-        }
+        title: Strings.texts["buy_printer"] ?? ""
+        message: Strings.texts["buy_printer_description"] ?? ""
+        confirmButtonText: Strings.texts["buy_printer"] ?? ""
+        onDismiss: root.showBuyPrinterInfo = false
+        onConfirm: root.buyPrinterConfirmed()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Tallyvane
 
 // A row of segmented buttons: one segment per text of `model`, the `currentIndex` one marked selected (a
@@ -26,7 +27,7 @@ Item {
         Repeater {
             model: root.model
 
-            ButtonBase {
+            T.AbstractButton {
                 id: segment
 
                 required property var modelData

@@ -1,12 +1,11 @@
 import QtQuick
+import QtQuick.Templates as T
 import Tallyvane
 
-// A switch that shows `checked` and never changes it itself: a tap emits `checkedChangeRequested` with the
+// A switch that shows `checked` and never changes it itself (it is not checkable): a tap emits `checkedChangeRequested` with the
 // value asked for, and the owner's state decides what the switch shows next.
-ButtonBase {
+T.AbstractButton {
     id: root
-
-    property bool checked: false
 
     signal checkedChangeRequested(bool checked)
 

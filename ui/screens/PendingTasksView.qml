@@ -106,31 +106,15 @@ BaseView {
         }
     }
 
-    // The dialogs are loaded by file on their first opening, so the list's first frame resolves none of their
-    // types.
-    LazyDialog {
-        id: deleteAlert
-
+    DeleteConfirmationAlert {
         show: root.vmState.showDeleteAlert && (root.vmState.taskToDeleteDescription ?? null) !== null
-        source: "../dialogs/DeleteConfirmationAlert.qml"
-        onLoaded: {
-            const dialog = deleteAlert.item
-            dialog.itemName = Qt.binding(() => root.vmState.taskToDeleteDescription)
-            dialog.confirm.connect(() => root.vm.confirmDeleteAlert())
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.show = Qt.binding(() => deleteAlert.shown)
-        }
+        itemName: root.vmState.taskToDeleteDescription
+        onConfirm: root.vm.confirmDeleteAlert()
+        onDismiss: root.vm.dismissAlerts()
     }
 
-    LazyDialog {
-        id: errorAlert
-
-        show: (root.vmState.errorAlert ?? null) !== null
-        source: "../dialogs/ErrorAlert.qml"
-        onLoaded: {
-            const dialog = errorAlert.item
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.errorMessage = Qt.binding(() => errorAlert.shown ? root.vmState.errorAlert : null)
-        }
+    ErrorAlert {
+        onDismiss: root.vm.dismissAlerts()
+        errorMessage: root.vmState.errorAlert ?? null
     }
 }

@@ -30,15 +30,21 @@ BaseView {
 
     // The list of one mode, made the first time its mode shows and kept from then on: a screen pays only for
     // the lists it shows, and a list keeps its scroll position while another mode shows.
-    component ModeSlot: LazyDialog {
+    component ModeSlot: Loader {
         id: slot
 
         required property string printTasksMode
         required property string listName
         required property var rows
+        readonly property bool shows: root.mode === slot.printTasksMode
 
-        show: root.mode === slot.printTasksMode
-        visible: slot.show
+        active: false
+        visible: slot.shows
+        onShowsChanged: {
+            if (slot.shows)
+                slot.active = true
+        }
+        Component.onCompleted: slot.active = slot.shows
 
         sourceComponent: Component {
             PrintTasksList {
@@ -158,58 +164,34 @@ BaseView {
         requests: root.vm
     }
 
-    // The dialogs are loaded by file on their first opening, so the page's first frame resolves none of their
-    // types.
-    LazyDialog {
-        id: deleteAlert
-
+    DeleteConfirmationAlert {
+        objectName: "deleteAlert"
         show: (root.shown.showDeleteAlert ?? false) && root.shown.printTaskToDelete !== null
-        source: "../dialogs/DeleteConfirmationAlert.qml"
-        onLoaded: {
-            const dialog = deleteAlert.item
-            dialog.objectName = "deleteAlert"
-            dialog.itemName = Qt.binding(() => root.shown.printTaskToDeleteText ?? null)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.confirm.connect(() => root.vm.confirmDeleteAlert())
-            dialog.show = Qt.binding(() => deleteAlert.shown)
-        }
+        itemName: root.shown.printTaskToDeleteText ?? null
+        onDismiss: root.vm.dismissAlerts()
+        onConfirm: root.vm.confirmDeleteAlert()
     }
 
-    LazyDialog {
-        id: deleteAllAlert
-
+    DeleteConfirmationAlert {
+        objectName: "deleteAllAlert"
         show: (root.shown.showDeleteAllAlert ?? false)
-        source: "../dialogs/DeleteConfirmationAlert.qml"
-        onLoaded: {
-            const dialog = deleteAllAlert.item
-            dialog.objectName = "deleteAllAlert"
-            dialog.itemName = Qt.binding(() => Strings.texts["all_current_print_tasks"] ?? "")
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.confirm.connect(() => root.vm.confirmDeleteAllAlert())
-            dialog.show = Qt.binding(() => deleteAllAlert.shown)
-        }
+        itemName: Strings.texts["all_current_print_tasks"] ?? ""
+        onDismiss: root.vm.dismissAlerts()
+        onConfirm: root.vm.confirmDeleteAllAlert()
     }
 
-    // Kept from its first opening on, shown or not: a running download of its recording goes on when it hides.
-    // Named by its file, so the page opens the dialog's types (and the media player's module) only then.
-    LazyDialog {
-        id: printPreview
-
+    // A download of its recording belongs to the recording's adapter (`vm.recording`) and goes on when the
+    // dialog closes.
+    PrintPreviewAlert {
+        objectName: "printPreview"
         show: (root.shown.showPrintPreview ?? false) && root.shown.printPreviewCustomerRequest !== null
-        source: "../dialogs/PrintPreviewAlert.qml"
-        onLoaded: {
-            const dialog = printPreview.item
-            dialog.objectName = "printPreview"
-            dialog.requestNumber = Qt.binding(() => root.shown.printPreviewRequestNumber ?? 0)
-            dialog.printTitle = Qt.binding(() => root.shown.printPreviewTitle ?? "")
-            dialog.configName = Qt.binding(() => root.shown.printPreviewConfigName ?? null)
-            dialog.previewText = Qt.binding(() => root.shown.printPreviewText ?? "")
-            dialog.isLoading = Qt.binding(() => root.shown.isPrintPreviewLoading ?? false)
-            dialog.recordingUrl = Qt.binding(() => root.shown.recordingUrl ?? null)
-            dialog.recording = Qt.binding(() => root.vm.recording ?? null)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            // Last: the dialog opens with its content in place.
-            dialog.show = Qt.binding(() => printPreview.shown)
-        }
+        requestNumber: root.shown.printPreviewRequestNumber ?? 0
+        printTitle: root.shown.printPreviewTitle ?? ""
+        configName: root.shown.printPreviewConfigName ?? null
+        previewText: root.shown.printPreviewText ?? ""
+        isLoading: root.shown.isPrintPreviewLoading ?? false
+        recordingUrl: root.shown.recordingUrl ?? null
+        recording: root.vm.recording ?? null
+        onDismiss: root.vm.dismissAlerts()
     }
 }

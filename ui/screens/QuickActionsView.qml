@@ -3,8 +3,6 @@ import Tallyvane
 
 // The quick-actions page: the grid of quick actions under the link band, pull to refresh, Edit (or Cancel
 // and Save) in the top bar, and the dialogs of an action's steps, each shown while its state field says so.
-// The dialogs with text fields or Controls lists are named by their files, so the page opens their types (and
-// the Controls module) only on their first opening.
 BaseView {
     id: root
 
@@ -98,161 +96,90 @@ BaseView {
         }
     }
 
-    LazyDialog {
-        id: customerInfoSlot
-
+    CustomerInfoAlert {
+        objectName: "customerInfoAlert"
         show: root.state.showCustomerInfoAlert
-        source: "../dialogs/CustomerInfoAlert.qml"
-        onLoaded: {
-            const dialog = customerInfoSlot.item
-            dialog.objectName = "customerInfoAlert"
-            dialog.initialCustomerInfo = Qt.binding(() => root.state.initialCustomerInfo)
-            dialog.customerInfoOptional = Qt.binding(() => root.intent === "DELIVER")
-            dialog.pendingTask = Qt.binding(() => root.state.pendingTask)
-            dialog.existingCustomerCount = Qt.binding(() => dialog.show ? root.vm.existingCustomerCount() : 0)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.submit.connect(customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo))
-            dialog.selectExistingCustomer.connect(() => root.vm.onSelectExistingCustomer())
-            dialog.show = Qt.binding(() => customerInfoSlot.shown)
-        }
+        initialCustomerInfo: root.state.initialCustomerInfo
+        customerInfoOptional: root.intent === "DELIVER"
+        pendingTask: root.state.pendingTask
+        existingCustomerCount: root.vm.existingCustomerCount()
+        onDismiss: root.vm.dismissAlerts()
+        onSubmit: customerInfo => root.vm.onCustomerInfoSubmitted(customerInfo)
+        onSelectExistingCustomer: root.vm.onSelectExistingCustomer()
     }
 
-    LazyDialog {
-        id: locationSlot
-
+    LocationAlert {
+        objectName: "locationAlert"
         show: root.state.showLocationAlert
-        source: "../dialogs/LocationAlert.qml"
-        onLoaded: {
-            const dialog = locationSlot.item
-            dialog.objectName = "locationAlert"
-            dialog.title = Qt.binding(() => root.state.locationAlertTitle)
-            dialog.locations = Qt.binding(() => root.state.locations)
-            dialog.highlightLocations = Qt.binding(() => root.state.highlightLocations)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.locationSelected.connect(location => root.vm.onLocationSelected(location))
-            dialog.show = Qt.binding(() => locationSlot.shown)
-        }
+        title: root.state.locationAlertTitle
+        locations: root.state.locations
+        highlightLocations: root.state.highlightLocations
+        onDismiss: root.vm.dismissAlerts()
+        onLocationSelected: location => root.vm.onLocationSelected(location)
     }
 
-    LazyDialog {
-        id: selectRouteSlot
-
+    SelectRouteAlert {
+        objectName: "selectRouteAlert"
         show: root.state.showSelectRouteAlert
-        source: "../dialogs/SelectRouteAlert.qml"
-        onLoaded: {
-            const dialog = selectRouteSlot.item
-            dialog.objectName = "selectRouteAlert"
-            dialog.routes = Qt.binding(() => root.state.routes)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.routeSelected.connect(route => root.vm.onRouteSelected(route))
-            dialog.show = Qt.binding(() => selectRouteSlot.shown)
-        }
+        routes: root.state.routes
+        onDismiss: root.vm.dismissAlerts()
+        onRouteSelected: route => root.vm.onRouteSelected(route)
     }
 
-    LazyDialog {
-        id: savingSlot
-
+    LoadingAlert {
+        objectName: "savingAlert"
         show: root.state.showSavingAlert
-        source: "../dialogs/LoadingAlert.qml"
-        onLoaded: {
-            const dialog = savingSlot.item
-            dialog.objectName = "savingAlert"
-            dialog.title = Qt.binding(() => Strings.texts["loading"] ?? "")
-            dialog.hide.connect(() => root.vm.dismissAlerts())
-            dialog.show = Qt.binding(() => savingSlot.shown)
-        }
+        title: Strings.texts["loading"] ?? ""
+        onHide: root.vm.dismissAlerts()
     }
 
-    LazyDialog {
-        id: successSlot
-
+    SuccessAlert {
+        objectName: "successAlert"
         show: root.state.successAlertMsg !== null && root.state.successAlertMsg !== undefined
-        source: "../dialogs/SuccessAlert.qml"
-        onLoaded: {
-            const dialog = successSlot.item
-            dialog.objectName = "successAlert"
-            dialog.message = Qt.binding(() => DialogRules.valueOrNull(root.state.successAlertMsg))
-            dialog.dismiss.connect(() => root.vm.onSuccessDismiss())
-            dialog.show = Qt.binding(() => successSlot.shown)
-        }
+        message: DialogRules.valueOrNull(root.state.successAlertMsg)
+        onDismiss: root.vm.onSuccessDismiss()
     }
 
-    LazyDialog {
-        id: errorSlot
-
-        show: root.state.errorAlert !== null && root.state.errorAlert !== undefined
-        source: "../dialogs/ErrorAlert.qml"
-        onLoaded: {
-            const dialog = errorSlot.item
-            dialog.objectName = "errorAlert"
-            dialog.retryAvailable = Qt.binding(() => root.state.retryAvailable)
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.retry.connect(() => root.vm.onRetry())
-            dialog.errorMessage = Qt.binding(() => errorSlot.shown ? root.state.errorAlert : null)
-        }
+    ErrorAlert {
+        objectName: "errorAlert"
+        retryAvailable: root.state.retryAvailable
+        onDismiss: root.vm.dismissAlerts()
+        onRetry: root.vm.onRetry()
+        errorMessage: root.state.errorAlert
     }
 
-    LazyDialog {
-        id: manualInputSlot
-
+    ManualInputAlert {
+        objectName: "manualInputAlert"
         show: root.state.showKeyboardInputAlert
-        source: "../dialogs/ManualInputAlert.qml"
-        onLoaded: {
-            const dialog = manualInputSlot.item
-            dialog.objectName = "manualInputAlert"
-            dialog.title = Qt.binding(() => root.state.manualInputAlertTitle)
-            dialog.confirmButtonText = Qt.binding(() => Strings.texts["next"] ?? "")
-            dialog.requireText = Qt.binding(() => root.state.isManualInputRequired)
-            dialog.initialValue = Qt.binding(() => root.state.initialManualInputAlertText)
-            dialog.autoFocus = Qt.binding(() => root.intent === "PICKUP_DELIVER"
-                                          || root.intent === "MESSAGE_FROM_STAFF")
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.submit.connect(text => root.vm.onTextSubmitted(text))
-            dialog.valueChange.connect(text => root.vm.onManualInputTextChanged(text))
-            dialog.show = Qt.binding(() => manualInputSlot.shown)
-        }
+        title: root.state.manualInputAlertTitle
+        confirmButtonText: Strings.texts["next"] ?? ""
+        requireText: root.state.isManualInputRequired
+        initialValue: root.state.initialManualInputAlertText
+        autoFocus: root.intent === "PICKUP_DELIVER" || root.intent === "MESSAGE_FROM_STAFF"
+        onDismiss: root.vm.dismissAlerts()
+        onSubmit: text => root.vm.onTextSubmitted(text)
+        onValueChange: text => root.vm.onManualInputTextChanged(text)
     }
 
-    LazyDialog {
-        id: routeExtrasSlot
-
+    RouteExtrasAlert {
+        objectName: "routeExtrasAlert"
         show: root.state.showRouteExtrasAlert
-        source: "../dialogs/RouteExtrasAlert.qml"
-        onLoaded: {
-            const dialog = routeExtrasSlot.item
-            dialog.objectName = "routeExtrasAlert"
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.submit.connect(routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras))
-            dialog.show = Qt.binding(() => routeExtrasSlot.shown)
-        }
+        onDismiss: root.vm.dismissAlerts()
+        onSubmit: routeExtras => root.vm.onRouteExtrasSubmitted(routeExtras)
     }
 
-    LazyDialog {
-        id: standbyTimeSlot
-
+    StandbyTimeAlert {
+        objectName: "standbyTimeAlert"
         show: root.state.showStandbyTimeAlert
-        source: "../dialogs/StandbyTimeAlert.qml"
-        onLoaded: {
-            const dialog = standbyTimeSlot.item
-            dialog.objectName = "standbyTimeAlert"
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.next.connect(timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait))
-            dialog.show = Qt.binding(() => standbyTimeSlot.shown)
-        }
+        onDismiss: root.vm.dismissAlerts()
+        onNext: timeToWait => root.vm.onStandbyTimeConfirmed(timeToWait)
     }
 
-    LazyDialog {
-        id: confirmSendRequestSlot
-
+    ConfirmItemAlert {
+        objectName: "confirmSendRequestAlert"
         show: root.state.showConfirmSendRequestAlert
-        source: "../dialogs/ConfirmItemAlert.qml"
-        onLoaded: {
-            const dialog = confirmSendRequestSlot.item
-            dialog.objectName = "confirmSendRequestAlert"
-            dialog.actionName = Qt.binding(() => DialogRules.valueOrNull(root.state.confirmItemName))
-            dialog.dismiss.connect(() => root.vm.dismissAlerts())
-            dialog.confirm.connect(() => root.vm.onConfirmSendRequest())
-            dialog.show = Qt.binding(() => confirmSendRequestSlot.shown)
-        }
+        actionName: DialogRules.valueOrNull(root.state.confirmItemName)
+        onDismiss: root.vm.dismissAlerts()
+        onConfirm: root.vm.onConfirmSendRequest()
     }
 }

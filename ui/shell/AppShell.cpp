@@ -1,6 +1,5 @@
 #include "ui/shell/AppShell.h"
 
-#include "core/printing_text/TimeText.h"
 #include "core/resources/Resources.h"
 #include "core/views/root/RootModel.h"
 #include "ui/bridge/FrameAdapter.h"
@@ -17,12 +16,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQmlPropertyMap>
 #include <QtQml>
+
+#include <vector>
 
 namespace tallyvane::ui {
 
@@ -34,17 +33,15 @@ const char* const kShellPage = "qrc:/tallyvane/shell/AppShell.qml";
 }  // namespace
 
 void AppShell::prepareProcess() {
-    // Named in the environment rather than through the Controls library's QQuickStyle, so the process does
-    // not load that library (and its templates) before a page made of controls needs it.
+    // The controls' style and its theme, for every engine of the process: the window is no Material control
+    // that could carry the theme itself.
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
-    // The window is no Material control that could carry the theme: the style reads it from here when the
-    // first page made of controls loads it.
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
     // The JavaScript engine compiles a function to machine code on its third call. A page's first frame
     // runs each binding of a list's delegate once per row it shows, so that compiled about a hundred small
     // functions of the prints tab that then ran a handful of times, which cost more than interpreting them
-    // (about 5 ms of its first frame). A function that keeps running is still compiled, on its twentieth
-    // call.
+    // (docs/architecture.md has the figure). A function that keeps running is still compiled, on its
+    // twentieth call.
     if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD")) qputenv("QV4_JIT_CALL_THRESHOLD", "20");
 }
 
@@ -60,44 +57,15 @@ void AppShell::prepareEngine(QQmlEngine& engine) {
     engine.setImportPathList(paths);
 }
 
-QFont AppShell::Face::font() const {
-    QFont font = QGuiApplication::font();
-    if (family) font.setFamilies({QString::fromLatin1(family)});
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-AppShell::FirstPage AppShell::startPage() {
-    // The type scale of components/MaterialDefaults.qml (titleLarge, headlineMedium, bodyLarge, labelLarge in
-    // a button) and the icon font of components/Icons.qml, at the onboarding's rocket and at the bar's icons.
-    return {QUrl(kShellPage),
-            {{nullptr, 22},
-             {nullptr, 28},
-             {nullptr, 16},
-             {nullptr, 14, QFont::Medium},
-             {"Material Icons", 80},
-             {"Material Icons", 24}}};
-}
-
 AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
-                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root,
-                   FirstPage firstPage)
-    : m_timeZones([] { printing_text::readTimeZoneDatabase(); }),
-      m_strings(std::make_unique<StringsBridge>(resources)),
+                   std::shared_ptr<views::frame::FrameViewModel> frame, views::root::RootModel* root)
+    : m_strings(std::make_unique<StringsBridge>(resources)),
       m_theme(makeTheme()),
       m_navigation(std::make_unique<NavigationHost>(navigator)),
       m_frame(std::make_unique<FrameAdapter>(std::move(frame))),
       m_permissionFlows(std::make_unique<PermissionFlows>()),
-      m_engine(registeredEngine()),
-      m_firstPage(
-          std::make_unique<QQmlComponent>(m_engine.get(), firstPage.file, QQmlComponent::Asynchronous)) {
-    // While the engine's loading thread reads the first page, the texts and the fonts of the page are made
-    // ready here, which the page would otherwise do itself: the fonts once the font configuration is read
-    // (when the process reads it on a thread of its own, this waits).
-    (void)m_strings->texts();
+      m_engine(registeredEngine()) {
     useScalableFontFilesOnly();
-    for (const Face& face : firstPage.faces) (void)QFontMetricsF(face.font()).height();
     m_navigation->setAlertArchive(QString::fromStdString(
         (resources.root() /
          "composeResources/velmorauserapp.composeapp.generated.resources/files/alert.lottie")
@@ -131,7 +99,6 @@ std::unique_ptr<QQmlApplicationEngine> AppShell::registeredEngine() {
 
 AppShell::~AppShell() {
     m_tabsSubscription.reset();
-    m_firstPage.reset();
     m_engine.reset();
 }
 

@@ -3,16 +3,11 @@
 // singletons (`Strings`, `Theme`, `Navigation`, `Frame`, `PermissionFlows`). Build and use on the GUI
 // thread, after the application object.
 
-#include <QFont>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QUrl>
 
 #include <memory>
-#include <thread>
-#include <vector>
 
-class QQmlComponent;
 class QQmlPropertyMap;
 
 namespace tallyvane::resources {
@@ -48,30 +43,11 @@ public:
     // engine of its own calls this.
     static void prepareEngine(QQmlEngine& engine);
 
-    // A face of the type scale: a family (null: the application's font) at a pixel size and weight.
-    struct Face {
-        const char* family = nullptr;
-        int pixelSize = 0;
-        QFont::Weight weight = QFont::Normal;
-        QFont font() const;
-    };
-    // What a process shows first: the QML file the shell has its engine read on the engine's loading thread
-    // while the shell is built (the process's own load of that file then finds it read, or part read), and
-    // the faces of the file's texts, whose font engines the shell loads meanwhile, so the first layout finds
-    // them.
-    struct FirstPage {
-        QUrl file;
-        std::vector<Face> faces;
-    };
-    // The app's: the window (shell/AppShell.qml) with the onboarding in its frame.
-    static FirstPage startPage();
-
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
-    // bottom tabs (it must outlive the shell); without it the bar shows none. `firstPage` is what the process
-    // shows first, the app's start page unless the process shows another (a benchmark of one screen).
+    // bottom tabs (it must outlive the shell); without it the bar shows none.
     AppShell(views::Navigator& navigator, resources::Resources& resources,
              std::shared_ptr<views::frame::FrameViewModel> frame = nullptr,
-             views::root::RootModel* root = nullptr, FirstPage firstPage = startPage());
+             views::root::RootModel* root = nullptr);
     ~AppShell();
     AppShell(const AppShell&) = delete;
     AppShell& operator=(const AppShell&) = delete;
@@ -87,14 +63,9 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
-    // Registers the app's QML types and the singletons below, then makes the engine. Nothing is registered
-    // after the engine exists: from then on its loading thread reads files, and holds the type registry while
-    // it does.
+    // Registers the app's QML types and the singletons below, then makes the engine.
     std::unique_ptr<QQmlApplicationEngine> registeredEngine();
 
-    // Reads the time-zone database while the shell is built, so a screen's first time text does not wait for
-    // it; joined when the shell goes, well before the process's statics.
-    std::jthread m_timeZones;
     std::unique_ptr<StringsBridge> m_strings;
     std::unique_ptr<QQmlPropertyMap> m_theme;
     std::unique_ptr<NavigationHost> m_navigation;
@@ -102,9 +73,6 @@ private:
     std::unique_ptr<PermissionFlows> m_permissionFlows;
     // After the singletons, which its bindings read: it goes first.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    // The first page, read on the engine's loading thread while the rest of the shell is built; kept so the
-    // engine keeps what it read until the process loads the file itself.
-    std::unique_ptr<QQmlComponent> m_firstPage;
     std::shared_ptr<void> m_tabsSubscription;
 };
 

@@ -1,8 +1,7 @@
 import QtQuick
 import Tallyvane
 
-// The app's window: the navigator's pages above the bottom tab bar. Plain Qt Quick, so a first frame without
-// controls loads no Controls module; a page made of controls brings the module and its Material style itself.
+// The app's window: the navigator's pages (a StackView) above the bottom tab bar.
 Window {
     id: root
 

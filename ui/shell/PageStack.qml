@@ -1,206 +1,171 @@
 import QtQuick
+import QtQuick.Templates as T
 
-// The navigator's pages, bottom first, drawn one above the other: only the top page shows and takes input
-// (a page in motion shows too, and nothing takes input until it stops), and a page is made only when it first
-// comes to the top. `show(keep, push)` keeps the first `keep` pages and puts the `push` entries above them.
+// The navigator's pages, bottom first, on Qt's StackView (its template: the transitions below replace all of a
+// style's, so no style is loaded for it): only the top page shows and takes input (a page in motion shows too,
+// and the view takes no press until it stops), and a page is made only when it first comes to the top.
+// `show(keep, push)` keeps the first `keep` pages and puts the `push` entries above them.
 // Each entry's `transition` ("tab", "onboarding" or "slide") says how its page comes and goes: a tab or the
 // onboarding fades in over 500 ms, any other page slides in from the end edge over 300 ms while the page it
 // covers slides three tenths of the width towards the start over 200 ms; a tab fades out over 500 ms, the
 // onboarding goes at once, any other page slides out to the end edge over 300 ms while the page it uncovers
 // slides in over 200 ms. The first pages shown come at once. A page taken off the stack is destroyed once it
 // has moved out, and `removed` reports its entry, once per entry, made or not.
-FocusScope {
+T.StackView {
     id: root
 
     // Makes one entry's page; it is given the entry as its `entry` property.
     property Component page
-    // The entries held, made or not.
-    readonly property int depth: held.pages.length
-    // The top page, or null.
-    readonly property Item currentItem: held.currentItem
-    // A page is moving.
-    readonly property bool busy: enterMotion.running || exitMotion.running
+    // The transition of the last change: that of the entry pushed, or of the entry popped.
+    property string motion: "slide"
+    readonly property bool slides: root.motion === "slide"
     // The end edge is the right one, or the left one in a right-to-left layout.
-    readonly property real endSide: root.LayoutMirroring.enabled ? -1 : 1
+    readonly property real endSide: root.mirrored ? -1 : 1
     readonly property var standardCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
-    // Qt.AllButtons, by value: naming it through Qt makes the engine list every enumeration of Qt's namespace,
-    // some 1,500 names, on the first page.
-    readonly property int allButtons: 0x07ffffff
+    // A straight line as a curve: an animation's curve is a spline once one is given.
+    readonly property var linearCurve: [1 / 3, 1 / 3, 2 / 3, 2 / 3, 1.0, 1.0]
 
     signal removed(var entry)
 
     function show(keep, push) {
-        // A motion still running is cut to its end, so every page starts from where it comes to rest.
-        enterMotion.complete()
-        exitMotion.complete()
-        const leaving = root.topOf(held.pages)
-        const dropped = held.pages.slice(keep)
-        const pushed = push.map(entry => ({"entry": entry, "item": null}))
-        held.pages = held.pages.slice(0, keep).concat(pushed)
-        const entering = root.topOf(held.pages)
-        if (entering === leaving)
+        const entries = held.entries
+        const dropped = entries.slice(keep)
+        if (dropped.length === 0 && push.length === 0)
             return
-        for (const page of dropped) {
-            if (page !== leaving)
-                root.discard(page)
-        }
-        const enteringItem = entering ? root.make(entering) : null
-        held.currentItem = enteringItem
-        if (!leaving)
-            return
-        const leavingTaken = dropped.includes(leaving)
-        if (push.length > 0) {
-            root.move(enterMotion, enteringItem, root.entering(entering.entry.transition), null)
-            root.move(exitMotion, leaving.item, root.covered(leaving.item), () => {
-                          if (leavingTaken)
-                              root.discard(leaving)
-                          else
-                              leaving.item.visible = false
-                      })
+        held.entries = entries.slice(0, keep).concat(push)
+        // The dropped entries under the top go at once, made or not; the top one once its page has moved out.
+        for (const entry of dropped.slice(0, -1))
+            root.removed(entry)
+        if (dropped.length > 0)
+            root.currentItem.releasedOnRemoval = true
+        const pages = []
+        for (const entry of push)
+            pages.push(holder, {"entry": entry})
+        if (entries.length === 0) {
+            root.push(pages, T.StackView.Immediate)
+        } else if (push.length === 0) {
+            root.motion = entries[entries.length - 1].transition
+            if (keep === 0)
+                root.clear(T.StackView.PopTransition)
+            else
+                root.pop(root.get(keep - 1, T.StackView.ForceLoad), T.StackView.PopTransition)
         } else {
-            if (enteringItem)
-                root.move(enterMotion, enteringItem, root.uncovered(enteringItem), null)
-            root.move(exitMotion, leaving.item, root.leaving(leaving.entry.transition), () => root.discard(leaving))
-        }
-    }
-
-    function topOf(pages) {
-        return pages.length > 0 ? pages[pages.length - 1] : null
-    }
-
-    // The page's item, made the first time it is needed; it shows at rest until a motion moves it.
-    function make(page) {
-        if (!page.item) {
-            page.item = root.page.createObject(root, {"entry": page.entry})
-            page.item.width = Qt.binding(() => root.width)
-            page.item.height = Qt.binding(() => root.height)
-        }
-        page.item.x = 0
-        page.item.opacity = 1
-        page.item.visible = true
-        page.item.focus = true
-        return page.item
-    }
-
-    // The page is off the stack: its item goes (after whatever reads it this turn), then its entry.
-    function discard(page) {
-        if (page.item) {
-            page.item.visible = false
-            page.item.destroy()
-        }
-        root.removed(page.entry)
-    }
-
-    function move(motion, item, path, then) {
-        motion.page = item
-        motion.path = path
-        motion.then = then
-        motion.start()
-    }
-
-    // Each path: [from, to, milliseconds] for the opacity and the x position, and the easing curve.
-    function entering(transition) {
-        const slides = transition === "slide"
-        return {
-            "opacity": slides ? [1, 1, 0] : [0, 1, 500],
-            "x": slides ? [root.endSide * root.width, 0, 300] : [0, 0, 0],
-            "easing": Easing.BezierSpline
-        }
-    }
-
-    function covered(item) {
-        return {
-            "opacity": [item.opacity, item.opacity, 0],
-            "x": [0, -root.endSide * Math.trunc(root.width * 0.3), 200],
-            "easing": Easing.Linear
-        }
-    }
-
-    function leaving(transition) {
-        const slides = transition === "slide"
-        return {
-            "opacity": [1, slides ? 1 : 0, transition === "tab" ? 500 : 0],
-            "x": [0, slides ? root.endSide * root.width : 0, slides ? 300 : 0],
-            "easing": Easing.BezierSpline
-        }
-    }
-
-    function uncovered(item) {
-        return {
-            "opacity": [item.opacity, item.opacity, 0],
-            "x": [root.endSide * root.width, 0, 200],
-            "easing": Easing.Linear
+            root.motion = push[push.length - 1].transition
+            if (keep === entries.length)
+                root.push(pages, T.StackView.PushTransition)
+            else
+                root.replace(keep === 0 ? null : root.get(keep, T.StackView.ForceLoad), pages,
+                             T.StackView.ReplaceTransition)
         }
     }
 
     // Opaque black behind the pages, as seen through a fading page.
-    Rectangle {
-        anchors.fill: parent
+    background: Rectangle {
         color: "black"
+    }
+
+    // The page coming to the top, and the page it covers or that leaves it.
+    pushEnter: Enter {}
+    pushExit: Cover {}
+    replaceEnter: Enter {}
+    replaceExit: Cover {}
+    popEnter: Motion {
+        fromX: root.endSide * root.width
+        xMs: 200
+        linear: true
+    }
+    popExit: Motion {
+        fromX: 0
+        toX: root.slides ? root.endSide * root.width : 0
+        xMs: root.slides ? 300 : 0
+        toOpacity: root.slides ? 1 : 0
+        opacityMs: root.motion === "tab" ? 500 : 0
     }
 
     QtObject {
         id: held
 
-        // {entry, item}, bottom first; `item` is null until the page is first shown.
-        property var pages: []
-        property Item currentItem: null
+        // The entries held, bottom first, made or not.
+        property var entries: []
     }
 
-    // The page coming to the top, and the page leaving it.
-    Motion {
-        id: enterMotion
+    // An entry's place on the stack; it makes the entry's page the first time it comes to the top.
+    Component {
+        id: holder
+
+        FocusScope {
+            id: place
+
+            property var entry
+            property Item content: null
+            // Its entry was taken off while it was the top page: it is reported once the page has gone.
+            property bool releasedOnRemoval: false
+            readonly property bool onTop: place.T.StackView.status === T.StackView.Activating
+                                          || place.T.StackView.status === T.StackView.Active
+
+            function make() {
+                if (place.onTop && !place.content)
+                    place.content = root.page.createObject(place, {
+                                                               "entry": place.entry,
+                                                               "width": Qt.binding(() => place.width),
+                                                               "height": Qt.binding(() => place.height),
+                                                               "focus": true
+                                                           })
+            }
+
+            onOnTopChanged: place.make()
+            Component.onCompleted: place.make()
+            T.StackView.onRemoved: {
+                if (place.releasedOnRemoval)
+                    root.removed(place.entry)
+            }
+        }
     }
 
-    Motion {
-        id: exitMotion
-    }
-
-    // Above every page: while a page moves, no tap, click or wheel reaches any of them.
-    MouseArea {
-        objectName: "motionBlocker"
-        anchors.fill: parent
-        z: 1
-        enabled: root.busy
-        acceptedButtons: root.allButtons
-        hoverEnabled: true
-        preventStealing: true
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    component Motion: ParallelAnimation {
+    // A motion of a page: its x position and its opacity from, to and over how many milliseconds, on the
+    // standard curve or a linear one. Both end where the page comes to rest.
+    component Motion: Transition {
         id: motion
 
-        property Item page
-        property var path: ({"opacity": [1, 1, 0], "x": [0, 0, 0], "easing": Easing.Linear})
-        // Runs once the page comes to rest, also when the motion is cut short.
-        property var then: null
-
-        onStopped: {
-            const then = motion.then
-            motion.then = null
-            if (then)
-                then()
-        }
+        property real fromX: 0
+        property real toX: 0
+        property int xMs: 0
+        property real fromOpacity: 1
+        property real toOpacity: 1
+        property int opacityMs: 0
+        property bool linear: false
 
         NumberAnimation {
-            target: motion.page
             property: "opacity"
-            from: motion.path.opacity[0]
-            to: motion.path.opacity[1]
-            duration: motion.path.opacity[2]
-            easing.type: motion.path.easing
-            easing.bezierCurve: root.standardCurve
+            from: motion.fromOpacity
+            to: motion.toOpacity
+            duration: motion.opacityMs
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: motion.linear ? root.linearCurve : root.standardCurve
         }
 
         NumberAnimation {
-            target: motion.page
             property: "x"
-            from: motion.path.x[0]
-            to: motion.path.x[1]
-            duration: motion.path.x[2]
-            easing.type: motion.path.easing
-            easing.bezierCurve: root.standardCurve
+            from: motion.fromX
+            to: motion.toX
+            duration: motion.xMs
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: motion.linear ? root.linearCurve : root.standardCurve
         }
+    }
+
+    // The page a push or a replace brings: it slides in from the end edge, or fades in.
+    component Enter: Motion {
+        fromX: root.slides ? root.endSide * root.width : 0
+        xMs: root.slides ? 300 : 0
+        fromOpacity: root.slides ? 1 : 0
+        opacityMs: root.slides ? 0 : 500
+    }
+
+    // The page a push or a replace covers slides three tenths of the width towards the start.
+    component Cover: Motion {
+        toX: -root.endSide * Math.trunc(root.width * 0.3)
+        xMs: 200
+        linear: true
     }
 }

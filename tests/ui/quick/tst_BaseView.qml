@@ -133,11 +133,6 @@ Item {
             compare(findChild(view, "topBarTitle").text, data.shown)
         }
 
-        // The first page names mouse buttons by value (MouseButtons); they must stay Qt's own.
-        function test_theMouseButtonValuesAreQts() {
-            compare(MouseButtons.back, Qt.BackButton)
-        }
-
         function test_hideBackButtonLeavesNoArrow() {
             const view = createTemporaryObject(screen, scene, {
                                                    "hideBackButton": true

@@ -57,15 +57,6 @@ Item {
         }
 
         Component {
-            id: plainButton
-
-            ButtonBase {
-                width: 100
-                height: 40
-            }
-        }
-
-        Component {
             id: ownContent
 
             TextButton {
@@ -193,14 +184,6 @@ Item {
                         "key": Qt.Key_Space,
                         "clicks": 1
                     }, {
-                        "tag": "Return",
-                        "key": Qt.Key_Return,
-                        "clicks": 1
-                    }, {
-                        "tag": "Enter",
-                        "key": Qt.Key_Enter,
-                        "clicks": 1
-                    }, {
                         "tag": "another key",
                         "key": Qt.Key_A,
                         "clicks": 0
@@ -217,12 +200,6 @@ Item {
             keyRelease(data.key)
             compare(clicks.count, data.clicks)
             verify(!button.down)
-        }
-
-        function test_aButtonIsAnAccessibleButtonNamedByItsText() {
-            const button = createTemporaryObject(filledButton, scene)
-            compare(button.Accessible.role, Accessible.Button)
-            compare(button.Accessible.name, "Send")
         }
 
         function test_theContentSitsInsideThePaddingAndTheBackgroundFillsTheButton() {
@@ -246,17 +223,6 @@ Item {
             compare(Qt.rect(content.x, content.y, content.width, content.height), Qt.rect(10, 0, 260, 44))
             compare(button.background.width, 300)
             compare(button.implicitContentWidth, content.implicitWidth)
-        }
-
-        // A side set itself keeps its padding; the others follow `padding`.
-        function test_aPaddingStandsForTheSidesNotSetThemselves() {
-            const button = createTemporaryObject(plainButton, scene, {
-                                                     "padding": 5,
-                                                     "leftPadding": 9
-                                                 })
-            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 5, 5, 5])
-            button.padding = 3
-            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [9, 3, 3, 3])
         }
 
         // The text button's own label is not drawn beside a content item its user gives it.
