@@ -252,7 +252,7 @@ public:
 // selector's labels, the cards' lines and the link band, and the icon font in the bar, on the cards and in
 // the mode selector.
 ui::AppShell::FirstPage printsPage() {
-    return {QUrl("qrc:/tallyvane/screens/PrintTasksView.qml"),
+    return {QUrl("qrc:/qt/qml/Tallyvane/screens/PrintTasksView.qml"),
             {{nullptr, 22},
              {nullptr, 14, QFont::Medium},
              {nullptr, 16},

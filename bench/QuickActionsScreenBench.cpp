@@ -72,7 +72,7 @@ public:
 // The screen as the process's first page, with the faces of its texts: the top bar's title, its buttons and
 // the filter pills, the link band, the tiles' titles, and the icon font at the home menu and on the tiles.
 ui::AppShell::FirstPage quickActionsPage() {
-    return {QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
+    return {QUrl("qrc:/qt/qml/Tallyvane/screens/QuickActionsView.qml"),
             {{nullptr, 22},
              {nullptr, 14, QFont::Medium},
              {nullptr, 12},

@@ -42,10 +42,10 @@ public:
     // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
     // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
-    // Lets an engine find the QML modules the program keeps as plugins of their own (Tallyvane.Camera, the
-    // QR scanner's camera) beside the program (or, installed, in its ../lib/tallyvane, or in the build's
-    // folder for them). The shell's engine is prepared so; a test or benchmark that loads the app's QML in an
-    // engine of its own calls this.
+    // Lets an engine find the app's QML modules: Tallyvane in the resources, and the modules the program
+    // keeps as plugins of their own (Tallyvane.Camera, the QR scanner's camera) in its QML folder. The
+    // shell's engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own
+    // calls this.
     static void prepareEngine(QQmlEngine& engine);
 
     // A face of the type scale: a family (null: the application's font) at a pixel size and weight.
@@ -87,9 +87,8 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
-    // Registers the app's QML types and the singletons below, then makes the engine. Nothing is registered
-    // after the engine exists: from then on its loading thread reads files, and holds the type registry while
-    // it does.
+    // Hands the singletons below to the module's types (HandedOver.h), then makes the engine, whose
+    // loading thread reads the first page from then on.
     std::unique_ptr<QQmlApplicationEngine> registeredEngine();
 
     // Reads the time-zone database while the shell is built, so a screen's first time text does not wait for
