@@ -280,7 +280,7 @@ int runScreen(int argc, char** argv, const std::filesystem::path& folder) {
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 800);
     view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
-    view.setSource(QUrl("qrc:/tallyvane/screens/PrintTasksView.qml"));
+    view.setSource(QUrl("qrc:/qt/qml/Tallyvane/screens/PrintTasksView.qml"));
     if (view.status() != QQuickView::Ready) return 1;
     // The first frame that shows the prints: the lists' models hold them when it is drawn.
     auto shownRows = [&adapter] {

@@ -93,7 +93,7 @@ int runScreen(int argc, char** argv) {
         view.resize(800, 600);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
-        view.setSource(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Tallyvane/screens/QuickActionsView.qml"));
         if (view.status() != QQuickView::Ready) return 1;
         reportOnFirstFrame(&view);
         // The tiles are built on the first turn of the loop: the window shows once all 14 are in the state.

@@ -176,7 +176,7 @@ int runScreen(int argc, char** argv, Size size, bool polls) {
         view.resize(size.width, size.height);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties({{"vm", QVariant::fromValue<QObject*>(&adapter)}});
-        view.setSource(QUrl("qrc:/tallyvane/screens/PendingTasksView.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Tallyvane/screens/PendingTasksView.qml"));
         if (view.status() != QQuickView::Ready) return 1;
         reportFirstFrame(view, !polls);
         view.show();

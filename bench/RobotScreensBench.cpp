@@ -298,7 +298,7 @@ public:
         m_adapter = std::make_unique<ui::RobotsAdapter>(m_viewModel);
         m_view = makeView();
         m_view->setInitialProperties({{"vm", QVariant::fromValue<QObject*>(m_adapter.get())}});
-        m_view->setSource(QUrl("qrc:/tallyvane/screens/RobotsView.qml"));
+        m_view->setSource(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"));
         if (m_view->status() != QQuickView::Ready) throw std::runtime_error("the robots screen did not load");
         m_view->show();
         refresh();
@@ -407,7 +407,7 @@ public:
         m_adapter = std::make_unique<ui::RobotTasksAdapter>(m_viewModel);
         m_view = makeView();
         m_view->setInitialProperties({{"vm", QVariant::fromValue<QObject*>(m_adapter.get())}});
-        m_view->setSource(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"));
+        m_view->setSource(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"));
         if (m_view->status() != QQuickView::Ready) throw std::runtime_error("the task queue did not load");
         m_view->show();
         m_viewModel->onResume();

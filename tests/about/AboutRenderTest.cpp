@@ -61,7 +61,7 @@ TEST_F(AboutRenderTest, AfterASuccessfulSilentCheckThenTheUpdateDialog) {
     auto viewModel = makeViewModel();
     AboutAdapter adapter(viewModel);
     fixtures::RenderCheck render({480, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/AboutView.qml"),
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/AboutView.qml"),
                             {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}}));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.size() == 1; }));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil(
@@ -89,7 +89,7 @@ TEST_F(AboutRenderTest, AFailedCheckOffersTheDownloadsPageAndAnOutsideTapClosesI
     auto viewModel = makeViewModel();
     AboutAdapter adapter(viewModel);
     fixtures::RenderCheck render({480, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/AboutView.qml"),
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/AboutView.qml"),
                             {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}}));
     QMetaObject::invokeMethod(&adapter, "checkForUpdate");
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.empty(); }));

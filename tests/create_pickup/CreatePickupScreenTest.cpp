@@ -48,7 +48,7 @@ protected:
         create(std::move(pendingTaskId), &resources);
         adapter = new CreatePickupAdapter(viewModel);
         render = std::make_unique<fixtures::RenderCheck>(QSize{800, 1900});
-        ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/CreatePickupView.qml"),
+        ASSERT_TRUE(render->load(QUrl("qrc:/qt/qml/Tallyvane/screens/CreatePickupView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
     }
 

@@ -46,7 +46,7 @@ protected:
         render = std::make_unique<fixtures::RenderCheck>(size);
         navigator.navigateToScreen(views::EditPickupDeliverQuickItemsView{});
         adapter->attachEntry(navigator, navigator.currentBackStackEntry()->id);
-        ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/EditPickupDeliverQuickItemsView.qml"),
+        ASSERT_TRUE(render->load(QUrl("qrc:/qt/qml/Tallyvane/screens/EditPickupDeliverQuickItemsView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
         // The move here started the back button's debounce.
         now += std::chrono::seconds(1);

@@ -49,7 +49,7 @@ using fixtures::TestReply;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-const QUrl kPrintTasksPage{"qrc:/tallyvane/screens/PrintTasksView.qml"};
+const QUrl kPrintTasksPage{"qrc:/qt/qml/Tallyvane/screens/PrintTasksView.qml"};
 
 // One second of 8 kHz, 8-bit mono silence: a recording the player can open.
 std::string silentWav() {

@@ -30,7 +30,7 @@ using models::PrintTask;
 using robotlink::testing::runOn;
 using testing::PrintsScreenParts;
 
-const QUrl kPrintTasksPage{"qrc:/tallyvane/screens/PrintTasksView.qml"};
+const QUrl kPrintTasksPage{"qrc:/qt/qml/Tallyvane/screens/PrintTasksView.qml"};
 
 // The prints screens drawn offscreen over their real view models and adapters.
 class PrintsRenderTest : public ::testing::Test {
@@ -278,7 +278,7 @@ TEST_F(PrintsRenderTest, ThePrinterSettingsScreenShowsItsThreeBlocks) {
         [&] { return settingsViewModel->state().value().printingEnabled; }));
     {
         fixtures::RenderCheck render;
-        ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/PrinterSettingsView.qml"),
+        ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/PrinterSettingsView.qml"),
                                 {{"vm", QVariant::fromValue<QObject*>(&settingsAdapter)}}));
         EXPECT_TRUE(render.check(
             "printer-settings",

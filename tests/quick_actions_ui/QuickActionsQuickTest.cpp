@@ -26,7 +26,11 @@ TEST_P(QuickActionsQuickTest, PassesEveryCase) {
     std::string program = "tallyvane_quick_actions_ui_tests";
     std::string input = "-input";
     std::string file = std::string(TALLYVANE_QUICK_ACTIONS_QML) + "/" + GetParam() + ".qml";
-    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    // The module Tallyvane, from the resources (AppShell::prepareEngine).
+    std::string import = "-import";
+    std::string modules = "qrc:/qt/qml";
+    std::vector<char*> argv{program.data(), input.data(),   file.data(),
+                            import.data(),  modules.data(), nullptr};
     EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), GetParam(), nullptr), 0);
 }
 

@@ -97,7 +97,7 @@ protected:
             mainLoop.get_executor(), utility::SystemClock::instance());
         adapter = new QuickActionsAdapter(viewModel);
         render = std::make_unique<fixtures::RenderCheck>(size);
-        ASSERT_TRUE(render->load(QUrl("qrc:/tallyvane/screens/QuickActionsView.qml"),
+        ASSERT_TRUE(render->load(QUrl("qrc:/qt/qml/Tallyvane/screens/QuickActionsView.qml"),
                                  {{"vm", QVariant::fromValue<QObject*>(adapter)}}));
     }
 

@@ -87,7 +87,11 @@ TEST(RequestScreensQuickTest, PassesEveryCase) {
     std::string program = "tallyvane_request_screens_tests";
     std::string input = "-input";
     std::string file = std::string(TALLYVANE_REQUEST_SCREENS_QUICK_TESTS) + "/tst_RequestScreens.qml";
-    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    // The module Tallyvane, from the resources (AppShell::prepareEngine).
+    std::string import = "-import";
+    std::string modules = "qrc:/qt/qml";
+    std::vector<char*> argv{program.data(), input.data(),   file.data(),
+                            import.data(),  modules.data(), nullptr};
     EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), "RequestScreens", nullptr), 0);
     probe.clearDetails();
 }

@@ -22,8 +22,8 @@ namespace {
 using models::PendingTaskType;
 using views::pending_task::TranslationMode;
 
-const QUrl kListPage("qrc:/tallyvane/screens/PendingTasksView.qml");
-const QUrl kDetailPage("qrc:/tallyvane/screens/PendingTaskView.qml");
+const QUrl kListPage("qrc:/qt/qml/Tallyvane/screens/PendingTasksView.qml");
+const QUrl kDetailPage("qrc:/qt/qml/Tallyvane/screens/PendingTaskView.qml");
 
 class RequestScreensRenderTest : public ::testing::Test {
 protected:

@@ -195,7 +195,7 @@ TEST_P(RobotsGridTest, LaysTheCardsOutByTheWindowWidthWithOneCardOpen) {
     AppShell shell{navigator, resources};
     RobotsAdapter& adapter = robotsScreen(threeRobots());
     fixtures::RenderCheck render({GetParam().windowWidth, 1200});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     QQuickItem* opened = visibleItem(render, "robot_r1");
     ASSERT_NE(opened, nullptr);
     tapStrip(render.window(), *opened);
@@ -245,7 +245,7 @@ TEST_F(RobotScreensTest, AnEmptyOverviewShowsOnlyTheCountLine) {
     AppShell shell{navigator, resources};
     RobotsAdapter& adapter = robotsScreen({});
     fixtures::RenderCheck render({599, 600});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     EXPECT_TRUE(render.check("robots-empty", {text(models::keys::no_robots_found)}));
     EXPECT_EQ(visibleItem(render, "robot_r1"), nullptr);
 }
@@ -257,7 +257,7 @@ TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
     navigator.navigateToScreen(views::RobotsView{});
     adapter.attachEntry(navigator, navigator.currentBackStackEntry()->id);
     fixtures::RenderCheck render({900, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     QQuickItem* bea = visibleItem(render, "robot_r2");
     ASSERT_NE(bea, nullptr);
 
@@ -313,7 +313,7 @@ TEST_F(RobotScreensTest, TheOverviewMakesOnlyTheCardsNearTheWindowAndACardScroll
     ASSERT_NE(rows, nullptr);
 
     fixtures::RenderCheck render({900, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     const std::size_t madeAtTheTop = madeCards(render.window().contentItem()).size();
     EXPECT_GE(madeAtTheTop, 4U);
     EXPECT_LT(madeAtTheTop, 25U);
@@ -351,7 +351,7 @@ TEST_F(RobotScreensTest, OpeningACardGrowsItsHeightAfterItsRows) {
     AppShell shell{navigator, resources};
     RobotsAdapter& adapter = robotsScreen(threeRobots());
     fixtures::RenderCheck render({900, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     QQuickItem* cy = visibleItem(render, "robot_r3");
     ASSERT_NE(cy, nullptr);
     QQuickItem* rows = itemIn(cy, "details");
@@ -387,7 +387,7 @@ TEST_F(RobotScreensTest, AnOpenCardClosesWhenItsPageIsCovered) {
     AppShell shell{navigator, resources};
     RobotsAdapter& adapter = robotsScreen(threeRobots());
     fixtures::RenderCheck render({900, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     QQuickItem* ada = visibleItem(render, "robot_r1");
     ASSERT_NE(ada, nullptr);
     tapStrip(render.window(), *ada);
@@ -409,7 +409,7 @@ TEST_F(RobotScreensTest, ANewBatteryRewritesOnlyThatTextOfTheCard) {
     std::vector<models::Robot> robots = threeRobots();
     RobotsAdapter& adapter = robotsScreen(robots);
     fixtures::RenderCheck render({900, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotsView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter)));
     QQuickItem* cy = visibleItem(render, "robot_r3");
     ASSERT_NE(cy, nullptr);
     auto texts = [&] {
@@ -460,7 +460,7 @@ TEST_F(RobotScreensTest, TheTaskQueueShowsItsRowsWithOneCountdown) {
     RobotTasksAdapter& adapter = tasksScreen(ada, tasks);
 
     fixtures::RenderCheck render({599, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter)));
     namespace keys = models::keys;
     const auto rows = m_tasks->state().value().taskRows;
     ASSERT_EQ(rows.size(), 51U);
@@ -481,7 +481,7 @@ TEST_F(RobotScreensTest, WithoutARobotTheTitleSaysRobot) {
     m_tasks->updateUI();
     ASSERT_TRUE(processUntil([&] { return !m_tasks->state().value().robot; }));
     fixtures::RenderCheck render({599, 600});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter)));
     EXPECT_TRUE(
         render.check("robot-tasks-empty", {text(models::keys::robot) + " " + text(models::keys::tasks),
                                            text(models::keys::no_robot_tasks_to_do)}));
@@ -495,7 +495,7 @@ TEST_F(RobotScreensTest, TheListsButtonsReachTheViewModelAndItsMovesChangeNothin
     tasks.resize(3);
     RobotTasksAdapter& adapter = tasksScreen(robot("r1", "Ada", true), tasks);
     fixtures::RenderCheck render({599, 900});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter)));
     QQuickItem* list = render.find("taskList");
     ASSERT_NE(list, nullptr);
 
@@ -540,7 +540,7 @@ TEST_F(RobotScreensTest, ConfirmingTheResetClearsTheTemporaryWaitLocation) {
     RobotTasksAdapter& adapter = tasksScreen(ada, {});
     ASSERT_TRUE(settlesTo([&] { return m_tasks->state().value().showResetDefaultLocationBtn; }));
     fixtures::RenderCheck render({599, 600});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/RobotTasksView.qml"), page(adapter)));
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter)));
 
     QQuickItem* reset = visibleItem(render, "resetWaitLocation");
     ASSERT_NE(reset, nullptr);

@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 using views::settings::testing::organizationConfig;
 using views::settings::testing::serviceConfig;
 
-const QUrl kPage("qrc:/tallyvane/screens/SettingsView.qml");
+const QUrl kPage("qrc:/qt/qml/Tallyvane/screens/SettingsView.qml");
 const std::string kHallPassword = "hall-pw-7731";
 const std::string kVenueCode = "VENUECODE42";
 

@@ -67,7 +67,7 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
     // The onboarding's own page from the screen table, with its adapter, not the placeholder.
     ASSERT_EQ(shell.navigation().pages().size(), 1);
     const QVariantMap start = shell.navigation().pages()[0].toMap();
-    EXPECT_EQ(start.value("page").toUrl(), QUrl("qrc:/tallyvane/screens/OnboardingView.qml"));
+    EXPECT_EQ(start.value("page").toUrl(), QUrl("qrc:/qt/qml/Tallyvane/screens/OnboardingView.qml"));
     QObject* vm = start.value("properties").toMap().value("vm").value<QObject*>();
     ASSERT_NE(vm, nullptr);
     EXPECT_STREQ(vm->metaObject()->className(), "tallyvane::ui::OnboardingAdapter");
@@ -101,8 +101,7 @@ TEST_F(AppShellTest, APagesToastShowsAboveTheTabBar) {
     ASSERT_NE(page, nullptr);
 
     QQmlComponent component(&shell.engine());
-    component.setData("import QtQuick\nimport Tallyvane\nBetterToast {}\n",
-                      QUrl("qrc:/tallyvane/tests/PageToast.qml"));
+    component.setData("import QtQuick\nimport Tallyvane\nBetterToast {}\n", QUrl("qrc:/tests/PageToast.qml"));
     std::unique_ptr<QObject> made(component.create(qmlContext(page)));
     auto* toasts = qobject_cast<QQuickItem*>(made.get());
     ASSERT_NE(toasts, nullptr) << component.errorString().toStdString();
@@ -139,7 +138,7 @@ TEST_F(AppShellTest, AToastShowsAboveAnOpenDialogAndItsDimming) {
         "    BetterToast { id: toasts }\n"
         "    function toast(text) { toasts.show(text) }\n"
         "}\n",
-        QUrl("qrc:/tallyvane/tests/DialogToast.qml"));
+        QUrl("qrc:/tests/DialogToast.qml"));
     std::unique_ptr<QObject> made(component.create(qmlContext(page)));
     auto* scene = qobject_cast<QQuickItem*>(made.get());
     ASSERT_NE(scene, nullptr) << component.errorString().toStdString();

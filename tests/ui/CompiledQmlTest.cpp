@@ -14,10 +14,10 @@
 #include <QResource>
 #include <QStringList>
 
-// The resource holding the text of the UI's QML files (the UI library's "tallyvane_qml"). Declared here, at
-// global scope, because a declaration inside our namespace would name another function.
-int qInitResources_tallyvane_qml();
-int qCleanupResources_tallyvane_qml();
+// The resource holding the text of the QML files of the module Tallyvane, under the name Qt's build gives it.
+// Declared here, at global scope, because a declaration inside our namespace would name another function.
+int qInitResources_tallyvane_ui_raw_qml_0();
+int qCleanupResources_tallyvane_ui_raw_qml_0();
 
 namespace tallyvane::ui {
 namespace {
@@ -27,9 +27,9 @@ QStringList uiQmlUrls() {
     QStringList urls;
     for (const QString& folder : {QStringLiteral("shell"), QStringLiteral("screens"),
                                   QStringLiteral("components"), QStringLiteral("dialogs")}) {
-        const QDir dir(QStringLiteral(":/tallyvane/") + folder);
+        const QDir dir(QStringLiteral(":/qt/qml/Tallyvane/") + folder);
         for (const QString& file : dir.entryList({QStringLiteral("*.qml")}, QDir::Files))
-            urls.append(QStringLiteral("qrc:/tallyvane/%1/%2").arg(folder, file));
+            urls.append(QStringLiteral("qrc:/qt/qml/Tallyvane/%1/%2").arg(folder, file));
     }
     return urls;
 }
@@ -39,12 +39,12 @@ QStringList uiQmlUrls() {
 class QmlTextReplaced {
 public:
     QmlTextReplaced() {
-        qCleanupResources_tallyvane_qml();
+        qCleanupResources_tallyvane_ui_raw_qml_0();
         m_registered = QResource::registerResource(QStringLiteral(TALLYVANE_QML_STAND_INS));
     }
     ~QmlTextReplaced() {
         if (m_registered) QResource::unregisterResource(QStringLiteral(TALLYVANE_QML_STAND_INS));
-        qInitResources_tallyvane_qml();
+        qInitResources_tallyvane_ui_raw_qml_0();
     }
     QmlTextReplaced(const QmlTextReplaced&) = delete;
     QmlTextReplaced& operator=(const QmlTextReplaced&) = delete;
@@ -69,11 +69,12 @@ TEST(CompiledQmlTest, EveryUiFileLoadsFromItsCompiledUnitNotItsText) {
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
     const QStringList urls = uiQmlUrls();
-    ASSERT_TRUE(urls.contains(QStringLiteral("qrc:/tallyvane/shell/AppShell.qml")));
+    ASSERT_TRUE(urls.contains(QStringLiteral("qrc:/qt/qml/Tallyvane/shell/AppShell.qml")));
 
     const QmlTextReplaced textReplaced;
     ASSERT_TRUE(textReplaced.registered());
-    ASSERT_EQ(resourceText(QStringLiteral(":/tallyvane/shell/AppShell.qml")), "This text is not QML.\n");
+    ASSERT_EQ(resourceText(QStringLiteral(":/qt/qml/Tallyvane/shell/AppShell.qml")),
+              "This text is not QML.\n");
     QQmlEngine engine;
     AppShell::prepareEngine(engine);
     for (const QString& url : urls) {

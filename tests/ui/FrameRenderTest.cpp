@@ -67,7 +67,7 @@ protected:
 TEST_F(RenderFixture, EveryControlDrawsWithoutARipple) {
     AppShell shell{navigator, resources};
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/ControlsGallery.qml")));
+    ASSERT_TRUE(render.load(QUrl("qrc:/tests/ControlsGallery.qml")));
     EXPECT_TRUE(render.check("controls", {"Filled", "Text", "Outlined", "Card", "Two", "Badge", "Top bar",
                                           "Action", "Blue", "With icon", "Status", "A warning"}));
 }
@@ -140,8 +140,8 @@ TEST_P(FrameRenderTest, ShowsTheScreenInItsFrame) {
         [](const models::PendingTask& t) { return t.id; });
     // Last, so the page goes before the adapters it reads.
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
-                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    ASSERT_TRUE(
+        render.load(QUrl("qrc:/tests/SampleScreen.qml"), {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
     QStringList texts{"Sample screen"};
     for (const char* text : c.texts) texts.append(QString::fromUtf8(text));
     if (c.fullScreen)

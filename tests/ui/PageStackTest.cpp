@@ -16,7 +16,7 @@ namespace {
 // entries it reports removed are kept in order.
 constexpr char kStackPage[] = R"(
 import QtQuick
-import "qrc:/tallyvane/shell"
+import Tallyvane
 
 PageStack {
     id: stack

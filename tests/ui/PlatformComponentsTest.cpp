@@ -48,6 +48,8 @@ protected:
     views::Navigator navigator{{}, nullptr};
     AppShell shell{navigator, resources};
     QQmlEngine engine;
+
+    PillBatteryIndicatorTest() { AppShell::prepareEngine(engine); }
 };
 
 TEST_P(PillBatteryIndicatorTest, FillDigitsAndBolt) {

@@ -25,10 +25,11 @@ TEST(QmlComponentsTest, EveryComponentAndDialogCompilesAndIsAModuleType) {
     AppShell::prepareEngine(engine);
     int seen = 0;
     for (const QString& folder : {QStringLiteral("components"), QStringLiteral("dialogs")}) {
-        const QDir dir(QStringLiteral(":/tallyvane/") + folder);
+        const QDir dir(QStringLiteral(":/qt/qml/Tallyvane/") + folder);
         for (const QString& file : dir.entryList({QStringLiteral("*.qml")}, QDir::Files)) {
             ++seen;
-            QQmlComponent byFile(&engine, QUrl(QStringLiteral("qrc:/tallyvane/%1/%2").arg(folder, file)));
+            QQmlComponent byFile(&engine,
+                                 QUrl(QStringLiteral("qrc:/qt/qml/Tallyvane/%1/%2").arg(folder, file)));
             EXPECT_TRUE(byFile.isReady()) << file.toStdString() << ": " << byFile.errorString().toStdString();
             const QString name = file.chopped(4);
             QFile source(dir.filePath(file));

@@ -50,7 +50,7 @@ TEST_F(RootRenderTest, TheOnboardingPage) {
     AppShell shell{navigator, resources};
     OnboardingAdapter adapter{std::make_shared<views::onboarding::OnboardingViewModel>(guiExecutor())};
     fixtures::RenderCheck render({480, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/screens/OnboardingView.qml"),
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/OnboardingView.qml"),
                             {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
     EXPECT_TRUE(render.check(
         "onboarding",
@@ -78,7 +78,7 @@ TEST_F(RootRenderTest, TheRootWithFourTabsAndTheirBadges) {
     ASSERT_EQ(shell.navigation().tabs().size(), 4);
 
     fixtures::RenderCheck render({480, 800});
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/RootPreview.qml")));
+    ASSERT_TRUE(render.load(QUrl("qrc:/tests/RootPreview.qml")));
     // Both counted tabs play the alert animation once it is loaded.
     constexpr int kReady = 2;
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {

@@ -3,6 +3,7 @@
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
 #include "tests/ui/GuiApp.h"
+#include "ui/shell/AppShell.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,9 @@ TEST_F(StringsBridgeTest, TextsFollowTheLanguageAndAnnounceTheChange) {
 // Screens read the texts through the Strings singleton, which keeps the table as a script object.
 TEST_F(StringsBridgeTest, ABindingOnATextFollowsTheLanguageAndAMissingKeyReadsUndefined) {
     guiApp();
-    qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", &strings);
-    qmlRegisterSingletonType(QUrl("qrc:/tallyvane/components/Strings.qml"), "Tallyvane", 1, 0, "Strings");
+    handedOver<StringsBridge>() = &strings;
     QQmlEngine engine;
+    AppShell::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData(
         "import QtQml\n"

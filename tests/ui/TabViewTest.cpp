@@ -203,7 +203,11 @@ TEST(TabViewQuickTest, PassesEveryCase) {
     std::string program = "tallyvane_ui_tests";
     std::string input = "-input";
     std::string file = std::string(TALLYVANE_QUICK_TESTS) + "/tst_TabView.qml";
-    std::vector<char*> argv{program.data(), input.data(), file.data(), nullptr};
+    // The module Tallyvane, from the resources (AppShell::prepareEngine).
+    std::string import = "-import";
+    std::string modules = "qrc:/qt/qml";
+    std::vector<char*> argv{program.data(), input.data(),   file.data(),
+                            import.data(),  modules.data(), nullptr};
     EXPECT_EQ(quick_test_main(static_cast<int>(argv.size()) - 1, argv.data(), "tst_TabView", nullptr), 0);
 }
 

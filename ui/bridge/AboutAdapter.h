@@ -5,14 +5,17 @@
 #include "core/views/about/AboutViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantMap>
 
 #include <memory>
 
 namespace tallyvane::ui {
 
-class AboutAdapter : public ViewModelAdapter {
+class AboutAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
     Q_PROPERTY(QVariantMap update READ update NOTIFY updateChanged)
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The manual code field's edit filter for QML, as the `AccessCodeRules` singleton. Stateless; GUI thread.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -9,6 +10,8 @@ namespace tallyvane::ui {
 
 class AccessCodeRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

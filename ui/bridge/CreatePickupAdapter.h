@@ -5,6 +5,7 @@
 #include "core/views/create_pickup/CreatePickupViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,8 +14,10 @@
 
 namespace tallyvane::ui {
 
-class CreatePickupAdapter : public ViewModelAdapter {
+class CreatePickupAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
     // How many deliveries a robot can carry: the add button is offered below this count.
     Q_PROPERTY(int numberOfTrays READ numberOfTrays CONSTANT)
 

@@ -3,6 +3,7 @@
 // animation's JSON, handed on as a data URL, and the speed the manifest gives it. A missing, unreadable or
 // malformed archive gives no animation and no message. GUI thread.
 
+#include <QtQml/qqmlregistration.h>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,6 +23,7 @@ std::optional<DotLottieAnimation> readDotLottie(const QString& archivePath);
 
 class DotLottie : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // The archive's file path; set it to (re)read the archive.
     Q_PROPERTY(QString archive READ archive WRITE setArchive NOTIFY archiveChanged)
     // The animation for LottieAnimation.source; empty when there is none.

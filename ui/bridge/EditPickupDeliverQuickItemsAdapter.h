@@ -7,6 +7,7 @@
 #include "core/views/edit_quick_items/EditPickupDeliverQuickItemsViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariant>
 
@@ -14,8 +15,10 @@
 
 namespace tallyvane::ui {
 
-class EditPickupDeliverQuickItemsAdapter : public ViewModelAdapter {
+class EditPickupDeliverQuickItemsAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::edit_quick_items::EditPickupDeliverQuickItemsViewModel;

@@ -5,16 +5,28 @@
 
 #include "core/views/frame/FrameViewModel.h"
 
+#include "ui/bridge/HandedOver.h"
 #include "ui/bridge/ViewModelAdapter.h"
+
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+class QQmlEngine;
+
 namespace tallyvane::ui {
 
-class FrameAdapter : public ViewModelAdapter {
+class FrameAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Frame)
+    QML_SINGLETON
 
 public:
+    // The QML singleton `Frame`: the object the shell handed over (handedOver<FrameAdapter>()).
+    static FrameAdapter* create(QQmlEngine*, QJSEngine* engine) {
+        return handedOverTo<FrameAdapter>(engine, "Frame");
+    }
+
     using ViewModel = views::frame::FrameViewModel;
 
     explicit FrameAdapter(std::shared_ptr<views::frame::FrameViewModel> viewModel, QObject* parent = nullptr);

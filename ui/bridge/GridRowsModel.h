@@ -4,6 +4,7 @@
 // model of their own (role `entries`, a ListSliceModel made when the row is first read). Rows come and go at
 // the end as the source grows and shrinks. GUI thread only.
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -17,6 +18,7 @@ class ListSliceModel;
 
 class GridRowsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     GridRowsModel(QAbstractItemModel& source, int columns, QObject* parent = nullptr);

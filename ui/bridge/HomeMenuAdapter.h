@@ -7,6 +7,8 @@
 #include "core/views/home_menu/HomeMenuModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
+
 #include <memory>
 #include <optional>
 
@@ -16,8 +18,9 @@ class AppState;
 
 namespace tallyvane::ui {
 
-class HomeMenuAdapter : public ViewModelAdapter {
+class HomeMenuAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_NAMED_ELEMENT(HomeMenuModel)
 
 public:
     struct Services {

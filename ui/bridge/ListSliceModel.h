@@ -3,6 +3,7 @@
 // the same roles, following the source: a change inside the run is passed on for those rows alone, and a row
 // that comes, goes or moves at or before the run's end makes the run show its rows anew. GUI thread only.
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
@@ -13,6 +14,7 @@ namespace tallyvane::ui {
 
 class ListSliceModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     ListSliceModel(QAbstractItemModel& source, int first, int length, QObject* parent = nullptr);

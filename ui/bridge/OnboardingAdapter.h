@@ -5,12 +5,16 @@
 #include "core/views/onboarding/OnboardingViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
+
 #include <memory>
 
 namespace tallyvane::ui {
 
-class OnboardingAdapter : public ViewModelAdapter {
+class OnboardingAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::onboarding::OnboardingViewModel;

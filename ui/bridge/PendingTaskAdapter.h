@@ -10,6 +10,7 @@
 #include "core/views/pending_task/PendingTaskViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <functional>
@@ -17,8 +18,10 @@
 
 namespace tallyvane::ui {
 
-class PendingTaskAdapter : public ViewModelAdapter {
+class PendingTaskAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::pending_task::PendingTaskViewModel;

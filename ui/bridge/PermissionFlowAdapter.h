@@ -8,6 +8,7 @@
 #include "core/utility/MainExecutor.h"
 #include "core/views/permissions/PermissionFlow.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -18,6 +19,8 @@ namespace tallyvane::ui {
 
 class PermissionFlowAdapter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("PermissionFlows makes the flows")
     // The flow's alert: 0 none, 1 the one before the system's own request, 2 the settings dialog.
     Q_PROPERTY(int activeAlert READ activeAlert NOTIFY activeAlertChanged)
     Q_PROPERTY(bool settingsDialogShown READ settingsDialogShown NOTIFY activeAlertChanged)

@@ -20,7 +20,7 @@ void PermissionFlows::setSources(Sources sources) {
     m_sources = std::move(sources);
 }
 
-QObject* PermissionFlows::make(const QString& kind, QObject* owner) {
+PermissionFlowAdapter* PermissionFlows::make(const QString& kind, QObject* owner) {
     if (!m_sources) return nullptr;
     const Sources& from = *m_sources;
     PermissionFlowAdapter* made = nullptr;

@@ -8,12 +8,17 @@
 #include "core/platform/INotificationPermission.h"
 #include "core/utility/Awaitable.h"
 #include "core/utility/MainExecutor.h"
+#include "ui/bridge/HandedOver.h"
+#include "ui/bridge/PermissionFlowAdapter.h"
 
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+class QQmlEngine;
 
 namespace tallyvane::ui {
 
@@ -41,10 +46,24 @@ public:
 
     // A new flow of `kind` ("camera", "notification" or "localNetwork"), a child of `owner`, so it goes with
     // the item that asked for it; null without sources or for another kind.
-    Q_INVOKABLE QObject* make(const QString& kind, QObject* owner);
+    Q_INVOKABLE tallyvane::ui::PermissionFlowAdapter* make(const QString& kind, QObject* owner);
 
 private:
     std::optional<Sources> m_sources;
+};
+
+// The QML singleton `PermissionFlows`: the object the shell handed over (handedOver<PermissionFlows>()).
+// Declared apart from the class: Qt 6.4 makes a singleton of a default-constructible class itself.
+struct PermissionFlowsSingleton {
+    Q_GADGET
+    QML_FOREIGN(tallyvane::ui::PermissionFlows)
+    QML_NAMED_ELEMENT(PermissionFlows)
+    QML_SINGLETON
+
+public:
+    static PermissionFlows* create(QQmlEngine*, QJSEngine* engine) {
+        return handedOverTo<PermissionFlows>(engine, "PermissionFlows");
+    }
 };
 
 }  // namespace tallyvane::ui

@@ -9,14 +9,17 @@
 #include "ui/bridge/RecordingSectionAdapter.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <memory>
 
 namespace tallyvane::ui {
 
-class PrintTasksAdapter : public ViewModelAdapter {
+class PrintTasksAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
     // The preview's recording section; null while no preview is chosen or where previews offer no recording.
     Q_PROPERTY(QObject* recording READ recording NOTIFY recordingChanged)
 

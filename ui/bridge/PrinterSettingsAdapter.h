@@ -4,14 +4,17 @@
 #include "core/views/printer_settings/PrinterSettingsViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <memory>
 
 namespace tallyvane::ui {
 
-class PrinterSettingsAdapter : public ViewModelAdapter {
+class PrinterSettingsAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::printer_settings::PrinterSettingsViewModel;

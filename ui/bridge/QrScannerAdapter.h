@@ -5,6 +5,7 @@
 
 #include "core/views/qr_scanner/QrScannerModel.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@ namespace tallyvane::ui {
 
 class QrScannerAdapter : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(QrScannerModel)
     // "Scanning", "Failed", "NoCamera" or "ManualEntry".
     Q_PROPERTY(QString panel READ panel NOTIFY stateChanged)
     // Why the last image of a code added nothing: "", "Unreadable", "NoCode" or "NotAConnectionCode".

@@ -1,10 +1,6 @@
 #include "ui/bridge/QrScannerParts.h"
 
-#include "ui/bridge/AccessCodeRules.h"
-#include "ui/bridge/QrScannerAdapter.h"
-
 #include <QImage>
-#include <QtQml>
 
 namespace tallyvane::ui {
 
@@ -45,13 +41,6 @@ void provideQrScannerParts(QrScannerParts parts) {
 
 const QrScannerParts& qrScannerParts() {
     return current();
-}
-
-void registerQrScannerTypes() {
-    qmlRegisterType<QrScannerAdapter>("Tallyvane", 1, 0, "QrScannerModel");
-    qmlRegisterSingletonType<AccessCodeRules>(
-        "Tallyvane", 1, 0, "AccessCodeRules",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessCodeRules; });
 }
 
 std::vector<std::string> decodeQrImage(views::qr_scanner::IQrFrameDecoder& decoder, const QImage& image) {

@@ -35,10 +35,6 @@ void provideQrScannerParts(QrScannerParts parts);
 // Never null members: what was provided, or the stand-ins that do nothing.
 const QrScannerParts& qrScannerParts();
 
-// Registers the scanner's QML types (QrScannerModel, AccessCodeRules) in the Tallyvane module; the camera
-// comes with the import of Tallyvane.Camera.
-void registerQrScannerTypes();
-
 // The texts of the QR codes in one picture, through the grey conversion the camera's frames take. Any
 // thread, one decoder per thread.
 std::vector<std::string> decodeQrImage(views::qr_scanner::IQrFrameDecoder& decoder, const QImage& image);

@@ -6,6 +6,7 @@
 #include "core/views/quick_actions/QuickActionsViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -14,8 +15,10 @@
 
 namespace tallyvane::ui {
 
-class QuickActionsAdapter : public ViewModelAdapter {
+class QuickActionsAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::quick_actions::QuickActionsViewModel;

@@ -12,6 +12,7 @@
 #include "core/views/print_preview/RecordingSection.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QUrl>
 
 #include <memory>
@@ -19,8 +20,10 @@
 
 namespace tallyvane::ui {
 
-class RecordingSectionAdapter : public ViewModelAdapter {
+class RecordingSectionAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A print's preview makes its recording section")
     // The player's private copy; empty while there is none.
     Q_PROPERTY(QUrl playbackSource READ playbackSource NOTIFY playbackSourceChanged)
 

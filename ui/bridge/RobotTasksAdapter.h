@@ -6,14 +6,17 @@
 #include "core/views/robot_tasks/RobotTasksViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <memory>
 
 namespace tallyvane::ui {
 
-class RobotTasksAdapter : public ViewModelAdapter {
+class RobotTasksAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::robot_tasks::RobotTasksViewModel;

@@ -7,6 +7,7 @@
 #include "core/views/robots/RobotsViewModel.h"
 #include "ui/bridge/ViewModelAdapter.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -20,8 +21,10 @@ namespace tallyvane::ui {
 class GridRowsModel;
 class KeyedListModel;
 
-class RobotsAdapter : public ViewModelAdapter {
+class RobotsAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
 
 public:
     using ViewModel = views::robots::RobotsViewModel;

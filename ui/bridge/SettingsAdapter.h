@@ -11,6 +11,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariantMap>
 
@@ -35,8 +36,10 @@ BOOST_DESCRIBE_STRUCT(ConnectionRow, (), (displayName, current, position))
 // when neither is usable.
 std::optional<std::string> connectionDisplayName(const models::RobotServerConnectionConfig& config);
 
-class SettingsAdapter : public ViewModelAdapter {
+class SettingsAdapter : public tallyvane::ui::ViewModelAdapter {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
     Q_PROPERTY(QVariantMap pendingDelete READ pendingDelete NOTIFY pendingDeleteChanged)
 
 public:

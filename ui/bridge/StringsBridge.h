@@ -1,14 +1,19 @@
 #pragma once
-// The string tables for QML, registered as `StringTables` of the module Tallyvane.Texts: a map of every text
-// in the current language and the operations on texts. Screens read them through the `Strings` singleton
+// The string tables for QML, the `StringTables` singleton of the module Tallyvane: a map of every text in the
+// current language and the operations on texts. Screens read them through the `Strings` singleton
 // (components/Strings.qml), which keeps the map as one script object per language: reading this map property
 // copies every text into a new script object each time. Lives on the GUI thread.
 
+#include "ui/bridge/HandedOver.h"
+
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+
+class QQmlEngine;
 
 namespace tallyvane::resources {
 class Resources;
@@ -18,10 +23,17 @@ namespace tallyvane::ui {
 
 class StringsBridge : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(StringTables)
+    QML_SINGLETON
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
 
 public:
+    // The QML singleton `StringTables`: the object the shell handed over (handedOver<StringsBridge>()).
+    static StringsBridge* create(QQmlEngine*, QJSEngine* engine) {
+        return handedOverTo<StringsBridge>(engine, "StringTables");
+    }
+
     explicit StringsBridge(resources::Resources& resources, QObject* parent = nullptr);
 
     QString language() const;

@@ -3,6 +3,7 @@
 // whatever colours the file uses, as the Material icons are tinted. Painted by the software renderer like
 // any item; lives on the GUI thread.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QUrl>
@@ -11,6 +12,7 @@ namespace tallyvane::ui {
 
 class SvgIcon : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 

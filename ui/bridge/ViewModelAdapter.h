@@ -3,8 +3,11 @@
 // only on the GUI thread, its listed members as keyed list models (`lists.<name>`), the moves its state asks
 // for (made through the navigator for the adapter's own entry) and its event streams as signals, which
 // flow only while the entry is at least started. Derived adapters add one Q_INVOKABLE per action and bind
-// their view model with the helpers of StateBinding.h. Lives on the GUI thread.
+// their view model with the helpers of StateBinding.h. Lives on the GUI thread. A derived adapter names this
+// base with its namespace (`public tallyvane::ui::ViewModelAdapter`): Qt 6.4's type registrar takes the
+// base's name as written, and the QML tools would otherwise not know the adapter's `state` and `lists`.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -27,6 +30,8 @@ class KeyedListModel;
 
 class ViewModelAdapter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator hands adapters to the screens")
     Q_PROPERTY(QVariantMap state READ state NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap lists READ lists NOTIFY listsChanged)
     Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged)

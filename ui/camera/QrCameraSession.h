@@ -8,6 +8,7 @@
 
 #include "core/views/qr_scanner/IQrFrameDecoder.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ struct QrCameraSessionOptions {
 
 class QrCameraSession : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_NAMED_ELEMENT(QrCamera)
     Q_INTERFACES(QQmlParserStatus)
     // A VideoOutput item to show the frames in; none: frames are only decoded.
     Q_PROPERTY(QObject* videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)

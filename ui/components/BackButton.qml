@@ -14,7 +14,7 @@ IconButton {
     iconColor: MaterialDefaults.contentOnSurface
     onClicked: {
         if (root.clickAction)
-            root.clickAction()
+            root.clickAction.call(root)
         else
             Navigation.back()
     }

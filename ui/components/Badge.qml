@@ -32,7 +32,7 @@ Rectangle {
 
         SvgIcon {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.glyph.length === 0 && root.source.toString().length > 0
+            visible: root.glyph.length === 0 && String(root.source).length > 0
             width: 30
             height: 30
             source: root.source
@@ -41,7 +41,7 @@ Rectangle {
 
         Text {
             readonly property real room: root.width - 2 * Theme.ContainerPaddingNormal
-                                         - (root.glyph.length > 0 || root.source.toString().length > 0
+                                         - (root.glyph.length > 0 || String(root.source).length > 0
                                             ? 30 + Theme.ItemStartEndSpacing : 0)
 
             anchors.verticalCenter: parent.verticalCenter

@@ -24,7 +24,8 @@ Item {
 
     function show(text) {
         const window = root.Window.window
-        const layer = root.toastLayer ?? (window ? (window.toastLayer ?? window.contentItem) : root.parent)
+        const shell = window as AppShell
+        const layer = root.toastLayer ?? (shell ? shell.toastLayer : (window ? window.contentItem : root.parent))
         toast.createObject(layer, {
                                "text": text,
                                "textColor": root.colors[root.type] ?? Theme.Red,

@@ -126,6 +126,7 @@ Item {
                     border.color: nameField.activeFocus ? MaterialDefaults.primary : "#79747E"
 
                     Label {
+                        id: floatingLabel
                         objectName: "fieldLabel"
                         readonly property bool floating: nameField.activeFocus || nameField.length > 0
 
@@ -138,7 +139,7 @@ Item {
                         color: nameField.activeFocus ? MaterialDefaults.primary : "#49454F"
                         background: Rectangle {
                             color: "white"
-                            visible: parent.floating
+                            visible: floatingLabel.floating
                         }
                     }
                 }

@@ -46,7 +46,7 @@ BaseView {
     signal hapticFeedback(string type)
 
     function goBack() {
-        if (root.shouldShowLeaveConfirmation())
+        if (root.shouldShowLeaveConfirmation.call(root))
             root.showLeaveAlert = true;
         else
             root.leave();

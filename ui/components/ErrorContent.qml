@@ -67,7 +67,7 @@ Item {
             contentColor: "white"
             spacing: Theme.ItemStartEndSpacing
             text: Strings.texts.refresh_page
-            onClicked: root.retryAction()
+            onClicked: root.retryAction.call(root)
             leading: SvgIcon {
                 width: 20
                 height: 20

@@ -6,6 +6,7 @@
 #include "core/utility/CoroutineScope.h"
 #include "core/utility/IClock.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -25,6 +26,7 @@ struct FocusSequenceOptions {
 
 class FocusSequence : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
     // The sequence's key: it runs each time this turns true; turning false (or the element going away)
     // before the keyboard step ends the run with the failure line and no keyboard.

@@ -25,7 +25,7 @@ Row {
                     "parent": slot.parent,
                     "alignRight": slot.alignRight
                 });
-            slot.item.open();
+            (slot.item as HomeMenuList).open();
         }
 
         onLoaded: {

@@ -27,7 +27,7 @@ T.AbstractButton {
 
         SvgIcon {
             anchors.centerIn: parent
-            visible: root.glyph.length === 0 && root.source.toString().length > 0
+            visible: root.glyph.length === 0 && String(root.source).length > 0
             width: root.iconSize
             height: root.iconSize
             source: root.source

@@ -86,6 +86,7 @@ Item {
                     border.color: codeField.activeFocus ? MaterialDefaults.primary : MaterialDefaults.outline
 
                     Label {
+                        id: floatingLabel
                         objectName: "codeLabel"
                         readonly property bool floating: codeField.activeFocus || codeField.length > 0
                                                          || codeField.preeditText.length > 0
@@ -99,7 +100,7 @@ Item {
                         color: codeField.activeFocus ? MaterialDefaults.primary : MaterialDefaults.contentOnSurfaceVariant
                         background: Rectangle {
                             color: "white"
-                            visible: parent.floating
+                            visible: floatingLabel.floating
                         }
                     }
                 }

@@ -8,12 +8,12 @@ Item {
     id: root
 
     // The screen's adapter: its `event(stream, value)` signals and its `started` flag.
-    property QtObject requests: null
+    property var requests: null
     property string stream
     // "camera", "notification" or "localNetwork".
     property string kind
     // The flow, made once when the component is complete; null where the app has no permission queries.
-    property QtObject flow: null
+    property PermissionFlowAdapter flow: null
 
     // The dialog closed (each of its answers closes it first).
     signal dismiss

@@ -12,7 +12,7 @@ Item {
 
     function goBack() {
         if (root.backAction)
-            root.backAction();
+            root.backAction.call(root);
         else
             Navigation.back();
     }

@@ -7,6 +7,7 @@
 #include "core/views/quick_actions/QuickActionGridModel.h"
 #include "core/views/quick_actions/QuickActionItem.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,7 @@ namespace tallyvane::ui {
 
 class QuickActionGridState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY itemsChanged)
     Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
     Q_PROPERTY(bool showHidden READ showHidden WRITE setShowHidden NOTIFY showHiddenChanged)

@@ -34,8 +34,12 @@ Item {
 
         property Component sourceComponent: null
         property int side: -1
-        readonly property Item item: loader.item
+        readonly property Item item: loader.item as Item
         property bool made: false
+
+        function unload() {
+            loader.sourceComponent = null;
+        }
 
         function enter() {
             leave.stop();
@@ -43,8 +47,8 @@ Item {
             come.restart();
         }
 
-        width: loader.item ? loader.item.implicitWidth : 0
-        height: loader.item ? loader.item.implicitHeight : 0
+        width: slot.item ? slot.item.implicitWidth : 0
+        height: slot.item ? slot.item.implicitHeight : 0
         onSourceComponentChanged: {
             if (!slot.made)
                 return;
@@ -106,7 +110,7 @@ Item {
                 }
             }
             ScriptAction {
-                script: loader.sourceComponent = null
+                script: slot.unload()
             }
         }
     }

@@ -84,7 +84,7 @@ Rectangle {
 
                 objectName: "playPauseButton"
                 anchors.verticalCenter: parent.verticalCenter
-                enabled: root.source.toString() !== ""
+                enabled: String(root.source) !== ""
                 glyph: root.playing ? "\ue034" : Icons.playArrow // pause, play
                 iconColor: Theme.SkyBlue
                 onClicked: root.togglePlaying()
@@ -97,7 +97,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - playButton.width - times.width - 2 * parent.spacing
                 height: MaterialDefaults.iconButtonSize
-                enabled: root.source.toString() !== "" && root.player !== null && root.player.seekable
+                enabled: String(root.source) !== "" && root.player !== null && root.player.seekable
                 from: 0
                 to: Math.max(1, root.duration)
                 // Follows the player except while the thumb is dragged.

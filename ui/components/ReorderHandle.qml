@@ -8,7 +8,7 @@ Item {
 
     // The cell that carries the handle (the `cell` the grid or list gives its cells) and that grid or list.
     property Item cell: null
-    property Item grid: null
+    property var grid: null
 
     DragHandler {
         id: drag

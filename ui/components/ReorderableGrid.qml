@@ -131,7 +131,7 @@ Item {
     QtObject {
         id: dragState
 
-        property Item cell: null
+        property var cell: null
         property point grab
         property point point
         property point viewPoint
@@ -200,7 +200,7 @@ Item {
                 readonly property var modelData: cell.position < root.items.length ? root.items[cell.position] : ({})
                 readonly property bool dragged: dragState.cell === cell
                 readonly property int row: Math.floor(cell.index / Math.max(1, root.columns))
-                readonly property real wantedHeight: content.item ? content.item.implicitHeight : 0
+                readonly property real wantedHeight: content.item ? (content.item as Item).implicitHeight : 0
                 readonly property bool inView: cell.y + cell.height >= flick.contentY
                                                && cell.y <= flick.contentY + flick.height
                 // The content, once made, stays.

@@ -80,7 +80,7 @@ Item {
     QtObject {
         id: dragState
 
-        property Item cell: null
+        property var cell: null
         property point grab
         property point point
         property point viewPoint
@@ -137,7 +137,7 @@ Item {
             readonly property bool dragged: dragState.cell === cell
 
             width: list.width - 2 * root.padding
-            height: (content.item ? content.item.implicitHeight : 0) + root.spacing
+            height: (content.item ? (content.item as Item).implicitHeight : 0) + root.spacing
             z: cell.dragged ? 1 : 0
 
             Loader {

@@ -86,7 +86,7 @@ Item {
 
         objectName: "quickActionGrid"
         anchors.fill: parent
-        items: gridState.showsHiddenActionsCell ? gridState.shownItems.concat([{"hiddenActionsCell": true}])
+        items: gridState.showsHiddenActionsCell ? [...gridState.shownItems, {"hiddenActionsCell": true}]
                                                 : gridState.shownItems
         columns: gridState.columns
         // Each row as tall as its tallest tile, at least a tile's least height.

@@ -1,7 +1,7 @@
 pragma Singleton
 
 import QtQuick
-import Tallyvane.Texts
+import Tallyvane
 
 // The texts of the current language, for bindings: `Strings.texts["key"]` or `Strings.texts.key`. The table
 // is kept here as one script object per language, so a read is a plain property lookup (each read of the C++

@@ -128,7 +128,7 @@ T.Popup {
                         id: svgIcon
 
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.iconGlyph === "" && root.iconSource.toString() !== ""
+                        visible: root.iconGlyph === "" && String(root.iconSource) !== ""
                         width: MaterialDefaults.iconSize
                         height: MaterialDefaults.iconSize
                         source: root.iconSource

@@ -6,6 +6,7 @@
 
 #include "core/views/quick_actions/CustomerInfoForm.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -16,6 +17,7 @@ namespace tallyvane::ui {
 
 class CustomerInfoFormState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool show READ show WRITE setShow NOTIFY showChanged)
     Q_PROPERTY(

@@ -6,11 +6,8 @@
 #include "core/utility/TextRules.h"
 #include "core/views/dialogs/LocationGrid.h"
 #include "core/views/dialogs/ManualInputText.h"
-#include "ui/components/FocusSequence.h"
-#include "ui/dialogs/TapGuard.h"
 
 #include <QVariantMap>
-#include <QtQml>
 
 #include <boost/describe/enum_from_string.hpp>
 
@@ -98,15 +95,6 @@ QString DialogRules::timeToWaitLabelKey(const QString& name) const {
     models::TimeToWait duration{};
     if (!boost::describe::enum_from_string(utf8(name).c_str(), duration)) return {};
     return qt(models::getLabel(duration, KeyTable()));
-}
-
-void registerDialogTypes() {
-    qmlRegisterType<FocusSequence>("Tallyvane", 1, 0, "FocusSequence");
-    qmlRegisterSingletonType<DialogRules>(
-        "Tallyvane", 1, 0, "DialogRules",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new DialogRules; });
-    // Made now, not at the first dialog: the tap that opens a dialog must have been seen.
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "TapGuard", &TapGuard::instance());
 }
 
 }  // namespace tallyvane::ui

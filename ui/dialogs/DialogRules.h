@@ -2,6 +2,7 @@
 // The dialogs' rules for QML, as the `DialogRules` singleton: the manual-input text rules, the location
 // grid and the standby durations' label keys, each a call into the core. Stateless; GUI thread.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -11,6 +12,8 @@ namespace tallyvane::ui {
 
 class DialogRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;
@@ -32,8 +35,5 @@ public:
     // unknown name.
     Q_INVOKABLE QString timeToWaitLabelKey(const QString& name) const;
 };
-
-// Registers the dialogs' C++ types (this singleton, TapGuard and FocusSequence) in the Tallyvane QML module.
-void registerDialogTypes();
 
 }  // namespace tallyvane::ui

@@ -25,6 +25,6 @@ TripleButtonAlert {
     middleButtonText: Strings.texts["exit_without_saving"] ?? ""
     rightButtonText: Strings.texts["save"] ?? ""
     middleButtonColor: Theme.Red
-    onMiddleButtonClick: root.exitAction()
+    onMiddleButtonClick: root.exitAction.call(root)
     onRightButtonClick: root.save()
 }

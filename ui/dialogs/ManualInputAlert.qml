@@ -53,7 +53,7 @@ AlertFrame {
     Item {
         // The outlined field's least width.
         implicitWidth: 280
-        implicitHeight: area.item ? area.item.implicitHeight : 0
+        implicitHeight: area.item ? (area.item as Item).implicitHeight : 0
 
         Loader {
             id: area
@@ -75,7 +75,7 @@ AlertFrame {
     }
 
     FocusSequence {
-        target: area.item ? area.item.field : null
+        target: area.item ? (area.item as ManualInputContent).field : null
         active: root.show && root.autoFocus
     }
 }

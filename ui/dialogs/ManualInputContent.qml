@@ -143,6 +143,7 @@ Column {
             border.color: textField.activeFocus ? "#6750A4" : "#79747E"
 
             Label {
+                id: floatingLabel
                 objectName: "fieldLabel"
                 readonly property bool floating: textField.activeFocus || textField.length > 0
 
@@ -155,7 +156,7 @@ Column {
                 color: textField.activeFocus ? "#6750A4" : "#49454F"
                 background: Rectangle {
                     color: "#F3EDF7"
-                    visible: parent.floating
+                    visible: floatingLabel.floating
                 }
             }
         }

@@ -19,7 +19,7 @@ AlertFrame {
     // Absent (null) or empty: the request has no recording.
     property var recordingUrl: null
     // The section's adapter (state, toasts, download), or null.
-    property QtObject recording: null
+    property RecordingSectionAdapter recording: null
 
     readonly property bool hasRecording: root.recordingUrl !== null && root.recordingUrl !== undefined && String(root.recordingUrl) !== ""
     readonly property var section: root.recording ? root.recording.state : ({})

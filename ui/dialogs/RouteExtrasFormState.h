@@ -4,6 +4,7 @@
 
 #include "core/views/quick_actions/RouteExtrasForm.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -12,6 +13,7 @@ namespace tallyvane::ui {
 
 class RouteExtrasFormState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool show READ show WRITE setShow NOTIFY showChanged)
     // "None", "Repeat" or "Infinite".
     Q_PROPERTY(QString type READ type NOTIFY inputChanged)

@@ -4,6 +4,7 @@
 
 #include "core/views/quick_actions/StandbyTimeForm.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ namespace tallyvane::ui {
 
 class StandbyTimeFormState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool show READ show WRITE setShow NOTIFY showChanged)
     // Durations by name ("FiveMin").
     Q_PROPERTY(QString selection READ selection NOTIFY selectionChanged)

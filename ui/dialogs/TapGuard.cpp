@@ -1,6 +1,7 @@
 #include "ui/dialogs/TapGuard.h"
 
 #include <QCoreApplication>
+#include <QJSEngine>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTouchEvent>
@@ -13,6 +14,12 @@ TapGuard& TapGuard::instance() {
     static QPointer<TapGuard> guard;
     if (!guard) guard = new TapGuard(QCoreApplication::instance());
     return *guard;
+}
+
+TapGuard* TapGuard::create(QQmlEngine*, QJSEngine*) {
+    TapGuard* guard = &instance();
+    QJSEngine::setObjectOwnership(guard, QJSEngine::CppOwnership);
+    return guard;
 }
 
 TapGuard::TapGuard(QObject* parent) : QObject(parent) {

@@ -5,21 +5,28 @@
 // the dialog's interval. Times are the input events' own, the clock Qt tells a double click by. The
 // `TapGuard` singleton of QML; GUI thread.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QtGlobal>
 
 #include <optional>
 
 class QEvent;
+class QJSEngine;
+class QQmlEngine;
 
 namespace tallyvane::ui {
 
 class TapGuard : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     // The guard of the running application, made on the first call and gone with the application.
     static TapGuard& instance();
+    // The QML singleton: the application's guard, which the engine does not own.
+    static TapGuard* create(QQmlEngine*, QJSEngine*);
 
     // A dialog has opened: the next press is dropped when it comes less than `intervalMs` after the last
     // lift. A later call replaces an earlier one.

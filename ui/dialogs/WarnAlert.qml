@@ -25,6 +25,6 @@ AlertFrame {
     onDismissClicked: root.dismiss()
     onConfirmClicked: {
         root.dismiss();
-        root.confirmAction();
+        root.confirmAction.call(root);
     }
 }

@@ -7,7 +7,7 @@ import Tallyvane
 Page {
     id: root
 
-    required property ViewModelAdapter vm
+    required property AboutAdapter vm
 
     readonly property var update: root.vm ? root.vm.update : ({})
 

@@ -6,7 +6,7 @@ import Tallyvane
 EditPickupDeliverQuickItemsContent {
     id: root
 
-    required property ViewModelAdapter vm
+    required property EditPickupDeliverQuickItemsAdapter vm
 
     editorState: root.vm.state
     toastSource: root.vm

@@ -6,7 +6,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property OnboardingAdapter vm
 
     title: ""
     hideBackButton: true

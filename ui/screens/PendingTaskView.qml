@@ -7,7 +7,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property PendingTaskAdapter vm
 
     readonly property var vmState: root.vm.state
     readonly property var detail: root.vmState.detail

@@ -6,7 +6,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property PendingTasksAdapter vm
 
     readonly property var vmState: root.vm.state
     // The pull-to-refresh indicator; the adapter reports when the fetch it started is over.

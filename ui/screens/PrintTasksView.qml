@@ -6,7 +6,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property PrintTasksAdapter vm
 
     readonly property var shown: root.vm.state
     readonly property string mode: root.shown.printTasksMode ?? "CurrentPrintTasks"
@@ -26,7 +26,7 @@ BaseView {
                                       })
     readonly property var options: root.shown.segmentedButtonOptions ?? []
     readonly property PrintTasksList currentList: (root.mode === "CurrentPrintTasks" ? currentPrints
-                                                   : root.mode === "OldPrintTasks" ? oldPrints : remotePrints).item
+                                                   : root.mode === "OldPrintTasks" ? oldPrints : remotePrints).item as PrintTasksList
 
     // The list of one mode, made the first time its mode shows and kept from then on: a screen pays only for
     // the lists it shows, and a list keeps its scroll position while another mode shows.

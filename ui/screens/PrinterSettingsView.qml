@@ -6,7 +6,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property PrinterSettingsAdapter vm
 
     readonly property var shown: root.vm.state
     readonly property var fontSizes: ["Regular", "Large"]

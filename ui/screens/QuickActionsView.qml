@@ -6,7 +6,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property QuickActionsAdapter vm
     readonly property var state: root.vm.state
     readonly property string intent: root.state.taskActionIntent ?? ""
     // The pull's own flag: set by the pull, cleared when the view model's refresh ends.

@@ -8,7 +8,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property RobotTasksAdapter vm
 
     readonly property var state: root.vm.state
     // From a pull until the view model reports that refresh done.

@@ -7,7 +7,7 @@ import Tallyvane
 BaseView {
     id: root
 
-    required property ViewModelAdapter vm
+    required property RobotsAdapter vm
 
     // From a pull until the view model reports that refresh done.
     property bool isRefreshing: false

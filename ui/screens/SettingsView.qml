@@ -10,7 +10,7 @@ import Tallyvane
 Page {
     id: root
 
-    required property ViewModelAdapter vm
+    required property SettingsAdapter vm
 
     readonly property var state: root.vm ? root.vm.state : ({})
     readonly property bool scannerOpen: root.state.showQrScanner === true

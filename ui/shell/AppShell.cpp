@@ -5,14 +5,11 @@
 #include "ui/bridge/FrameAdapter.h"
 #include "ui/bridge/GuiExecutor.h"
 #include "ui/bridge/PermissionFlows.h"
-#include "ui/bridge/QrScannerParts.h"
 #include "ui/bridge/StringsBridge.h"
 #include "ui/bridge/Theme.h"
-#include "ui/bridge/ViewModelAdapter.h"
-#include "ui/dialogs/DialogRules.h"
+#include "ui/dialogs/TapGuard.h"
 #include "ui/shell/FontFiles.h"
 #include "ui/shell/NavigationHost.h"
-#include "ui/shell/QmlTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +25,7 @@ namespace tallyvane::ui {
 namespace {
 
 // The app's window, the pages' frame.
-const char* const kShellPage = "qrc:/tallyvane/shell/AppShell.qml";
+const char* const kShellPage = "qrc:/qt/qml/Tallyvane/shell/AppShell.qml";
 
 }  // namespace
 
@@ -46,14 +43,18 @@ void AppShell::prepareProcess() {
 }
 
 void AppShell::prepareEngine(QQmlEngine& engine) {
-    // After Qt's own folders, so the imports of Qt's modules, which every file has, look in no folder of
-    // ours.
+    // The module Tallyvane lies in the program's resources under qrc:/qt/qml, where Qt 6.4 does not look by
+    // itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The modules with plugins of their own (Tallyvane.Camera): after Qt's own folders, so the imports of
+    // Qt's modules, which every file has, look in no folder of ours. Installed beside the program's lib
+    // folder; in a build tree, in the build's QML folder.
     QStringList paths = engine.importPathList();
-    // Beside the program, in its ../lib/tallyvane when installed, then in the folder the build put them in.
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    for (const QString& path : {programFolder, QDir::cleanPath(programFolder + "/../lib/tallyvane"),
-                                QStringLiteral(TALLYVANE_MODULE_DIR)})
+    for (const QString& path :
+         {QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tallyvane/qml")),
+          QStringLiteral(TALLYVANE_QML_BUILD_DIR)}) {
         if (!paths.contains(path)) paths.append(path);
+    }
     engine.setImportPathList(paths);
 }
 
@@ -82,16 +83,13 @@ AppShell::AppShell(views::Navigator& navigator, resources::Resources& resources,
 }
 
 std::unique_ptr<QQmlApplicationEngine> AppShell::registeredEngine() {
-    qmlRegisterUncreatableType<ViewModelAdapter>("Tallyvane", 1, 0, "ViewModelAdapter",
-                                                 "The navigator hands adapters to the screens");
-    registerQmlTypes();
-    registerDialogTypes();
-    registerQrScannerTypes();
-    qmlRegisterSingletonInstance("Tallyvane.Texts", 1, 0, "StringTables", m_strings.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Theme", m_theme.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Navigation", m_navigation.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "Frame", m_frame.get());
-    qmlRegisterSingletonInstance("Tallyvane", 1, 0, "PermissionFlows", m_permissionFlows.get());
+    handedOver<QQmlPropertyMap>() = m_theme.get();
+    handedOver<StringsBridge>() = m_strings.get();
+    handedOver<NavigationHost>() = m_navigation.get();
+    handedOver<FrameAdapter>() = m_frame.get();
+    handedOver<PermissionFlows>() = m_permissionFlows.get();
+    // Made now, not at the first dialog: the tap that opens a dialog must have been seen.
+    (void)TapGuard::instance();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*engine);
     return engine;

@@ -37,10 +37,10 @@ public:
     // shell itself makes the fonts come from their plain scalable files (useScalableFontFilesOnly) before its
     // first page; a process that shows QML without a shell calls that itself.
     static void prepareProcess();
-    // Lets an engine find the QML modules the program keeps as plugins of their own (Tallyvane.Camera, the
-    // QR scanner's camera) beside the program (or, installed, in its ../lib/tallyvane, or in the build's
-    // folder for them). The shell's engine is prepared so; a test or benchmark that loads the app's QML in an
-    // engine of its own calls this.
+    // Lets an engine find the app's QML modules: Tallyvane in the resources, and the modules the program
+    // keeps as plugins of their own (Tallyvane.Camera, the QR scanner's camera) in its QML folder. The
+    // shell's engine is prepared so; a test or benchmark that loads the app's QML in an engine of its own
+    // calls this.
     static void prepareEngine(QQmlEngine& engine);
 
     // `frame` is the process's frame view model; without one the frame shows its defaults. `root` gives the
@@ -63,7 +63,7 @@ public:
     PermissionFlows& permissionFlows() { return *m_permissionFlows; }
 
 private:
-    // Registers the app's QML types and the singletons below, then makes the engine.
+    // Hands the singletons below to the module's types (HandedOver.h), then makes the engine.
     std::unique_ptr<QQmlApplicationEngine> registeredEngine();
 
     std::unique_ptr<StringsBridge> m_strings;

@@ -6,7 +6,9 @@
 // goes on until the page is covered or popped. Lives on the GUI thread, which is the main executor's.
 
 #include "core/views/root/TabBarItem.h"
+#include "ui/bridge/HandedOver.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QQmlEngine;
 
 namespace tallyvane::views {
 class Navigator;
@@ -27,6 +31,8 @@ class ViewModelAdapter;
 
 class NavigationHost : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Navigation)
+    QML_SINGLETON
     // Each tab: {titleKey, title, selected, badge (empty for none), alert (the alert animation stands for the
     // icon), glyph (a filled icon) or source (a drawing)}.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
@@ -38,6 +44,11 @@ class NavigationHost : public QObject {
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
 
 public:
+    // The QML singleton `Navigation`: the object the shell handed over (handedOver<NavigationHost>()).
+    static NavigationHost* create(QQmlEngine*, QJSEngine* engine) {
+        return handedOverTo<NavigationHost>(engine, "Navigation");
+    }
+
     explicit NavigationHost(views::Navigator& navigator, QObject* parent = nullptr);
     ~NavigationHost() override;
 

@@ -30,7 +30,7 @@ struct ScreenEntry {
 
 // The page of a QML file in ui/screens/.
 inline QUrl screenPage(const QString& qmlFile) {
-    return QUrl(QStringLiteral("qrc:/tallyvane/screens/") + qmlFile);
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tallyvane/screens/") + qmlFile);
 }
 
 // The entry of route type R shown by `qmlFile` through Adapter, which serves Adapter::ViewModel.

@@ -9,7 +9,7 @@ namespace tallyvane::ui {
 
 namespace {
 
-const QUrl kScaffoldOnly("qrc:/tallyvane/shell/ScaffoldOnly.qml");
+const QUrl kScaffoldOnly("qrc:/qt/qml/Tallyvane/shell/ScaffoldOnly.qml");
 
 template <class R>
 constexpr std::size_t indexOf() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tallyvane
+import Tallyvane.Testing
 
 // What the dialogs and form controls show and keep, beyond the order of their reports.
 Item {
@@ -144,7 +145,7 @@ Item {
 
         function init() {
             window.calls = [];
-            Navigation.calls = [];
+            NavigationProbe.clear();
         }
 
         function find(dialog, name) {
@@ -496,7 +497,7 @@ Item {
             const row = find(dialog, "quickItemRow");
             verify(row.visible);
             mouseClick(findChild(row, "editQuickItemsButton"));
-            compare(Navigation.calls, ["openQuickItemsEditor"]);
+            compare(NavigationProbe.calls, ["openQuickItemsEditor"]);
         }
 
         function test_manual_input_without_quick_items_has_no_row() {

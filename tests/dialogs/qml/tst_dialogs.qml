@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tallyvane
+import Tallyvane.Testing
 
 // Every dialog, every gesture: what the dialog reports, in order.
 Item {
@@ -155,7 +156,7 @@ Item {
 
         function init() {
             window.calls = [];
-            Navigation.calls = [];
+            NavigationProbe.clear();
         }
 
         function find(dialog, name) {
@@ -466,7 +467,7 @@ Item {
         function test_gesture(data) {
             const dialog = open(data.component, data.properties);
             perform(dialog, data.gesture);
-            const calls = window.calls.concat(Navigation.calls);
+            const calls = window.calls.concat(NavigationProbe.calls);
             compare(calls, data.calls);
             // The caller owns the visibility: nothing closed itself.
             verify(dialog.visible);

@@ -18,8 +18,8 @@ Item {
         when: windowShown
 
         // The pages as the app serves them.
-        readonly property Component listPage: Qt.createComponent("qrc:/tallyvane/screens/PendingTasksView.qml")
-        readonly property Component detailPage: Qt.createComponent("qrc:/tallyvane/screens/PendingTaskView.qml")
+        readonly property Component listPage: Qt.createComponent("qrc:/qt/qml/Tallyvane/screens/PendingTasksView.qml")
+        readonly property Component detailPage: Qt.createComponent("qrc:/qt/qml/Tallyvane/screens/PendingTaskView.qml")
 
         // The shown items named `name` under `item`, in tree order.
         function shown(item, name) {
