@@ -21,7 +21,7 @@ class PrintTasksAdapter : public tallyvane::ui::ViewModelAdapter {
     QML_ELEMENT
     QML_UNCREATABLE("The navigator hands adapters to the screens")
     // The preview's recording section; null while no preview is chosen or where previews offer no recording.
-    Q_PROPERTY(QObject* recording READ recording NOTIFY recordingChanged)
+    Q_PROPERTY(tallyvane::ui::RecordingSectionAdapter* recording READ recording NOTIFY recordingChanged)
 
 public:
     using ViewModel = views::print_tasks::PrintTasksViewModel;
@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void togglePrintingEnabled();
     Q_INVOKABLE void openBuyPrinterLink();
 
-    QObject* recording() const { return m_recording; }
+    RecordingSectionAdapter* recording() const { return m_recording; }
 
 signals:
     void recordingChanged();
