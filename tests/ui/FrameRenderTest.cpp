@@ -194,5 +194,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Dine in request", "Connected"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In full screen the status row carries the device's battery pill, and a machine without a battery has none.
+struct BatteryCase {
+    const char* name;
+    double level;
+    bool hasBattery;
+};
+
+class FrameBatteryRenderTest : public RenderFixture, public ::testing::WithParamInterface<BatteryCase> {
+protected:
+    static utility::ManualClock& clock() {
+        static utility::ManualClock standing{
+            utility::IClock::TimePoint{std::chrono::milliseconds(1'700'000'039'500)}};
+        return standing;
+    }
+    tallyvane::app::AppState appState;
+};
+
+TEST_P(FrameBatteryRenderTest, ThePillShowsOnlyWhereThereIsABattery) {
+    const BatteryCase& c = GetParam();
+    UserSettings settings;
+    settings.fullScreen = true;
+    appState.setUserSettings(settings);
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    frame->publishBattery(c.level, false, c.hasBattery);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        const auto shown = frame->state().value();
+        return shown.fullScreen && !shown.currentTime.empty() && shown.hasBattery == c.hasBattery;
+    }));
+    AppShell shell{navigator, resources, frame};
+    auto viewModel =
+        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
+    ViewModelAdapter adapter;
+    bindState(adapter, viewModel->state(), {"pendingTasks"});
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    EXPECT_TRUE(render.check(std::string("frame-battery-") + c.name, {"Sample screen"}));
+    EXPECT_EQ(fixtures::RenderCheck::findVisible(render.root(), "batteryFill") != nullptr, c.hasBattery);
+    frame->clear();
+    viewModel->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Batteries, FrameBatteryRenderTest,
+                         ::testing::Values(BatteryCase{"Battery", 57.0, true},
+                                           BatteryCase{"NoBattery", -1.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tallyvane::ui

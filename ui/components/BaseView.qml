@@ -22,11 +22,18 @@ FocusScope {
     property alias actions: statusRow.actions
     default property alias content: body.data
     property alias snackbarHost: snackbars
-    // The status row's battery gauge (shown in full-screen mode): the device's battery by default.
-    property Component batteryGauge: PillBatteryIndicator {
-        fill: Frame.state.batteryFill
-        levelText: Frame.state.batteryText
-        isDeviceCharging: Frame.state.batteryCharging
+    // The status row's battery gauge (shown in full-screen mode): the device's battery by default, none on a
+    // machine without one.
+    property Component batteryGauge: (Frame.state.hasBattery ?? true) ? deviceBattery : null
+
+    Component {
+        id: deviceBattery
+
+        PillBatteryIndicator {
+            fill: Frame.state.batteryFill
+            levelText: Frame.state.batteryText
+            isDeviceCharging: Frame.state.batteryCharging
+        }
     }
 
     Rectangle {

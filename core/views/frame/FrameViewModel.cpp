@@ -50,9 +50,10 @@ FrameViewModel::FrameViewModel(tallyvane::app::AppState& appState, utility::Main
 
 FrameViewModel::~FrameViewModel() = default;
 
-void FrameViewModel::publishBattery(double batteryLevel, bool batteryCharging) {
+void FrameViewModel::publishBattery(double batteryLevel, bool batteryCharging, bool hasBattery) {
     const battery::PillBatteryLook look = battery::pillBatteryLook(batteryLevel, batteryCharging);
     updateState([&](FrameState& s) {
+        s.hasBattery = hasBattery;
         s.batteryLevel = batteryLevel;
         s.batteryCharging = batteryCharging;
         s.batteryText = look.text;

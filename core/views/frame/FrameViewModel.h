@@ -31,7 +31,7 @@ public:
     ~FrameViewModel() override;
 
     // A battery reading for the status row (DeviceBattery's publish), level in percent.
-    void publishBattery(double batteryLevel, bool batteryCharging);
+    void publishBattery(double batteryLevel, bool batteryCharging, bool hasBattery);
 
 private:
     void onSettings(const models::UserSettings& settings);
