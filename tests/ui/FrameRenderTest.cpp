@@ -18,6 +18,7 @@
 #include <boost/describe.hpp>
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -201,7 +202,7 @@ struct BatteryCase {
     bool hasBattery;
 };
 
-class FrameBatteryRenderTest : public RenderFixture, public ::testing::WithParamInterface<BatteryCase> {
+class FrameStatusRenderTest : public RenderFixture {
 protected:
     static utility::ManualClock& clock() {
         static utility::ManualClock standing{
@@ -210,6 +211,9 @@ protected:
     }
     tallyvane::app::AppState appState;
 };
+
+class FrameBatteryRenderTest : public FrameStatusRenderTest,
+                               public ::testing::WithParamInterface<BatteryCase> {};
 
 TEST_P(FrameBatteryRenderTest, ThePillShowsOnlyWhereThereIsABattery) {
     const BatteryCase& c = GetParam();
@@ -240,6 +244,31 @@ INSTANTIATE_TEST_SUITE_P(Batteries, FrameBatteryRenderTest,
                          ::testing::Values(BatteryCase{"Battery", 57.0, true},
                                            BatteryCase{"NoBattery", -1.0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A message the desktop could not show stands above every screen until Close takes it away.
+TEST_F(FrameStatusRenderTest, AnUnshownMessageStaysUntilClosed) {
+    appState.unshownMessages.setValue({{"Robot 1", "Table 4 needs help"}});
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return frame->state().value().showMessage; }));
+    AppShell shell{navigator, resources, frame};
+    auto viewModel =
+        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
+    ViewModelAdapter adapter;
+    bindState(adapter, viewModel->state(), {"pendingTasks"});
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    EXPECT_TRUE(
+        render.check("frame-unshown-message", {"Sample screen", "Robot 1", "Table 4 needs help", "Close"}));
+    QQuickItem* close = fixtures::RenderCheck::findVisible(render.root(), "dismissMessage");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {},
+                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !render.showsText("Table 4 needs help"); }));
+    EXPECT_TRUE(appState.unshownMessages.value().empty());
+    frame->clear();
+    viewModel->clear();
+}
 
 }  // namespace
 }  // namespace tallyvane::ui
