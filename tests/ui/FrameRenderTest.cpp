@@ -202,6 +202,26 @@ struct BatteryCase {
     bool hasBattery;
 };
 
+// An empty sample screen in the shell over a given frame view model.
+struct SampleScreenInFrame {
+    SampleScreenInFrame(views::Navigator& navigator, resources::Resources& resources,
+                        std::shared_ptr<views::frame::FrameViewModel> frame)
+        : shell{navigator, resources, std::move(frame)} {
+        bindState(adapter, viewModel->state(), {"pendingTasks"});
+    }
+    ~SampleScreenInFrame() { viewModel->clear(); }
+
+    ::testing::AssertionResult load(fixtures::RenderCheck& render) {
+        return render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+                           {{"vm", QVariant::fromValue<QObject*>(&adapter)}});
+    }
+
+    AppShell shell;
+    std::shared_ptr<sample_screen::SampleScreenViewModel> viewModel =
+        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
+    ViewModelAdapter adapter;
+};
+
 class FrameStatusRenderTest : public RenderFixture {
 protected:
     static utility::ManualClock& clock() {
@@ -226,18 +246,12 @@ TEST_P(FrameBatteryRenderTest, ThePillShowsOnlyWhereThereIsABattery) {
         const auto shown = frame->state().value();
         return shown.fullScreen && !shown.currentTime.empty() && shown.hasBattery == c.hasBattery;
     }));
-    AppShell shell{navigator, resources, frame};
-    auto viewModel =
-        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
-    ViewModelAdapter adapter;
-    bindState(adapter, viewModel->state(), {"pendingTasks"});
+    SampleScreenInFrame shown{navigator, resources, frame};
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
-                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    ASSERT_TRUE(shown.load(render));
     EXPECT_TRUE(render.check(std::string("frame-battery-") + c.name, {"Sample screen"}));
     EXPECT_EQ(fixtures::RenderCheck::findVisible(render.root(), "batteryFill") != nullptr, c.hasBattery);
     frame->clear();
-    viewModel->clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Batteries, FrameBatteryRenderTest,
@@ -250,14 +264,9 @@ TEST_F(FrameStatusRenderTest, AnUnshownMessageStaysUntilClosed) {
     appState.unshownMessages.setValue({{"Robot 1", "Table 4 needs help"}});
     auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return frame->state().value().showMessage; }));
-    AppShell shell{navigator, resources, frame};
-    auto viewModel =
-        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
-    ViewModelAdapter adapter;
-    bindState(adapter, viewModel->state(), {"pendingTasks"});
+    SampleScreenInFrame shown{navigator, resources, frame};
     fixtures::RenderCheck render;
-    ASSERT_TRUE(render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
-                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+    ASSERT_TRUE(shown.load(render));
     EXPECT_TRUE(
         render.check("frame-unshown-message", {"Sample screen", "Robot 1", "Table 4 needs help", "Close"}));
     QQuickItem* close = fixtures::RenderCheck::findVisible(render.root(), "dismissMessage");
@@ -267,7 +276,6 @@ TEST_F(FrameStatusRenderTest, AnUnshownMessageStaysUntilClosed) {
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !render.showsText("Table 4 needs help"); }));
     EXPECT_TRUE(appState.unshownMessages.value().empty());
     frame->clear();
-    viewModel->clear();
 }
 
 }  // namespace
