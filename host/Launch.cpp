@@ -1,5 +1,6 @@
 #include "host/Launch.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,7 +30,31 @@ void onBrokenPipe(int signal) {
     errno = savedErrno;
 }
 
+// The writing end of the quit pipe; the handler only writes to it.
+int quitPipeWriter = -1;
+
+void onQuitSignal(int signal) {
+    const int savedErrno = errno;
+    const char number = static_cast<char>(signal);
+    // A full pipe already holds a quit that the loop has not read yet: nothing is lost.
+    [[maybe_unused]] const ssize_t written = ::write(quitPipeWriter, &number, 1);
+    errno = savedErrno;
+}
+
 }  // namespace
+
+int installQuitSignalHandlers() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    quitPipeWriter = ends[1];
+    struct sigaction action {};
+    action.sa_handler = &onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return ends[0];
+}
 
 void installBrokenPipeHandler() {
     struct sigaction action {};

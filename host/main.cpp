@@ -32,7 +32,10 @@
 #include "ui/shell/SceneGraphBackend.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +97,18 @@ int main(int argc, char** argv) {
     ui::AppShell::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromStdString(appName));
+    // A stop asked by the session or a service manager (SIGTERM) or at the terminal (SIGINT) ends the loop
+    // as closing the window does, so everything below runs as on any other exit.
+    std::unique_ptr<QSocketNotifier> quitSignals;
+    if (const int quitPipe = host::installQuitSignalHandlers(); quitPipe >= 0) {
+        quitSignals = std::make_unique<QSocketNotifier>(quitPipe, QSocketNotifier::Read);
+        QObject::connect(quitSignals.get(), &QSocketNotifier::activated, [quitPipe] {
+            char numbers[16];
+            while (::read(quitPipe, numbers, sizeof numbers) > 0) {
+            }
+            QCoreApplication::quit();
+        });
+    }
     // Reading the fonts takes several milliseconds: it runs beside the start-up below. Started only now: it
     // reads environment variables, and the process's last changes to them are made above.
     std::jthread fonts = ui::readFontsInBackground();

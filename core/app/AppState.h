@@ -34,6 +34,14 @@
 
 namespace tallyvane::app {
 
+// A pushed message that no desktop notification could show: the app shows it itself until dismissed.
+struct UnshownMessage {
+    std::string title;
+    std::string message;
+
+    bool operator==(const UnshownMessage&) const = default;
+};
+
 class AppState {
 public:
     using NotificationPayload = std::map<std::string, std::string>;
@@ -59,6 +67,9 @@ public:
     utility::ObservableValue<std::vector<models::PrintTask>> printTasks;
     utility::ObservableValue<std::optional<NotificationPayload>> pendingNotificationClick;
     utility::ObservableValue<bool> checkedShowOnboardingAlertStateOnce{false};
+    // Pushed messages the desktop could not show as notifications, oldest first; staff dismiss them one by
+    // one. Never stored on disk.
+    utility::ObservableValue<std::vector<UnshownMessage>> unshownMessages;
 
     // The connection whose organization is to be signed out.
     utility::EventStream<models::RobotServerConnectionConfig> requestToSignOut;

@@ -297,8 +297,8 @@ std::shared_ptr<views::frame::FrameViewModel> CompositionRoot::frameViewModel() 
             m_batteryReader = m_settings.platform.batteryReader();
             m_deviceBattery = std::make_unique<views::battery::DeviceBattery>(
                 *m_batteryReader, m_settings.io, m_settings.main, *m_settings.clock,
-                [weak = std::weak_ptr(frame)](double level, bool charging) {
-                    if (auto shown = weak.lock()) shown->publishBattery(level, charging);
+                [weak = std::weak_ptr(frame)](double level, bool charging, bool hasBattery) {
+                    if (auto shown = weak.lock()) shown->publishBattery(level, charging, hasBattery);
                 });
             m_batteryShown = frame->state().subscribe(
                 m_settings.main, [battery = m_deviceBattery.get()](const views::frame::FrameState& state) {

@@ -13,6 +13,8 @@ struct BatteryReading {
     // platform cannot tell, or there is no battery.
     std::optional<double> percent;
     BatteryState state = BatteryState::Unknown;
+    // False on a machine without a battery (a desktop, a kiosk on mains power).
+    bool present = true;
 
     bool operator==(const BatteryReading&) const = default;
 };

@@ -436,7 +436,7 @@ utility::Awaitable<std::vector<models::PrintTask>> UtilityService::getRemotePrin
 utility::Awaitable<void> UtilityService::sendPushNotification(std::string title, std::string message) {
     std::exception_ptr failure;
     try {
-        auto showing = m_localNotifier.notify(std::move(title), std::move(message));
+        auto showing = m_localNotifier.notify(title, message);
         co_await std::move(showing);
     } catch (...) {
         failure = std::current_exception();
@@ -444,6 +444,13 @@ utility::Awaitable<void> UtilityService::sendPushNotification(std::string title,
     if (!failure) co_return;
     rethrowIfCancellation(failure);
     utility::Log::e(utility::readableMessage(failure), failure);
+    // No notification service (no session bus, a kiosk session): the app shows the message itself, so a
+    // guest's call for help is never lost.
+    m_appState.unshownMessages.update([&](const std::vector<app::UnshownMessage>& shown) {
+        std::vector<app::UnshownMessage> next = shown;
+        next.push_back({std::move(title), std::move(message)});
+        return next;
+    });
 }
 
 }  // namespace tallyvane::services

@@ -53,18 +53,19 @@ struct Handoff {
 }  // namespace
 
 struct CupsPrinterDriver::Connection {
+    // The queue the requests below name; set on the worker thread before each use.
     std::string queue;
+    std::string printerUri;
+    std::string resource;
     // The rest is worked out on the worker thread, when CUPS is first needed.
     bool located = false;
     std::string host;
     int port = 0;
-    std::string printerUri;
-    std::string resource;
     http_t* http = nullptr;
 
     ~Connection() { close(); }
 
-    // Works out where the server and the queue are, on first use.
+    // Works out where the server is, on first use.
     void locate(const Options& options) {
         if (located) return;
         // CUPS would ask for a password on the terminal; the app has none to give.
@@ -80,12 +81,17 @@ struct CupsPrinterDriver::Connection {
             }
         }
         host = server;
+        located = true;
+    }
+
+    void useQueue(const std::string& name) {
+        if (name == queue && !printerUri.empty()) return;
+        queue = name;
         resource = "/printers/" + queue;
         char uri[HTTP_MAX_URI];
         httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
                         resource.c_str());
         printerUri = uri;
-        located = true;
     }
 
     http_t* open(const Options& options) {
@@ -136,6 +142,8 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
       m_options(std::move(options)),
       m_connection(std::make_unique<Connection>()) {
     if (m_options.queueName && blank(*m_options.queueName)) m_options.queueName.reset();
+    // A queue that is set up but cannot be used is no printer at all: printing elsewhere would be a surprise.
+    m_followsDefault = !m_options.queueName;
     if (m_options.queueName && !isValidQueueName(*m_options.queueName)) {
         // The name itself stays out of the log: it is outside text that could forge lines there.
         utility::Log::w(std::string(kQueueSetting) +
@@ -143,8 +151,6 @@ CupsPrinterDriver::CupsPrinterDriver(const resources::IStringTable& strings, con
                         "or \\); no printer is used");
         m_options.queueName.reset();
     }
-    if (!m_options.queueName) return;
-    m_connection->queue = *m_options.queueName;
     m_worker.emplace(1);
 }
 
@@ -192,7 +198,6 @@ Awaitable<Result> CupsPrinterDriver::onWorker(Work work, std::function<void(Resu
 }
 
 Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
-    if (!m_options.queueName) co_return PrinterConnectionStatus::DISCONNECTED;
     const utility::IClock::TimePoint now = m_clock.now();
     {
         std::lock_guard lock(m_statusMutex);
@@ -212,18 +217,25 @@ Awaitable<PrinterConnectionStatus> CupsPrinterDriver::getConnectionStatus() {
 Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::string title,
                                              std::string configName,
                                              models::CustomerRequest customerRequest) {
-    if (!m_options.queueName)
-        throw std::runtime_error(std::string("No printer is set up: set ") + kQueueSetting +
-                                 " to the name of the CUPS queue of the receipt printer");
-    printing_text::TimeSettings time{.timeFormat = m_appState.userSettings().timeFormat};
+    auto resolve = [this] { return resolveQueue(); };
+    auto resolving = onWorker<std::optional<std::string>>(std::move(resolve));
+    const std::optional<std::string> queue = co_await std::move(resolving);
+    if (!queue)
+        throw std::runtime_error(std::string("No printer is set up: add one in the system's printer settings "
+                                             "or set ") +
+                                 kQueueSetting + " to the name of the CUPS queue of the receipt printer");
+    const models::UserSettings settings = m_appState.userSettings();
+    const bool large = settings.printerSettings.useLargePrinterFont;
+    printing_text::TimeSettings time{.timeFormat = settings.timeFormat};
     std::string text = printing::receiptText(requestNumber, title, configName, customerRequest, m_strings,
-                                             time, m_options.layout);
+                                             time, large ? m_options.largeLayout : m_options.layout);
     std::string jobName = "Receipt #" + std::to_string(requestNumber);
 
+    // A job is named by its id alone: which queue it went to does not matter to a take-back.
     std::function<void(int)> takeBack = [this](int jobId) {
         asio::post(*m_worker, [this, jobId] { cancelJob(jobId); });
     };
-    auto submit = [this, text, jobName] { return submitJob(text, jobName); };
+    auto submit = [this, text, jobName, large] { return submitJob(text, jobName, large); };
     auto submitting = onWorker<int>(std::move(submit), takeBack);
     int jobId = co_await std::move(submitting);
 
@@ -236,7 +248,7 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
             if (state == IPP_JSTATE_COMPLETED) co_return;
             if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
                 throw std::runtime_error(
-                    "The printer queue " + m_connection->queue + " did not print the receipt: " +
+                    "The printer queue " + *queue + " did not print the receipt: " +
                     (state == IPP_JSTATE_CANCELED ? "the job was cancelled" : "the job was aborted"));
             co_await m_clock.sleepFor(m_options.jobPollPeriod);
         }
@@ -249,7 +261,32 @@ Awaitable<void> CupsPrinterDriver::printText(std::int32_t requestNumber, std::st
     std::rethrow_exception(failure);
 }
 
+std::optional<std::string> CupsPrinterDriver::resolveQueue() {
+    m_connection->locate(m_options);
+    if (m_options.queueName) {
+        m_connection->useQueue(*m_options.queueName);
+        return m_options.queueName;
+    }
+    if (!m_followsDefault) return std::nullopt;
+    http_t* http = m_connection->open(m_options);
+    if (!http) return std::nullopt;
+    // Asked each time: the user may pick another default at any time, as any desktop program follows.
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    std::optional<std::string> name;
+    if (dest && dest->name) name = dest->name;
+    cupsFreeDests(dest ? 1 : 0, dest);
+    if (!name) return std::nullopt;
+    if (!isValidQueueName(*name)) {
+        // As with the setting, the name stays out of the log.
+        utility::Log::w("The default printer's name is not a CUPS queue name; no printer is used");
+        return std::nullopt;
+    }
+    m_connection->useQueue(*name);
+    return name;
+}
+
 PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
+    if (!resolveQueue()) return PrinterConnectionStatus::DISCONNECTED;
     http_t* http = m_connection->open(m_options);
     if (!http) return PrinterConnectionStatus::CONNECT_FAIL;
     ipp_t* request = m_connection->request(IPP_OP_GET_PRINTER_ATTRIBUTES);
@@ -286,12 +323,19 @@ PrinterConnectionStatus CupsPrinterDriver::queryStatus() {
     return PrinterConnectionStatus::CONNECTED;
 }
 
-int CupsPrinterDriver::submitJob(const std::string& text, const std::string& jobName) {
+int CupsPrinterDriver::submitJob(const std::string& text, const std::string& jobName, bool large) {
     http_t* http = m_connection->open(m_options);
     if (!http) throw std::runtime_error("Cannot reach the print server " + m_connection->server());
     ipp_t* request = m_connection->request(IPP_OP_PRINT_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "text/plain");
+    if (large) {
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("cpi", m_options.largeCharactersPerInch.c_str(), 0, &options);
+        count = cupsAddOption("lpi", m_options.largeLinesPerInch.c_str(), count, &options);
+        cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+        cupsFreeOptions(count, options);
+    }
     const char* resource = m_connection->resource.c_str();
     // The length covers the request itself and the document after it.
     http_status_t sent = cupsSendRequest(http, request, resource, ippLength(request) + text.size());

@@ -1,9 +1,11 @@
 #pragma once
-// The receipt printer on Linux: one CUPS queue, named by the TALLYVANE_PRINTER_QUEUE setting, on the CUPS
-// server the system's CUPS settings name. Its status comes from the queue's state; a receipt is printed as
-// plain text and counts as printed once CUPS reports the job completed. Without a queue the printer reads
-// DISCONNECTED and every print is refused. The blocking CUPS calls run on a thread of the driver's own, so
-// an awaiting caller can always be cancelled; operations are safe from any thread.
+// The receipt printer on Linux: one CUPS queue, named by the TALLYVANE_PRINTER_QUEUE setting or else the
+// user's default destination (LPDEST, PRINTER, lpoptions, the server's default), on the CUPS server the
+// system's CUPS settings name. Its status comes from the queue's state; a receipt is printed as plain text in
+// the font size of the user settings and counts as printed once CUPS reports the job completed. With neither
+// a queue setting nor a default destination the printer reads DISCONNECTED and every print is refused. The
+// blocking CUPS calls run on a thread of the driver's own, so an awaiting caller can always be cancelled;
+// operations are safe from any thread.
 
 #include "core/app/AppState.h"
 #include "core/printing/IPrinterDriver.h"
@@ -40,9 +42,15 @@ public:
         // ten times a second, and each fresh answer is a request to the CUPS server.
         std::chrono::milliseconds statusRefreshPeriod{1000};
         printing::ReceiptLayout layout;
+        // The large font: fewer, bigger characters a line. A queue whose driver lays text out itself gets
+        // the matching characters and lines per inch with the job (its defaults are 10 and 6).
+        printing::ReceiptLayout largeLayout{.columns = 28};
+        std::string largeCharactersPerInch = "7";
+        std::string largeLinesPerInch = "4";
     };
 
-    // The queue from TALLYVANE_PRINTER_QUEUE (blank counts as none); everything else at its default.
+    // The queue from TALLYVANE_PRINTER_QUEUE (blank counts as none: the default destination is used);
+    // everything else at its default.
     static Options optionsFromEnvironment();
 
     // A CUPS queue name: 1 to 127 printable characters, none of them a space, "/", "#", "?" or "\". A queue
@@ -70,8 +78,11 @@ private:
     utility::Awaitable<Result> onWorker(Work work, std::function<void(Result)> unclaimed = {});
 
     // These run on the worker thread only.
+    // The queue to print to: the one set up, else the current default destination; none when there is
+    // neither (or the server cannot be asked for its default).
+    std::optional<std::string> resolveQueue();
     models::PrinterConnectionStatus queryStatus();
-    int submitJob(const std::string& text, const std::string& jobName);
+    int submitJob(const std::string& text, const std::string& jobName, bool large);
     int jobState(int jobId);
     void cancelJob(int jobId);
 
@@ -79,6 +90,7 @@ private:
     const app::AppState& m_appState;
     utility::IClock& m_clock;
     Options m_options;
+    bool m_followsDefault = true;
     std::unique_ptr<Connection> m_connection;  // used on the worker thread only
     struct KnownStatus {
         utility::IClock::TimePoint askedAt;
@@ -86,8 +98,7 @@ private:
     };
     std::mutex m_statusMutex;
     std::optional<KnownStatus> m_knownStatus;
-    // The thread of the blocking CUPS calls, started only when a queue is set up (nothing reaches CUPS
-    // without).
+    // The thread of the blocking CUPS calls.
     std::optional<boost::asio::thread_pool> m_worker;
 };
 

@@ -39,7 +39,7 @@ BatteryReading SysfsBatteryReader::read() {
     for (std::filesystem::directory_iterator entry(m_options.powerSupplyFolder, error), end;
          !error && entry != end; entry.increment(error))
         if (entry->path().filename().string().starts_with("BAT")) batteries.push_back(entry->path());
-    if (batteries.empty()) return {};
+    if (batteries.empty()) return {.present = false};
     std::sort(batteries.begin(), batteries.end());
     const auto& battery = batteries.front();
 

@@ -67,7 +67,7 @@ BatteryReading UPowerBatteryReader::readUPower() const {
         sdbus::fail(kWhat, "cannot set the time-out", r);
 
     // sd-bus hands a Boolean as an int.
-    if (!property<int>(bus.get(), "IsPresent", 'b')) return {};
+    if (!property<int>(bus.get(), "IsPresent", 'b')) return {.present = false};
     const double percent = property<double>(bus.get(), "Percentage", 'd');
     const auto state = property<std::uint32_t>(bus.get(), "State", 'u');
     return {.percent = percent, .state = stateOf(state)};

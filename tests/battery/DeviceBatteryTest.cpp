@@ -23,11 +23,13 @@ using platform::BatteryState;
 struct Published {
     double level;
     bool charging;
+    bool hasBattery = true;
     bool operator==(const Published&) const = default;
 };
 
 void PrintTo(const Published& published, std::ostream* out) {
-    *out << "{" << published.level << ", " << (published.charging ? "charging" : "not charging") << "}";
+    *out << "{" << published.level << ", " << (published.charging ? "charging" : "not charging")
+         << (published.hasBattery ? "" : ", no battery") << "}";
 }
 
 // The reads run on the same test-driven context as the main executor.
@@ -49,8 +51,8 @@ protected:
     fixtures::FakeBatteryReader reader;
     std::vector<Published> published;
     DeviceBattery battery{reader, io.get_executor(), io.get_executor(), clock,
-                          [this](double level, bool charging) {
-                              published.push_back({level, charging});
+                          [this](double level, bool charging, bool hasBattery) {
+                              published.push_back({level, charging, hasBattery});
                           }};
 };
 
@@ -119,6 +121,24 @@ TEST_F(DeviceBatteryTest, UnknownLevelAndStatesThatAreNotCharging) {
     EXPECT_EQ(published.back(), (Published{100.0, false})) << "full on external power is not charging";
 }
 
+// A machine without a battery says so, and starting over keeps that: no empty pill flashes up on a second
+// showing before the first read.
+TEST_F(DeviceBatteryTest, AMachineWithoutABatterySaysSoAndKeepsSayingSo) {
+    reader.set({.present = false});
+    battery.setShown(true);
+    settle();
+    EXPECT_EQ(published.back(), (Published{kUnknownBatteryLevel, false, false}));
+    battery.setShown(false);
+    published.clear();
+    battery.setShown(true);
+    EXPECT_EQ(published, (std::vector<Published>{{0.0, false, false}}));
+
+    // A battery plugged in later (a laptop docked, UPower back) shows again.
+    reader.set({.percent = 40.0, .state = BatteryState::Unplugged});
+    settle();
+    EXPECT_EQ(published.back(), (Published{40.0, false, true}));
+}
+
 TEST(DeviceBatteryLifetimeTest, GoingAwayWhileAReadIsDuePublishesNothing) {
     boost::asio::io_context io;
     utility::ManualClock clock;
@@ -126,7 +146,7 @@ TEST(DeviceBatteryLifetimeTest, GoingAwayWhileAReadIsDuePublishesNothing) {
     int published = 0;
     {
         DeviceBattery battery(reader, io.get_executor(), io.get_executor(), clock,
-                              [&published](double, bool) { ++published; });
+                              [&published](double, bool, bool) { ++published; });
         battery.setShown(true);
     }
     io.poll();

@@ -274,5 +274,28 @@ TEST_F(FrameViewModelTest, LogsItsCreationAndStartsWithAnUnknownBattery) {
     EXPECT_FALSE(state().batteryCharging);
 }
 
+// Messages the desktop could not show stay one at a time, oldest first, each until dismissed.
+TEST_F(FrameViewModelTest, ShowsUnshownMessagesOneAtATimeUntilDismissed) {
+    create();
+    EXPECT_FALSE(state().showMessage);
+    appState.unshownMessages.setValue({{"Robot 1", "Table 4 needs help"}, {"Robot 2", "Guest at the door"}});
+    settle();
+    EXPECT_TRUE(state().showMessage);
+    EXPECT_EQ(state().messageTitle, "Robot 1");
+    EXPECT_EQ(state().messageText, "Table 4 needs help");
+
+    viewModel->dismissMessage();
+    settle();
+    EXPECT_EQ(state().messageTitle, "Robot 2");
+    EXPECT_EQ(state().messageText, "Guest at the door");
+    viewModel->dismissMessage();
+    settle();
+    EXPECT_FALSE(state().showMessage);
+    EXPECT_TRUE(appState.unshownMessages.value().empty());
+    viewModel->dismissMessage();  // nothing left: nothing happens
+    settle();
+    EXPECT_FALSE(state().showMessage);
+}
+
 }  // namespace
 }  // namespace tallyvane::views::frame

@@ -37,6 +37,31 @@ std::pair<int, std::string> inChild(Body body) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// A stop signal no longer ends the process: the program carries on and finds the signal's number in the
+// quit pipe, for its event loop to end as a closed window does.
+class QuitSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignalTest, ASignalIsHandedToThePipeAndTheProcessCarriesOn) {
+    const int signal = GetParam();
+    auto [status, output] = inChild([signal] {
+        const int quitPipe = installQuitSignalHandlers();
+        if (quitPipe < 0) return 10;
+        char number = 0;
+        if (::read(quitPipe, &number, 1) != -1 || errno != EAGAIN) return 11;  // nothing before the signal
+        ::kill(::getpid(), signal);
+        if (::read(quitPipe, &number, 1) != 1) return 12;
+        const std::string line = "quit " + std::to_string(static_cast<int>(number)) + "\n";
+        if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 13;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "the signal ended the process, or the pipe did not get it";
+    EXPECT_EQ(output, "quit " + std::to_string(signal) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIGINT), [](const auto& info) {
+    return std::string(info.param == SIGTERM ? "Term" : "Int");
+});
+
 TEST(BrokenPipeHandlerTest, AWriteToAClosedPeerFailsWithEpipeAndTheProcessCarriesOn) {
     const auto [status, output] = inChild([] {
         installBrokenPipeHandler();

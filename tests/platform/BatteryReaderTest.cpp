@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UPowerCase{"PendingDischarge", 6, 80.0, true, {80.0, BatteryState::Unplugged}},
                       UPowerCase{"PendingChargeIsUnknown", 5, 80.0, true, {80.0, BatteryState::Unknown}},
                       UPowerCase{"UnknownStateValue", 42, 85.9, true, {85.9, BatteryState::Unknown}},
-                      UPowerCase{"NoBatteryPresent", 0, 0.0, false, {std::nullopt, BatteryState::Unknown}}),
+                      UPowerCase{
+                          "NoBatteryPresent", 0, 0.0, false, {std::nullopt, BatteryState::Unknown, false}}),
     [](const ::testing::TestParamInfo<UPowerCase>& info) { return info.param.name; });
 
 struct SysfsCase {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SysfsCase{"Discharging", "53", "Discharging", {53.0, BatteryState::Unplugged}},
                       SysfsCase{"NotCharging", "80", "Not charging", {80.0, BatteryState::Unplugged}},
                       SysfsCase{"UnknownStatus", "80", "Unknown", {80.0, BatteryState::Unknown}},
-                      SysfsCase{"NoBattery", std::nullopt, "", {std::nullopt, BatteryState::Unknown}}),
+                      SysfsCase{"NoBattery", std::nullopt, "", {std::nullopt, BatteryState::Unknown, false}}),
     [](const ::testing::TestParamInfo<SysfsCase>& info) { return info.param.name; });
 
 TEST(SysfsBatteryReaderFailureTest, UnreadableCapacityIsAFailedRead) {

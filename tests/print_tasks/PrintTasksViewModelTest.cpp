@@ -80,6 +80,7 @@ TEST_P(PrintTasksModesTest, OffersTheModesThatFitAndShowsTheFirstWhenTheShownOne
     const PrintTasksState state = viewModel->state().value();
     EXPECT_EQ(state.printTasksMode, c.offered.front());
     EXPECT_EQ(state.printerConnected, c.printer == PrinterConnectionStatus::CONNECTED);
+    EXPECT_EQ(state.noPrinterSetUp, c.printer == PrinterConnectionStatus::DISCONNECTED);
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterAndConnection, PrintTasksModesTest,

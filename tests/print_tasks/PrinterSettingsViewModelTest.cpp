@@ -7,6 +7,7 @@
 #include "core/storage/OldPrintTaskRepository.h"
 #include "core/storage/PreferenceFile.h"
 #include "core/storage/RoomDB.h"
+#include "core/utility/CoroutineScope.h"
 #include "core/utility/IoPool.h"
 #include "core/utility/ManualClock.h"
 #include "tests/fakes/FakeUtilityService.h"
@@ -68,14 +69,22 @@ private:
 class PrinterSettingsViewModelTest : public ::testing::Test {
 protected:
     ~PrinterSettingsViewModelTest() override {
+        toastScope.cancel();
         m_pool.stop();
         viewModel.reset();
     }
 
     PrinterSettingsViewModel& create() {
-        viewModel = std::make_unique<PrinterSettingsViewModel>(m_utility, m_appStateUtility, m_dataStore,
-                                                               appState, m_main.get_executor(), m_clock);
+        viewModel = std::make_unique<PrinterSettingsViewModel>(
+            m_utility, m_appStateUtility, m_dataStore, appState, strings, m_main.get_executor(), m_clock);
         return *viewModel;
+    }
+
+    // Collects the toasts as the shown screen does, from now until the test ends; the view model stays.
+    void collectToasts() {
+        toastScope.launch(viewModel->testPrintMessages().collect(
+            [this](std::string text) { toasts.push_back(std::move(text)); }));
+        pollMain();
     }
 
     void pollMain() {
@@ -146,7 +155,10 @@ protected:
     storage::AppStateUtilityService m_appStateUtility{m_history};
     BusyUtilityService m_utility;
     app::AppState appState;
+    tallyvane::testing::TestStringTable strings;
     std::unique_ptr<PrinterSettingsViewModel> viewModel;
+    std::vector<std::string> toasts;
+    utility::CoroutineScope toastScope{m_main.get_executor(), "toasts"};
 };
 
 TEST_F(PrinterSettingsViewModelTest, LogsItsCreationOnceLikeEveryViewModel) {
@@ -166,7 +178,9 @@ TEST_F(PrinterSettingsViewModelTest, LogsItsCreationOnceLikeEveryViewModel) {
 TEST_F(PrinterSettingsViewModelTest, AFreshInstallShowsPrintingOnAndTheRegularFont) {
     auto& vm = create();
     vm.onResume();
-    ASSERT_TRUE(runMainUntil([&] { return vm.state().value() == PrinterSettingsState{}; }));
+    // No printer status has come yet, which reads as no printer.
+    ASSERT_TRUE(
+        runMainUntil([&] { return vm.state().value() == PrinterSettingsState{.noPrinterSetUp = true}; }));
     EXPECT_EQ(vm.state().value().selectedFontSize, PrinterFontSize::Regular);
     EXPECT_TRUE(vm.state().value().printingEnabled);
 }
@@ -338,6 +352,55 @@ TEST_F(PrinterSettingsViewModelTest, ATestPrintIsStoredWhilePrintingIsSwitchedOf
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_EQ(stored[0].customerRequest.summary.translateToEnglish, "Test print summary");
     EXPECT_FALSE(vm.state().value().printingEnabled) << "the test print leaves the switch as it was";
+}
+
+// Once the test print is handed over, the staff learn where it went: to the printer, or held back while
+// printing is off.
+struct OutcomeCase {
+    const char* name;
+    std::optional<bool> printingEnabled;  // none: never switched
+    const char* toast;
+};
+
+class PrinterSettingsTestPrintOutcomeTest : public PrinterSettingsViewModelTest,
+                                            public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(PrinterSettingsTestPrintOutcomeTest, ATestPrintSaysWhatBecameOfIt) {
+    if (GetParam().printingEnabled) {
+        ASSERT_TRUE(runOn(m_pool.executor(), m_dataStore.setPrintEnabled(*GetParam().printingEnabled)));
+    }
+    selectServer();
+    appState.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
+    auto& vm = create();
+    collectToasts();
+    vm.onTestPrintClicked();
+    ASSERT_TRUE(runMainUntil([&] { return !toasts.empty(); }));
+    EXPECT_THAT(toasts, ::testing::ElementsAre(GetParam().toast));
+    EXPECT_EQ(storedTasks("org-1", "Venue Server").size(), 1U) << "told only once the task was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, PrinterSettingsTestPrintOutcomeTest,
+                         ::testing::Values(OutcomeCase{"NeverSwitched", std::nullopt, "<test_print_sent>"},
+                                           OutcomeCase{"On", true, "<test_print_sent>"},
+                                           OutcomeCase{"Off", false, "<test_print_waits_for_printing>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only a machine with no printer at all says that none is set up; a printer that is there but failing
+// does not.
+TEST_F(PrinterSettingsViewModelTest, SaysNoPrinterIsSetUpOnlyWhileThereIsNone) {
+    auto& vm = create();
+    const std::pair<PrinterConnectionStatus, bool> steps[] = {
+        {PrinterConnectionStatus::DISCONNECTED, true},
+        {PrinterConnectionStatus::CONNECTED, false},
+        {PrinterConnectionStatus::CONNECT_FAIL, false},
+        {PrinterConnectionStatus::DISCONNECTED, true},
+        {PrinterConnectionStatus::CONNECT_INTERRUPTED, false}};
+    for (const auto& [status, none] : steps) {
+        appState.printerConnectionStatus.setValue(status);
+        EXPECT_TRUE(stateReaches([none](const PrinterSettingsState& s) { return s.noPrinterSetUp == none; }))
+            << "status " << static_cast<int>(status);
+    }
+    static_cast<void>(vm);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,7 +176,9 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     fixtures::RenderCheck render;
     ASSERT_TRUE(draw(render, vm));
     EXPECT_TRUE(
-        render.check("prints-buy-printer", {"Buy a printer", "Previous", "Remote", "Location: Table 4"}));
+        render.check("prints-buy-printer",
+                     {"Buy a printer", "No printer is set up: add one in the system's printer settings.",
+                      "Previous", "Remote", "Location: Table 4"}));
     EXPECT_FALSE(render.showsText("Enable printing"));
     EXPECT_FALSE(render.showsText("Reprint"));
     config::setBUY_PRINTER_LINK("");
@@ -271,22 +273,50 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrintsRenderTest, ThePrinterSettingsScreenShowsItsThreeBlocks) {
-    auto settingsViewModel = parts.printerSettings(ui::guiExecutor());
+// With a printer the screen has its three blocks; without any printer one more line says so.
+struct SettingsRenderCase {
+    const char* name;
+    PrinterConnectionStatus printer;
+    bool saysNoPrinter;
+};
+
+class PrinterSettingsRenderTest : public PrintsRenderTest,
+                                  public ::testing::WithParamInterface<SettingsRenderCase> {};
+
+TEST_P(PrinterSettingsRenderTest, ThePrinterSettingsScreenShowsItsThreeBlocks) {
+    const char* const noPrinter = "No printer is set up: add one in the system's printer settings.";
+    setPrinter(GetParam().printer);
+    auto settingsViewModel = parts.printerSettings(ui::guiExecutor(), resources);
     ui::PrinterSettingsAdapter settingsAdapter(settingsViewModel);
-    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
-        [&] { return settingsViewModel->state().value().printingEnabled; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        const auto s = settingsViewModel->state().value();
+        return s.printingEnabled && s.noPrinterSetUp == GetParam().saysNoPrinter;
+    }));
     {
         fixtures::RenderCheck render;
         ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/PrinterSettingsView.qml"),
                                 {{"vm", QVariant::fromValue<QObject*>(&settingsAdapter)}}));
-        EXPECT_TRUE(render.check(
-            "printer-settings",
-            {"Printer settings", "Enable printing", "Font size", "The size of the text on printed receipts.",
-             "Regular", "Large", "Turn printing on to print a test page.", "Test print"}));
+        QStringList texts{"Printer settings",
+                          "Enable printing",
+                          "Font size",
+                          "The size of the text on printed receipts.",
+                          "Regular",
+                          "Large",
+                          "A test print comes out only while printing is on.",
+                          "Test print"};
+        if (GetParam().saysNoPrinter) texts.append(noPrinter);
+        EXPECT_TRUE(render.check(std::string("printer-settings-") + GetParam().name, texts));
+        EXPECT_EQ(render.showsText(noPrinter), GetParam().saysNoPrinter);
     }
     settingsViewModel->clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrinterSettingsRenderTest,
+    ::testing::Values(SettingsRenderCase{"Connected", PrinterConnectionStatus::CONNECTED, false},
+                      SettingsRenderCase{"Failing", PrinterConnectionStatus::CONNECT_FAIL, false},
+                      SettingsRenderCase{"NoPrinter", PrinterConnectionStatus::DISCONNECTED, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallyvane::views::print_tasks

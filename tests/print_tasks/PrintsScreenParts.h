@@ -53,9 +53,10 @@ struct PrintsScreenParts {
             history, robotClient, printer, dataStore, appState, buttons, strings, nullptr,
             utility::CoroutineContextProvider{main, pool.executor()}, clock(), std::move(options));
     }
-    std::shared_ptr<printer_settings::PrinterSettingsViewModel> printerSettings(utility::MainExecutor main) {
+    std::shared_ptr<printer_settings::PrinterSettingsViewModel> printerSettings(
+        utility::MainExecutor main, const resources::IStringTable& strings) {
         return std::make_shared<printer_settings::PrinterSettingsViewModel>(
-            utility, appStateUtility, dataStore, appState, std::move(main), clock());
+            utility, appStateUtility, dataStore, appState, strings, std::move(main), clock());
     }
 
     // Last to go: work still queued on it may name the other parts.

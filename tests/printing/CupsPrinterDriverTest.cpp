@@ -123,6 +123,103 @@ TEST_F(CupsPrinterDriverTest, PrintsOneReceiptAsPlainTextIntoTheQueue) {
     EXPECT_THAT(expected, HasSubstr("#42\nMain hall\n"));
 }
 
+// A job attribute of every job the queue has finished, in order; "" for a job without it.
+std::vector<std::string> finishedJobsAttribute(const std::string& server, const std::string& queue,
+                                               const char* name) {
+    auto colon = server.rfind(':');
+    http_t* http = httpConnect2(server.substr(0, colon).c_str(), std::stoi(server.substr(colon + 1)), nullptr,
+                                AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10'000, nullptr);
+    std::vector<std::string> values;
+    if (!http) return values;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    std::string uri = "ipp://localhost/printers/" + queue;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+    // A job attribute the scheduler does not know itself is only sent back with all of them.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    // Each job is one run of job attributes; a separator or another group ends it.
+    bool inJob = false;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        const char* attribute = ippGetName(a);
+        if (ippGetGroupTag(a) != IPP_TAG_JOB || !attribute) {
+            inJob = false;
+            continue;
+        }
+        if (!inJob) values.emplace_back();
+        inJob = true;
+        if (std::string_view(attribute) == name) {
+            char text[64];
+            ippAttributeString(a, text, sizeof text);
+            values.back() = text;
+        }
+    }
+    ippDelete(response);
+    httpClose(http);
+    return values;
+}
+
+// The font size of the user settings decides how the receipt is laid out and what the job asks of a queue
+// that lays text out itself.
+struct FontSizeCase {
+    const char* name;
+    bool large;
+    int columns;
+    const char* charactersPerInch;
+};
+
+class CupsFontSizeTest : public CupsPrinterDriverTest, public ::testing::WithParamInterface<FontSizeCase> {};
+
+TEST_P(CupsFontSizeTest, TheReceiptFollowsTheFontSizeSetting) {
+    models::UserSettings settings = appState.userSettings();
+    settings.printerSettings.useLargePrinterFont = GetParam().large;
+    appState.setUserSettings(settings);
+    auto request = guestRequest();
+    request.summary.translateForStaff =
+        "Two coffees for table 4, one without sugar, and a glass of water with ice for the child";
+    request.summary.translateToEnglish = request.summary.translateForStaff;
+
+    auto printer = driver("receipt", utility::SystemClock::instance());
+    try {
+        await(printer->printText(42, "Kitchen order", "Main hall", request));
+    } catch (const std::exception& e) {
+        FAIL() << e.what() << "\n" << daemon->errorLog();
+    }
+
+    const printing_text::TimeSettings time{.timeFormat = appState.userSettings().timeFormat};
+    std::string expected = receiptText(42, "Kitchen order", "Main hall", request, strings, time,
+                                       ReceiptLayout{.columns = GetParam().columns});
+    const std::string printed = fixtures::readFile(daemon->output("receipt"));
+    EXPECT_EQ(printed, expected) << daemon->errorLog();
+    const std::string other = receiptText(42, "Kitchen order", "Main hall", request, strings, time,
+                                          ReceiptLayout{.columns = GetParam().large ? 42 : 28});
+    EXPECT_NE(printed, other);
+    EXPECT_THAT(finishedJobsAttribute(daemon->server(), "receipt", "cpi"),
+                ::testing::ElementsAre(GetParam().charactersPerInch));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CupsFontSizeTest,
+                         ::testing::Values(FontSizeCase{"Regular", false, 42, ""},
+                                           FontSizeCase{"Large", true, 28, "7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without a queue setting the driver prints where a desktop program does: the default destination.
+TEST_F(CupsPrinterDriverTest, WithoutAQueueSettingTheDefaultDestinationIsUsed) {
+    std::string whyNot;
+    daemon.reset();
+    daemon = CupsDaemon::start({{"front"}, {"receipt", false, true}}, whyNot);
+    ASSERT_TRUE(daemon) << whyNot;
+    auto printer = driver(std::nullopt, utility::SystemClock::instance());
+    EXPECT_EQ(await(printer->getConnectionStatus()), PrinterConnectionStatus::CONNECTED);
+    try {
+        await(printer->printText(5, "Kitchen order", "", guestRequest()));
+    } catch (const std::exception& e) {
+        FAIL() << e.what() << "\n" << daemon->errorLog();
+    }
+    EXPECT_THAT(fixtures::readFile(daemon->output("receipt")), HasSubstr("#5\n"));
+    EXPECT_EQ(fixtures::readFile(daemon->output("front")), "");
+}
+
 struct StatusCase {
     const char* name;
     friend void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
@@ -153,12 +250,14 @@ TEST_P(CupsStatusTest, TheStatusFollowsTheQueue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CupsStatusTest,
-    ::testing::Values(StatusCase{"IdleQueue", "receipt", true, PrinterConnectionStatus::CONNECTED},
-                      StatusCase{"StoppedQueue", "halted", true,
-                                 PrinterConnectionStatus::CONNECT_INTERRUPTED},
-                      StatusCase{"UnknownQueue", "nowhere", true, PrinterConnectionStatus::CONNECT_FAIL},
-                      StatusCase{"NoQueueSet", std::nullopt, true, PrinterConnectionStatus::DISCONNECTED},
-                      StatusCase{"NoServer", "receipt", false, PrinterConnectionStatus::CONNECT_FAIL}),
+    ::testing::Values(
+        StatusCase{"IdleQueue", "receipt", true, PrinterConnectionStatus::CONNECTED},
+        StatusCase{"StoppedQueue", "halted", true, PrinterConnectionStatus::CONNECT_INTERRUPTED},
+        StatusCase{"UnknownQueue", "nowhere", true, PrinterConnectionStatus::CONNECT_FAIL},
+        // The scheduler's queues have no default among them.
+        StatusCase{"NoQueueSetAndNoDefault", std::nullopt, true, PrinterConnectionStatus::DISCONNECTED},
+        StatusCase{"NoQueueSetAndNoServer", std::nullopt, false, PrinterConnectionStatus::DISCONNECTED},
+        StatusCase{"NoServer", "receipt", false, PrinterConnectionStatus::CONNECT_FAIL}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The server's answer stands for the refresh period, and a new one is asked for after it: the binding's ten
@@ -180,6 +279,7 @@ TEST_F(CupsPrinterDriverTest, WithoutAQueueEveryPrintIsRefusedWithAClearMessage)
         await(printer->printText(1, "Kitchen order", "", guestRequest()));
         FAIL() << "printed without a queue";
     } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("No printer is set up"));
         EXPECT_THAT(error.what(), HasSubstr("TALLYVANE_PRINTER_QUEUE"));
     }
     EXPECT_EQ(fixtures::readFile(daemon->output("receipt")), "");

@@ -215,6 +215,7 @@ const std::vector<KeyListEntry>& appStringKeys() {
         {&Res::string::no_locations_found, "no_locations_found"},
         {&Res::string::no_pending_tasks_to_do, "no_pending_tasks_to_do"},
         {&Res::string::no_print_tasks, "no_print_tasks"},
+        {&Res::string::no_printer_set_up, "no_printer_set_up"},
         {&Res::string::no_recording_available, "no_recording_available"},
         {&Res::string::no_reply_from_robot_server, "no_reply_from_robot_server"},
         {&Res::string::no_robot_tasks_to_do, "no_robot_tasks_to_do"},
@@ -352,6 +353,8 @@ const std::vector<KeyListEntry>& appStringKeys() {
         {&Res::string::tasks_with_num_tasks, "tasks_with_num_tasks"},
         {&Res::string::temporary_wait_location_will_expire_in, "temporary_wait_location_will_expire_in"},
         {&Res::string::test_print, "test_print"},
+        {&Res::string::test_print_sent, "test_print_sent"},
+        {&Res::string::test_print_waits_for_printing, "test_print_waits_for_printing"},
         {&Res::string::the_action_was_successful, "the_action_was_successful"},
         {&Res::string::
              this_app_requires_the_camera_permission_to_function_properly_please_grant_the_permission,

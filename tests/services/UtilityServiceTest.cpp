@@ -701,6 +701,7 @@ TEST_F(UtilityServiceTest, NotificationIsShown) {
     await(service.sendPushNotification("Robot", "Table 4 needs help"));
     EXPECT_THAT(notifier.shown,
                 ElementsAre(std::pair<std::string, std::string>("Robot", "Table 4 needs help")));
+    EXPECT_TRUE(appState.unshownMessages.value().empty()) << "a shown notification is not shown twice";
 }
 
 TEST_F(UtilityServiceTest, FailedNotificationIsLoggedAndSwallowed) {
@@ -711,6 +712,11 @@ TEST_F(UtilityServiceTest, FailedNotificationIsLoggedAndSwallowed) {
     EXPECT_EQ(lines[0].level, LogLevel::ERROR);
     EXPECT_EQ(lines[0].message, "No notification service");
     EXPECT_TRUE(lines[0].hasError);
+    // The app shows what the desktop could not, each message in the order it came.
+    notifier.failure = std::make_exception_ptr(std::runtime_error("Desktop notification failed: no bus"));
+    await(service.sendPushNotification("Robot 2", "Table 4 needs help"));
+    EXPECT_EQ(appState.unshownMessages.value(),
+              (std::vector<app::UnshownMessage>{{"Robot", "Hi"}, {"Robot 2", "Table 4 needs help"}}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <boost/describe.hpp>
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -193,6 +194,89 @@ INSTANTIATE_TEST_SUITE_P(
                                 true,
                                 {"Dine in request", "Connected"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In full screen the status row carries the device's battery pill, and a machine without a battery has none.
+struct BatteryCase {
+    const char* name;
+    double level;
+    bool hasBattery;
+};
+
+// An empty sample screen in the shell over a given frame view model.
+struct SampleScreenInFrame {
+    SampleScreenInFrame(views::Navigator& navigator, resources::Resources& resources,
+                        std::shared_ptr<views::frame::FrameViewModel> frame)
+        : shell{navigator, resources, std::move(frame)} {
+        bindState(adapter, viewModel->state(), {"pendingTasks"});
+    }
+    ~SampleScreenInFrame() { viewModel->clear(); }
+
+    ::testing::AssertionResult load(fixtures::RenderCheck& render) {
+        return render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+                           {{"vm", QVariant::fromValue<QObject*>(&adapter)}});
+    }
+
+    AppShell shell;
+    std::shared_ptr<sample_screen::SampleScreenViewModel> viewModel =
+        std::make_shared<sample_screen::SampleScreenViewModel>(guiExecutor(), SampleScreenState{});
+    ViewModelAdapter adapter;
+};
+
+class FrameStatusRenderTest : public RenderFixture {
+protected:
+    static utility::ManualClock& clock() {
+        static utility::ManualClock standing{
+            utility::IClock::TimePoint{std::chrono::milliseconds(1'700'000'039'500)}};
+        return standing;
+    }
+    tallyvane::app::AppState appState;
+};
+
+class FrameBatteryRenderTest : public FrameStatusRenderTest,
+                               public ::testing::WithParamInterface<BatteryCase> {};
+
+TEST_P(FrameBatteryRenderTest, ThePillShowsOnlyWhereThereIsABattery) {
+    const BatteryCase& c = GetParam();
+    UserSettings settings;
+    settings.fullScreen = true;
+    appState.setUserSettings(settings);
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    frame->publishBattery(c.level, false, c.hasBattery);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        const auto shown = frame->state().value();
+        return shown.fullScreen && !shown.currentTime.empty() && shown.hasBattery == c.hasBattery;
+    }));
+    SampleScreenInFrame shown{navigator, resources, frame};
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(shown.load(render));
+    EXPECT_TRUE(render.check(std::string("frame-battery-") + c.name, {"Sample screen"}));
+    EXPECT_EQ(fixtures::RenderCheck::findVisible(render.root(), "batteryFill") != nullptr, c.hasBattery);
+    frame->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Batteries, FrameBatteryRenderTest,
+                         ::testing::Values(BatteryCase{"Battery", 57.0, true},
+                                           BatteryCase{"NoBattery", -1.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message the desktop could not show stands above every screen until Close takes it away.
+TEST_F(FrameStatusRenderTest, AnUnshownMessageStaysUntilClosed) {
+    appState.unshownMessages.setValue({{"Robot 1", "Table 4 needs help"}});
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return frame->state().value().showMessage; }));
+    SampleScreenInFrame shown{navigator, resources, frame};
+    fixtures::RenderCheck render;
+    ASSERT_TRUE(shown.load(render));
+    EXPECT_TRUE(
+        render.check("frame-unshown-message", {"Sample screen", "Robot 1", "Table 4 needs help", "Close"}));
+    QQuickItem* close = fixtures::RenderCheck::findVisible(render.root(), "dismissMessage");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(&render.window(), Qt::LeftButton, {},
+                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !render.showsText("Table 4 needs help"); }));
+    EXPECT_TRUE(appState.unshownMessages.value().empty());
+    frame->clear();
+}
 
 }  // namespace
 }  // namespace tallyvane::ui

@@ -15,4 +15,8 @@ FrameAdapter::FrameAdapter(std::shared_ptr<views::frame::FrameViewModel> viewMod
 
 FrameAdapter::~FrameAdapter() = default;
 
+void FrameAdapter::dismissMessage() {
+    if (m_viewModel) m_viewModel->dismissMessage();
+}
+
 }  // namespace tallyvane::ui

@@ -32,6 +32,8 @@ public:
     explicit FrameAdapter(std::shared_ptr<views::frame::FrameViewModel> viewModel, QObject* parent = nullptr);
     ~FrameAdapter() override;
 
+    Q_INVOKABLE void dismissMessage();
+
 private:
     std::shared_ptr<views::frame::FrameViewModel> m_viewModel;
 };

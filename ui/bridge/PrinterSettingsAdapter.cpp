@@ -1,6 +1,7 @@
 #include "ui/bridge/PrinterSettingsAdapter.h"
 
 #include "ui/bridge/StateBinding.h"
+#include "ui/bridge/ToastBinding.h"
 
 #include <boost/describe/enum_from_string.hpp>
 
@@ -10,6 +11,7 @@ PrinterSettingsAdapter::PrinterSettingsAdapter(
     std::shared_ptr<views::printer_settings::PrinterSettingsViewModel> viewModel, QObject* parent)
     : ViewModelAdapter(parent), m_viewModel(std::move(viewModel)) {
     bindState(*this, m_viewModel->state());
+    bindToasts(*this, m_viewModel->testPrintMessages(), views::frame::BetterToastType::Info);
 }
 
 PrinterSettingsAdapter::~PrinterSettingsAdapter() = default;

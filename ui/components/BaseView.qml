@@ -22,11 +22,18 @@ FocusScope {
     property alias actions: statusRow.actions
     default property alias content: body.data
     property alias snackbarHost: snackbars
-    // The status row's battery gauge (shown in full-screen mode): the device's battery by default.
-    property Component batteryGauge: PillBatteryIndicator {
-        fill: Frame.state.batteryFill
-        levelText: Frame.state.batteryText
-        isDeviceCharging: Frame.state.batteryCharging
+    // The status row's battery gauge (shown in full-screen mode): the device's battery by default, none on a
+    // machine without one.
+    property Component batteryGauge: (Frame.state.hasBattery ?? true) ? deviceBattery : null
+
+    Component {
+        id: deviceBattery
+
+        PillBatteryIndicator {
+            fill: Frame.state.batteryFill
+            levelText: Frame.state.batteryText
+            isDeviceCharging: Frame.state.batteryCharging
+        }
     }
 
     Rectangle {
@@ -84,13 +91,66 @@ FocusScope {
         Column {
             anchors.fill: parent
 
+            // A pushed message the desktop could not show as a notification stays here until dismissed.
+            Loader {
+                id: unshownMessage
+
+                objectName: "unshownMessage"
+                width: parent.width
+                active: Frame.state.showMessage ?? false
+                visible: active
+
+                sourceComponent: Rectangle {
+                    height: messageText.height + 2 * Theme.ItemTopBottomSpacing
+                    color: Theme.DarkBlue
+
+                    Column {
+                        id: messageText
+
+                        anchors.left: parent.left
+                        anchors.right: dismiss.left
+                        anchors.leftMargin: Theme.ContainerPaddingNormal
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Text {
+                            width: parent.width
+                            text: Frame.state.messageTitle ?? ""
+                            color: "white"
+                            font.pixelSize: MaterialDefaults.bodyLarge
+                            font.bold: true
+                            wrapMode: Text.Wrap
+                        }
+
+                        Text {
+                            width: parent.width
+                            text: Frame.state.messageText ?? ""
+                            color: "white"
+                            font.pixelSize: MaterialDefaults.bodyLarge
+                            wrapMode: Text.Wrap
+                        }
+                    }
+
+                    TextButton {
+                        id: dismiss
+
+                        objectName: "dismissMessage"
+                        anchors.right: parent.right
+                        anchors.rightMargin: Theme.ItemStartEndSpacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Strings.texts["close"] ?? ""
+                        contentColor: "white"
+                        onClicked: Frame.dismissMessage()
+                    }
+                }
+            }
+
             BadgeAlerts {
                 id: alerts
             }
 
             Item {
                 width: parent.width
-                height: parent.height - alerts.height
+                height: parent.height - alerts.height - unshownMessage.height
 
                 Item {
                     id: body

@@ -15,6 +15,7 @@ Item {
     property bool printingEnabled: true
     property bool printerConnected: false
     property bool showBuyPrinter: false
+    property bool noPrinterSetUp: false
     readonly property alias listView: list
     // True while the buy-printer notice is open.
     property bool showBuyPrinterInfo: false
@@ -63,6 +64,16 @@ Item {
                     text: Strings.texts["print_tasks_hint"] ?? ""
                     font.pixelSize: MaterialDefaults.bodyLarge
                     color: Theme.SkyBlue
+                    wrapMode: Text.Wrap
+                }
+
+                Text {
+                    objectName: "noPrinterSetUp"
+                    visible: root.noPrinterSetUp
+                    width: parent.width
+                    text: Strings.texts["no_printer_set_up"] ?? ""
+                    font.pixelSize: MaterialDefaults.bodyLarge
+                    color: MaterialDefaults.contentOnSurfaceVariant
                     wrapMode: Text.Wrap
                 }
 

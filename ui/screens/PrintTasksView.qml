@@ -55,6 +55,7 @@ BaseView {
                 printingEnabled: root.shown.printingEnabled ?? true
                 printerConnected: root.shown.printerConnected ?? false
                 showBuyPrinter: root.shown.showBuyPrinter ?? false
+                noPrinterSetUp: root.shown.noPrinterSetUp ?? false
                 onPrintTaskClicked: printTaskId => root.vm.onPrintTaskSelected(printTaskId)
                 onDeleteClicked: printTaskId => root.vm.showDeleteAlert(printTaskId)
                 onReprintClicked: printTaskId => root.vm.onReprint(printTaskId)

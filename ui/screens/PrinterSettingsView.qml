@@ -14,6 +14,12 @@ BaseView {
 
     title: Strings.texts["printer_settings"] ?? ""
 
+    BetterToast {
+        anchors.fill: parent
+        source: root.vm
+        type: "Info"
+    }
+
     ScreenScrollView {
         anchors.fill: parent
 
@@ -68,6 +74,12 @@ BaseView {
 
             InfoBox {
                 text: Strings.texts["printer_test_print_requires_enabled"] ?? ""
+            }
+
+            InfoBox {
+                objectName: "noPrinterSetUp"
+                visible: root.shown.noPrinterSetUp ?? false
+                text: Strings.texts["no_printer_set_up"] ?? ""
             }
 
             FilledButton {

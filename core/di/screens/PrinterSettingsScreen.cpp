@@ -9,7 +9,7 @@ ViewModelEntry printerSettingsScreen() {
         [](CompositionRoot& root, const views::PrinterSettingsView&) {
             return std::make_shared<views::printer_settings::PrinterSettingsViewModel>(
                 root.utilityService(), root.appStateUtilityService(), root.dataStoreRepository(),
-                root.appState(), root.settings().main, *root.settings().clock);
+                root.appState(), root.resources(), root.settings().main, *root.settings().clock);
         });
 }
 

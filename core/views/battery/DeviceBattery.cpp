@@ -26,7 +26,7 @@ void DeviceBattery::setShown(bool shown) {
     m_job.cancel();
     m_job = {};
     if (!shown) return;
-    m_state->publish(0.0, false);
+    m_state->publish(0.0, false, m_state->hasBattery);
     m_job = m_scope.launch(poll(m_state, generation));
 }
 
@@ -44,9 +44,11 @@ utility::Awaitable<void> DeviceBattery::poll(std::shared_ptr<State> state, std::
             Log::w("Battery read failed; the last reading stays", error);
         }
         if (state->generation != generation) co_return;
-        if (reading)
+        if (reading) {
+            state->hasBattery = reading->present;
             state->publish(reading->percent.value_or(kUnknownBatteryLevel),
-                           reading->state == platform::BatteryState::Charging);
+                           reading->state == platform::BatteryState::Charging, reading->present);
+        }
         co_await state->clock.sleepFor(state->options.period);
         if (state->generation != generation) co_return;
     }

@@ -2,7 +2,8 @@
 // The device's battery for the pill of the top bar. While shown (the pill is there only in full screen) it
 // reads the battery at once and then every period, through the reader on the I/O pool, and hands each
 // reading to `publish` on the main executor; each time it is shown again it starts over from 0 and not
-// charging. A failed read keeps the last reading and the polling goes on. Lives on the main executor.
+// charging (with a battery as far as it last knew). A failed read keeps the last reading and the polling
+// goes on. Lives on the main executor.
 
 #include "core/platform/IBatteryReader.h"
 #include "core/utility/CoroutineScope.h"
@@ -26,8 +27,9 @@ struct DeviceBatteryOptions {
 class DeviceBattery {
 public:
     using Options = DeviceBatteryOptions;
-    // The level in percent (kUnknownBatteryLevel when unknown) and whether the battery is charging.
-    using Publish = std::function<void(double batteryLevel, bool batteryCharging)>;
+    // The level in percent (kUnknownBatteryLevel when unknown), whether the battery is charging and whether
+    // the machine has one at all.
+    using Publish = std::function<void(double batteryLevel, bool batteryCharging, bool hasBattery)>;
 
     // `reader` outlives this object.
     DeviceBattery(platform::IBatteryReader& reader, utility::Executor io, utility::MainExecutor main,
@@ -51,6 +53,8 @@ private:
         Options options;
         // A run whose number is no longer current stops before it publishes.
         std::uint64_t generation = 0;
+        // As the last reading said; a machine without a battery shows no pill while it starts over either.
+        bool hasBattery = true;
     };
     static utility::Awaitable<void> poll(std::shared_ptr<State> state, std::uint64_t generation);
 

@@ -33,12 +33,18 @@ struct FrameState {
     // What the battery pill draws for that level: its digits (none while unknown) and its fill, 0 to 1.
     std::string batteryText;
     double batteryFill = 0.0;
+    // False on a machine without a battery: no pill is drawn.
+    bool hasBattery = true;
+    // The oldest pushed message that no desktop notification could show, until dismissed.
+    bool showMessage = false;
+    std::string messageTitle;
+    std::string messageText;
 
     bool operator==(const FrameState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(FrameState, (),
                       (printerConnected, fullScreen, currentTime, showNoWifiBanner, showNoInternetBanner,
                        showConnectionBand, linkStatus, batteryLevel, batteryCharging, batteryText,
-                       batteryFill))
+                       batteryFill, hasBattery, showMessage, messageTitle, messageText))
 
 }  // namespace tallyvane::views::frame

@@ -45,14 +45,31 @@ FrameViewModel::FrameViewModel(tallyvane::app::AppState& appState, utility::Main
         mainExecutor(), [this](ZorvClientConnectionStatusEnum link) {
             updateState([&](FrameState& s) { s.linkStatus = link; });
         });
+    m_messagesSubscription = m_appState.unshownMessages.subscribe(
+        mainExecutor(), [this](const std::vector<tallyvane::app::UnshownMessage>& messages) {
+            updateState([&](FrameState& s) {
+                s.showMessage = !messages.empty();
+                s.messageTitle = messages.empty() ? std::string() : messages.front().title;
+                s.messageText = messages.empty() ? std::string() : messages.front().message;
+            });
+        });
     onCreate();
 }
 
 FrameViewModel::~FrameViewModel() = default;
 
-void FrameViewModel::publishBattery(double batteryLevel, bool batteryCharging) {
+void FrameViewModel::dismissMessage() {
+    m_appState.unshownMessages.update([](const std::vector<tallyvane::app::UnshownMessage>& messages) {
+        std::vector<tallyvane::app::UnshownMessage> rest = messages;
+        if (!rest.empty()) rest.erase(rest.begin());
+        return rest;
+    });
+}
+
+void FrameViewModel::publishBattery(double batteryLevel, bool batteryCharging, bool hasBattery) {
     const battery::PillBatteryLook look = battery::pillBatteryLook(batteryLevel, batteryCharging);
     updateState([&](FrameState& s) {
+        s.hasBattery = hasBattery;
         s.batteryLevel = batteryLevel;
         s.batteryCharging = batteryCharging;
         s.batteryText = look.text;

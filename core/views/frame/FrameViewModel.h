@@ -31,7 +31,9 @@ public:
     ~FrameViewModel() override;
 
     // A battery reading for the status row (DeviceBattery's publish), level in percent.
-    void publishBattery(double batteryLevel, bool batteryCharging);
+    void publishBattery(double batteryLevel, bool batteryCharging, bool hasBattery);
+    // Takes the shown message away; the next one, if any, shows.
+    void dismissMessage();
 
 private:
     void onSettings(const models::UserSettings& settings);
@@ -52,6 +54,8 @@ private:
     utility::ObservableValue<tallyvane::app::NetworkConnection>::Subscription m_networkSubscription;
     utility::ObservableValue<models::PrinterConnectionStatus>::Subscription m_printerSubscription;
     utility::ObservableValue<models::ZorvClientConnectionStatusEnum>::Subscription m_linkSubscription;
+    utility::ObservableValue<std::vector<tallyvane::app::UnshownMessage>>::Subscription
+        m_messagesSubscription;
 };
 
 }  // namespace tallyvane::views::frame

@@ -49,6 +49,8 @@ struct PrintTasksState {
     utility::SharedList<PrintTaskRow> remoteRows;
     // The printer status is CONNECTED: the printing switch, the reprint buttons and every printed line show.
     bool printerConnected = false;
+    // The status is DISCONNECTED: the machine has no printer to print to at all.
+    bool noPrinterSetUp = false;
     // The remote configuration holds a link to buy a printer.
     bool showBuyPrinter = false;
     // The single delete confirmation's text: request number, ", " and the creation time.
@@ -66,6 +68,7 @@ BOOST_DESCRIBE_STRUCT(PrintTasksState, (),
                        printPreviewCustomerRequest, isPrintPreviewLoading, showPrintPreview,
                        segmentedButtonOptions, printTasksMode, oldPrintTasks, remotePrints, recordingUrl,
                        hasRecording, refreshingData, printingEnabled, currentRows, oldRows, remoteRows,
-                       printerConnected, showBuyPrinter, printTaskToDeleteText, printPreviewText))
+                       printerConnected, noPrinterSetUp, showBuyPrinter, printTaskToDeleteText,
+                       printPreviewText))
 
 }  // namespace tallyvane::views::print_tasks

@@ -149,6 +149,7 @@ struct PrintTasksViewModel::Core {
             if (std::find(options.begin(), options.end(), s.printTasksMode) == options.end())
                 s.printTasksMode = options.front();
             s.printerConnected = printer == PrinterConnectionStatus::CONNECTED;
+            s.noPrinterSetUp = printer == PrinterConnectionStatus::DISCONNECTED;
             s.showBuyPrinter = buyPrinter;
         });
     }

@@ -17,9 +17,12 @@ struct PrinterSettingsState {
     PrinterFontSize selectedFontSize = PrinterFontSize::Regular;
     // False from a test print until the hold after its task was stored has passed.
     bool enableTestPrintButton = true;
+    // The printer status is DISCONNECTED: the machine has no printer to print to at all.
+    bool noPrinterSetUp = false;
 
     bool operator==(const PrinterSettingsState&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PrinterSettingsState, (), (printingEnabled, selectedFontSize, enableTestPrintButton))
+BOOST_DESCRIBE_STRUCT(PrinterSettingsState, (),
+                      (printingEnabled, selectedFontSize, enableTestPrintButton, noPrinterSetUp))
 
 }  // namespace tallyvane::views::printer_settings

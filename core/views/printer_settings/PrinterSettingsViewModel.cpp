@@ -2,6 +2,7 @@
 
 #include "core/models/CustomerRequest.h"
 #include "core/models/PrinterConnectionStatus.h"
+#include "core/resources/Res.h"
 
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 namespace tallyvane::views::printer_settings {
 
 using utility::Awaitable;
+namespace keys = resources::Res::string;
 
 namespace {
 
@@ -29,18 +31,30 @@ PrinterSettingsViewModel::PrinterSettingsViewModel(services::IUtilityService& ut
                                                    storage::AppStateUtilityService& appStateUtilityService,
                                                    storage::DataStoreRepository& dataStoreRepository,
                                                    tallyvane::app::AppState& appState,
+                                                   const resources::IStringTable& strings,
                                                    utility::MainExecutor main, utility::IClock& clock,
                                                    Options options)
-    : ViewModelWithState(std::move(main)),
+    : ViewModelWithState(main),
       m_utilityService(utilityService),
       m_appStateUtilityService(appStateUtilityService),
       m_dataStoreRepository(dataStoreRepository),
       m_appState(appState),
+      m_strings(strings),
       m_clock(clock),
       m_options(options) {
     updateState([&](PrinterSettingsState& s) { s.selectedFontSize = storedFontSize(); });
     onCreate();
+    // Every status, the current one first: the screen says so while there is no printer at all.
+    m_printerSubscription = appState.printerConnectionStatus.subscribe(
+        main, [this](const models::PrinterConnectionStatus& status) {
+            const bool none = status == models::PrinterConnectionStatus::DISCONNECTED;
+            updateState([none](PrinterSettingsState& s) { s.noPrinterSetUp = none; });
+        });
     refreshPrintingPreferences();
+}
+
+PrinterSettingsViewModel::~PrinterSettingsViewModel() {
+    m_printerSubscription.cancel();
 }
 
 models::CustomerRequest PrinterSettingsViewModel::testPrintRequest() {
@@ -118,6 +132,15 @@ void PrinterSettingsViewModel::onTestPrintClicked() {
                                .organizationId = config ? config->organizationId : std::nullopt};
         auto adding = history.addPrintTask(std::move(task));
         co_await std::move(adding);
+        if (alive.expired()) co_return;
+        // The print service holds stored prints back while printing is off; the staff are told which way
+        // this one went.
+        auto reading = m_dataStoreRepository.getPrintEnabled();
+        const storage::PreferenceResult<bool> enabled = co_await std::move(reading);
+        if (alive.expired()) co_return;
+        auto telling = m_testPrintMessages.emit(m_strings.getString(
+            (enabled ? *enabled : true) ? keys::test_print_sent : keys::test_print_waits_for_printing));
+        co_await std::move(telling);
         if (alive.expired()) co_return;
         co_await clock.sleepFor(hold);
         if (alive.expired()) co_return;

@@ -5,10 +5,12 @@
 
 #include "core/app/AppState.h"
 #include "core/models/PrintTask.h"
+#include "core/resources/IStringTable.h"
 #include "core/services/IUtilityService.h"
 #include "core/storage/AppStateUtilityService.h"
 #include "core/storage/DataStoreRepository.h"
 #include "core/utility/Awaitable.h"
+#include "core/utility/EventStream.h"
 #include "core/utility/IClock.h"
 #include "core/utility/MainExecutor.h"
 #include "core/views/ViewModelWithLifecycle.h"
@@ -28,12 +30,13 @@ class PrinterSettingsViewModel final : public ViewModelWithState<PrinterSettings
 public:
     using Options = PrinterSettingsViewModelOptions;
 
-    // The services and the state store outlive the view model.
+    // The services, the state store and the strings outlive the view model.
     PrinterSettingsViewModel(services::IUtilityService& utilityService,
                              storage::AppStateUtilityService& appStateUtilityService,
                              storage::DataStoreRepository& dataStoreRepository,
-                             tallyvane::app::AppState& appState, utility::MainExecutor main,
-                             utility::IClock& clock, Options options = {});
+                             tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+                             utility::MainExecutor main, utility::IClock& clock, Options options = {});
+    ~PrinterSettingsViewModel() override;
 
     void onResume() override;
 
@@ -42,6 +45,10 @@ public:
     void onFontSizeSelected(PrinterFontSize fontSize);
     // Stores a sample receipt to print, only while the printer is connected.
     void onTestPrintClicked();
+
+    // What became of a test print once it was handed over, for the screen's toast: on its way to the
+    // printer, or waiting for printing to be switched on.
+    utility::EventStream<std::string>& testPrintMessages() { return m_testPrintMessages; }
 
     // Reloads both options from their stores, in the background.
     void refreshPrintingPreferences();
@@ -59,8 +66,11 @@ private:
     storage::AppStateUtilityService& m_appStateUtilityService;
     storage::DataStoreRepository& m_dataStoreRepository;
     tallyvane::app::AppState& m_appState;
+    const resources::IStringTable& m_strings;
     utility::IClock& m_clock;
     const Options m_options;
+    utility::EventStream<std::string> m_testPrintMessages;
+    utility::ObservableValue<models::PrinterConnectionStatus>::Subscription m_printerSubscription;
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
