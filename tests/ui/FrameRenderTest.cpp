@@ -212,7 +212,7 @@ struct SampleScreenInFrame {
     ~SampleScreenInFrame() { viewModel->clear(); }
 
     ::testing::AssertionResult load(fixtures::RenderCheck& render) {
-        return render.load(QUrl("qrc:/tallyvane/tests/SampleScreen.qml"),
+        return render.load(QUrl("qrc:/tests/SampleScreen.qml"),
                            {{"vm", QVariant::fromValue<QObject*>(&adapter)}});
     }
 
