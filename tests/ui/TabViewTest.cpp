@@ -128,6 +128,18 @@ views::root::TabBarItem tab(const char* title, views::Route destination, std::in
             badge};
 }
 
+// A shell with the test's alert archives, for the tests that show the tab bar's parts in its engine.
+class ShellWithArchives : public ::testing::Test {
+protected:
+    QGuiApplication& app = guiApp();
+    Archives archives;
+    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
+    views::Navigator navigator{{}, nullptr};
+    AppShell shell{navigator, resources};
+};
+class TabAlertAnimationTest : public ShellWithArchives {};
+class TabViewQuickTest : public ShellWithArchives {};
+
 // The frames the lottie player paints, read from its own debug lines: which frame a running player is on is
 // not a property it shows.
 class PaintedFrames {
@@ -159,12 +171,7 @@ private:
 
 // The alert goes when the count drops to none and is made again when one comes back; the player shares one
 // render thread with every earlier player, and each new one must play on past its first frames all the same.
-TEST(TabAlertAnimationTest, PlaysOnEachTimeItIsMadeAgain) {
-    guiApp();
-    Archives archives;
-    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
-    views::Navigator navigator{{}, nullptr};
-    AppShell shell{navigator, resources};
+TEST_F(TabAlertAnimationTest, PlaysOnEachTimeItIsMadeAgain) {
     QQuickWindow window;
     window.resize(80, 80);
     window.show();
@@ -185,12 +192,7 @@ TEST(TabAlertAnimationTest, PlaysOnEachTimeItIsMadeAgain) {
     }
 }
 
-TEST(TabViewQuickTest, PassesEveryCase) {
-    guiApp();
-    Archives archives;
-    resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
-    views::Navigator navigator{{}, nullptr};
-    AppShell shell{navigator, resources};
+TEST_F(TabViewQuickTest, PassesEveryCase) {
     shell.navigation().setTabItems(
         {tab("Pending", views::PendingTasksView{}, 0), tab("Quick", views::QuickActionsView{}, -3),
          tab("Robots", views::RobotsView{}, 1), tab("Prints", views::PrintTasksView{}, 150)});
