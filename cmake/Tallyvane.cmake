@@ -76,16 +76,15 @@ function(tallyvane_check_core_includes core_dir)
 endfunction()
 tallyvane_check_core_includes("${PROJECT_SOURCE_DIR}/core")
 
-# The program's plugins are built beside the program (a QML plugin in its module's folder below it).
+# The program's plugins are built beside the program.
 set(TALLYVANE_MODULE_DIR ${PROJECT_BINARY_DIR}/host)
 
-# tallyvane_module(NAME [FOLDER <sub-folder>] OBJECTS_OF <our static libraries> LINKS <outside libraries>): a
-# plugin of the program: the cloud clients (core/cloud), or the camera's QML plugin (ui/camera), which Qt's QML
-# engine opens from FOLDER below the program's folder. It holds only the objects of the named libraries and
-# calls the rest of our code in the program, which exports its symbols for it (ENABLE_EXPORTS), so every
-# singleton and generated message table exists once.
+# tallyvane_module(NAME OBJECTS_OF <our static libraries> LINKS <outside libraries>): a plugin of the program
+# (the cloud clients, core/cloud). It holds only the objects of the named libraries and calls the rest of our
+# code in the program, which exports its symbols for it (ENABLE_EXPORTS), so every singleton and generated
+# message table exists once.
 function(tallyvane_module name)
-  cmake_parse_arguments(ARG "" "FOLDER" "OBJECTS_OF;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "OBJECTS_OF;LINKS" ${ARGN})
   # Where a named library is shared (the test trees), the module links it instead of copying its objects: a
   # process that links the library too would otherwise hold those objects twice.
   set(objects "")
@@ -104,8 +103,8 @@ function(tallyvane_module name)
   endif()
   add_library(${name} MODULE ${objects})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX
-                                           LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR}/${ARG_FOLDER})
+                                           LIBRARY_OUTPUT_DIRECTORY ${TALLYVANE_MODULE_DIR})
   target_link_options(${name} PRIVATE LINKER:--no-as-needed)
   target_link_libraries(${name} PRIVATE ${shared} ${ARG_LINKS})
-  install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane/${ARG_FOLDER})
+  install(TARGETS ${name} LIBRARY DESTINATION lib/tallyvane)
 endfunction()

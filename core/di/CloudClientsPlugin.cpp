@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -48,11 +47,9 @@ const cloud::CloudClientFactory& openFactory() {
 }  // namespace
 
 const cloud::CloudClientFactory& cloudClientFactory() {
-    static std::mutex mutex;
-    static const cloud::CloudClientFactory* factory = nullptr;
-    std::lock_guard lock(mutex);
-    if (!factory) factory = &openFactory();
-    return *factory;
+    // Opened once, by the first caller; an opening that throws is tried again by the next.
+    static const cloud::CloudClientFactory& factory = openFactory();
+    return factory;
 }
 
 }  // namespace tallyvane::di
