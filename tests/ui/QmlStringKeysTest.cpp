@@ -1,6 +1,8 @@
 // Every text key the app's QML names is in each of the three string tables: a misspelt key would otherwise
 // show as an empty text, and nothing else notices.
 
+#include "tests/fixtures/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <ostream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,6 @@ namespace tallyvane::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text without its comments; string literals stay whole (a "//" inside one is no comment).
 std::string withoutComments(const std::string& qml) {
@@ -148,7 +142,7 @@ std::map<std::string, std::set<std::string>> keysByFile() {
     const fs::path ui = fs::path(TALLYVANE_SOURCE_DIR) / "ui";
     for (const auto& entry : fs::recursive_directory_iterator(ui)) {
         if (entry.path().extension() != ".qml") continue;
-        files[fs::relative(entry.path(), ui).string()] = lookedUpKeys(readFile(entry.path()));
+        files[fs::relative(entry.path(), ui).string()] = lookedUpKeys(fixtures::readFile(entry.path()));
     }
     return files;
 }

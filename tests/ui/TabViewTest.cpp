@@ -25,7 +25,6 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,15 +33,10 @@
 namespace tallyvane::ui {
 namespace {
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The app's own animation, so the player is given what the app ships.
 std::string alertAnimation() {
-    return readAll(std::filesystem::path(TALLYVANE_SOURCE_DIR) /
-                   "resources/files/alert/animations/alert.json");
+    return fixtures::readFile(std::filesystem::path(TALLYVANE_SOURCE_DIR) /
+                              "resources/files/alert/animations/alert.json");
 }
 
 // Writes a ZIP holding `entries` (name to content) with libzip.
