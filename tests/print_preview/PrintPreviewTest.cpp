@@ -298,7 +298,9 @@ TEST_F(PrintPreviewTest, TheDownloadsToastIsDrawnOverTheDialog) {
     }));
     const QString text = QString::fromStdString("Downloaded " + savedFiles().at(0));
     EXPECT_TRUE(render.check("preview-download-toast", {text}));
-    // The toast's own white, not white darkened by the dialog's dimming.
+    // The toast's own white, not white darkened by the dialog's dimming; its fade is held at full so that a
+    // slow machine does not see it already fading.
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(toast));
     const QImage picture = render.window().grabWindow();
     const QPointF inside = toast->mapToScene(QPointF(toast->width() / 2, 4));
     EXPECT_EQ(picture.pixelColor(inside.toPoint()).lightness(), 255);

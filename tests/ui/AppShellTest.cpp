@@ -4,6 +4,7 @@
 #include "core/resources/Resources.h"
 #include "core/views/Navigator.h"
 #include "core/views/onboarding/OnboardingViewModel.h"
+#include "tests/fixtures/RenderCheck.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/ui/GuiApp.h"
 #include "ui/bridge/GuiExecutor.h"
@@ -147,6 +148,8 @@ TEST_F(AppShellTest, AToastShowsAboveAnOpenDialogAndItsDimming) {
     QMetaObject::invokeMethod(scene, "toast", Q_ARG(QVariant, QString("Saved")));
     QQuickItem* toast = shell.window()->findChild<QQuickItem*>("toast");
     ASSERT_NE(toast, nullptr);
+    // Its fade held at full, so that a slow machine does not see it already fading.
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(toast));
 
     ASSERT_TRUE(drawsAFrame());
     const QImage picture = shell.window()->grabWindow();

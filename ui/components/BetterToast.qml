@@ -77,6 +77,7 @@ Item {
             }
 
             NumberAnimation on opacity {
+                objectName: "fade"
                 from: 1
                 to: 0
                 duration: shown.duration
