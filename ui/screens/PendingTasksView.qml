@@ -96,12 +96,7 @@ BaseView {
 
             RefreshingIcon {
                 objectName: "refreshingIcon"
-                opacity: root.vmState.refreshingData ? 1 : 0
-                visible: opacity > 0
-
-                Behavior on opacity {
-                    NumberAnimation {}
-                }
+                refreshing: root.vmState.refreshingData
             }
         }
     }

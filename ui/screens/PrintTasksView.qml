@@ -141,12 +141,7 @@ BaseView {
 
             RefreshingIcon {
                 objectName: "refreshingIcon"
-                opacity: root.shown.refreshingData ? 1 : 0
-                visible: opacity > 0
-
-                Behavior on opacity {
-                    NumberAnimation {}
-                }
+                refreshing: root.shown.refreshingData ?? false
             }
         }
     }

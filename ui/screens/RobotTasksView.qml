@@ -71,12 +71,7 @@ BaseView {
 
             RefreshingIcon {
                 objectName: "refreshingIcon"
-                opacity: root.state.refreshingData ? 1 : 0
-                visible: opacity > 0
-
-                Behavior on opacity {
-                    NumberAnimation {}
-                }
+                refreshing: root.state.refreshingData
             }
         }
     }

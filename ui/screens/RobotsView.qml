@@ -123,12 +123,7 @@ BaseView {
 
             RefreshingIcon {
                 objectName: "refreshingIcon"
-                opacity: root.vm.state.refreshingData ? 1 : 0
-                visible: opacity > 0
-
-                Behavior on opacity {
-                    NumberAnimation {}
-                }
+                refreshing: root.vm.state.refreshingData
             }
         }
     }

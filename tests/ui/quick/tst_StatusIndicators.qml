@@ -24,11 +24,44 @@ Item {
         }
 
         Component {
+            id: spinner
+
+            RefreshingIcon {}
+        }
+
+        Component {
             id: alerts
 
             BadgeAlerts {
                 width: 400
             }
+        }
+
+        // Most polls answer within a frame: the spinner's fade must not run on for them.
+        function test_aPollAnsweredAtOnceLeavesNoFadeRunning() {
+            const icon = createTemporaryObject(spinner, scene)
+            icon.refreshing = true
+            icon.refreshing = false
+            verify(!findChild(icon, "fade").running)
+            compare(icon.opacity, 0)
+            verify(!icon.visible)
+        }
+
+        function test_aLongRefreshShowsTheSpinnerUntilItEnds() {
+            const icon = createTemporaryObject(spinner, scene)
+            icon.refreshing = true
+            tryCompare(icon, "opacity", 1)
+            verify(icon.visible)
+            icon.refreshing = false
+            tryCompare(icon, "visible", false)
+            compare(icon.opacity, 0)
+        }
+
+        function test_aSpinnerMadeDuringARefreshShows() {
+            const icon = createTemporaryObject(spinner, scene, {
+                                                   "refreshing": true
+                                               })
+            tryCompare(icon, "opacity", 1)
         }
 
         function test_theBandIsColouredAndLabelledByTheLinkState_data() {
