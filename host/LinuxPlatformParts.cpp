@@ -8,6 +8,7 @@
 #include "platform/linux/DbusLocalNotifier.h"
 #include "platform/linux/DbusNotificationPermission.h"
 #include "platform/linux/DebugReorderHapticFeedback.h"
+#include "platform/linux/DesktopSettingsPages.h"
 #include "platform/linux/DevVideoCameraPermission.h"
 #include "platform/linux/LocalRemoteConfig.h"
 #include "platform/linux/Locale.h"
@@ -43,6 +44,9 @@ di::CompositionRoot::PlatformParts linuxPlatformParts() {
         .deviceLanguage = [] { return platform::linux::getDeviceLanguageCode(); },
         .urlOpener = [](utility::Executor io) -> std::unique_ptr<platform::IUrlOpener> {
             return std::make_unique<platform::linux::XdgUrlOpener>(std::move(io));
+        },
+        .desktopSettings = [](utility::Executor io) -> std::unique_ptr<platform::IDesktopSettings> {
+            return std::make_unique<platform::linux::DesktopSettingsPages>(std::move(io));
         },
         .batteryReader = []() -> std::unique_ptr<platform::IBatteryReader> {
             return std::make_unique<platform::linux::UPowerBatteryReader>(

@@ -175,7 +175,21 @@ int main(int argc, char** argv) {
                                             .camera = &root.cameraPermission(),
                                             .notifications = &root.notificationPermission(),
                                             .localNetwork = root.localNetworkPermission(),
-                                            .openAppSettings = [&buttons] { buttons.openAppSettings(); }});
+                                            .openSettings =
+                                                [&buttons](ui::PermissionFlowAdapter::Kind kind) {
+                                                    if (kind == ui::PermissionFlowAdapter::Kind::Notification)
+                                                        buttons.openNotificationSettings();
+                                                    else
+                                                        buttons.openAppSettings();
+                                                },
+                                            // The camera's access is the device files' own: no desktop
+                                            // page changes it.
+                                            .offersSettings =
+                                                [&buttons](ui::PermissionFlowAdapter::Kind kind) {
+                                                    if (kind == ui::PermissionFlowAdapter::Kind::Notification)
+                                                        return buttons.canOpenNotificationSettings();
+                                                    return buttons.canOpenAppSettings();
+                                                }});
         if (!shell.load()) {
             std::cerr << "The window could not be opened.\n";
             status = kWindowError;

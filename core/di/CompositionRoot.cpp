@@ -333,8 +333,11 @@ platform::IUrlOpener& CompositionRoot::urlOpener() {
 
 platform::ButtonActions& CompositionRoot::buttonActions() {
     return m_buttonActions.get([this] {
-        // The Linux desktop has no page of one app's settings.
-        return std::make_unique<platform::ButtonActions>(urlOpener(), platform::ButtonActions::Options{});
+        // The Linux desktop has no page of one app's settings; it may have pages of its own.
+        if (m_settings.platform.desktopSettings)
+            m_desktopSettings = m_settings.platform.desktopSettings(m_settings.io);
+        return std::make_unique<platform::ButtonActions>(
+            urlOpener(), platform::ButtonActions::Options{.desktopSettings = m_desktopSettings.get()});
     });
 }
 

@@ -17,6 +17,7 @@
 #include "core/platform/FileSaver.h"
 #include "core/platform/IBatteryReader.h"
 #include "core/platform/ICameraPermission.h"
+#include "core/platform/IDesktopSettings.h"
 #include "core/platform/INotificationPermission.h"
 #include "core/platform/IUrlOpener.h"
 #include "core/platform/ReorderHapticFeedback.h"
@@ -88,6 +89,8 @@ public:
         std::function<std::string()> deviceLanguage;
         // The desktop's opener of web links.
         std::function<std::unique_ptr<platform::IUrlOpener>(utility::Executor io)> urlOpener;
+        // The desktop's own settings pages (language, notifications, network); none: it has none.
+        std::function<std::unique_ptr<platform::IDesktopSettings>(utility::Executor io)> desktopSettings;
         // The device's battery for the status row; none: the row shows no reading.
         std::function<std::unique_ptr<platform::IBatteryReader>()> batteryReader;
         // Whether the camera may be used, asked on the main executor.
@@ -236,6 +239,8 @@ private:
     Lazy<upkeep::PrintServiceKeeper> m_printServiceKeeper;
     Lazy<upkeep::OrganizationSwitcher> m_organizationSwitcher;
     Lazy<platform::IUrlOpener> m_urlOpener;
+    // Made with the button actions, which hold it.
+    std::unique_ptr<platform::IDesktopSettings> m_desktopSettings;
     Lazy<platform::ButtonActions> m_buttonActions;
     Lazy<platform::FileSaver> m_fileSaver;
     Lazy<http::Http> m_http;

@@ -46,7 +46,7 @@ ButtonActions::ButtonActions(IUrlOpener& opener, Options options)
     : m_opener(opener), m_options(std::move(options)) {}
 
 void ButtonActions::openAppSettings() {
-    if (!m_options.appSettingsUrl || m_options.appSettingsUrl->empty()) {
+    if (!canOpenAppSettings()) {
         Log::e("Cannot open app settings");
         return;
     }
@@ -54,6 +54,10 @@ void ButtonActions::openAppSettings() {
 }
 
 void ButtonActions::openAppLanguageSettings() {
+    if (hasDesktopPage(DesktopSettingsPage::Language)) {
+        m_options.desktopSettings->openPage(DesktopSettingsPage::Language);
+        return;
+    }
     openAppSettings();
 }
 
@@ -66,7 +70,44 @@ void ButtonActions::openLink(const std::string& link) {
 }
 
 void ButtonActions::openVPNSettings() {
+    if (hasDesktopPage(DesktopSettingsPage::Network)) {
+        m_options.desktopSettings->openPage(DesktopSettingsPage::Network);
+        return;
+    }
     openLink(std::string(kVpnSettingsLink));
+}
+
+void ButtonActions::openNotificationSettings() {
+    if (hasDesktopPage(DesktopSettingsPage::Notifications)) {
+        m_options.desktopSettings->openPage(DesktopSettingsPage::Notifications);
+        return;
+    }
+    openAppSettings();
+}
+
+bool ButtonActions::canOpenAppSettings() const {
+    return m_options.appSettingsUrl && !m_options.appSettingsUrl->empty();
+}
+
+bool ButtonActions::canOpenAppLanguageSettings() const {
+    return hasDesktopPage(DesktopSettingsPage::Language) || canOpenAppSettings();
+}
+
+bool ButtonActions::canOpenLink(const std::string& link) const {
+    return isOpenableWebLink(link) && m_opener.canOpenUrl(link);
+}
+
+bool ButtonActions::canOpenVPNSettings() const {
+    // The deep link is no web link: only a desktop page serves this control.
+    return hasDesktopPage(DesktopSettingsPage::Network);
+}
+
+bool ButtonActions::canOpenNotificationSettings() const {
+    return hasDesktopPage(DesktopSettingsPage::Notifications) || canOpenAppSettings();
+}
+
+bool ButtonActions::hasDesktopPage(DesktopSettingsPage page) const {
+    return m_options.desktopSettings && m_options.desktopSettings->hasPage(page);
 }
 
 std::string webLink(std::string_view webBaseAddress, std::string_view path) {

@@ -52,7 +52,7 @@ bool AppStoreUpdateChecker::isNewVersionAvailable(std::stop_token stop) const {
     const auto& currentVersionNumber = m_options.currentVersionNumber;
     if (!bundleId || bundleId->empty() || !currentVersionNumber || currentVersionNumber->empty()) {
         Log::e("bundleID or currentVersionNumber is null");
-        throw std::runtime_error("bundleID or currentVersionNumber is null");
+        throw UpdateCheckUnavailable("bundleID or currentVersionNumber is null");
     }
     const std::string url = m_options.lookupBaseUrl + "/lookup?bundleId=" + encodeQueryValue(*bundleId);
 

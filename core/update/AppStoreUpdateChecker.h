@@ -19,6 +19,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The installation cannot ask at all: it has no store id, or its own version is unknown.
+class UpdateCheckUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class AppStoreUpdateChecker {
 public:
     struct Options {
@@ -35,7 +41,7 @@ public:
     AppStoreUpdateChecker(const http::Http& http, const resources::IStringTable& strings, Options options);
 
     // True when the store lists a version newer than the installed one. Throws UpdateCheckException with
-    // the user-facing text, the client's HttpException, or std::runtime_error when the bundle id or the
+    // the user-facing text, the client's HttpException, or UpdateCheckUnavailable when the bundle id or the
     // installed version is unknown.
     bool isNewVersionAvailable(std::stop_token stop = {}) const;
 

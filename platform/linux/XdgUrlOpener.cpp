@@ -1,75 +1,14 @@
 #include "platform/linux/XdgUrlOpener.h"
 
 #include "core/platform/ButtonActions.h"
-#include "core/utility/FileDescriptor.h"
 #include "core/utility/Log.h"
+#include "platform/linux/DetachedLaunch.h"
 
-#include <boost/asio/posix/stream_descriptor.hpp>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string_view>
-#include <vector>
-
-extern char** environ;
 
 namespace tallyvane::platform::linux {
 
-namespace {
-
-namespace asio = utility::asio;
 using utility::Log;
-
-bool isExecutable(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isOnPath(const std::string& program) {
-    if (program.find('/') != std::string::npos) return isExecutable(program);
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string_view folders(path);
-    while (!folders.empty()) {
-        const auto end = folders.find(':');
-        const std::string_view folder = folders.substr(0, end);
-        if (!folder.empty() && isExecutable(std::filesystem::path(folder) / program)) return true;
-        if (end == std::string_view::npos) break;
-        folders.remove_prefix(end + 1);
-    }
-    return false;
-}
-
-void reap(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-}
-
-// Waits on the I/O executor for the launcher to end, then reaps it; without a pidfd it is reaped at once.
-void reapWhenEnded(const utility::Executor& io, pid_t pid) {
-    // glibc 2.36 declares pidfd_open without C linkage, so the system call is made directly.
-    utility::FileDescriptor exitFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    if (!exitFd.valid()) {
-        reap(pid);
-        return;
-    }
-    auto watch = std::make_shared<asio::posix::stream_descriptor>(io, exitFd.release());
-    watch->async_wait(asio::posix::stream_descriptor::wait_read,
-                      [watch, pid](const boost::system::error_code&) { reap(pid); });
-}
-
-}  // namespace
 
 XdgUrlOpener::XdgUrlOpener(utility::Executor io, Options options)
     : m_io(std::move(io)), m_options(std::move(options)) {}
@@ -77,7 +16,7 @@ XdgUrlOpener::XdgUrlOpener(utility::Executor io, Options options)
 XdgUrlOpener::XdgUrlOpener(utility::Executor io) : XdgUrlOpener(std::move(io), Options{}) {}
 
 bool XdgUrlOpener::canOpenUrl(const std::string& url) const {
-    return isOpenableWebLink(url) && isOnPath(m_options.program);
+    return isOpenableWebLink(url) && isProgramOnPath(m_options.program);
 }
 
 void XdgUrlOpener::openUrl(const std::string& url) {
@@ -85,31 +24,8 @@ void XdgUrlOpener::openUrl(const std::string& url) {
         Log::w("Not an http or https link; it is not opened");
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The launcher and the browser it starts talk to nobody through our standard streams.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-
-    std::string program = m_options.program;
-    std::string argument = url;
-    std::vector<char*> argv{program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) {
-        Log::e("Cannot start " + program + " to open a link: " + std::strerror(error));
-        return;
-    }
-    reapWhenEnded(m_io, pid);
+    if (const int error = launchDetached(m_io, m_options.program, {url}); error != 0)
+        Log::e("Cannot start " + m_options.program + " to open a link: " + std::strerror(error));
 }
 
 }  // namespace tallyvane::platform::linux

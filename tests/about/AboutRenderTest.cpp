@@ -1,5 +1,6 @@
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
+#include "core/update/AppStoreUpdateChecker.h"
 #include "core/views/Navigator.h"
 #include "core/views/about/AboutViewModel.h"
 #include "tests/fixtures/RenderCheck.h"
@@ -34,9 +35,12 @@ public:
 // checks run on the GUI thread.
 class AboutRenderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<views::about::AboutViewModel> makeViewModel() {
+    std::shared_ptr<views::about::AboutViewModel> makeViewModel(
+        std::string webBaseAddress = "https://web.example") {
         auto update = std::make_shared<views::about::UpdateViewModel>(
             [this](std::stop_token) {
+                if (!storeIdSet)
+                    throw update::UpdateCheckUnavailable("bundleID or currentVersionNumber is null");
                 const std::optional<bool> answer = answers.front();
                 answers.pop_front();
                 if (!answer) throw std::runtime_error("The store could not be reached");
@@ -44,7 +48,7 @@ protected:
             },
             resources, actions, guiExecutor(), guiExecutor());
         return std::make_shared<views::about::AboutViewModel>("2.4.1 (87)", std::move(update), actions,
-                                                              "https://web.example", guiExecutor());
+                                                              std::move(webBaseAddress), guiExecutor());
     }
 
     QGuiApplication& app = guiApp();
@@ -54,6 +58,8 @@ protected:
     RecordingUrlOpener opener;
     platform::ButtonActions actions{opener, {}};
     std::deque<std::optional<bool>> answers;
+    // Without a store id the lookup cannot be made at all.
+    bool storeIdSet = true;
 };
 
 TEST_F(AboutRenderTest, AfterASuccessfulSilentCheckThenTheUpdateDialog) {
@@ -71,7 +77,9 @@ TEST_F(AboutRenderTest, AfterASuccessfulSilentCheckThenTheUpdateDialog) {
 
     QMetaObject::invokeMethod(&adapter, "checkForUpdate");
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render.showsText("New version"); }));
-    EXPECT_TRUE(render.check("about_update_available_dialog", {"New version", "Close"}));
+    EXPECT_TRUE(
+        render.check("about_update_available_dialog", {"New version", "Close", "Open the downloads page"}));
+    EXPECT_FALSE(render.showsText("Open the App Store"));
 
     // Only the buttons close this dialog; its update button opens the downloads page.
     QObject* dialog = render.root()->findChild<QObject*>("updateAvailableAlert");
@@ -94,8 +102,12 @@ TEST_F(AboutRenderTest, AFailedCheckOffersTheDownloadsPageAndAnOutsideTapClosesI
     QMetaObject::invokeMethod(&adapter, "checkForUpdate");
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.empty(); }));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render.showsText("Update manually"); }));
-    EXPECT_TRUE(render.check("about_update_failed_dialog",
-                             {"Update manually", "You have the latest version.", "Close", "Download"}));
+    EXPECT_TRUE(render.check(
+        "about_update_failed_dialog",
+        {"Update manually", "The check for a new version did not succeed. Try updating manually.",
+         "You have the latest version.", "Close", "Open the downloads page"}));
+    EXPECT_FALSE(render.showsText("The update could not be installed. Try updating manually."))
+        << "nothing was installed";
 
     QObject* dialog = render.root()->findChild<QObject*>("failedUpdateAlert");
     ASSERT_NE(dialog, nullptr);
@@ -104,6 +116,60 @@ TEST_F(AboutRenderTest, AFailedCheckOffersTheDownloadsPageAndAnOutsideTapClosesI
     EXPECT_EQ(viewModel->update().state().value().newUpdateAvailable, false);
     viewModel->clear();
 }
+
+// An installation without a store id: the check says it cannot be made, and the downloads page is offered
+// only when a web base address is set.
+struct CannotCheckCase {
+    std::string name;
+    std::string webBaseAddress;
+    QString text;
+    bool downloads;
+};
+
+void PrintTo(const CannotCheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AboutCannotCheckTest : public AboutRenderTest, public ::testing::WithParamInterface<CannotCheckCase> {};
+
+TEST_P(AboutCannotCheckTest, TheDialogSaysTheCheckCannotBeMade) {
+    const CannotCheckCase& c = GetParam();
+    storeIdSet = false;
+    auto viewModel = makeViewModel(c.webBaseAddress);
+    AboutAdapter adapter(viewModel);
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.load(QUrl("qrc:/qt/qml/Tallyvane/screens/AboutView.qml"),
+                            {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}}));
+    QMetaObject::invokeMethod(&adapter, "checkForUpdate");
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return render.showsText("Cannot check for updates"); }));
+    QStringList texts{"Cannot check for updates", c.text, "Close"};
+    if (c.downloads) texts << "Open the downloads page";
+    EXPECT_TRUE(render.check("about_cannot_check_" + c.name, texts));
+    EXPECT_EQ(render.showsText("Open the downloads page"), c.downloads);
+    for (const char* wrong : {"Update manually", "The update could not be installed. Try updating manually.",
+                              "The check for a new version did not succeed. Try updating manually."})
+        EXPECT_FALSE(render.showsText(wrong)) << wrong;
+
+    QObject* dialog = render.root()->findChild<QObject*>("failedUpdateAlert");
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "dismissClicked");
+    EXPECT_EQ(viewModel->update().state().value(), views::about::UpdateState{});
+    EXPECT_TRUE(opener.opened.empty());
+    viewModel->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installations, AboutCannotCheckTest,
+    ::testing::Values(
+        CannotCheckCase{"WithoutWebAddress", "", "This installation is not set up to check for new versions.",
+                        false},
+        CannotCheckCase{
+            "WithWebAddress", "https://web.example",
+            "This installation is not set up to check for new versions: look for them on the downloads "
+            "page.",
+            true}),
+    [](const ::testing::TestParamInfo<CannotCheckCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tallyvane::ui

@@ -258,5 +258,88 @@ TEST_F(UpdateViewModelTest, TheStoreLookupOnLoopbackFindsANewerVersion) {
     viewModel.clear();
 }
 
+// A check with alerts through the app's own lookup: without a store id the installation cannot check at all,
+// and the state says so; a lookup that was made and failed is an ordinary failed check.
+struct UnavailableCase {
+    std::string name;
+    std::optional<std::string> bundleId;
+    std::optional<std::string> currentVersion;
+    bool checkUnavailable;
+    friend void PrintTo(const UnavailableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UpdateUnavailableTest : public UpdateViewModelTest,
+                              public ::testing::WithParamInterface<UnavailableCase> {};
+
+TEST_P(UpdateUnavailableTest, TheDialogTellsACheckThatCannotBeMadeFromAFailedOne) {
+    const UnavailableCase& c = GetParam();
+    fixtures::HttpsTestServer server([](const std::string&) { return fixtures::TestReply{503, "busy"}; });
+    http::Http http(
+        {.connectTimeout = 5s, .totalTimeout = 10s, .trustedCertificates = server.certificateFile()});
+    update::AppStoreUpdateChecker checker(http, strings,
+                                          {.lookupBaseUrl = server.baseUrl(),
+                                           .bundleId = c.bundleId,
+                                           .currentVersionNumber = c.currentVersion});
+    boost::asio::thread_pool pool(1);
+    UpdateViewModel viewModel(
+        [&checker](std::stop_token stop) { return checker.isNewVersionAvailable(stop); }, strings, actions,
+        pool.get_executor(), io.get_executor());
+    viewModel.checkForUpdate();
+    settle();
+    pool.join();
+    settle();
+    const UpdateState state = viewModel.state().value();
+    ASSERT_TRUE(state.errorMsg.has_value());
+    EXPECT_EQ(state.checkUnavailable, c.checkUnavailable);
+    EXPECT_EQ(state.newUpdateAvailable, std::nullopt);
+    viewModel.onDismiss();
+    EXPECT_EQ(viewModel.state().value(), UpdateState{}) << "closing the dialog forgets why it was up";
+    viewModel.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installations, UpdateUnavailableTest,
+    ::testing::Values(UnavailableCase{"NoStoreId", std::nullopt, "1.9.0", true},
+                      UnavailableCase{"EmptyStoreId", "", "1.9.0", true},
+                      UnavailableCase{"NoVersion", "com.example.tallyvane", std::nullopt, true},
+                      UnavailableCase{"StoreAnswersWithAnError", "com.example.tallyvane", "1.9.0", false}),
+    [](const auto& info) { return info.param.name; });
+
+// The downloads page is offered only for a web base address the desktop can open.
+struct DownloadsCase {
+    std::string name;
+    std::string base;
+    bool desktopOpensLinks;
+    bool offered;
+    friend void PrintTo(const DownloadsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AboutDownloadsTest : public UpdateViewModelTest, public ::testing::WithParamInterface<DownloadsCase> {};
+
+TEST_P(AboutDownloadsTest, OffersTheDownloadsPageOnlyWhereThereIsOne) {
+    const DownloadsCase& c = GetParam();
+    class Opener : public platform::IUrlOpener {
+    public:
+        explicit Opener(bool opens) : m_opens(opens) {}
+        bool canOpenUrl(const std::string&) const override { return m_opens; }
+        void openUrl(const std::string&) override {}
+
+    private:
+        bool m_opens;
+    } opener(c.desktopOpensLinks);
+    platform::ButtonActions linkActions(opener, {});
+    ScriptedLookup lookup({false});
+    AboutViewModel about("2.4.1", make(lookup), linkActions, c.base, io.get_executor());
+    EXPECT_EQ(about.state().value().offersDownloads, c.offered);
+    about.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AboutDownloadsTest,
+                         ::testing::Values(DownloadsCase{"WebAddress", "https://web.example", true, true},
+                                           DownloadsCase{"NoAddress", "", true, false},
+                                           DownloadsCase{"NotAWebAddress", "web.example", true, false},
+                                           DownloadsCase{"NoLauncher", "https://web.example", false, false}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tallyvane::views::about

@@ -277,6 +277,63 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"DismissRequest", DialogAction::Dismiss, {"dismiss"}}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
 
+// Where the platform has no settings page for the permission: the dialog still shows on a refusal, with the
+// text that says what to do instead, and its settings answer only closes it.
+struct WithoutPageCase {
+    std::string name;
+    Flow flow;
+    std::string textKey;
+};
+
+void PrintTo(const WithoutPageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PermissionWithoutSettingsPageTest : public ::testing::TestWithParam<WithoutPageCase> {
+protected:
+    template <typename Alert>
+    void check() {
+        FlowHarness harness(GetParam().flow);
+        const PermissionFlowConfig config = withoutSettingsPage(harness.config());
+        EXPECT_FALSE(config.offersSettings);
+        ASSERT_NE(config.deniedText, nullptr);
+        EXPECT_EQ(config.deniedText->key, GetParam().textKey);
+        EXPECT_TRUE(harness.config().offersSettings) << "the flow as built offers its settings page";
+
+        auto flow = harness.make<Alert>(config);
+        flow->onResume();
+        harness.settle();
+        harness.setStatus(NotificationAuthorizationStatus::Denied);
+        harness.send(true);
+        ASSERT_EQ(flow->activeAlert().value(), DeniedAlert<Alert>::value);
+        flow->openAppSettings();
+        EXPECT_EQ(harness.calls, Strings{"dismiss"}) << "nothing to open: the answer only closes the dialog";
+        EXPECT_EQ(flow->activeAlert().value(), Alert{});
+    }
+};
+
+TEST_P(PermissionWithoutSettingsPageTest, TheDialogSaysWhatToDoAndOpensNothing) {
+    switch (GetParam().flow) {
+        case Flow::Camera:
+            check<CameraPermissionActiveAlert>();
+            break;
+        case Flow::Notification:
+            check<NotificationPermissionActiveAlert>();
+            break;
+        case Flow::LocalNetwork:
+            check<LocalNetworkPermissionActiveAlert>();
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, PermissionWithoutSettingsPageTest,
+    ::testing::Values(WithoutPageCase{"Camera", Flow::Camera, "camera_access_refused_desc"},
+                      WithoutPageCase{"Notification", Flow::Notification,
+                                      "notification_service_missing_desc"},
+                      WithoutPageCase{"LocalNetwork", Flow::LocalNetwork, "local_network_blocked_desc"}),
+    [](const ::testing::TestParamInfo<WithoutPageCase>& info) { return info.param.name; });
+
 TEST(PermissionFlowLifecycleTest, EventsWhileNotResumedAreLost) {
     FlowHarness harness(Flow::Notification);
     auto flow = harness.make<NotificationPermissionActiveAlert>(harness.config());

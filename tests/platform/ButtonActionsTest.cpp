@@ -112,5 +112,96 @@ TEST(ButtonActionsTest, WithoutASettingsPageNothingOpens) {
                 ::testing::ElementsAre("Cannot open app settings", "Cannot open app settings"));
 }
 
+// A desktop with the pages it was given; records each page it is asked to open.
+class FakeDesktopSettings : public IDesktopSettings {
+public:
+    std::set<DesktopSettingsPage> pages;
+    std::vector<DesktopSettingsPage> opened;
+
+    bool hasPage(DesktopSettingsPage page) const override { return pages.count(page) > 0; }
+    void openPage(DesktopSettingsPage page) override { opened.push_back(page); }
+};
+
+// One settings control of the screens on a desktop with or without its page (and without an app settings
+// page, as on Linux): what it offers, what it opens, and what it logs when there is nothing.
+struct DesktopPageCase {
+    std::string name;
+    DesktopSettingsPage page;
+    bool (ButtonActions::*offered)() const;
+    void (ButtonActions::*open)();
+    bool desktopHasPage;
+    // Without the page: the line logged.
+    std::string error;
+    friend void PrintTo(const DesktopPageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ButtonActionsDesktopPageTest : public ::testing::TestWithParam<DesktopPageCase> {};
+
+TEST_P(ButtonActionsDesktopPageTest, OffersAndOpensTheDesktopsPageOnlyWhereItHasOne) {
+    const DesktopPageCase& c = GetParam();
+    RecordingLogSink log;
+    RecordingUrlOpener opener;
+    FakeDesktopSettings desktop;
+    // Every other page is there: the control must ask for its own.
+    for (auto page :
+         {DesktopSettingsPage::Language, DesktopSettingsPage::Notifications, DesktopSettingsPage::Network})
+        if (page != c.page || c.desktopHasPage) desktop.pages.insert(page);
+    ButtonActions actions(opener, {.desktopSettings = &desktop});
+
+    EXPECT_EQ((actions.*c.offered)(), c.desktopHasPage);
+    (actions.*c.open)();
+    EXPECT_TRUE(opener.opened.empty());
+    if (c.desktopHasPage) {
+        EXPECT_EQ(desktop.opened, std::vector<DesktopSettingsPage>{c.page});
+        EXPECT_TRUE(log.messages(LogLevel::ERROR).empty());
+    } else {
+        EXPECT_TRUE(desktop.opened.empty());
+        EXPECT_THAT(log.messages(LogLevel::ERROR), ::testing::ElementsAre(c.error));
+    }
+}
+
+const std::string kVpnRefused = "Cannot open URL: App-prefs:General&path=ManagedConfigurationList/VPN";
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ButtonActionsDesktopPageTest,
+    ::testing::Values(
+        DesktopPageCase{"Language", DesktopSettingsPage::Language, &ButtonActions::canOpenAppLanguageSettings,
+                        &ButtonActions::openAppLanguageSettings, true, ""},
+        DesktopPageCase{"LanguageWithoutPage", DesktopSettingsPage::Language,
+                        &ButtonActions::canOpenAppLanguageSettings, &ButtonActions::openAppLanguageSettings,
+                        false, "Cannot open app settings"},
+        DesktopPageCase{"Notifications", DesktopSettingsPage::Notifications,
+                        &ButtonActions::canOpenNotificationSettings, &ButtonActions::openNotificationSettings,
+                        true, ""},
+        DesktopPageCase{"NotificationsWithoutPage", DesktopSettingsPage::Notifications,
+                        &ButtonActions::canOpenNotificationSettings, &ButtonActions::openNotificationSettings,
+                        false, "Cannot open app settings"},
+        DesktopPageCase{"Vpn", DesktopSettingsPage::Network, &ButtonActions::canOpenVPNSettings,
+                        &ButtonActions::openVPNSettings, true, ""},
+        DesktopPageCase{"VpnWithoutPage", DesktopSettingsPage::Network, &ButtonActions::canOpenVPNSettings,
+                        &ButtonActions::openVPNSettings, false, kVpnRefused}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ButtonActionsTest, AnAppSettingsPageServesTheLanguageAndNotificationControlsButNotTheVpnOne) {
+    RecordingUrlOpener opener;
+    ButtonActions actions(opener, {.appSettingsUrl = "settings://tallyvane"});
+    EXPECT_TRUE(actions.canOpenAppSettings());
+    EXPECT_TRUE(actions.canOpenAppLanguageSettings());
+    EXPECT_TRUE(actions.canOpenNotificationSettings());
+    EXPECT_FALSE(actions.canOpenVPNSettings()) << "the VPN deep link is no web link";
+    actions.openNotificationSettings();
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"settings://tallyvane"});
+}
+
+TEST(ButtonActionsTest, ALinkIsOfferedOnlyWhenItIsAWebLinkTheDesktopCanOpen) {
+    RecordingUrlOpener opener;
+    ButtonActions actions(opener, {});
+    EXPECT_TRUE(actions.canOpenLink("https://web.example/app/home"));
+    EXPECT_FALSE(actions.canOpenLink(webLink("", "/app/home"))) << "no web base address";
+    EXPECT_FALSE(actions.canOpenLink("file:///etc/passwd"));
+    opener.canOpenEverything = false;
+    EXPECT_FALSE(actions.canOpenLink("https://web.example/app/home")) << "no launcher on this desktop";
+}
+
 }  // namespace
 }  // namespace tallyvane::platform

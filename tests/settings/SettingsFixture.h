@@ -254,6 +254,17 @@ public:
     std::vector<std::string> opened;
 };
 
+// A desktop with the settings pages it was given; records each page it is asked to open.
+class FakeDesktopSettings : public platform::IDesktopSettings {
+public:
+    bool hasPage(platform::DesktopSettingsPage page) const override {
+        return std::find(pages.begin(), pages.end(), page) != pages.end();
+    }
+    void openPage(platform::DesktopSettingsPage page) override { opened.push_back(page); }
+    std::vector<platform::DesktopSettingsPage> pages;
+    std::vector<platform::DesktopSettingsPage> opened;
+};
+
 // Every value an event stream sends while the fixture's loop runs.
 template <typename T>
 class Collected {
@@ -310,7 +321,7 @@ protected:
                                         .crashReporter = crashReporter,
                                         .cameraPermission = camera,
                                         .notificationPermission = notifications,
-                                        .buttonActions = buttonActions,
+                                        .buttonActions = *actionsInUse,
                                         .zorvAllowClientToReconnectToServer = reconnectAllowed},
             mainExecutor(), clock, platform, options);
         probe.connecting = [vm = std::weak_ptr(viewModel)] {
@@ -398,6 +409,11 @@ protected:
     fixtures::FakeNotificationPermission notifications;
     RecordingUrlOpener urlOpener;
     platform::ButtonActions buttonActions{urlOpener, {.appSettingsUrl = kAppSettingsUrl}};
+    // A Linux desktop's actions: no page of the app's own settings, only the desktop's pages it is given.
+    FakeDesktopSettings desktop;
+    platform::ButtonActions desktopActions{urlOpener, {.desktopSettings = &desktop}};
+    // What create() hands the view model.
+    platform::ButtonActions* actionsInUse = &buttonActions;
     SettingsViewModel::Options options;
     std::shared_ptr<SettingsViewModel> viewModel;
 };

@@ -185,10 +185,12 @@ TEST_F(SettingsSavedConnectionsTest, StartsFromTheStoredSettingsAndRefreshesOnRe
     settings.fullScreen = true;
     haveSettings(settings);
     auto& vm = create();
+    // The fixture's actions have a page of the app's settings, where the language is chosen.
     EXPECT_EQ(state(), (SettingsState{.timeFormat = models::TimeFormat::TWENTY_FOUR_HOUR,
                                       .fullScreen = true,
                                       .connectionConfigs = {kAlpha},
-                                      .currentConnectionConfig = kAlpha}));
+                                      .currentConnectionConfig = kAlpha,
+                                      .offersLanguageSettings = true}));
 
     // Another screen changes the settings; the state follows at the next resume, not before.
     haveSettings(settingsWith({kAlpha, kBravo}, kBravo));

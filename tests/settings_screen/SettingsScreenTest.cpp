@@ -173,6 +173,10 @@ protected:
 TEST_F(SettingsScreenTest, RenderTwoSavedConnectionsWithTheVpnWarning) {
     haveTwoConnections();
     appState.vpnEnabled.setValue(true);
+    // A desktop with settings pages of its own (GNOME's, KDE's): the language and VPN buttons open them.
+    desktop.pages = {platform::DesktopSettingsPage::Language, platform::DesktopSettingsPage::Notifications,
+                     platform::DesktopSettingsPage::Network};
+    actionsInUse = &desktopActions;
     ASSERT_TRUE(show());
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shownRows(render->root()).size() == 2; }));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
@@ -201,6 +205,81 @@ TEST_F(SettingsScreenTest, RenderTwoSavedConnectionsWithTheVpnWarning) {
         EXPECT_FALSE(shown.contains(QString::fromStdString(secret))) << secret;
         EXPECT_FALSE(exposed.contains(QString::fromStdString(secret))) << secret;
     }
+}
+
+// The visible item of the window (page and popups) with this object name, or null.
+QQuickItem* shownItem(fixtures::RenderCheck& render, const QString& name) {
+    return fixtures::RenderCheck::findVisible(render.window().contentItem(), name);
+}
+
+// A desktop without settings pages of its own, and a build without a web base address: no control is offered
+// that would open nothing, the language section says how the language is chosen, and the notification switch
+// says where notifications are turned off.
+TEST_F(SettingsScreenTest, ADesktopWithoutSettingsPagesOffersNoControlThatDoesNothing) {
+    appState.vpnEnabled.setValue(true);
+    actionsInUse = &desktopActions;
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(*render, "vpnWarning") != nullptr; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+        [&] { return findItem(render->root(), "notificationsSwitch")->property("checked").toBool(); }));
+    EXPECT_TRUE(render->check(
+        "settings_without_desktop_pages",
+        {"A VPN is on. Please turn it off so the app can reach the robot server.",
+         "The app uses the desktop's language: change the desktop's language and start the app again."}));
+    EXPECT_FALSE(render->showsText("Language settings"));
+    EXPECT_FALSE(render->showsText("Open VPN settings"));
+
+    click(render->window(), findItem(render->root(), "notificationsSwitch"));
+    // The view model's texts come from the fixture's table, which shows each key.
+    const QString told = "<notifications_follow_desktop>";
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return render->showsText(told); }));
+    EXPECT_TRUE(urlOpener.opened.empty());
+
+    click(render->window(), findItem(render->root(), "moreOptionsButton"));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return shownItem(*render, "aboutItem") != nullptr; }));
+    EXPECT_EQ(shownItem(*render, "manageAccountItem"), nullptr) << "no account page to open";
+    EXPECT_TRUE(render->check("settings_menu_without_account", {"About"}));
+}
+
+TEST_F(SettingsScreenTest, TheMenusAccountItemHasAnAccountIconAndOpensTheAccountPage) {
+    options.webBaseAddress = "https://web.example";
+    ASSERT_TRUE(show({540, 900}));
+    click(render->window(), findItem(render->root(), "moreOptionsButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(
+        [&] { return shownItem(*render, "manageAccountItem") != nullptr; }));
+    EXPECT_TRUE(render->check("settings_menu", {"Manage account", "About"}));
+    QQuickItem* item = shownItem(*render, "manageAccountItem");
+    QStringList glyphs;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* under) {
+        const QVariant glyph = under->property("glyph");
+        if (glyph.isValid()) glyphs << glyph.toString();
+        for (QQuickItem* child : under->childItems()) walk(child);
+    };
+    walk(item);
+    // The icon font's "manage_accounts", not its telephone.
+    EXPECT_EQ(glyphs, QStringList{QString(QChar(0xf02e))});
+
+    click(render->window(), item);
+    EXPECT_EQ(urlOpener.opened, std::vector<std::string>{"https://web.example/app/home"});
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return shownItem(*render, "aboutItem") == nullptr;
+    })) << "the menu closes";
+}
+
+// The row's text is as much the scan button as its icon.
+TEST_F(SettingsScreenTest, ATapOnTheScanRowsTextOpensTheScanner) {
+    ASSERT_TRUE(show({540, 900}));
+    QQuickItem* text = findItem(render->root(), "scanRowText");
+    ASSERT_NE(text, nullptr);
+    // Towards the end of the text, well away from the icon.
+    const QPointF point = text->mapToScene(QPointF(text->width() * 0.75, text->height() / 2));
+    QTest::mouseClick(&render->window(), Qt::LeftButton, {}, point.toPoint());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return state().showQrScanner; }));
+    EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(),
+                         views::settings::testing::AnalyticsEvent{"settings_qr_tapped", {}}),
+              1);
 }
 
 TEST_F(SettingsScreenTest, DeletingARowAsksWithItsNameAndConfirmingRemovesIt) {

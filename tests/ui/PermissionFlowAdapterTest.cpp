@@ -62,7 +62,7 @@ protected:
              .camera = &camera,
              .notifications = &notifications,
              .localNetwork = [this]() -> utility::Awaitable<bool> { co_return localNetworkGranted; },
-             .openAppSettings = [this] { record("settings"); }});
+             .openSettings = [this](PermissionFlowAdapter::Kind) { record("settings"); }});
     }
     ~PermissionFlowAdapterTest() override {
         flow.reset();

@@ -41,7 +41,7 @@ protected:
              .camera = &camera,
              .notifications = &notifications,
              .localNetwork = []() -> utility::Awaitable<bool> { co_return false; },
-             .openAppSettings = [this] { ++settingsOpened; }});
+             .openSettings = [this](PermissionFlowAdapter::Kind) { ++settingsOpened; }});
     }
 
     // The visible item of the window with this object name, or null.
@@ -127,6 +127,82 @@ INSTANTIATE_TEST_SUITE_P(
                   "Without local network access the app cannot reach the robot server. Turn it on in the app "
                   "settings.",
                   "Open app settings", "Cancel"}}),
+    [](const auto& info) { return std::string(info.param.component); });
+
+// Where the desktop has no settings page for the permission: the dialog says what to do instead and offers
+// only to close it.
+class PermissionFlowWithoutSettingsRenderTest : public PermissionFlowRenderTest {
+protected:
+    PermissionFlowWithoutSettingsRenderTest() {
+        shell.permissionFlows().setSources(
+            {.main = guiExecutor(),
+             .camera = &camera,
+             .notifications = &notifications,
+             .localNetwork = []() -> utility::Awaitable<bool> { co_return false; },
+             .openSettings = [this](PermissionFlowAdapter::Kind) { ++settingsOpened; },
+             .offersSettings = [](PermissionFlowAdapter::Kind) { return false; }});
+    }
+};
+
+TEST_P(PermissionFlowWithoutSettingsRenderTest, TheDialogSaysWhatToDoAndOffersOnlyClose) {
+    fixtures::RenderCheck render({800, 600});
+    const QString page = QStringLiteral(R"qml(
+        import QtQuick
+        import Tallyvane
+        Item {
+            id: page
+            property var calls: []
+            function send(stream) { screen.event(stream, true) }
+            QtObject {
+                id: screen
+                signal event(string stream, var value)
+                property bool started: true
+            }
+            %1 {
+                requests: screen
+                onDismiss: page.calls = page.calls.concat(["dismiss"])
+                onPermissionDenied: page.calls = page.calls.concat(["denied"])
+            }
+        })qml")
+                             .arg(GetParam().component);
+    ASSERT_TRUE(render.loadText(page.toUtf8()));
+    QMetaObject::invokeMethod(render.root(), "send", Q_ARG(QVariant, QString(GetParam().stream)));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shown(render, "card") != nullptr; }));
+    EXPECT_TRUE(render.check(std::string("permission_dialog_without_settings_") + GetParam().component,
+                             GetParam().texts));
+    EXPECT_EQ(shown(render, "confirmButton"), nullptr);
+    EXPECT_FALSE(render.showsText("Open app settings"));
+
+    QQuickItem* close = shown(render, "dismissButton");
+    ASSERT_NE(close, nullptr);
+    QMetaObject::invokeMethod(close, "clicked");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shown(render, "card") == nullptr; }));
+    EXPECT_EQ(render.root()->property("calls").toStringList(), (QStringList{"dismiss", "denied"}));
+    EXPECT_EQ(settingsOpened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, PermissionFlowWithoutSettingsRenderTest,
+    ::testing::Values(
+        FlowCase{
+            "CameraPermissionFlow",
+            "requestedCameraPermission",
+            {"Camera access denied",
+             "Your account may not use this machine's camera. Ask the machine's administrator for access to "
+             "it.",
+             "Close"}},
+        FlowCase{"NotificationPermissionFlow",
+                 "requestedNotificationPermission",
+                 {"Notifications are off",
+                  "No notification service answers in this desktop session, so the app cannot show "
+                  "notifications.",
+                  "Close"}},
+        FlowCase{
+            "LocalNetworkPermissionFlow",
+            "requestedLocalNetworkPermission",
+            {"Local network access denied",
+             "The app cannot reach the local network. Check this machine's network connection and firewall.",
+             "Close"}}),
     [](const auto& info) { return std::string(info.param.component); });
 
 // The confirm button opens the settings; another stream's events are not requests of this flow.

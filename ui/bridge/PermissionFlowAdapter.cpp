@@ -52,6 +52,7 @@ PermissionFlowAdapter::PermissionFlowAdapter(Kind kind, utility::MainExecutor ma
       m_main(main),
       m_titleKey(config.deniedTitle ? QString::fromUtf8(config.deniedTitle->key) : QString()),
       m_textKey(config.deniedText ? QString::fromUtf8(config.deniedText->key) : QString()),
+      m_settingsOffered(config.offersSettings),
       m_events(std::make_unique<utility::CoroutineScope>(main, "permission requests")) {
     // The flow calls back on the main executor; a callback after the adapter went reaches nobody.
     QPointer<PermissionFlowAdapter> self(this);

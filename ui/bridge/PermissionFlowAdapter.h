@@ -26,6 +26,8 @@ class PermissionFlowAdapter : public QObject {
     Q_PROPERTY(bool settingsDialogShown READ settingsDialogShown NOTIFY activeAlertChanged)
     Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
     Q_PROPERTY(QString textKey READ textKey CONSTANT)
+    // The settings dialog offers the settings page; without one its text says what to do instead.
+    Q_PROPERTY(bool settingsOffered READ settingsOffered CONSTANT)
     // The screen is resumed: request events are taken only meanwhile.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
@@ -41,6 +43,7 @@ public:
     bool settingsDialogShown() const { return m_activeAlert == kDenied; }
     QString titleKey() const { return m_titleKey; }
     QString textKey() const { return m_textKey; }
+    bool settingsOffered() const { return m_settingsOffered; }
     bool isActive() const { return m_active; }
     void setActive(bool active);
 
@@ -70,6 +73,7 @@ private:
     utility::MainExecutor m_main;
     QString m_titleKey;
     QString m_textKey;
+    bool m_settingsOffered = true;
     int m_activeAlert = 0;
     bool m_active = false;
     // Shared: a coroutine of the flow that has not yet started may still reach it after the adapter went.

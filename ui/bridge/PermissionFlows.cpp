@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QtDebug>
 
+#include <optional>
 #include <utility>
 
 namespace tallyvane::ui {
@@ -23,23 +24,28 @@ void PermissionFlows::setSources(Sources sources) {
 PermissionFlowAdapter* PermissionFlows::make(const QString& kind, QObject* owner) {
     if (!m_sources) return nullptr;
     const Sources& from = *m_sources;
-    PermissionFlowAdapter* made = nullptr;
+    using Kind = PermissionFlowAdapter::Kind;
+    std::optional<Kind> kindOf;
+    std::optional<permissions::PermissionFlowConfig> config;
     if (kind == QLatin1String("camera") && from.camera) {
-        made = new PermissionFlowAdapter(PermissionFlowAdapter::Kind::Camera, from.main,
-                                         permissions::cameraPermissionFlow(*from.camera),
-                                         from.openAppSettings, owner);
+        kindOf = Kind::Camera;
+        config = permissions::cameraPermissionFlow(*from.camera);
     } else if (kind == QLatin1String("notification") && from.notifications) {
-        made = new PermissionFlowAdapter(PermissionFlowAdapter::Kind::Notification, from.main,
-                                         permissions::notificationPermissionFlow(*from.notifications),
-                                         from.openAppSettings, owner);
+        kindOf = Kind::Notification;
+        config = permissions::notificationPermissionFlow(*from.notifications);
     } else if (kind == QLatin1String("localNetwork") && from.localNetwork) {
-        made = new PermissionFlowAdapter(PermissionFlowAdapter::Kind::LocalNetwork, from.main,
-                                         permissions::localNetworkPermissionFlow(from.localNetwork),
-                                         from.openAppSettings, owner);
+        kindOf = Kind::LocalNetwork;
+        config = permissions::localNetworkPermissionFlow(from.localNetwork);
     } else {
         qWarning() << "No permission flow of kind" << kind;
         return nullptr;
     }
+    if (from.offersSettings && !from.offersSettings(*kindOf))
+        config = permissions::withoutSettingsPage(std::move(*config));
+    std::function<void()> openSettings;
+    if (from.openSettings) openSettings = [open = from.openSettings, flow = *kindOf] { open(flow); };
+    auto* made =
+        new PermissionFlowAdapter(*kindOf, from.main, std::move(*config), std::move(openSettings), owner);
     // Its parent owns it, not the script that asked.
     QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
     return made;

@@ -34,8 +34,11 @@ public:
         platform::INotificationPermission* notifications = nullptr;
         // One local-network request, answered by its own call.
         std::function<utility::Awaitable<bool>()> localNetwork;
-        // The settings dialog's confirm button.
-        std::function<void()> openAppSettings;
+        // The settings dialog's confirm button: opens the settings page of that flow's permission.
+        std::function<void(PermissionFlowAdapter::Kind)> openSettings;
+        // Whether the platform has such a page for a flow's permission; a dialog without one offers no
+        // settings button and says what to do instead. None: every flow has one.
+        std::function<bool(PermissionFlowAdapter::Kind)> offersSettings;
     };
 
     explicit PermissionFlows(QObject* parent = nullptr);

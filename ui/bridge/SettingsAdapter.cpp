@@ -46,6 +46,7 @@ SettingsAdapter::SettingsAdapter(std::shared_ptr<ViewModel> viewModel, QObject* 
             if (self) self->show(value);
         })));
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
+    bindToasts(*this, m_viewModel->snackbarInfo(), views::frame::BetterToastType::Info);
     bindEvents(*this, "requestedLocalNetworkPermission", m_viewModel->requestedLocalNetworkPermission());
     bindEvents(*this, "requestedCameraPermission", m_viewModel->requestedCameraPermission());
     bindEvents(*this, "requestedNotificationPermission", m_viewModel->requestedNotificationPermission());

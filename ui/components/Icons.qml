@@ -33,6 +33,7 @@ QtObject {
     readonly property string qrCodeScanner: "\uf206"
     readonly property string deleteIcon: "\ue872"
     readonly property string phone: "\ue0cd"
+    readonly property string manageAccounts: "\uf02e"
     readonly property string info: "\ue88e"
 
     readonly property url infoOutlined: "qrc:/tallyvane/icons/info.svg"

@@ -57,6 +57,7 @@ Item {
         show: root.flow !== null && root.flow.settingsDialogShown
         titleKey: root.flow !== null ? root.flow.titleKey : ""
         textKey: root.flow !== null ? root.flow.textKey : ""
+        settingsOffered: root.flow === null || root.flow.settingsOffered
         onOpenAppSettings: root.flow.openAppSettings()
         onCancel: root.flow.cancel()
         onDismiss: root.flow.dismiss()

@@ -65,6 +65,8 @@ Page {
     FailedUpdateAlert {
         objectName: "failedUpdateAlert"
         errorMsg: root.update.errorMsg ?? null
+        checkUnavailable: root.update.checkUnavailable === true
+        offersDownloads: root.vm.state.offersDownloads === true
         onDismiss: root.vm.dismissUpdateAlerts()
         onDownload: root.vm.openDownloadsLink()
     }
@@ -72,6 +74,7 @@ Page {
     UpdateAvailableAlert {
         objectName: "updateAvailableAlert"
         show: root.update.showUpdateAvailableAlert === true
+        offersDownloads: root.vm.state.offersDownloads === true
         onDismiss: root.vm.dismissUpdateAlerts()
         onUpdate: root.vm.openDownloadsLink()
     }

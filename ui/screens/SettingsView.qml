@@ -28,6 +28,11 @@ Page {
         type: "Error"
     }
 
+    BetterToast {
+        source: root.vm
+        type: "Info"
+    }
+
     LocalNetworkPermissionFlow {
         requests: root.vm
         onPermissionGranted: root.vm.onLocalNetworkPermissionGranted()
@@ -87,10 +92,8 @@ Page {
                 }
                 contentItem: Column {
                     Repeater {
-                        model: [
-                            { name: "manageAccountItem", glyph: Icons.phone, key: "manage_account" },
-                            { name: "aboutItem", glyph: Icons.info, key: "title_about_view" }
-                        ]
+                        // The account page only once a web base address is set that the desktop can open.
+                        model: (root.state.offersManageAccount === true ? [{ name: "manageAccountItem", glyph: Icons.manageAccounts, key: "manage_account" }] : []).concat([{ name: "aboutItem", glyph: Icons.info, key: "title_about_view" }])
 
                         T.AbstractButton {
                             id: item
@@ -108,7 +111,7 @@ Page {
                             // The menu closes before the link opens or the about page shows.
                             onClicked: {
                                 moreMenu.close();
-                                if (index === 0)
+                                if (modelData.name === "manageAccountItem")
                                     root.vm.openManageAccount();
                                 else
                                     root.vm.openAbout();
@@ -163,18 +166,24 @@ Page {
                 InlineIconText {}
 
                 WarnBox {
+                    id: vpnWarning
+
                     objectName: "vpnWarning"
                     visible: root.state.showVpnWarning === true
 
+                    // As wide as the box leaves beside its icon, not the column's width: the column takes its
+                    // width from its children, so it would not wrap without the button below.
                     Label {
-                        width: parent.width
+                        width: Math.min(implicitWidth, vpnWarning.width - 20 - 24 - Theme.ItemStartEndSpacing)
                         wrapMode: Text.Wrap
                         font.pixelSize: MaterialDefaults.bodyLarge
                         text: Strings.texts["vpn_detected_please_disable"] ?? ""
                     }
 
+                    // Only where the desktop has a network page to open.
                     TextButton {
                         objectName: "openVpnSettingsButton"
+                        visible: root.state.offersVpnSettings === true
                         implicitHeight: 30
                         leftPadding: 0
                         rightPadding: 0
@@ -187,25 +196,50 @@ Page {
                     width: parent.width
                     spacing: Theme.ItemTopBottomSpacing
 
-                    Row {
-                        spacing: Theme.ItemStartEndSpacing
+                    // The whole row, icon and text, opens the scanner.
+                    T.AbstractButton {
+                        id: scanRow
 
-                        IconButton {
-                            objectName: "scanButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            glyph: Icons.qrCodeScanner
-                            iconSize: 30
-                            iconColor: "black"
-                            onClicked: root.vm.onScanClientIp()
+                        objectName: "scanButton"
+                        width: parent.width
+                        implicitHeight: Math.max(MaterialDefaults.iconButtonSize, scanText.implicitHeight)
+                        Accessible.name: scanText.text
+                        onClicked: root.vm.onScanClientIp()
+                        background: Rectangle {
+                            radius: 8
+                            color: "#1F000000"
+                            visible: scanRow.down
                         }
+                        contentItem: Item {}
 
-                        Label {
+                        Row {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: scroll.width - 48 - Theme.ItemStartEndSpacing - 40
-                            wrapMode: Text.Wrap
-                            font.pixelSize: MaterialDefaults.titleLarge
-                            color: MaterialDefaults.contentOnSurface
-                            text: Strings.texts["scan_qr_code_prompt"] ?? ""
+                            spacing: Theme.ItemStartEndSpacing
+
+                            Item {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: MaterialDefaults.iconButtonSize
+                                height: MaterialDefaults.iconButtonSize
+
+                                MaterialIcon {
+                                    anchors.centerIn: parent
+                                    glyph: Icons.qrCodeScanner
+                                    size: 30
+                                    color: "black"
+                                }
+                            }
+
+                            Label {
+                                id: scanText
+
+                                objectName: "scanRowText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: scanRow.width - MaterialDefaults.iconButtonSize - Theme.ItemStartEndSpacing
+                                wrapMode: Text.Wrap
+                                font.pixelSize: MaterialDefaults.titleLarge
+                                color: MaterialDefaults.contentOnSurface
+                                text: Strings.texts["scan_qr_code_prompt"] ?? ""
+                            }
                         }
                     }
 
@@ -302,10 +336,22 @@ Page {
                 }
             }
 
+            // The desktop's language page where it has one; elsewhere the sentence says how the language is chosen.
             OutlinedButton {
                 objectName: "languageSettingsButton"
+                visible: root.state.offersLanguageSettings === true
                 text: Strings.texts["language_settings"] ?? ""
                 onClicked: root.vm.openAppLanguageSettings()
+            }
+
+            Label {
+                objectName: "languageFollowsDesktop"
+                visible: root.state.offersLanguageSettings !== true
+                width: parent.width
+                wrapMode: Text.Wrap
+                font.pixelSize: MaterialDefaults.bodyLarge
+                color: MaterialDefaults.contentOnSurface
+                text: Strings.texts["language_follows_desktop"] ?? ""
             }
         }
 

@@ -12,7 +12,11 @@ AboutViewModel::AboutViewModel(std::string version, std::shared_ptr<UpdateViewMo
       m_buttonActions(buttonActions),
       m_webBaseAddress(std::move(webBaseAddress)) {
     onCreate();
-    updateState([&version](AboutState& state) { state.version = std::move(version); });
+    const bool offersDownloads = m_buttonActions.canOpenLink(downloadsLink());
+    updateState([&version, offersDownloads](AboutState& state) {
+        state.version = std::move(version);
+        state.offersDownloads = offersDownloads;
+    });
 }
 
 void AboutViewModel::onDestroy() {
@@ -21,7 +25,11 @@ void AboutViewModel::onDestroy() {
 }
 
 void AboutViewModel::openDownloadsLink() {
-    m_buttonActions.openLink(platform::webLink(m_webBaseAddress, "/downloads"));
+    m_buttonActions.openLink(downloadsLink());
+}
+
+std::string AboutViewModel::downloadsLink() const {
+    return platform::webLink(m_webBaseAddress, "/downloads");
 }
 
 }  // namespace tallyvane::views::about

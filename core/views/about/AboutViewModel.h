@@ -25,10 +25,13 @@ public:
     UpdateViewModel& update() const { return *m_update; }
     std::shared_ptr<UpdateViewModel> sharedUpdate() const { return m_update; }
 
-    // The web site's downloads page, where a desktop build is fetched.
+    // The web site's downloads page, where a desktop build is fetched. Offered (offersDownloads) only for an
+    // address the desktop can open: without a web base address there is none.
     void openDownloadsLink();
 
 private:
+    std::string downloadsLink() const;
+
     std::shared_ptr<UpdateViewModel> m_update;
     platform::ButtonActions& m_buttonActions;
     std::string m_webBaseAddress;

@@ -1,6 +1,7 @@
 #include "core/views/about/UpdateViewModel.h"
 
 #include "core/resources/Res.h"
+#include "core/update/AppStoreUpdateChecker.h"
 #include "core/utility/Log.h"
 #include "core/utility/RunOn.h"
 #include "core/utility/Utility.h"
@@ -49,6 +50,7 @@ void UpdateViewModel::onDismiss() {
     updateState([](UpdateState& state) {
         state.showYouHaveLatestVersionAlert = false;
         state.errorMsg.reset();
+        state.checkUnavailable = false;
         state.showUpdateAvailableAlert = false;
     });
 }
@@ -59,6 +61,7 @@ void UpdateViewModel::openAppPlayStore() {
 
 Awaitable<void> UpdateViewModel::check(bool withAlerts, Alive alive) {
     bool available = false;
+    bool unavailable = false;
     std::exception_ptr failure;
     try {
         // The lookup and its stop token are copied into the task: it may outlive the view model.
@@ -66,6 +69,9 @@ Awaitable<void> UpdateViewModel::check(bool withAlerts, Alive alive) {
             co_return lookup(stop);
         });
         available = co_await std::move(onIo);
+    } catch (const update::UpdateCheckUnavailable&) {
+        failure = std::current_exception();
+        unavailable = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -75,7 +81,10 @@ Awaitable<void> UpdateViewModel::check(bool withAlerts, Alive alive) {
         if (alive.expired() || isCleared() || !withAlerts) co_return;
         const std::string message = m_strings.getString(resources::Res::string::error_checking_for_update) +
                                     utility::readableMessage(failure);
-        updateState([&message](UpdateState& state) { state.errorMsg = message; });
+        updateState([&message, unavailable](UpdateState& state) {
+            state.errorMsg = message;
+            state.checkUnavailable = unavailable;
+        });
         co_return;
     }
     if (alive.expired() || isCleared()) co_return;

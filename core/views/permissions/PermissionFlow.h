@@ -34,7 +34,18 @@ struct PermissionFlowConfig {
     // The settings dialog's title and text; its buttons are open_app_settings and cancel.
     const resources::StringResource* deniedTitle = nullptr;
     const resources::StringResource* deniedText = nullptr;
+    // Where the platform has no settings page for the permission: the dialog offers no open_app_settings,
+    // and this text, which says what to do instead, takes the place of deniedText.
+    const resources::StringResource* deniedTextWithoutSettings = nullptr;
+    bool offersSettings = true;
 };
+
+// The same flow on a platform that has no settings page for its permission.
+inline PermissionFlowConfig withoutSettingsPage(PermissionFlowConfig config) {
+    config.offersSettings = false;
+    if (config.deniedTextWithoutSettings) config.deniedText = config.deniedTextWithoutSettings;
+    return config;
+}
 
 struct PermissionCallbacks {
     std::function<void()> onDismiss;
@@ -77,9 +88,9 @@ public:
     const PermissionFlowConfig& config() const { return m_state->config; }
 
     // The settings dialog's buttons and its dismissal; each closes the dialog first. Nothing happens while no
-    // dialog is up.
+    // dialog is up; without a settings page, the settings button only closes it.
     void openAppSettings() {
-        if (dismiss()) call(m_state->callbacks.openAppSettings);
+        if (dismiss() && m_state->config.offersSettings) call(m_state->callbacks.openAppSettings);
     }
     void cancel() {
         if (dismiss()) call(m_state->callbacks.onPermissionDenied);

@@ -19,6 +19,7 @@ PermissionFlowConfig cameraPermissionFlow(const platform::ICameraPermission& cam
         .deniedText =
             &Res::string::
                 this_app_requires_the_camera_permission_to_function_properly_please_grant_the_permission_in_the_app_settings,
+        .deniedTextWithoutSettings = &Res::string::camera_access_refused_desc,
     };
 }
 
@@ -29,6 +30,7 @@ PermissionFlowConfig notificationPermissionFlow(platform::INotificationPermissio
         .deniedLine = "Notification denied by user",
         .deniedTitle = &Res::string::notification_permission_denied,
         .deniedText = &Res::string::notification_permission_denied_desc,
+        .deniedTextWithoutSettings = &Res::string::notification_service_missing_desc,
     };
 }
 
@@ -41,6 +43,7 @@ PermissionFlowConfig localNetworkPermissionFlow(std::function<utility::Awaitable
         .deniedLine = "Local network permission has been denied",
         .deniedTitle = &Res::string::local_network_permission_denied,
         .deniedText = &Res::string::local_network_permission_denied_desc,
+        .deniedTextWithoutSettings = &Res::string::local_network_blocked_desc,
     };
 }
 

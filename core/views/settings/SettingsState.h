@@ -1,7 +1,7 @@
 #pragma once
 // The state of the settings screen: the chosen options, the dialogs of the connection set-up and of a
-// deletion, the scanner overlay, the permission-driven switches and the saved connections. A value; safe from
-// any thread.
+// deletion, the scanner overlay, the permission-driven switches, the saved connections and which of the
+// screen's ways out of the app this desktop can serve. A value; safe from any thread.
 
 #include "core/models/RobotServerConnectionConfig.h"
 #include "core/models/TimeFormat.h"
@@ -35,12 +35,18 @@ struct SettingsState {
     std::optional<models::RobotServerConnectionConfig> currentConnectionConfig;
     // The saved connection whose deletion waits for the user's confirmation.
     std::optional<models::RobotServerConnectionConfig> pendingDeleteConfig;
+    // The controls that open something outside the app, each offered only where there is something to
+    // open: the account page (a web base address is set), the desktop's language and network pages.
+    bool offersManageAccount = false;
+    bool offersLanguageSettings = false;
+    bool offersVpnSettings = false;
 
     bool operator==(const SettingsState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(SettingsState, (),
                       (timeFormat, showConnecting, showError, showQrScanner, zorvConnectionStatus,
                        enableReceiveNotifications, showVpnWarning, showConnectionSuccessfulAlert, fullScreen,
-                       connectionConfigs, currentConnectionConfig, pendingDeleteConfig))
+                       connectionConfigs, currentConnectionConfig, pendingDeleteConfig, offersManageAccount,
+                       offersLanguageSettings, offersVpnSettings))
 
 }  // namespace tallyvane::views::settings

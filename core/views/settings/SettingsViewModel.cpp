@@ -60,10 +60,31 @@ struct SettingsViewModel::Core {
           options(o),
           connectionScope(utility::getNewCoroutineScope(main, kConnectionScopeName)) {
         const UserSettings stored = services.appState.userSettings();
-        state.setValue(SettingsState{.timeFormat = stored.timeFormat,
-                                     .fullScreen = stored.fullScreen,
-                                     .connectionConfigs = stored.robotServerConnectionConfigs,
-                                     .currentConnectionConfig = stored.currentRobotServerConnectionConfig});
+        state.setValue(
+            SettingsState{.timeFormat = stored.timeFormat,
+                          .fullScreen = stored.fullScreen,
+                          .connectionConfigs = stored.robotServerConnectionConfigs,
+                          .currentConnectionConfig = stored.currentRobotServerConnectionConfig,
+                          .offersManageAccount = services.buttonActions.canOpenLink(manageAccountLink()),
+                          .offersLanguageSettings = services.buttonActions.canOpenAppLanguageSettings(),
+                          .offersVpnSettings = services.buttonActions.canOpenVPNSettings()});
+    }
+
+    std::string manageAccountLink() const { return platform::webLink(options.webBaseAddress, "/app/home"); }
+
+    // The notification switch's way to the settings: false when there is none to open, and the caller
+    // tells instead (tellWhereNotificationsAreSet).
+    bool openNotificationSettings() {
+        if (!services.buttonActions.canOpenNotificationSettings()) return false;
+        services.buttonActions.openNotificationSettings();
+        return true;
+    }
+
+    Awaitable<void> tellWhereNotificationsAreSet() {
+        Log::i("No notification settings page to open");
+        auto showing =
+            snackbarInfo.emit(services.strings.getString(models::keys::notifications_follow_desktop));
+        co_await std::move(showing);
     }
 
     template <typename Edit>
@@ -303,7 +324,10 @@ struct SettingsViewModel::Core {
         auto query = services.notificationPermission.isNotificationPermissionGranted();
         const bool granted = co_await std::move(query);
         if (granted) {
-            services.buttonActions.openAppSettings();
+            if (!openNotificationSettings()) {
+                auto telling = tellWhereNotificationsAreSet();
+                co_await std::move(telling);
+            }
             co_return;
         }
         Log::i("Requesting notification permission...");
@@ -319,6 +343,7 @@ struct SettingsViewModel::Core {
 
     utility::ObservableValue<SettingsState> state;
     utility::EventStream<std::string> snackbarError;
+    utility::EventStream<std::string> snackbarInfo;
     utility::EventStream<bool> requestedLocalNetworkPermission;
     utility::EventStream<bool> requestedCameraPermission;
     utility::EventStream<bool> requestedNotificationPermission;
@@ -373,6 +398,9 @@ const utility::ObservableValue<SettingsState>& SettingsViewModel::state() const 
 }
 const utility::EventStream<std::string>& SettingsViewModel::snackbarError() const {
     return m_core->snackbarError;
+}
+const utility::EventStream<std::string>& SettingsViewModel::snackbarInfo() const {
+    return m_core->snackbarInfo;
 }
 const utility::EventStream<bool>& SettingsViewModel::requestedLocalNetworkPermission() const {
     return m_core->requestedLocalNetworkPermission;
@@ -556,7 +584,8 @@ void SettingsViewModel::onCameraPermissionGranted() {
 
 void SettingsViewModel::onReceiveNotificationsChanged(bool enable) {
     if (!enable) {
-        m_core->services.buttonActions.openAppSettings();
+        if (!m_core->openNotificationSettings())
+            viewModelScope().launch([core = m_core] { return core->tellWhereNotificationsAreSet(); });
         return;
     }
     viewModelScope().launch([core = m_core] { return core->turnNotificationsOn(); });
@@ -567,7 +596,7 @@ void SettingsViewModel::onNotificationPermissionGranted() {
 }
 
 void SettingsViewModel::openManageAccount() {
-    m_core->services.buttonActions.openLink(platform::webLink(m_core->options.webBaseAddress, "/app/home"));
+    m_core->services.buttonActions.openLink(m_core->manageAccountLink());
 }
 
 void SettingsViewModel::openVPNSettings() {

@@ -83,6 +83,8 @@ public:
     const utility::ObservableValue<SettingsState>& state() const;
     // Texts for the toast. Each emission waits until the screen took it, and is lost while nobody collects.
     const utility::EventStream<std::string>& snackbarError() const;
+    // Texts for the information toast (what to do where the desktop has no page to open), as above.
+    const utility::EventStream<std::string>& snackbarInfo() const;
     // Requests to run a permission flow; the screen calls back the matching ...Granted operation.
     const utility::EventStream<bool>& requestedLocalNetworkPermission() const;
     const utility::EventStream<bool>& requestedCameraPermission() const;
@@ -130,11 +132,12 @@ public:
     void onLocalNetworkPermissionGranted();
     void onCameraPermissionGranted();
 
-    // The notification switch.
+    // The notification switch. Its way to the settings opens the desktop's notifications page, or, where
+    // there is none, tells on the information toast where notifications are turned on and off.
     void onReceiveNotificationsChanged(bool enable);
     void onNotificationPermissionGranted();
 
-    // The screen's ways out of the app; they change no state.
+    // The screen's ways out of the app; they change no state. Each is offered only where the state says so.
     // The account page: the web base address followed by "/app/home".
     void openManageAccount();
     void openVPNSettings();
