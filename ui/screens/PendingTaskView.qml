@@ -28,6 +28,12 @@ BaseView {
         type: "Error"
     }
 
+    BetterToast {
+        anchors.fill: parent
+        source: root.vm
+        type: "Success"
+    }
+
     Column {
         anchors.fill: parent
 
