@@ -4,7 +4,9 @@ import Tallyvane
 
 // Three choices in a modal card: cancel, a middle and a right button, each reporting `dismiss` and then its
 // own signal. A tap outside or the back key does nothing. The card is as wide as its content, at most
-// 500 dp with its 16 dp inset; the buttons wrap onto further lines instead of shrinking.
+// 500 dp with its 16 dp inset. The buttons are labelled at the size of every other dialog's and stand in one
+// row at the end; when they do not fit there, each takes a line of its own, still at the end, rather than
+// shrinking.
 Popup {
     id: root
 
@@ -108,16 +110,18 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
-                Flow {
+                Grid {
                     id: buttons
 
-                    readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * spacing
+                    readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * columnSpacing
 
                     objectName: "buttonRow"
-                    // As wide as its buttons and at the end; when they do not fit, they go on further lines.
+                    // As wide as its buttons and at the end of the card.
                     x: column.width - width
-                    width: Math.min(contentWidth, column.width)
-                    spacing: Theme.ItemStartEndSpacing
+                    columns: contentWidth <= column.width ? 3 : 1
+                    columnSpacing: Theme.ItemStartEndSpacing
+                    rowSpacing: Theme.ItemStartEndSpacing
+                    horizontalItemAlignment: Grid.AlignRight
 
                     TextButton {
                         id: cancelButton
@@ -125,7 +129,7 @@ Popup {
                         objectName: "cancelButton"
                         text: Strings.texts["cancel"] ?? ""
                         contentColor: "#888888"
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.cancel();
@@ -138,7 +142,7 @@ Popup {
                         objectName: "middleButton"
                         text: root.middleButtonText
                         contentColor: root.middleButtonColor
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.middleButtonClick();
@@ -151,7 +155,7 @@ Popup {
                         objectName: "rightButton"
                         text: root.rightButtonText
                         contentColor: Theme.DarkBlue
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.rightButtonClick();
