@@ -363,6 +363,32 @@ TEST_F(SettingsScreenTest, BackClosesTheOpenScannerAndLeavesThePageOpen) {
     }));
 }
 
+// An error the scanner raised goes when the scanner closes, rather than staying over the sections it
+// uncovers; an error shown while the scanner is closed stays for its own time.
+TEST_F(SettingsScreenTest, TheScannersErrorToastGoesWithTheScanner) {
+    ASSERT_TRUE(show({540, 900}));
+    auto toastShown = [&] {
+        return fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast") != nullptr;
+    };
+    QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() != nullptr;
+    }));
+    Q_EMIT adapter->toast("Error", "no video input");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(toastShown));
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(
+        fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast")));
+    QMetaObject::invokeMethod(adapter.get(), "onQrScannerViewDismissed");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !state().showQrScanner && !toastShown(); }));
+
+    Q_EMIT adapter->toast("Error", "The server could not be reached");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(toastShown));
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(
+        fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast")));
+    drain();
+    EXPECT_TRUE(toastShown());
+}
+
 // The connection dialogs' buttons, on a code typed into the scanner: what each leaves behind.
 struct DialogCase {
     std::string name;
