@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,6 +116,45 @@ TEST_F(RequestScreensRenderTest, InTheShellAScrolledListSlidesUnderTheBand) {
         const qreal scale = picture.width() / render.window().width();
         const QPointF inBand = band->mapToScene(QPointF(40, band->height() / 2));
         EXPECT_EQ(picture.pixelColor((inBand * scale).toPoint()), band->property("color").value<QColor>());
+    }
+    viewModel->clear();
+}
+
+// The detail as the app's window holds it, link band shown: the band right under the top bar, the body below
+// it, and the last action reachable above the tab bar.
+TEST_F(RequestScreensRenderTest, InTheShellTheDetailKeepsItsBandAndActionsInSight) {
+    models::PendingTask request = models::sample::getFakePendingTask();
+    for (const models::PendingTask& task : models::sample::getFakePendingTasks())
+        if (task.type == PendingTaskType::DineInRequest) request = task;
+    request.id = "p-9";
+    world.setRequests({request});
+    auto viewModel = world.makeDetail("p-9");
+    RequestScreensWorld::settle();
+    {
+        ui::PendingTaskAdapter adapter(viewModel);
+        fixtures::RenderCheck render({480, 800});
+        ASSERT_TRUE(render.loadInShell(kDetailPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}, 0));
+        QQuickItem* band = render.page()->findChild<QQuickItem*>("linkBand");
+        ASSERT_NE(band, nullptr);
+        band->setProperty("shown", true);
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return band->height() > 0; }));
+        EXPECT_TRUE(render.check("pending_task_in_shell", {"Pending task", "Request", "Copy name"}));
+        QQuickItem* tabBar = fixtures::RenderCheck::findVisible(render.window().contentItem(), "tabView");
+        QQuickItem* body = shownItems(render.root(), "pendingTaskDetailBody").value(0);
+        ASSERT_NE(tabBar, nullptr);
+        ASSERT_NE(body, nullptr);
+        const qreal bandBottom = band->mapToScene(QPointF(0, band->height())).y();
+        EXPECT_GE(body->mapToScene(QPointF(0, 0)).y(), bandBottom);
+        // Scrolled to its end, the body's last line ends above the bar.
+        QQuickItem* scroll = shownItems(render.root(), "pendingTaskScroll").value(0);
+        ASSERT_NE(scroll, nullptr);
+        auto* flick = scroll->property("flickable").value<QQuickItem*>();
+        ASSERT_NE(flick, nullptr);
+        flick->setProperty("contentY",
+                           std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+        ASSERT_TRUE(render.check("pending_task_in_shell_end", {}));
+        EXPECT_LE(body->mapToScene(QPointF(0, body->height())).y(),
+                  tabBar->mapToScene(QPointF(0, 0)).y() + 0.5);
     }
     viewModel->clear();
 }

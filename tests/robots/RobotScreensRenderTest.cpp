@@ -503,6 +503,28 @@ TEST_F(RobotScreensTest, ANewBatteryRewritesOnlyThatTextOfTheCard) {
 }
 
 // The sample queue of 51 tasks, the second counting down; the first is running, so no start button.
+// A robot's queue as the app's window holds it, band shown and scrolled: its rows go under the band too.
+TEST_F(RobotScreensTest, InTheShellAScrolledTaskQueueSlidesUnderTheBand) {
+    AppShell shell{navigator, resources};
+    models::Robot ada = robot("r1", "Ada", true);
+    RobotTasksAdapter& adapter = tasksScreen(ada, models::sample::getFakeRobotTasks());
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(
+        render.loadInShell(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter), 2));
+    QQuickItem* band = itemIn(render.page(), "linkBand");
+    ASSERT_NE(band, nullptr);
+    band->setProperty("shown", true);
+    QQuickItem* list = visibleItem(render, "taskList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settlesTo([&] { return band->height() > 0; }));
+    list->setProperty("contentY", list->property("contentY").toReal() + 300);
+    ASSERT_TRUE(render.check("robot-tasks-scrolled-in-shell", {}));
+    const QImage picture = render.window().grabWindow();
+    const qreal scale = picture.width() / render.window().width();
+    const QPointF inBand = band->mapToScene(QPointF(40, band->height() / 2));
+    EXPECT_EQ(picture.pixelColor((inBand * scale).toPoint()), band->property("color").value<QColor>());
+}
+
 TEST_F(RobotScreensTest, TheTaskQueueShowsItsRowsWithOneCountdown) {
     AppShell shell{navigator, resources};
     std::vector<models::RobotTask> tasks = models::sample::getFakeRobotTasks();

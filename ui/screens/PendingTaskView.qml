@@ -39,6 +39,8 @@ BaseView {
 
         ZorvConnectionStateBadge {
             id: badge
+
+            objectName: "linkBand"
         }
 
         ScreenScrollView {
