@@ -110,23 +110,26 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
-                Grid {
+                // Placed by bindings rather than a positioner, which would place them only at the next frame:
+                // a button is where it shows from the moment it shows.
+                Item {
                     id: buttons
 
-                    readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * columnSpacing
+                    readonly property real spacing: Theme.ItemStartEndSpacing
+                    readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * spacing
+                    readonly property bool oneLine: contentWidth <= column.width
 
                     objectName: "buttonRow"
                     // As wide as its buttons and at the end of the card.
                     x: column.width - width
-                    columns: contentWidth <= column.width ? 3 : 1
-                    columnSpacing: Theme.ItemStartEndSpacing
-                    rowSpacing: Theme.ItemStartEndSpacing
-                    horizontalItemAlignment: Grid.AlignRight
+                    width: oneLine ? contentWidth : Math.max(cancelButton.implicitWidth, middleButton.implicitWidth, rightButton.implicitWidth)
+                    height: oneLine ? Math.max(cancelButton.height, middleButton.height, rightButton.height) : rightButton.y + rightButton.height
 
                     TextButton {
                         id: cancelButton
 
                         objectName: "cancelButton"
+                        x: buttons.oneLine ? 0 : buttons.width - width
                         text: Strings.texts["cancel"] ?? ""
                         contentColor: "#888888"
                         font.pixelSize: MaterialDefaults.labelLarge
@@ -140,6 +143,8 @@ Popup {
                         id: middleButton
 
                         objectName: "middleButton"
+                        x: buttons.oneLine ? cancelButton.width + buttons.spacing : buttons.width - width
+                        y: buttons.oneLine ? 0 : cancelButton.height + buttons.spacing
                         text: root.middleButtonText
                         contentColor: root.middleButtonColor
                         font.pixelSize: MaterialDefaults.labelLarge
@@ -153,6 +158,8 @@ Popup {
                         id: rightButton
 
                         objectName: "rightButton"
+                        x: buttons.oneLine ? middleButton.x + middleButton.width + buttons.spacing : buttons.width - width
+                        y: buttons.oneLine ? 0 : middleButton.y + middleButton.height + buttons.spacing
                         text: root.rightButtonText
                         contentColor: Theme.DarkBlue
                         font.pixelSize: MaterialDefaults.labelLarge
