@@ -65,6 +65,35 @@ def take_pictures(window, folder, lang, size):
         shot(name)
         window.key("Escape")
         time.sleep(1)
+    # The lists scrolled a little: their cards go under the link band, which stays in sight.
+    for index, name in ((0, "pending-scrolled"), (2, "robots-scrolled")):
+        window.click_tab(index)
+        time.sleep(1.5)
+        window.scroll(window.width / 2, window.height / 2, 2)
+        shot(name)
+        window.scroll(window.width / 2, window.height / 2, -6)
+    # The dialogs and menus whose layout differs by the window's width, each opened as staff would.
+    for index, name, taps, closing in demo.layout_taps(window):
+        window.click_tab(index)
+        for x, y in taps:
+            time.sleep(1.5)
+            window.click(x, y)
+        shot(name)
+        for x, y in closing:
+            window.click(x, y)
+            time.sleep(1)
+        window.key("Escape")
+        time.sleep(1)
+    # The scanner opened from the settings and closed again: what it showed goes with it.
+    window.click_tab(0)
+    for x, y in demo.scanner_taps(window):
+        time.sleep(1.5)
+        window.click(x, y)
+    shot("scanner")
+    window.click(*demo.scanner_close(window))
+    shot("scanner-closed", settle=0.5)
+    window.key("Escape")
+    time.sleep(1)
 
 
 if __name__ == "__main__":

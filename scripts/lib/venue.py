@@ -120,6 +120,12 @@ class Window:
     def key(self, name):
         subprocess.run(["xdotool", "key", "--window", self.id, name], check=True)
 
+    def scroll(self, x, y, clicks):
+        """Turns the mouse wheel over (x, y): down for positive clicks, up for negative ones."""
+        button = "5" if clicks > 0 else "4"
+        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(int(x)), str(int(y)), "click",
+                        "--repeat", str(abs(clicks)), "--delay", "30", button], check=True)
+
     def click_tab(self, index, bar_height=80):
         self.click(self.width * (index + 0.5) / len(TAB_NAMES), self.height - bar_height / 2)
 
@@ -207,3 +213,39 @@ def detail_taps(window):
         # The print history first (the tab opens on the queue), then its newest print.
         (3, "print-preview", [(width / 2, 132), (width * 0.3, 420)]),
     ]
+
+
+def layout_taps(window):
+    """The dialogs and menus whose layout depends on the width, each as (tab index, picture name, [taps to
+    open it], [taps to close it]): the saved connections, the seating and message dialogs, and the scroll of
+    the lists under the link band."""
+    width, height = window.width, window.height
+    selector = (width - 110, 31)
+    # The quick-action tiles: one column below 600, three from 900, each 110 high from y 173.
+    columns = 1 if width < 600 else (2 if width < 900 else 3)
+    tile_width = (width - 40) / columns
+
+    def tile(index):
+        row, column = divmod(index, columns)
+        return (20 + tile_width * (column + 0.5), 223 + 110 * row)
+
+    more = (width - 28, 31)
+    settings_entry = (width - 100, 83)
+    taps = [
+        (0, "connections", [selector], []),
+        (0, "settings", [more, settings_entry], []),
+        (1, "seating-dialog", [tile(2)], []),
+    ]
+    if tile(6)[1] < height - 100:
+        taps.append((1, "message-dialog", [tile(6)], []))
+    return taps
+
+
+def scanner_taps(window):
+    """From a home tab to the open QR scanner: the more-options menu, its settings entry, the scan row."""
+    return [(window.width - 28, 31), (window.width - 100, 83), (44, 218)]
+
+
+def scanner_close(window):
+    """The open scanner's close button, at its top end."""
+    return (window.width - 44, 108)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QPointF>
 #include <QQuickItem>
 
 #include <deque>
@@ -89,6 +90,25 @@ TEST_F(AboutRenderTest, AfterASuccessfulSilentCheckThenTheUpdateDialog) {
     QMetaObject::invokeMethod(dialog, "confirmClicked");
     EXPECT_FALSE(viewModel->update().state().value().showUpdateAvailableAlert);
     EXPECT_EQ(opener.opened, std::vector<std::string>{"https://web.example/downloads"});
+    viewModel->clear();
+}
+
+// Drawn as the app's window holds it before any connection: no tab bar, and the page down to the window's
+// bottom edge with no empty strip where the bar would be.
+TEST_F(AboutRenderTest, InTheShellWithoutTabsThePageReachesTheWindowsBottom) {
+    answers = {true, true};
+    auto viewModel = makeViewModel();
+    AboutAdapter adapter(viewModel);
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.loadInShell(QUrl("qrc:/qt/qml/Tallyvane/screens/AboutView.qml"),
+                                   {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(&adapter))}},
+                                   -1, false));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(render.check("about_in_shell", {"About", "Version: 2.4.1 (87)", "Check for update"}));
+    QQuickItem* page = render.page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_DOUBLE_EQ(page->mapToScene(QPointF(0, page->height())).y(), render.window().height());
+    EXPECT_EQ(fixtures::RenderCheck::findVisible(render.window().contentItem(), "tabView"), nullptr);
     viewModel->clear();
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include <QFont>
 #include <QQuickItem>
 #include <QSet>
 #include <QVariantList>
@@ -133,6 +134,49 @@ TEST_F(DialogRenderTest, ThreeButtonsWrapOntoASecondLine) {
     ASSERT_EQ(right.size(), 1);
     EXPECT_GT(right.front()->mapToScene({0, 0}).y(), cancel.front()->mapToScene({0, 0}).y())
         << "the buttons do not fit one line and go on a further one";
+    // Each line ends where the card's content ends: none is left alone at the start.
+    auto rightEdge = [](const QQuickItem* item) { return item->mapToScene({item->width(), 0}).x(); };
+    const QQuickItem* card = cards.front();
+    EXPECT_NEAR(rightEdge(cancel.front()), rightEdge(card) - 25, 0.5);
+    EXPECT_NEAR(rightEdge(right.front()), rightEdge(card) - 25, 0.5);
+}
+
+// The exit question in a phone-sized window: its three buttons in one line at the card's end, labelled at
+// the size of every other dialog's buttons.
+TEST_F(DialogRenderTest, TheExitQuestionsButtonsShareOneLineAtTheOtherDialogsSize) {
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.loadText(R"qml(
+        import QtQuick
+        import Tallyvane
+        Item {
+            ExitWithoutSavingAlert { show: true }
+            AlertFrame { objectName: "other"; show: true; title: "Careful"; text: "Sure?"; confirmText: "Yes" }
+        })qml"));
+    EXPECT_TRUE(render.check("exit_without_saving_alert", {"Cancel", "Exit without saving", "Save"}));
+    const QList<QQuickItem*> cancel = shown(render, "cancelButton");
+    const QList<QQuickItem*> middle = shown(render, "middleButton");
+    const QList<QQuickItem*> right = shown(render, "rightButton");
+    const QList<QQuickItem*> cards = shown(render, "card");
+    const QList<QQuickItem*> confirm = shown(render, "confirmButton");
+    ASSERT_EQ(cancel.size(), 1);
+    ASSERT_EQ(middle.size(), 1);
+    ASSERT_EQ(right.size(), 1);
+    ASSERT_EQ(confirm.size(), 1);
+    ASSERT_FALSE(cards.empty());
+    const qreal line = cancel.front()->mapToScene({0, 0}).y();
+    EXPECT_DOUBLE_EQ(middle.front()->mapToScene({0, 0}).y(), line);
+    EXPECT_DOUBLE_EQ(right.front()->mapToScene({0, 0}).y(), line);
+    const QQuickItem* exitCard = nullptr;
+    for (const QQuickItem* card : cards)
+        if (card->mapRectToScene(card->boundingRect()).contains(right.front()->mapToScene({0, 0})))
+            exitCard = card;
+    ASSERT_NE(exitCard, nullptr);
+    EXPECT_NEAR(right.front()->mapToScene({right.front()->width(), 0}).x(),
+                exitCard->mapToScene({exitCard->width(), 0}).x() - 25, 0.5);
+    const int otherSize = confirm.front()->property("font").value<QFont>().pixelSize();
+    for (const QQuickItem* button : {cancel.front(), middle.front(), right.front()})
+        EXPECT_EQ(button->property("font").value<QFont>().pixelSize(), otherSize);
+    EXPECT_DOUBLE_EQ(right.front()->height(), confirm.front()->height());
 }
 
 }  // namespace

@@ -443,6 +443,25 @@ TEST_F(PendingTaskViewModelTest, TableLoadingFailureBecomesAToastAndKeepsThePick
     settle();
 }
 
+// The screen copies the name itself; the view model confirms it as a success, never as an error.
+TEST_F(PendingTaskViewModelTest, ACopiedNameIsConfirmedByASuccessToast) {
+    create("p-1", {guestRequest("p-1", PendingTaskType::DineInRequest)});
+    std::vector<std::string> successes;
+    std::vector<std::string> errors;
+    utility::CoroutineScope collecting{main.get_executor(), "toasts"};
+    collecting.launch(
+        viewModel->snackbarSuccess().collect([&successes](std::string text) { successes.push_back(text); }));
+    collecting.launch(
+        viewModel->snackbarError().collect([&errors](std::string text) { errors.push_back(text); }));
+    settle();
+    viewModel->onNameCopied();
+    ASSERT_TRUE(settleUntil([&] { return !successes.empty(); }));
+    EXPECT_THAT(successes, ElementsAre("<name_copied>"));
+    EXPECT_THAT(errors, IsEmpty());
+    collecting.cancel();
+    settle();
+}
+
 TEST_F(PendingTaskViewModelTest, WithoutCustomerInfoTheFollowUpShowsTheErrorAndSendsNothing) {
     connect();
     create("p-1", {guestRequest("p-1", PendingTaskType::OrderTakeoutRequest, std::nullopt)});

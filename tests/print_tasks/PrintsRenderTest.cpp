@@ -184,6 +184,33 @@ TEST_F(PrintsRenderTest, WithoutAPrinterTheHeaderOffersToBuyOne) {
     config::setBUY_PRINTER_LINK("");
 }
 
+// The tab as the app's window holds it: the printer connects after the tab has opened, and the list's header
+// grows by the printing controls. The count line above them stays whole, below the mode selector.
+TEST_F(PrintsRenderTest, InTheShellTheCountLineStaysWholeWhenTheHeaderGrowsAfterTheTabOpened) {
+    auto& vm = showSamples(PrinterConnectionStatus::DISCONNECTED);
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.loadInShell(kPrintTasksPage, {{"vm", QVariant::fromValue<QObject*>(&vm)}}, 3));
+    auto visible = [&](const char* name) {
+        return fixtures::RenderCheck::findVisible(render.window().contentItem(), name);
+    };
+    QQuickItem* list = visible("printTasksListView");
+    QQuickItem* modes = visible("modeSelector");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(visible("printingSwitch"), nullptr);
+
+    setPrinter(PrinterConnectionStatus::CONNECTED);
+    ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.printerConnected; }));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return visible("printingSwitch") != nullptr; }));
+    QQuickItem* countLine = visible("countLine");
+    ASSERT_NE(countLine, nullptr);
+    EXPECT_TRUE(render.check("prints-in-shell", {"Total print tasks: 5", "Enable printing"}));
+    auto top = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_GE(top(countLine), top(list));
+    EXPECT_GE(top(countLine), top(modes) + modes->height());
+}
+
 TEST_F(PrintsRenderTest, APreviewShowsTheReceiptOfTheChosenPrint) {
     auto& vm = showSamples(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(settles([](const PrintTasksState& s) { return s.currentRows.size() == 5; }));

@@ -175,6 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Standby wait time", "Time to wait in standby", "Cancel", "Next"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The seating dialog's choose-a-customer button keeps its own height beside the fields, in a phone's window
+// and a desktop's: a button stretched to the fields' height turned its rounded ends into a circle or an oval.
+class CustomerInfoButtonShapeTest : public QuickActionsRenderTest,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(CustomerInfoButtonShapeTest, TheChooseACustomerButtonIsAPillBesideTheFields) {
+    fixtures::RenderCheck render({GetParam(), 900});
+    ASSERT_TRUE(
+        render.loadText("import QtQuick\nimport Tallyvane\nItem {\n CustomerInfoAlert { show: true; "
+                        "existingCustomerCount: 3 }\n}"));
+    EXPECT_TRUE(render.check("quick_actions_customer_info_" + std::to_string(GetParam()),
+                             {"Choose a customer from staff tasks (3)"}));
+    const QList<QQuickItem*> buttons = shown(render, "selectExistingCustomer");
+    ASSERT_EQ(buttons.size(), 1);
+    const QQuickItem* button = buttons.front();
+    EXPECT_DOUBLE_EQ(button->height(), button->implicitHeight());
+    EXPECT_LT(button->height(), button->width() / 2) << "a pill, wider than tall";
+    // Centred beside the fields.
+    const QQuickItem* beside = button->parentItem();
+    EXPECT_NEAR(button->y() + button->height() / 2, beside->height() / 2, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CustomerInfoButtonShapeTest, ::testing::Values(480, 1280),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+
 struct MenuWindowCase {
     const char* name;
     int width;

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +84,121 @@ TEST_F(RequestScreensRenderTest, EmptyList) {
     }
     viewModel->clear();
 }
+
+// The list as the app's window holds it, link band shown and scrolled: the cards go under the band, whose own
+// colour stays where the first card has gone.
+TEST_F(RequestScreensRenderTest, InTheShellAScrolledListSlidesUnderTheBand) {
+    std::vector<models::PendingTask> requests;
+    for (int i = 1; i <= 8; ++i)
+        requests.push_back(guestRequest("p-" + std::to_string(i), "Request " + std::to_string(i),
+                                        "Request " + std::to_string(i)));
+    world.setRequests(requests);
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render({480, 800});
+        ASSERT_TRUE(render.loadInShell(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}, 0));
+        QQuickItem* band = render.page()->findChild<QQuickItem*>("linkBand");
+        ASSERT_NE(band, nullptr);
+        band->setProperty("shown", true);
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return band->height() > 0; }));
+        QQuickItem* list = shownItems(render.root(), "pendingTasksList").value(0);
+        ASSERT_NE(list, nullptr);
+        const auto cards = shownItems(render.root(), "pendingTaskCard");
+        ASSERT_FALSE(cards.empty());
+        const qreal bandBottom = band->mapToScene(QPointF(0, band->height())).y();
+        // Past the first card's top by a little more than the band's height.
+        list->setProperty("contentY", list->property("contentY").toReal() +
+                                          (cards[0]->mapToScene({0, 0}).y() - bandBottom) + band->height() +
+                                          4);
+        ASSERT_TRUE(render.check("pending_tasks_scrolled_in_shell", {}));
+        const QImage picture = render.window().grabWindow();
+        const qreal scale = picture.width() / render.window().width();
+        const QPointF inBand = band->mapToScene(QPointF(40, band->height() / 2));
+        EXPECT_EQ(picture.pixelColor((inBand * scale).toPoint()), band->property("color").value<QColor>());
+    }
+    viewModel->clear();
+}
+
+// The detail as the app's window holds it, link band shown: the band right under the top bar, the body below
+// it, and the last action reachable above the tab bar.
+TEST_F(RequestScreensRenderTest, InTheShellTheDetailKeepsItsBandAndActionsInSight) {
+    models::PendingTask request = models::sample::getFakePendingTask();
+    for (const models::PendingTask& task : models::sample::getFakePendingTasks())
+        if (task.type == PendingTaskType::DineInRequest) request = task;
+    request.id = "p-9";
+    world.setRequests({request});
+    auto viewModel = world.makeDetail("p-9");
+    RequestScreensWorld::settle();
+    {
+        ui::PendingTaskAdapter adapter(viewModel);
+        fixtures::RenderCheck render({480, 800});
+        ASSERT_TRUE(render.loadInShell(kDetailPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}, 0));
+        QQuickItem* band = render.page()->findChild<QQuickItem*>("linkBand");
+        ASSERT_NE(band, nullptr);
+        band->setProperty("shown", true);
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return band->height() > 0; }));
+        EXPECT_TRUE(render.check("pending_task_in_shell", {"Pending task", "Request", "Copy name"}));
+        QQuickItem* tabBar = fixtures::RenderCheck::findVisible(render.window().contentItem(), "tabView");
+        QQuickItem* body = shownItems(render.root(), "pendingTaskDetailBody").value(0);
+        ASSERT_NE(tabBar, nullptr);
+        ASSERT_NE(body, nullptr);
+        const qreal bandBottom = band->mapToScene(QPointF(0, band->height())).y();
+        EXPECT_GE(body->mapToScene(QPointF(0, 0)).y(), bandBottom);
+        // Scrolled to its end, the body's last line ends above the bar.
+        QQuickItem* scroll = shownItems(render.root(), "pendingTaskScroll").value(0);
+        ASSERT_NE(scroll, nullptr);
+        auto* flick = scroll->property("flickable").value<QQuickItem*>();
+        ASSERT_NE(flick, nullptr);
+        flick->setProperty("contentY",
+                           std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+        ASSERT_TRUE(render.check("pending_task_in_shell_end", {}));
+        EXPECT_LE(body->mapToScene(QPointF(0, body->height())).y(),
+                  tabBar->mapToScene(QPointF(0, 0)).y() + 0.5);
+    }
+    viewModel->clear();
+}
+
+// The copy button stands at the end of the customer lines, beside their first line, at a phone's width and a
+// desktop's alike, in a colour of its own (not the grey of a disabled control); a tap puts the name on the
+// clipboard.
+class CopyNameLayoutTest : public RequestScreensRenderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CopyNameLayoutTest, TheButtonEndsTheCustomerRowAndCopiesTheName) {
+    models::PendingTask request = [] {
+        for (const models::PendingTask& task : models::sample::getFakePendingTasks())
+            if (task.type == PendingTaskType::DineInRequest) return task;
+        return models::sample::getFakePendingTask();
+    }();
+    request.id = "p-9";
+    world.setRequests({request});
+    ASSERT_TRUE(request.customerRequest.customerInfo && request.customerRequest.customerInfo->name);
+    auto viewModel = world.makeDetail("p-9");
+    RequestScreensWorld::settle();
+    {
+        ui::PendingTaskAdapter adapter(viewModel);
+        fixtures::RenderCheck render({GetParam(), 800});
+        ASSERT_TRUE(render.load(kDetailPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_task_copy_name_" + std::to_string(GetParam()), {"Copy name"}));
+        QQuickItem* button = shownItems(render.root(), "copyNameButton").value(0);
+        QQuickItem* body = shownItems(render.root(), "pendingTaskDetailBody").value(0);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(body, nullptr);
+        const QRectF onScreen = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF bodyOnScreen = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+        EXPECT_NEAR(onScreen.right(), bodyOnScreen.right(), 0.5);
+        EXPECT_NE(button->property("color").value<QColor>(), QColor(0xA9, 0xA9, 0xA9));
+
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(&render.window(), Qt::LeftButton, {}, onScreen.center().toPoint());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QString::fromStdString(*request.customerRequest.customerInfo->name));
+    }
+    viewModel->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CopyNameLayoutTest, ::testing::Values(480, 1280),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
 
 // One detail, drawn as the staff see it.
 struct DetailCase {

@@ -67,6 +67,7 @@ const std::map<std::string_view, std::size_t>& argumentCounts() {
         {"showing_recalibration_alert", 1},
         {"speaker_sensor", 1},
         {"target_location", 1},
+        {"switch_connection_question", 1},
         {"task_accepted_by", 1},
         {"tasks_with_num_tasks", 1},
         {"temporary_wait_location_will_expire_in", 1},

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QQuickItem>
 #include <QRectF>
@@ -250,6 +252,58 @@ TEST_F(RobotScreensTest, AnEmptyOverviewShowsOnlyTheCountLine) {
     EXPECT_EQ(visibleItem(render, "robot_r1"), nullptr);
 }
 
+// The page as the app's window holds it, the link band shown: the first robots come after the page was
+// drawn, and their count line, which grows with them, still starts inside the list, below the band.
+TEST_F(RobotScreensTest, InTheShellTheCountLineOfRobotsThatCameLaterStaysBelowTheBand) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen({});
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.loadInShell(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter), 2));
+    QQuickItem* band = itemIn(render.page(), "linkBand");
+    ASSERT_NE(band, nullptr);
+    band->setProperty("shown", true);
+    QQuickItem* list = visibleItem(render, "robotsGrid");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settlesTo([&] { return band->height() > 0; }));
+
+    appState.setRobots(threeRobots(), "test");
+    m_robots->updateStateFromAppState();
+    ASSERT_TRUE(settlesTo([&] { return visibleItem(render, "robot_r1") != nullptr; }));
+    QQuickItem* countLine = visibleItem(render, "countLine");
+    ASSERT_NE(countLine, nullptr);
+    ASSERT_TRUE(settlesTo(
+        [&] { return countLine->property("text").toString() == text(models::keys::total_robots, {"3"}); }));
+    EXPECT_TRUE(render.check("robots-in-shell", {text(models::keys::total_robots, {"3"})}));
+    EXPECT_GE(sceneRect(*countLine).top(), sceneRect(*list).top());
+    EXPECT_GE(sceneRect(*countLine).top(), sceneRect(*band).bottom());
+}
+
+// Scrolled, the cards go under the link band: the band's own colour stays where the first card has gone.
+TEST_F(RobotScreensTest, InTheShellAScrolledListSlidesUnderTheBand) {
+    AppShell shell{navigator, resources};
+    RobotsAdapter& adapter = robotsScreen(threeRobots());
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(render.loadInShell(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotsView.qml"), page(adapter), 2));
+    QQuickItem* band = itemIn(render.page(), "linkBand");
+    ASSERT_NE(band, nullptr);
+    band->setProperty("shown", true);
+    auto* list = qobject_cast<QQuickItem*>(visibleItem(render, "robotsGrid"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settlesTo([&] { return band->height() > 0 && visibleItem(render, "robot_r1") != nullptr; }));
+    const QColor bandColour = band->property("color").value<QColor>();
+
+    // By the first card's height less a little: its lower part lies under the band.
+    QQuickItem* first = visibleItem(render, "robot_r1");
+    list->setProperty("contentY", list->property("contentY").toReal() + sceneRect(*first).bottom() -
+                                      sceneRect(*list).top() - 4);
+    ASSERT_TRUE(render.check("robots-scrolled-in-shell", {}));
+    const QImage picture = render.window().grabWindow();
+    const qreal scale = picture.width() / render.window().width();
+    // At the band's left end, clear of its centred word, over the cards' column.
+    const QPointF inBand = band->mapToScene(QPointF(40, band->height() / 2));
+    EXPECT_EQ(picture.pixelColor((inBand * scale).toPoint()), bandColour);
+}
+
 // A tap on the card opens that robot's task queue; a tap on its arrow strip only opens or closes the card.
 TEST_F(RobotScreensTest, ATapOnACardOpensItsQueueAndTheArrowStripOnlyToggles) {
     AppShell shell{navigator, resources};
@@ -449,6 +503,28 @@ TEST_F(RobotScreensTest, ANewBatteryRewritesOnlyThatTextOfTheCard) {
 }
 
 // The sample queue of 51 tasks, the second counting down; the first is running, so no start button.
+// A robot's queue as the app's window holds it, band shown and scrolled: its rows go under the band too.
+TEST_F(RobotScreensTest, InTheShellAScrolledTaskQueueSlidesUnderTheBand) {
+    AppShell shell{navigator, resources};
+    models::Robot ada = robot("r1", "Ada", true);
+    RobotTasksAdapter& adapter = tasksScreen(ada, models::sample::getFakeRobotTasks());
+    fixtures::RenderCheck render({480, 800});
+    ASSERT_TRUE(
+        render.loadInShell(QUrl("qrc:/qt/qml/Tallyvane/screens/RobotTasksView.qml"), page(adapter), 2));
+    QQuickItem* band = itemIn(render.page(), "linkBand");
+    ASSERT_NE(band, nullptr);
+    band->setProperty("shown", true);
+    QQuickItem* list = visibleItem(render, "taskList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settlesTo([&] { return band->height() > 0; }));
+    list->setProperty("contentY", list->property("contentY").toReal() + 300);
+    ASSERT_TRUE(render.check("robot-tasks-scrolled-in-shell", {}));
+    const QImage picture = render.window().grabWindow();
+    const qreal scale = picture.width() / render.window().width();
+    const QPointF inBand = band->mapToScene(QPointF(40, band->height() / 2));
+    EXPECT_EQ(picture.pixelColor((inBand * scale).toPoint()), band->property("color").value<QColor>());
+}
+
 TEST_F(RobotScreensTest, TheTaskQueueShowsItsRowsWithOneCountdown) {
     AppShell shell{navigator, resources};
     std::vector<models::RobotTask> tasks = models::sample::getFakeRobotTasks();

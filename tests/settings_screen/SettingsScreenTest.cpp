@@ -282,6 +282,33 @@ TEST_F(SettingsScreenTest, ATapOnTheScanRowsTextOpensTheScanner) {
               1);
 }
 
+// The page as the app's window holds it, above the tab bar: scrolled to its end, its last control (the
+// language settings) ends above the bar, never under it.
+TEST_F(SettingsScreenTest, InTheShellTheLastControlScrollsAboveTheTabBar) {
+    haveTwoConnections();
+    create();
+    viewModel->onResume();
+    adapter = std::make_unique<SettingsAdapter>(viewModel);
+    adapter->setStarted(true);
+    render = std::make_unique<fixtures::RenderCheck>(QSize(480, 800));
+    ASSERT_TRUE(render->loadInShell(
+        kPage, {{"vm", QVariant::fromValue(static_cast<ViewModelAdapter*>(adapter.get()))}}, -1));
+    drain();
+    QQuickItem* content = findItem(render->root(), "settingsContent");
+    QQuickItem* last = findItem(render->root(), "languageSettingsButton");
+    QQuickItem* tabBar = fixtures::RenderCheck::findVisible(render->window().contentItem(), "tabView");
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(tabBar, nullptr);
+    auto* flick = content->property("flickable").value<QQuickItem*>();
+    ASSERT_NE(flick, nullptr);
+    flick->setProperty("contentY",
+                       std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+    drain();
+    EXPECT_TRUE(render->check("settings_in_shell_end", {"Language settings"}));
+    EXPECT_LE(last->mapToScene(QPointF(0, last->height())).y(), tabBar->mapToScene(QPointF(0, 0)).y() + 0.5);
+}
+
 TEST_F(SettingsScreenTest, DeletingARowAsksWithItsNameAndConfirmingRemovesIt) {
     haveTwoConnections();
     ASSERT_TRUE(show({540, 1000}));
@@ -440,6 +467,32 @@ TEST_F(SettingsScreenTest, BackClosesTheOpenScannerAndLeavesThePageOpen) {
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
         return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() == nullptr;
     }));
+}
+
+// An error the scanner raised goes when the scanner closes, rather than staying over the sections it
+// uncovers; an error shown while the scanner is closed stays for its own time.
+TEST_F(SettingsScreenTest, TheScannersErrorToastGoesWithTheScanner) {
+    ASSERT_TRUE(show({540, 900}));
+    auto toastShown = [&] {
+        return fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast") != nullptr;
+    };
+    QMetaObject::invokeMethod(adapter.get(), "onScanClientIp");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        return findItem(render->root(), "qrScannerLoader")->property("item").value<QObject*>() != nullptr;
+    }));
+    Q_EMIT adapter->toast("Error", "no video input");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(toastShown));
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(
+        fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast")));
+    QMetaObject::invokeMethod(adapter.get(), "onQrScannerViewDismissed");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !state().showQrScanner && !toastShown(); }));
+
+    Q_EMIT adapter->toast("Error", "The server could not be reached");
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil(toastShown));
+    ASSERT_TRUE(fixtures::RenderCheck::holdToastAtFull(
+        fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast")));
+    drain();
+    EXPECT_TRUE(toastShown());
 }
 
 // The connection dialogs' buttons, on a code typed into the scanner: what each leaves behind.

@@ -94,6 +94,7 @@ TEST_F(AppShellTest, RendersTheStartScreenToAPictureThatIsNotBlank) {
 // A page draws its toasts on the window's content, which ends where the tab bar starts.
 TEST_F(AppShellTest, APagesToastShowsAboveTheTabBar) {
     ASSERT_TRUE(shell.load());
+    shell.navigation().setTabItems({{"Pending tasks", views::PendingTasksView{}}});
     QQuickItem* stack = shell.window()->findChild<QQuickItem*>("pageStack");
     ASSERT_NE(stack, nullptr);
     ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
@@ -119,6 +120,30 @@ TEST_F(AppShellTest, APagesToastShowsAboveTheTabBar) {
     EXPECT_DOUBLE_EQ(tabBarTop + tabBar->height(), shell.window()->height());
     // 64 above the bar, as above the bottom of the window's content.
     EXPECT_DOUBLE_EQ(toastBottom, tabBarTop - 64);
+}
+
+// Without tabs (no connection yet: the welcome page, settings and about) the page reaches the window's
+// bottom edge; with tabs it ends where the bar starts.
+TEST_F(AppShellTest, ThePagesTakeTheTabBarsRoomWhileThereAreNoTabs) {
+    ASSERT_TRUE(shell.load());
+    ASSERT_TRUE(processUntil([&] { return shows("Welcome"); }));
+    // Laid out at the window's size once it has drawn.
+    ASSERT_TRUE(drawsAFrame());
+    QQuickItem* stack = shell.window()->findChild<QQuickItem*>("pageStack");
+    QQuickItem* tabBar = shell.window()->findChild<QQuickItem*>("tabView");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(tabBar, nullptr);
+    auto pageBottom = [&] { return stack->mapToScene(QPointF(0, stack->height())).y(); };
+    EXPECT_DOUBLE_EQ(pageBottom(), shell.window()->height());
+    EXPECT_FALSE(tabBar->isVisible());
+
+    shell.navigation().setTabItems({{"Pending tasks", views::PendingTasksView{}}});
+    ASSERT_TRUE(processUntil([&] { return tabBar->isVisible(); }));
+    EXPECT_GT(tabBar->height(), 0);
+    EXPECT_DOUBLE_EQ(pageBottom(), tabBar->mapToScene(QPointF(0, 0)).y());
+    shell.navigation().setTabItems({});
+    ASSERT_TRUE(processUntil([&] { return !tabBar->isVisible(); }));
+    EXPECT_DOUBLE_EQ(pageBottom(), shell.window()->height());
 }
 
 // A toast comes above an open dialog and its dimming: the window shows the toast's own white where the

@@ -1,4 +1,5 @@
 #include "core/app/AppState.h"
+#include "core/models/StringKeys.h"
 #include "core/resources/ResourceRoot.h"
 #include "core/resources/Resources.h"
 #include "core/views/Navigator.h"
@@ -85,7 +86,9 @@ protected:
     fixtures::RenderCheck render{{480, 400}};
 };
 
-TEST_F(HomeMenuTest, ChoosingAConnectionClosesTheListAndSwitchesThroughTheService) {
+// The list marks the connection in use; choosing another closes the list and asks, and only the answer
+// switches through the service.
+TEST_F(HomeMenuTest, ChoosingAConnectionClosesTheListAsksAndSwitchesThroughTheService) {
     useServices();
     ASSERT_TRUE(render.loadText(kPage));
     ASSERT_TRUE(processUntil([&] { return item("connectionSelector")->property("text") == "Lobby"; }));
@@ -95,8 +98,27 @@ TEST_F(HomeMenuTest, ChoosingAConnectionClosesTheListAndSwitchesThroughTheServic
     // The long label is whole in the list, and the access code shows nowhere.
     EXPECT_TRUE(render.check("home-menu-connections", {"Lobby", "terrace-robots-with-a-long-service-name"}));
     EXPECT_FALSE(render.showsText("SECRET-7"));
+    EXPECT_NE(itemNamed(item("connection0"), "selectedTick"), nullptr);
+    EXPECT_EQ(itemNamed(item("connection1"), "selectedTick"), nullptr);
+    EXPECT_NE(item("connection0")->property("color"), item("connection1")->property("color"));
     ASSERT_TRUE(tap("connection1"));
     ASSERT_TRUE(processUntil([&] { return item("connection1") == nullptr; }));
+    const QString question = QString::fromStdString(resources.getString(
+        models::keys::switch_connection_question, {"terrace-robots-with-a-long-service-name"}));
+    ASSERT_TRUE(processUntil([&] { return render.showsText(question); }));
+    EXPECT_TRUE(render.check("home-menu-switch-question", {question}));
+    EXPECT_EQ(utility.locked([&] { return utility.saveCount; }), 0);
+
+    // Cancelled, nothing changes; asked again and confirmed, the switch goes ahead.
+    ASSERT_TRUE(tap("dismissButton"));
+    ASSERT_TRUE(processUntil([&] { return !render.showsText(question); }));
+    EXPECT_EQ(utility.locked([&] { return utility.saveCount; }), 0);
+    ASSERT_TRUE(tap("connectionSelector"));
+    ASSERT_TRUE(processUntil([&] { return item("connection1") != nullptr; }));
+    ASSERT_TRUE(tap("connection1"));
+    ASSERT_TRUE(processUntil([&] { return render.showsText(question); }));
+    ASSERT_TRUE(tap("confirmButton"));
+    ASSERT_TRUE(processUntil([&] { return !render.showsText(question); }));
     ASSERT_TRUE(processUntil([&] { return utility.locked([&] { return utility.saveCount; }) == 1; }));
     EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, terrace);
     // Lets the finished switch leave the menu's scope before the menu goes: cancelling a job whose completion
@@ -137,6 +159,8 @@ TEST_F(HomeMenuTest, ALongListOfConnectionsScrollsToItsLast) {
     ASSERT_TRUE(inWindow(last)) << "the last connection lies in the window after scrolling";
     EXPECT_TRUE(render.check("home-menu-long-list-end", {"Venue 19"}));
     ASSERT_TRUE(tap("connection19"));
+    ASSERT_TRUE(processUntil([&] { return item("confirmButton") != nullptr; }));
+    ASSERT_TRUE(tap("confirmButton"));
     ASSERT_TRUE(processUntil([&] { return utility.locked([&] { return utility.saveCount; }) == 1; }));
     EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig,
               settings.robotServerConnectionConfigs.back());

@@ -137,10 +137,74 @@ TEST_F(HomeMenuModelTest, ChoosingTheCurrentEntryStillCallsTheServiceOnce) {
     poll();
     EXPECT_EQ(utility.saveCount, 1);
     EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, a);
+    EXPECT_FALSE(model.state().value().showSwitchAlert);
     model.chooseConnection(1);
+    model.confirmSwitch();
     poll();
     EXPECT_EQ(utility.saveCount, 2);
     EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, b);
+}
+
+TEST_F(HomeMenuModelTest, OnlyTheConnectionInUseIsMarkedCurrent) {
+    const RobotServerConnectionConfig a{.serviceName = "a", .password = "pw", .name = "Bar"};
+    const RobotServerConnectionConfig b{.serviceName = "b", .password = "pw", .name = "Terrace"};
+    // The same venue under another password is another saved connection, not the one in use.
+    const RobotServerConnectionConfig bOld{.serviceName = "b", .password = "old", .name = "Terrace"};
+    setSettings({a, bOld, b}, b);
+    const std::vector<HomeMenuConnection> expected{{"Bar", false}, {"Terrace", false}, {"Terrace", true}};
+    EXPECT_EQ(model.state().value().connections, expected);
+    setSettings({a, bOld, b}, std::nullopt);
+    for (const HomeMenuConnection& entry : model.state().value().connections) EXPECT_FALSE(entry.current);
+}
+
+// Another saved connection is asked about first: the switch drops the venue on screen.
+TEST_F(HomeMenuModelTest, ChoosingAnotherConnectionAsksAndSwitchesOnlyOnceConfirmed) {
+    const RobotServerConnectionConfig a{.serviceName = "a", .password = "pw", .name = "Bar"};
+    const RobotServerConnectionConfig b{.serviceName = "b", .password = "pw", .name = "Terrace"};
+    setSettings({a, b}, a);
+
+    model.chooseConnection(1);
+    poll();
+    EXPECT_EQ(utility.saveCount, 0);
+    EXPECT_TRUE(model.state().value().showSwitchAlert);
+    EXPECT_EQ(model.state().value().switchLabel, "Terrace");
+    model.dismissSwitch();
+    poll();
+    EXPECT_EQ(utility.saveCount, 0);
+    EXPECT_FALSE(model.state().value().showSwitchAlert);
+    // A confirmation with no question open does nothing.
+    model.confirmSwitch();
+    poll();
+    EXPECT_EQ(utility.saveCount, 0);
+
+    model.chooseConnection(1);
+    model.confirmSwitch();
+    poll();
+    EXPECT_EQ(utility.saveCount, 1);
+    EXPECT_EQ(utility.settings.currentRobotServerConnectionConfig, b);
+    EXPECT_FALSE(model.state().value().showSwitchAlert);
+}
+
+// The question goes when what it asks about is gone: the connection deleted, or made current elsewhere.
+TEST_F(HomeMenuModelTest, TheQuestionClosesWhenItsConnectionIsNoLongerAnotherSavedOne) {
+    const RobotServerConnectionConfig a{.serviceName = "a", .password = "pw"};
+    const RobotServerConnectionConfig b{.serviceName = "b", .password = "pw"};
+    setSettings({a, b}, a);
+    model.chooseConnection(1);
+    poll();
+    ASSERT_TRUE(model.state().value().showSwitchAlert);
+    setSettings({a}, a);
+    EXPECT_FALSE(model.state().value().showSwitchAlert);
+    model.confirmSwitch();
+    poll();
+    EXPECT_EQ(utility.saveCount, 0);
+
+    setSettings({a, b}, a);
+    model.chooseConnection(1);
+    poll();
+    ASSERT_TRUE(model.state().value().showSwitchAlert);
+    setSettings({a, b}, b);
+    EXPECT_FALSE(model.state().value().showSwitchAlert);
 }
 
 // A switch that waits until it is cancelled, as one to an unreachable store would.
@@ -164,6 +228,7 @@ TEST_F(HomeMenuModelTest, ASwitchStillRunningEndsWithTheMenu) {
                                                  io.get_executor(), io.get_executor());
     poll();
     other->chooseConnection(0);
+    other->confirmSwitch();
     poll();
     ASSERT_EQ(stalling.started, 1);
     other.reset();

@@ -39,6 +39,14 @@ void HomeMenuAdapter::chooseConnection(int index) {
     if (index >= 0) m_model->chooseConnection(static_cast<std::size_t>(index));
 }
 
+void HomeMenuAdapter::confirmSwitch() {
+    m_model->confirmSwitch();
+}
+
+void HomeMenuAdapter::dismissSwitch() {
+    m_model->dismissSwitch();
+}
+
 void HomeMenuAdapter::openSettings() {
     m_model->openSettings();
 }

@@ -37,6 +37,8 @@ public:
     ~HomeMenuAdapter() override;
 
     Q_INVOKABLE void chooseConnection(int index);
+    Q_INVOKABLE void confirmSwitch();
+    Q_INVOKABLE void dismissSwitch();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openPrinterSettings();
 

@@ -29,6 +29,7 @@ PendingTaskAdapter::PendingTaskAdapter(std::shared_ptr<ViewModel> viewModel, QOb
       m_screenScope(guiExecutor(), kScreenScope) {
     bindState(*this, m_viewModel->state());
     bindToasts(*this, m_viewModel->snackbarError(), views::frame::BetterToastType::Error);
+    bindToasts(*this, m_viewModel->snackbarSuccess(), views::frame::BetterToastType::Success);
     std::weak_ptr<ViewModel> weak = m_viewModel;
     bindNavigationFlag(
         *this, m_viewModel->state(), [](const PendingTaskState& state) { return state.shouldGoBack; },
@@ -110,7 +111,9 @@ void PendingTaskAdapter::takeAction() {
 
 void PendingTaskAdapter::copyName() {
     const auto& info = m_viewModel->state().value().pendingTask.customerRequest.customerInfo;
-    if (info && info->name) QGuiApplication::clipboard()->setText(QString::fromStdString(*info->name));
+    if (!info || !info->name) return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(*info->name));
+    m_viewModel->onNameCopied();
 }
 
 void PendingTaskAdapter::run(utility::CoroutineScope& scope, Handler handler, bool leave) {

@@ -1,6 +1,7 @@
 #pragma once
-// The adapter of one pending request's detail: its state, background failures as error toasts, the leave
-// its state asks for when the request is gone (once, without debounce) and the staff's actions. The delete
+// The adapter of one pending request's detail: its state, background failures as error toasts and the copied
+// name as a success toast, the leave its state asks for when the request is gone (once, without debounce) and
+// the staff's actions. The delete
 // runs as long as the entry lives; the repeat, acknowledge and follow-up sends run in the screen's scope,
 // which ends each time the screen is covered or popped, never because the window is hidden or minimised.
 // A handler's failure is the view model's to show: here it only means staying. Lives on the GUI thread,
@@ -46,7 +47,7 @@ public:
     Q_INVOKABLE void finishSuccess();
     // The quick actions for this request.
     Q_INVOKABLE void takeAction();
-    // Puts the guest's name on the clipboard, without feedback.
+    // Puts the guest's name on the clipboard, and a success toast says so.
     Q_INVOKABLE void copyName();
 
 private:

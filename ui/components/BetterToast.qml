@@ -15,6 +15,8 @@ Item {
     // Where the toasts are drawn; null: the window's toast layer (the shell's, above the dialogs and their
     // dimming), or else the window's content, where a toast stands above the dialogs' overlay by its own z.
     property Item toastLayer: null
+    // The toasts this item has made that may still show (a gone one reads as null).
+    property var shownToasts: []
     readonly property var colors: ({
                                        "Error": Theme.Red,
                                        "Success": Theme.DarkGreen,
@@ -26,11 +28,21 @@ Item {
         const window = root.Window.window
         const shell = window as AppShell
         const layer = root.toastLayer ?? (shell ? shell.toastLayer : (window ? window.contentItem : root.parent))
-        toast.createObject(layer, {
-                               "text": text,
-                               "textColor": root.colors[root.type] ?? Theme.Red,
-                               "duration": root.type === "Error" ? 5000 : 3000
-                           })
+        const made = toast.createObject(layer, {
+                                            "text": text,
+                                            "textColor": root.colors[root.type] ?? Theme.Red,
+                                            "duration": root.type === "Error" ? 5000 : 3000
+                                        })
+        root.shownToasts = root.shownToasts.concat([made])
+    }
+
+    // Takes away at once the toasts this item shows, when what they speak of has gone from the screen.
+    function clear() {
+        for (const made of root.shownToasts) {
+            if (made)
+                made.destroy()
+        }
+        root.shownToasts = []
     }
 
     Connections {
@@ -82,7 +94,10 @@ Item {
                 to: 0
                 duration: shown.duration
                 easing.type: Easing.InQuad
-                onFinished: shown.destroy()
+                onFinished: {
+                    root.shownToasts = root.shownToasts.filter(made => made && made !== shown)
+                    shown.destroy()
+                }
             }
         }
     }

@@ -2,8 +2,9 @@ import QtQuick
 import Tallyvane
 
 // The menu of the four home screens' top bars: the current connection's name, which opens the list of saved
-// connections (choosing one makes it current), and the more-options button with the settings entry and,
-// while the printer is connected, the printer-settings entry. It finds its own model; each menu has its own.
+// connections (the current one marked; choosing another asks first, then makes it current), and the
+// more-options button with the settings entry and, while the printer is connected, the printer-settings
+// entry. It finds its own model; each menu has its own.
 Row {
     id: root
 
@@ -61,9 +62,23 @@ Row {
                 "name": "connection" + index,
                 "glyph": "",
                 "text": connection.label,
-                "shown": true
+                "shown": true,
+                "selected": connection.current
             }))
             onChosen: index => menu.chooseConnection(index)
+        }
+
+        // Loaded by its file while it asks, so a menu that never switches does not load the dialog's types.
+        Loader {
+            objectName: "switchConnectionSlot"
+            active: menu.state.showSwitchAlert ?? false
+            source: "../dialogs/SwitchConnectionAlert.qml"
+            onLoaded: {
+                item.connectionLabel = Qt.binding(() => menu.state.switchLabel ?? "");
+                item.show = true;
+                item.confirm.connect(menu.confirmSwitch);
+                item.dismiss.connect(menu.dismissSwitch);
+            }
         }
     }
 

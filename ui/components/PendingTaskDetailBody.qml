@@ -110,29 +110,34 @@ Column {
             font.pixelSize: MaterialDefaults.titleMedium
         }
 
-        Row {
+        // The customer lines, and the copy button at the end of the row, beside their first line whatever
+        // the width.
+        Item {
             visible: (root.detail.customerDescription ?? null) !== null
             width: parent.width
-            spacing: Theme.LargeItemStartEndSpacing
+            height: Math.max(customerText.height, copyButton.visible ? copyButton.height : 0)
 
             Label {
                 id: customerText
 
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - (copyButton.visible ? copyButton.width + parent.spacing : 0))
+                anchors.left: parent.left
+                anchors.right: copyButton.visible ? copyButton.left : parent.right
+                anchors.rightMargin: copyButton.visible ? Theme.LargeItemStartEndSpacing : 0
                 wrapMode: Text.Wrap
                 text: root.detail.customerDescription ?? ""
             }
 
+            // In a colour of its own: a grey button reads as a disabled one.
             ButtonWithIcon {
                 id: copyButton
 
                 objectName: "copyNameButton"
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                anchors.top: parent.top
                 visible: (root.detail.customerName ?? null) !== null
                 glyph: Icons.contentCopy
                 text: Strings.texts["copy_name"] ?? ""
-                color: Theme.LightGray
+                color: Theme.SkyBlue
                 onClicked: root.copyNameClicked()
             }
         }

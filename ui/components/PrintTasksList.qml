@@ -296,6 +296,10 @@ Item {
         }
     }
 
+    ListStartKeeper {
+        view: list
+    }
+
     InfoAlert {
         show: root.showBuyPrinter && root.showBuyPrinterInfo
         title: Strings.texts["buy_printer"] ?? ""

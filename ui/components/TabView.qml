@@ -5,7 +5,8 @@ import Tallyvane
 // `currentIndex` marked as selected. An item shows its badge (the full count) at the top end of its icon and,
 // while it has a count, the looping alert animation of `alertArchive` in a 40 dp area in place of the icon;
 // an archive that cannot be read leaves that area empty. Each icon (and the animation) carries the item's
-// title as its accessible name. A tap reports the item's index.
+// title as its accessible name. A tap reports the item's index. A title too wide for its item goes on a second
+// line, and one still too wide is drawn smaller. With no tabs the bar takes no room and draws nothing.
 Rectangle {
     id: root
 
@@ -24,7 +25,8 @@ Rectangle {
 
     signal tabClicked(int index)
 
-    implicitHeight: MaterialDefaults.navigationBarHeight
+    implicitHeight: root.tabs.length > 0 ? MaterialDefaults.navigationBarHeight : 0
+    visible: root.tabs.length > 0
     color: MaterialDefaults.surfaceContainer
 
     Row {
@@ -133,12 +135,18 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "tabTitle"
                     anchors.top: iconArea.bottom
                     anchors.topMargin: 4
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 2
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: parent.width - 8
                     horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8
+                    lineHeight: 0.9
                     text: tab.modelData.title
                     font.pixelSize: MaterialDefaults.labelMedium
                     font.weight: tab.selected ? Font.Bold : Font.Medium

@@ -64,8 +64,10 @@ AlertFrame {
 
             objectName: "selectExistingCustomer"
             visible: parent.offersExisting
+            // At its own height beside the fields: stretched to theirs, its round ends made a circle of it in
+            // a narrow window and an oval in a wide one.
+            anchors.verticalCenter: parent.verticalCenter
             width: visible ? (parent.width - divider.width) / 2 : 0
-            height: parent.height
             text: Strings.format(Strings.texts["select_existing_customer_from_staff_tasks"] ?? "", [root.existingCustomerCount])
             contentItem: Text {
                 text: existing.text

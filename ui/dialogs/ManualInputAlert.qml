@@ -34,7 +34,6 @@ AlertFrame {
     confirmEnabled: !root.requireText || !root.keptTextBlank
     confirmColor: Theme.DarkBlue
     confirmDisabledColor: "#CCCCCC"
-    labelSize: MaterialDefaults.titleLarge
     onShowChanged: applyStartingText()
     Component.onCompleted: applyStartingText()
     onDismissRequested: {

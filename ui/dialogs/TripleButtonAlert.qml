@@ -4,7 +4,9 @@ import Tallyvane
 
 // Three choices in a modal card: cancel, a middle and a right button, each reporting `dismiss` and then its
 // own signal. A tap outside or the back key does nothing. The card is as wide as its content, at most
-// 500 dp with its 16 dp inset; the buttons wrap onto further lines instead of shrinking.
+// 500 dp with its 16 dp inset. The buttons are labelled at the size of every other dialog's and stand in one
+// row at the end; when they do not fit there, each takes a line of its own, still at the end, rather than
+// shrinking.
 Popup {
     id: root
 
@@ -108,24 +110,29 @@ Popup {
                     wrapMode: Text.Wrap
                 }
 
-                Flow {
+                // Placed by bindings rather than a positioner, which would place them only at the next frame:
+                // a button is where it shows from the moment it shows.
+                Item {
                     id: buttons
 
+                    readonly property real spacing: Theme.ItemStartEndSpacing
                     readonly property real contentWidth: cancelButton.implicitWidth + middleButton.implicitWidth + rightButton.implicitWidth + 2 * spacing
+                    readonly property bool oneLine: contentWidth <= column.width
 
                     objectName: "buttonRow"
-                    // As wide as its buttons and at the end; when they do not fit, they go on further lines.
+                    // As wide as its buttons and at the end of the card.
                     x: column.width - width
-                    width: Math.min(contentWidth, column.width)
-                    spacing: Theme.ItemStartEndSpacing
+                    width: oneLine ? contentWidth : Math.max(cancelButton.implicitWidth, middleButton.implicitWidth, rightButton.implicitWidth)
+                    height: oneLine ? Math.max(cancelButton.height, middleButton.height, rightButton.height) : rightButton.y + rightButton.height
 
                     TextButton {
                         id: cancelButton
 
                         objectName: "cancelButton"
+                        x: buttons.oneLine ? 0 : buttons.width - width
                         text: Strings.texts["cancel"] ?? ""
                         contentColor: "#888888"
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.cancel();
@@ -136,9 +143,11 @@ Popup {
                         id: middleButton
 
                         objectName: "middleButton"
+                        x: buttons.oneLine ? cancelButton.width + buttons.spacing : buttons.width - width
+                        y: buttons.oneLine ? 0 : cancelButton.height + buttons.spacing
                         text: root.middleButtonText
                         contentColor: root.middleButtonColor
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.middleButtonClick();
@@ -149,9 +158,11 @@ Popup {
                         id: rightButton
 
                         objectName: "rightButton"
+                        x: buttons.oneLine ? middleButton.x + middleButton.width + buttons.spacing : buttons.width - width
+                        y: buttons.oneLine ? 0 : middleButton.y + middleButton.height + buttons.spacing
                         text: root.rightButtonText
                         contentColor: Theme.DarkBlue
-                        font.pixelSize: MaterialDefaults.titleLarge
+                        font.pixelSize: MaterialDefaults.labelLarge
                         onClicked: {
                             root.dismiss();
                             root.rightButtonClick();

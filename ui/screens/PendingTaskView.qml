@@ -28,11 +28,19 @@ BaseView {
         type: "Error"
     }
 
+    BetterToast {
+        anchors.fill: parent
+        source: root.vm
+        type: "Success"
+    }
+
     Column {
         anchors.fill: parent
 
         ZorvConnectionStateBadge {
             id: badge
+
+            objectName: "linkBand"
         }
 
         ScreenScrollView {

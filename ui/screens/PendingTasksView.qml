@@ -39,6 +39,8 @@ BaseView {
 
         ZorvConnectionStateBadge {
             id: badge
+
+            objectName: "linkBand"
         }
 
         Item {
@@ -50,6 +52,8 @@ BaseView {
 
                 objectName: "pendingTasksList"
                 anchors.fill: parent
+                // The cards scroll under the link band, never over it.
+                clip: true
                 anchors.leftMargin: Theme.ContainerPaddingNormal
                 anchors.rightMargin: Theme.ContainerPaddingNormal
                 spacing: Theme.ItemTopBottomSpacing
@@ -82,6 +86,10 @@ BaseView {
                     onClicked: root.vm.openPendingTask(model.id)
                     onDeleteClicked: root.vm.showDeleteAlert(model.id)
                 }
+            }
+
+            ListStartKeeper {
+                view: list
             }
 
             PullToRefresh {

@@ -30,6 +30,7 @@ BaseView {
         ZorvConnectionStateBadge {
             id: band
 
+            objectName: "linkBand"
             width: parent.width
         }
 

@@ -31,6 +31,7 @@ BaseView {
         ZorvConnectionStateBadge {
             id: band
 
+            objectName: "linkBand"
             width: parent.width
         }
 
@@ -45,6 +46,8 @@ BaseView {
 
                 objectName: "robotsGrid"
                 anchors.fill: parent
+                // The cards scroll under the link band, never over it.
+                clip: true
                 anchors.leftMargin: Theme.ContainerPaddingNormal
                 anchors.rightMargin: Theme.ContainerPaddingNormal
                 spacing: 16
@@ -109,6 +112,10 @@ BaseView {
                 // No current row: a view keeps its current item made wherever it scrolls, and makes the first
                 // row current with every new model.
                 onModelChanged: currentIndex = -1
+            }
+
+            ListStartKeeper {
+                view: grid
             }
 
             PullToRefresh {

@@ -24,6 +24,8 @@ Page {
     background: null
 
     BetterToast {
+        id: errorToasts
+
         source: root.vm
         type: "Error"
     }
@@ -375,6 +377,9 @@ Page {
         if (root.scannerOpen) {
             root.forceActiveFocus();
             Qt.inputMethod.hide();
+        } else {
+            // What the scanner failed at goes with it, not over the sections it uncovers.
+            errorToasts.clear();
         }
         scanner.active = root.scannerOpen;
     }

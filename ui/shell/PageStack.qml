@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Tallyvane
 
 // The navigator's pages, bottom first, on Qt's StackView (its template: the transitions below replace all of a
 // style's, so no style is loaded for it): only the top page shows and takes input (a page in motion shows too,
@@ -59,9 +60,11 @@ T.StackView {
         }
     }
 
-    // Opaque black behind the pages, as seen through a fading page.
+    // The pages' own surface colour behind them, as seen through a fading page and in the strip that a sliding
+    // page has not yet covered (at the first frames of a slide the page coming in has moved less than the
+    // page it covers): black there flashed as a dark strip.
     background: Rectangle {
-        color: "black"
+        color: MaterialDefaults.surface
     }
 
     // The page coming to the top, and the page it covers or that leaves it.

@@ -3,6 +3,7 @@
 #include "core/resources/Res.h"
 #include "core/utility/TextRules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tallyvane::views::home_menu {
@@ -53,21 +54,53 @@ HomeMenuState HomeMenuModel::stateOf(const models::UserSettings& settings,
     HomeMenuState state;
     state.currentLabel = connectionLabel(m_noneText, settings.currentRobotServerConnectionConfig);
     for (const RobotServerConnectionConfig& config : settings.robotServerConnectionConfigs)
-        state.connections.push_back({connectionLabel(m_noneText, config)});
+        state.connections.push_back(
+            {connectionLabel(m_noneText, config), config == settings.currentRobotServerConnectionConfig});
     state.selectorEnabled = !settings.robotServerConnectionConfigs.empty();
     state.showPrinterSettings = printer == PrinterConnectionStatus::CONNECTED;
+    if (m_switchTo) {
+        state.showSwitchAlert = true;
+        state.switchLabel = connectionLabel(m_noneText, m_switchTo);
+    }
     return state;
 }
 
 void HomeMenuModel::refresh() {
+    // A question about a connection that is no longer saved, or has become the current one, is gone.
+    const auto& saved = m_settings.robotServerConnectionConfigs;
+    if (m_switchTo && (std::find(saved.begin(), saved.end(), *m_switchTo) == saved.end() ||
+                       m_switchTo == m_settings.currentRobotServerConnectionConfig))
+        m_switchTo.reset();
     m_state.setValue(stateOf(m_settings, m_printer));
 }
 
 void HomeMenuModel::chooseConnection(std::size_t index) {
     if (index >= m_settings.robotServerConnectionConfigs.size() || !m_utilityService) return;
+    const RobotServerConnectionConfig& config = m_settings.robotServerConnectionConfigs[index];
+    if (config == m_settings.currentRobotServerConnectionConfig) {
+        switchTo(config);
+        return;
+    }
+    m_switchTo = config;
+    refresh();
+}
+
+void HomeMenuModel::confirmSwitch() {
+    if (!m_switchTo) return;
+    RobotServerConnectionConfig config = std::move(*m_switchTo);
+    m_switchTo.reset();
+    refresh();
+    switchTo(std::move(config));
+}
+
+void HomeMenuModel::dismissSwitch() {
+    m_switchTo.reset();
+    refresh();
+}
+
+void HomeMenuModel::switchTo(RobotServerConnectionConfig config) {
     // The service logs a failed switch itself and throws nothing.
-    m_scope.launch([service = m_utilityService,
-                    config = m_settings.robotServerConnectionConfigs[index]]() -> utility::Awaitable<void> {
+    m_scope.launch([service = m_utilityService, config = std::move(config)]() -> utility::Awaitable<void> {
         co_await service->setRobotServerConnectionConfig(config);
     });
 }

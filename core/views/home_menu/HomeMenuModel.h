@@ -43,8 +43,12 @@ public:
 
     const utility::ObservableValue<HomeMenuState>& state() const { return m_state; }
 
-    // Makes the saved connection at `index` the current one, even when it already is; returns at once.
+    // The saved connection at `index`: the current one is set again at once; another one is asked about
+    // first (`showSwitchAlert`), since a switch drops the venue on screen. Returns at once.
     void chooseConnection(std::size_t index);
+    // The answer to that question: the switch goes ahead, or nothing changes.
+    void confirmSwitch();
+    void dismissSwitch();
     void openSettings();
     void openPrinterSettings();
 
@@ -52,6 +56,7 @@ private:
     HomeMenuState stateOf(const models::UserSettings& settings,
                           models::PrinterConnectionStatus printer) const;
     void refresh();
+    void switchTo(models::RobotServerConnectionConfig config);
 
     tallyvane::app::AppState& m_appState;
     services::IUtilityService* m_utilityService;
@@ -60,6 +65,8 @@ private:
 
     models::UserSettings m_settings;
     models::PrinterConnectionStatus m_printer;
+    // The saved connection the open question would switch to.
+    std::optional<models::RobotServerConnectionConfig> m_switchTo;
     utility::ObservableValue<HomeMenuState> m_state;
     utility::CoroutineScope m_scope;
     // Last, so they end first.

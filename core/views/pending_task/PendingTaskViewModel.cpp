@@ -302,6 +302,17 @@ Awaitable<void> PendingTaskViewModel::showSnackbarError(std::string text, Alive 
     co_await std::move(emitting);
 }
 
+void PendingTaskViewModel::onNameCopied() {
+    viewModelScope().launch(
+        showSnackbarSuccess(m_strings.getString(resources::Res::string::name_copied), m_alive));
+}
+
+Awaitable<void> PendingTaskViewModel::showSnackbarSuccess(std::string text, Alive alive) {
+    if (alive.expired()) co_return;
+    auto emitting = m_snackbarSuccess.emit(std::move(text));
+    co_await std::move(emitting);
+}
+
 // ---- Acknowledge and delete ----
 
 Awaitable<void> PendingTaskViewModel::acknowledgePendingTask() {

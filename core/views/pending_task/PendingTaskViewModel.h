@@ -52,6 +52,8 @@ public:
 
     // Readable texts of background failures, for toasts; an emission waits for the current collectors.
     utility::EventStream<std::string>& snackbarError() const { return m_snackbarError; }
+    // Texts that confirm a step done on this device (the guest's name copied), for toasts.
+    utility::EventStream<std::string>& snackbarSuccess() const { return m_snackbarSuccess; }
 
     void onResume() override;
     void onPause() override;
@@ -64,6 +66,8 @@ public:
     void onTranslationMode(TranslationMode translationMode);
     // The screen has left for shouldGoBack: the flag is cleared and not raised again.
     void onNavigationTaken();
+    // The screen has put the guest's name on the clipboard: a success toast says so.
+    void onNameCopied();
 
     // Asynchronous handlers, to be run on the main executor. Each records a failure in the state (the
     // acknowledgement records none; a cancellation is no failure to record) and then ends with it; the
@@ -88,6 +92,7 @@ private:
     void resolveSpecialAction(const models::PendingTask& task);
     utility::Awaitable<void> loadTables(Alive alive);
     utility::Awaitable<void> showSnackbarError(std::string text, Alive alive);
+    utility::Awaitable<void> showSnackbarSuccess(std::string text, Alive alive);
     utility::Awaitable<void> runTranslationPass(Alive alive);
     // Logs the failure, shows it in errorAlert and hands it back for rethrowing; a cancellation is handed
     // back alone.
@@ -109,6 +114,7 @@ private:
     const Options m_options;
 
     mutable utility::EventStream<std::string> m_snackbarError;
+    mutable utility::EventStream<std::string> m_snackbarSuccess;
     std::unique_ptr<utility::CancellableTimer> m_pollingTimer;
     std::optional<models::ActionIntent> m_taskActionIntent;
     std::optional<models::Location> m_seatLocation;

@@ -93,6 +93,38 @@ Item {
             compare(spy.signalArguments[0][0], 2)
         }
 
+        // Without tabs (the welcome page and what opens from it) the bar takes no room and draws nothing.
+        function test_without_tabs_the_bar_takes_no_room() {
+            const view = createTemporaryObject(ownBar, scene, {"tabs": tabsSelecting(0)})
+            compare(view.height, MaterialDefaults.navigationBarHeight)
+            verify(view.visible)
+            view.tabs = []
+            compare(view.height, 0)
+            verify(!view.visible)
+        }
+
+        // A title wider than its item, in the bold of the selected item, goes on further lines (or smaller)
+        // and is never cut: the whole of it is drawn inside its item and above the bar's bottom edge.
+        function test_long_titles_fit_data() {
+            return [{"tag": "words", "title": "Tareas pendientes de hoy"},
+                    {"tag": "oneLongWord", "title": "Druckauftragswarteschlange"},
+                    {"tag": "short", "title": "Robots"}]
+        }
+
+        function test_long_titles_fit(data) {
+            const titled = tabsSelecting(0)
+            titled[0] = Object.assign({}, titled[0], {"title": data.title})
+            const view = createTemporaryObject(ownBar, scene, {"tabs": titled})
+            waitForRendering(view)
+            const title = findChild(tabOf(view, 0), "tabTitle")
+            verify(title.font.bold)
+            verify(!title.truncated, data.title)
+            verify(title.contentWidth <= title.width + 0.5, data.title)
+            const bottom = title.mapToItem(view, 0, title.height).y
+            verify(bottom <= view.height, data.title)
+            verify(title.contentHeight <= title.height + 0.5, data.title)
+        }
+
         function test_badges_data() {
             return [{"tag": "zero", "index": 0, "badge": "", "alert": false},
                     {"tag": "negative", "index": 1, "badge": "", "alert": false},
