@@ -14,10 +14,10 @@
 #include "core/utility/RunOn.h"
 #include "core/utility/TextForm.h"
 #include "core/utility/Utility.h"
-#include "core/utility/WithTimeout.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/experimental/channel_error.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
@@ -57,12 +57,21 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
     co_return co_await std::move(running);
 }
 
-// One request waiting for its reply: what pairing reads of the request, and the one-slot channel that the
-// first matching reply goes into. It lives in the waiting call's coroutine frame, its channel on the call's
-// own executor: a context that goes while the call waits destroys the pending receive with it, and with that
-// the call. The client reaches it only through its list, under the list's lock, so nothing touches the
-// channel once the frame has let go of it; channels never complete a receive inline, so a send under that
-// lock is safe.
+// The token of a wait that another handler ends (the read loop's, the writer's): the waiting coroutine
+// resumes as a continuation of that handler, on an I/O pool thread next on the same thread instead of by
+// waking another. Channels never complete a wait inline.
+template <typename Token>
+auto asContinuation(const utility::Executor& executor, Token token) {
+    return asio::bind_executor(asio::prefer(executor, asio::execution::relationship.continuation),
+                               std::move(token));
+}
+
+// One request waiting for its reply: what pairing reads of the request, and the one-slot channel that takes
+// the first of its reply, its time-out and the end of its link. It lives in the waiting call's coroutine
+// frame, its channel on the call's own executor: a context that goes while the call waits destroys the
+// pending receive with it, and with that the call. The client reaches it only through its list, under the
+// list's lock, so nothing touches the channel once the frame has let go of it; channels never complete a
+// receive inline, so a send under that lock is safe.
 struct ReplyWaiter {
     using Channel = asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code,
                                                                                    ZorvServerMessage)>;
@@ -77,6 +86,8 @@ struct ReplyWaiter {
     // Only what pairing reads, not the payload.
     const ZorvClientMessage request;
     Channel reply;
+    // Set once the request waits for its reply (the write done); guarded by the list's lock.
+    std::optional<utility::IClock::TimePoint> deadline;
 };
 
 // Failures that the error listeners never hear of: the caller's cancellation, a request that ran out of time
@@ -109,7 +120,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
           clientErrorListeners(executor, "MultiRobotComsClient error listeners"),
           serverMessageListeners(executor, "MultiRobotComsClient server-message listeners"),
           listenScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient listen")),
-          registrationScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient registration")) {}
+          registrationScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient registration")),
+          timeOutScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient reply time-outs")) {}
 
     // The transport's handlers refer to the client weakly: the transport may outlive it.
     void makeTransportHandlers() {
@@ -352,7 +364,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             auto publishing = client.publishMessage(message.toJson());
             co_await std::move(publishing);
             if (waitForResponse) {
-                auto waiting = waitForReply(*waiter, message.id);
+                auto waiting = waitForReply(self, *waiter, message.id);
                 reply = co_await std::move(waiting);
                 if (reply->type == ZorvServerMessageType::Failed) {
                     if (reply->failedResponse) throw std::runtime_error(*reply->failedResponse);
@@ -383,33 +395,71 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    // The reply raced with its time-out on the injected clock (withTimeout: both sides are coroutines, so
-    // neither can end before the other has started, which Boost 1.81's co_spawn does not survive). A closed
-    // channel is the link gone (or the client); a cancelled one, the caller's own cancellation, which is
-    // never taken for a time-out.
-    Awaitable<ZorvServerMessage> waitForReply(ReplyWaiter& waiter, const std::string& requestId) {
-        auto receiving =
-            [](ReplyWaiter& from) -> Awaitable<std::tuple<boost::system::error_code, ZorvServerMessage>> {
-            auto taking = from.reply.async_receive(asio::as_tuple(UseAwaitable{}));
-            co_return co_await std::move(taking);
-        }(waiter);
-        std::tuple<boost::system::error_code, ZorvServerMessage> received;
-        bool timedOut = false;
-        try {
-            auto racing = utility::withTimeout(std::move(receiving), options.replyTimeout, clock);
-            received = co_await std::move(racing);
-        } catch (const utility::TimeoutException&) {
-            timedOut = true;
+    // One wait on the request's channel, which takes whichever comes first: the reply, the request's
+    // time-out (from the time-out keeper) or the end of its link (the channel closed). The caller's
+    // cancellation reaches the wait directly (the channel cancelled) and is never taken for a time-out.
+    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, ReplyWaiter& waiter,
+                                              const std::string& requestId) {
+        auto executor = co_await asio::this_coro::executor;
+        bool startKeeper = false;
+        {
+            std::lock_guard lock(replyWaitersMutex);
+            waiter.deadline = utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
+            startKeeper = !keeperRunning;
+            keeperRunning = true;
         }
+        if (startKeeper) launchIn(timeOutScope, [self] { return self->keepTimeOuts(self); });
+        auto receiving = waiter.reply.async_receive(asContinuation(executor, asio::as_tuple(UseAwaitable{})));
+        auto [error, reply] = co_await std::move(receiving);
+        if (!error) co_return std::move(reply);
         // The staff read the text; the request's id reaches only the log, with the failed message.
-        if (timedOut)
+        if (error == asio::error::timed_out)
             throw RequestTimeoutException(
                 requestId, strings.getString(resources::Res::string::no_reply_from_robot_server));
-        auto& [error, reply] = received;
-        if (!error) co_return std::move(reply);
         if (error != asio::experimental::error::channel_closed || clientGone())
             throw boost::system::system_error(asio::error::operation_aborted);
         throw utility::ClientDisconnectedException();
+    }
+
+    // Sends their time-out into the channels of the requests whose reply is overdue, and sleeps until the
+    // next deadline; it ends in the same step that finds no request waiting, so a request that starts to
+    // wait later always finds it ended and starts it again. Every wait is as long, so deadlines come in the
+    // order the waits began.
+    Awaitable<void> keepTimeOuts([[maybe_unused]] std::shared_ptr<Core> self) {
+        struct Ended {
+            Core& core;
+            bool byItself = false;
+            ~Ended() {
+                if (byItself) return;
+                std::lock_guard lock(core.replyWaitersMutex);
+                core.keeperRunning = false;
+            }
+        } ended{*this};
+        for (;;) {
+            std::optional<utility::IClock::Duration> pause;
+            {
+                std::lock_guard lock(replyWaitersMutex);
+                const utility::IClock::TimePoint now = clock.now();
+                std::optional<utility::IClock::TimePoint> next;
+                for (ReplyWaiter* waiter : replyWaiters) {
+                    if (!waiter->deadline) continue;
+                    if (*waiter->deadline <= now) {
+                        waiter->deadline.reset();
+                        waiter->reply.try_send(asio::error::timed_out, ZorvServerMessage{});
+                    } else if (!next || *waiter->deadline < *next) {
+                        next = waiter->deadline;
+                    }
+                }
+                if (next) {
+                    pause = *next - now;
+                } else {
+                    keeperRunning = false;
+                    ended.byItself = true;
+                }
+            }
+            if (!pause) co_return;
+            co_await clock.sleepFor(*pause);
+        }
     }
 
     bool clientGone() {
@@ -437,6 +487,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             std::lock_guard lock(scopesMutex);
             listenScope.cancel();
             registrationScope.cancel();
+            timeOutScope.cancel();
         }
         closeReplyWaiters(true);
     }
@@ -461,6 +512,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     std::mutex replyWaitersMutex;
     std::vector<ReplyWaiter*> replyWaiters;
     bool shutDown = false;
+    bool keeperRunning = false;
 
     // Written only while connectMutex is held; read from anywhere.
     std::atomic<Status> status{Status::DISCONNECTED};
@@ -474,6 +526,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     std::mutex scopesMutex;
     utility::CoroutineScope listenScope;
     utility::CoroutineScope registrationScope;
+    // The time-out keeper; never replaced, so a clean-up leaves the waits of other calls alone.
+    utility::CoroutineScope timeOutScope;
 };
 
 MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository,

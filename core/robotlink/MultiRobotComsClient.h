@@ -3,8 +3,9 @@
 // resolves, pairs replies with requests, fans out every server message, status change and link failure to
 // listeners, and registers the push token after each connection. Its work runs on the I/O executor given;
 // connect and send run in the caller's coroutine, and a request waits for its reply on a one-slot channel of
-// the caller's executor, which the end of the link closes. Connect, disconnect and the clean-up after the
-// server ends the link are serialised by an async mutex; each listener list is a strand of its own.
+// the caller's executor, into which its time-out goes if the reply does not, and which the end of the link
+// closes. Connect, disconnect and the clean-up after the server ends the link are serialised by an async
+// mutex; each listener list is a strand of its own.
 
 #include "core/remote/IPushTokenProvider.h"
 #include "core/resources/IStringTable.h"

@@ -14,6 +14,7 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
@@ -50,6 +51,15 @@ std::filesystem::path defaultPinnedCertificatePath() {
 }
 
 namespace {
+
+// The token of a wait that another handler ends (the read loop's, the writer's): the waiting coroutine
+// resumes as a continuation of that handler, on an I/O pool thread next on the same thread instead of by
+// waking another. Channels never complete a wait inline.
+template <typename Token>
+auto asContinuation(const utility::Executor& executor, Token token) {
+    return asio::bind_executor(asio::prefer(executor, asio::execution::relationship.continuation),
+                               std::move(token));
+}
 
 // A message on its way to the wire, and the ticket under which its sender waits to hear how the write ended.
 struct OutgoingFrame {
@@ -580,9 +590,11 @@ Awaitable<void> WebsocketClient::writeFrames(std::shared_ptr<Session> session) {
         bool withItsContext = true;
         ~Ending() { session.endWrites(withItsContext); }
     } ending{*session};
+    const Executor writer = co_await asio::this_coro::executor;
     try {
         for (;;) {
-            auto receiving = session->frames.async_receive(asio::as_tuple(UseAwaitable{}));
+            auto receiving =
+                session->frames.async_receive(asContinuation(writer, asio::as_tuple(UseAwaitable{})));
             auto [closed, frame] = co_await std::move(receiving);
             if (closed) break;
             session->ws.text(true);
@@ -610,8 +622,9 @@ Awaitable<void> WebsocketClient::publishMessage(std::string message) {
         Session::WriteWait wait(*session, co_await asio::this_coro::executor);
         boost::system::error_code error = asio::error::operation_aborted;  // dropped unsent
         if (session->enqueue(std::move(message), wait)) {
-            auto token =
-                asio::bind_cancellation_slot(asio::cancellation_slot(), asio::as_tuple(UseAwaitable{}));
+            auto token = asio::bind_cancellation_slot(
+                asio::cancellation_slot(),
+                asContinuation(co_await asio::this_coro::executor, asio::as_tuple(UseAwaitable{})));
             auto waiting = wait.done.async_receive(token);
             auto [written] = co_await std::move(waiting);
             error = written;

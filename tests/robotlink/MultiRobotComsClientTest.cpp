@@ -8,6 +8,7 @@
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/ExceptionKind.h"
 #include "core/utility/LoopExecutor.h"
 #include "core/utility/ManualClock.h"
 #include "core/utility/Utility.h"
@@ -246,6 +247,18 @@ TEST_F(MultiRobotComsClientTest, NoReplyWithinTheLimitIsATimeOutThatClosesTheLin
 
     m_options.replyTimeout = std::chrono::seconds(8);
     EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+}
+
+// The time-outs end with the last request waiting and start again with the next one.
+TEST_F(MultiRobotComsClientTest, ARequestGoingUnansweredAfterAnEarlierTimeOutTimesOutToo) {
+    m_options.replyTimeout = std::chrono::milliseconds(100);
+    for (const char* id : {"first", "second"}) {
+        connect();
+        std::exception_ptr failure = sendFailure(request(ClientType::RunRobotAction, id));
+        ASSERT_TRUE(failure) << id;
+        EXPECT_TRUE(utility::isFailureOf<RequestTimeoutException>(failure)) << id << ": " << textOf(failure);
+        ASSERT_TRUE(m_statuses.waitFor([](Status s) { return s == Status::DISCONNECTED; }));
+    }
 }
 
 // The staff read what happened in their own words; the request's id, no word of theirs, goes to the log.
