@@ -3,7 +3,6 @@
 #include "core/resources/Res.h"
 #include "core/robotlink/FrameMask.h"
 #include "core/robotlink/ListenerRegistry.h"
-#include "core/robotlink/ParkedHandler.h"
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/AsyncMutex.h"
 #include "core/utility/ClientDisconnectedException.h"
@@ -16,18 +15,23 @@
 #include "core/utility/TextForm.h"
 #include "core/utility/Utility.h"
 
+#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
-#include <boost/asio/cancellation_signal.hpp>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/experimental/channel_error.hpp>
+#include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/this_coro.hpp>
-#include <boost/container/small_vector.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace tallyvane::robotlink {
 
@@ -53,116 +57,37 @@ Awaitable<T> shielded(utility::Executor executor, Awaitable<T> work) {
     co_return co_await std::move(running);
 }
 
-// What one waiting request holds: the latest matching reply, and the wake-up of the waiting call, rung when a
-// reply arrives (so it is taken at once) and when the reply clock ticks, for the next check of the link. A
-// ring resumes the waiting call on its own executor, in place when the ringing thread runs that executor, so
-// a reply reaches its caller straight from the read loop. A ring while nobody waits is kept for the next
-// wait. The waiting call is parked with its own context, which frees it should it go first.
-class ReplySlot : public std::enable_shared_from_this<ReplySlot> {
-public:
-    explicit ReplySlot(utility::Executor waiter) : m_waiterExecutor(std::move(waiter)) {}
+// The token of a wait that another handler ends (the read loop's, the writer's): the waiting coroutine
+// resumes as a continuation of that handler, on an I/O pool thread next on the same thread instead of by
+// waking another. Channels never complete a wait inline.
+template <typename Token>
+auto asContinuation(const utility::Executor& executor, Token token) {
+    return asio::bind_executor(asio::prefer(executor, asio::execution::relationship.continuation),
+                               std::move(token));
+}
 
-    void put(ZorvServerMessage message) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_reply = std::move(message);
-        }
-        ring();
-    }
-
-    // The reply, moved out: the waiting call takes it once.
-    std::optional<ZorvServerMessage> take() {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_reply, std::nullopt);
-    }
-
-    void ring() {
-        std::shared_ptr<ParkedHandler> woken;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_waiting) {
-                m_rung = true;
-                return;
-            }
-            woken = std::move(m_waiting);
-        }
-        woken->complete({}, ParkedHandler::InPlace::Allowed);
-    }
-
-    // The client is going: the waiting call, and any later wait, ends with operation_aborted, so that what
-    // the call holds is freed now rather than with its context.
-    void close() {
-        std::shared_ptr<ParkedHandler> ended;
-        {
-            std::lock_guard lock(m_mutex);
-            m_closed = true;
-            ended = std::move(m_waiting);
-        }
-        if (ended) ended->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
-    }
-
-    // Completes at the next ring, or soon when a ring came since the last wait; a cancellation of the waiting
-    // call ends it with operation_aborted.
-    template <typename Token>
-    auto waitForRing(Token&& token) {
-        auto initiation = [](auto handler, std::shared_ptr<ReplySlot> self) {
-            auto cancellation = asio::get_associated_cancellation_slot(handler);
-            self->park(ParkedHandler::park(std::move(handler), self->m_waiterExecutor), cancellation);
-        };
-        return asio::async_initiate<Token, void(boost::system::error_code)>(initiation, token,
-                                                                            shared_from_this());
-    }
-
-private:
-    void park(std::shared_ptr<ParkedHandler> parked, asio::cancellation_slot cancellation) {
-        if (!parked) return;  // the waiting call's context is gone
-        // Before the wait is in place: once it is, a ring on another thread may resume the caller, whose next
-        // wait takes over the same cancellation slot.
-        if (cancellation.is_connected())
-            cancellation.assign([weak = std::weak_ptr<ParkedHandler>(parked)](asio::cancellation_type type) {
-                constexpr auto ending = asio::cancellation_type::terminal | asio::cancellation_type::partial |
-                                        asio::cancellation_type::total;
-                if ((type & ending) == asio::cancellation_type::none) return;
-                // Posted: the cancellation is emitted from the caller's own side, which is not ready to
-                // resume it.
-                if (auto cancelled = weak.lock())
-                    cancelled->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
-            });
-        boost::system::error_code outcome;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_closed) {
-                outcome = asio::error::operation_aborted;
-            } else if (!m_rung) {
-                m_waiting = std::move(parked);
-                return;
-            } else {
-                m_rung = false;
-            }
-        }
-        // Never from inside the initiation: the caller is not suspended yet.
-        parked->complete(outcome, ParkedHandler::InPlace::Never);
-    }
-
-    const utility::Executor m_waiterExecutor;
-    std::mutex m_mutex;  // guards the four below; never held while a caller resumes
-    std::optional<ZorvServerMessage> m_reply;
-    std::shared_ptr<ParkedHandler> m_waiting;
-    bool m_rung = false;
-    bool m_closed = false;
-};
-
-// One request waiting for its reply: what pairing reads of the request, and where a matching reply goes.
+// One request waiting for its reply: what pairing reads of the request, and the one-slot channel that takes
+// the first of its reply, its time-out and the end of its link. It lives in the waiting call's coroutine
+// frame, its channel on the call's own executor: a context that goes while the call waits destroys the
+// pending receive with it, and with that the call. The client reaches it only through its list, under the
+// list's lock, so nothing touches the channel once the frame has let go of it; channels never complete a
+// receive inline, so a send under that lock is safe.
 struct ReplyWaiter {
-    ReplyWaiter(ZorvClientMessage sent, std::shared_ptr<ReplySlot> into)
-        : request(std::move(sent)), slot(std::move(into)) {}
+    using Channel = asio::experimental::concurrent_channel<utility::Executor, void(boost::system::error_code,
+                                                                                   ZorvServerMessage)>;
 
-    const ZorvClientMessage request;
-    const std::shared_ptr<ReplySlot> slot;
+    ReplyWaiter(const ZorvClientMessage& sent, utility::Executor executor)
+        : request{.id = sent.id, .robotId = sent.robotId, .type = sent.type}, reply(std::move(executor), 1) {}
 
     bool answeredBy(const ZorvServerMessage& candidate) const {
         return MultiRobotComsClient::isReplyTo(request, candidate);
     }
+
+    // Only what pairing reads, not the payload.
+    const ZorvClientMessage request;
+    Channel reply;
+    // Set once the request waits for its reply (the write done); guarded by the list's lock.
+    std::optional<utility::IClock::TimePoint> deadline;
 };
 
 // Failures that the error listeners never hear of: the caller's cancellation, a request that ran out of time
@@ -196,7 +121,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
           serverMessageListeners(executor, "MultiRobotComsClient server-message listeners"),
           listenScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient listen")),
           registrationScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient registration")),
-          replyClockScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient reply clock")) {}
+          timeOutScope(utility::getNewCoroutineScope(executor, "MultiRobotComsClient reply time-outs")) {}
 
     // The transport's handlers refer to the client weakly: the transport may outlive it.
     void makeTransportHandlers() {
@@ -230,26 +155,30 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             Log::e("Failed to decode server message into ZorvResponse", std::current_exception());
             return;
         }
-        // A waiting request takes its reply straight from the read loop; the listeners hear of it in turn.
-        // The slots are handed the reply outside the lock: a reply may resume its caller right here.
-        boost::container::small_vector<std::shared_ptr<ReplySlot>, 2> answered;
+        // Each waiting request that the reply answers takes it; the listeners hear of it in turn. Without
+        // listeners, the last of them takes the reply itself rather than a copy.
+        const bool heard = serverMessageListeners.hasListeners();
         int sameId = 0;
+        std::string answeredId;  // kept for the log only when the reply itself is handed on
         {
             std::lock_guard lock(replyWaitersMutex);
-            for (const auto& waiter : replyWaiters) {
+            ReplyWaiter* answered = nullptr;
+            for (ReplyWaiter* waiter : replyWaiters) {
                 if (waiter->request.id == message->id) ++sameId;
-                if (waiter->answeredBy(*message)) answered.push_back(waiter->slot);
+                if (!waiter->answeredBy(*message)) continue;
+                if (answered) answered->reply.try_send(boost::system::error_code{}, *message);
+                answered = waiter;
+            }
+            if (answered && heard) {
+                answered->reply.try_send(boost::system::error_code{}, *message);
+            } else if (answered) {
+                if (sameId > 0) answeredId = message->id;
+                answered->reply.try_send(boost::system::error_code{}, std::move(*message));
             }
         }
-        if (sameId > 0 && Log::isLoggable(utility::LogLevel::INFO))
-            for (int i = 0; i < sameId; ++i) Log::i("Received from server for id " + message->id);
-        // Without listeners, the last slot takes the reply itself rather than a copy.
-        const bool heard = serverMessageListeners.hasListeners();
-        for (std::size_t i = 0; i < answered.size(); ++i) {
-            if (!heard && i + 1 == answered.size())
-                answered[i]->put(std::move(*message));
-            else
-                answered[i]->put(*message);
+        if (sameId > 0 && Log::isLoggable(utility::LogLevel::INFO)) {
+            const std::string& id = answeredId.empty() ? message->id : answeredId;
+            for (int i = 0; i < sameId; ++i) Log::i("Received from server for id " + id);
         }
         if (heard) serverMessageListeners.notify(std::move(*message));
     }
@@ -339,6 +268,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         } catch (...) {
             // The link is gone either way.
         }
+        // After the transport: a request that starts waiting from here on finds it disconnected.
+        closeReplyWaiters(false);
         ++linkGeneration;
         {
             std::lock_guard lock(scopesMutex);
@@ -402,31 +333,29 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     Awaitable<std::optional<ZorvServerMessage>> sendMessageToServer(std::shared_ptr<Core> self,
                                                                     ZorvClientMessage message,
                                                                     bool waitForResponse) {
-        auto slot = std::make_shared<ReplySlot>(co_await asio::this_coro::executor);
+        std::optional<ReplyWaiter> waiter;
         // Also when this coroutine is destroyed with its context while it waits.
         struct ListedWaiter {
             Core& core;
-            std::shared_ptr<ReplyWaiter> waiter;
+            ReplyWaiter* waiter = nullptr;
             void unlist() {
                 if (!waiter) return;
                 std::lock_guard lock(core.replyWaitersMutex);
                 std::erase(core.replyWaiters, std::exchange(waiter, nullptr));
             }
             ~ListedWaiter() { unlist(); }
-        } listed{*this, nullptr};
+        } listed{*this};
         std::optional<ZorvServerMessage> reply;
         std::exception_ptr failure;
         std::uint64_t link = 0;
         try {
             if (waitForResponse) {
-                // Only what pairing reads, not the payload. In place before the request goes out, so no
-                // reply can pass by unseen.
-                auto waiter = std::make_shared<ReplyWaiter>(
-                    ZorvClientMessage{.id = message.id, .robotId = message.robotId, .type = message.type},
-                    slot);
+                // In place before the request goes out, so no reply can pass by unseen.
+                waiter.emplace(message, co_await asio::this_coro::executor);
                 std::lock_guard lock(replyWaitersMutex);
-                replyWaiters.push_back(waiter);
-                listed.waiter = std::move(waiter);
+                if (shutDown) throw boost::system::system_error(asio::error::operation_aborted);
+                replyWaiters.push_back(&*waiter);
+                listed.waiter = &*waiter;
             }
             link = linkGeneration.load();
             if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
@@ -435,7 +364,7 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
             auto publishing = client.publishMessage(message.toJson());
             co_await std::move(publishing);
             if (waitForResponse) {
-                auto waiting = waitForReply(self, slot, message.id);
+                auto waiting = waitForReply(self, *waiter, message.id);
                 reply = co_await std::move(waiting);
                 if (reply->type == ZorvServerMessageType::Failed) {
                     if (reply->failedResponse) throw std::runtime_error(*reply->failedResponse);
@@ -466,73 +395,83 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
         std::rethrow_exception(failure);
     }
 
-    // The wait is one wait on the slot's wake-up, rung by the matcher and by the reply clock: a single
-    // operation, so the caller's cancellation reaches it directly and is never taken for a time-out.
-    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, std::shared_ptr<ReplySlot> slot,
+    // One wait on the request's channel, which takes whichever comes first: the reply, the request's
+    // time-out (from the time-out keeper) or the end of its link (the channel closed). The caller's
+    // cancellation reaches the wait directly (the channel cancelled) and is never taken for a time-out.
+    Awaitable<ZorvServerMessage> waitForReply(std::shared_ptr<Core> self, ReplyWaiter& waiter,
                                               const std::string& requestId) {
-        const utility::IClock::TimePoint deadline =
-            utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
-        startTicking(self, slot);
-        struct StopTicking {
-            Core& core;
-            const std::shared_ptr<ReplySlot>& slot;
-            ~StopTicking() { core.stopTicking(slot); }
-        } stop{*this, slot};
-        for (;;) {
-            if (auto reply = slot->take()) co_return std::move(*reply);
-            if (!client.isClientConnected()) throw utility::ClientDisconnectedException();
-            // The staff read the text; the request's id reaches only the log, with the failed message.
-            if (clock.now() >= deadline)
-                throw RequestTimeoutException(
-                    requestId, strings.getString(resources::Res::string::no_reply_from_robot_server));
-            auto ringing = slot->waitForRing(UseAwaitable{});
-            co_await std::move(ringing);
+        auto executor = co_await asio::this_coro::executor;
+        bool startKeeper = false;
+        {
+            std::lock_guard lock(replyWaitersMutex);
+            waiter.deadline = utility::IClock::saturatingAdd(clock.now(), options.replyTimeout);
+            startKeeper = !keeperRunning;
+            keeperRunning = true;
         }
+        if (startKeeper) launchIn(timeOutScope, [self] { return self->keepTimeOuts(self); });
+        auto receiving = waiter.reply.async_receive(asContinuation(executor, asio::as_tuple(UseAwaitable{})));
+        auto [error, reply] = co_await std::move(receiving);
+        if (!error) co_return std::move(reply);
+        // The staff read the text; the request's id reaches only the log, with the failed message.
+        if (error == asio::error::timed_out)
+            throw RequestTimeoutException(
+                requestId, strings.getString(resources::Res::string::no_reply_from_robot_server));
+        if (error != asio::experimental::error::channel_closed || clientGone())
+            throw boost::system::system_error(asio::error::operation_aborted);
+        throw utility::ClientDisconnectedException();
     }
 
-    // One clock for every waiting request: it ticks each check interval while any request waits.
-    void startTicking(const std::shared_ptr<Core>& self, const std::shared_ptr<ReplySlot>& slot) {
-        std::lock_guard lock(replyClockMutex);
-        waitingSlots.push_back(slot);
-        if (replyClockRunning) return;
-        replyClockRunning = true;
-        std::lock_guard scopes(scopesMutex);
-        replyClockScope.launch(tick(self));
-    }
-
-    void stopTicking(const std::shared_ptr<ReplySlot>& slot) {
-        std::lock_guard lock(replyClockMutex);
-        std::erase(waitingSlots, slot);
-    }
-
-    Awaitable<void> tick([[maybe_unused]] std::shared_ptr<Core> self) {
-        // The clock stops in the same step that finds no waiting request, so a request that starts waiting
-        // later always finds it stopped and starts it again.
-        bool stoppedEmpty = false;
-        struct StopOnCancel {
+    // Sends their time-out into the channels of the requests whose reply is overdue, and sleeps until the
+    // next deadline; it ends in the same step that finds no request waiting, so a request that starts to
+    // wait later always finds it ended and starts it again. Every wait is as long, so deadlines come in the
+    // order the waits began.
+    Awaitable<void> keepTimeOuts([[maybe_unused]] std::shared_ptr<Core> self) {
+        struct Ended {
             Core& core;
-            const bool& stoppedEmpty;
-            ~StopOnCancel() {
-                if (stoppedEmpty) return;
-                std::lock_guard lock(core.replyClockMutex);
-                core.replyClockRunning = false;
+            bool byItself = false;
+            ~Ended() {
+                if (byItself) return;
+                std::lock_guard lock(core.replyWaitersMutex);
+                core.keeperRunning = false;
             }
-        } stopOnCancel{*this, stoppedEmpty};
+        } ended{*this};
         for (;;) {
-            co_await clock.sleepFor(options.replyCheckInterval);
-            std::vector<std::shared_ptr<ReplySlot>> due;
+            std::optional<utility::IClock::Duration> pause;
             {
-                std::lock_guard lock(replyClockMutex);
-                if (waitingSlots.empty()) {
-                    replyClockRunning = false;
-                    stoppedEmpty = true;
+                std::lock_guard lock(replyWaitersMutex);
+                const utility::IClock::TimePoint now = clock.now();
+                std::optional<utility::IClock::TimePoint> next;
+                for (ReplyWaiter* waiter : replyWaiters) {
+                    if (!waiter->deadline) continue;
+                    if (*waiter->deadline <= now) {
+                        waiter->deadline.reset();
+                        waiter->reply.try_send(asio::error::timed_out, ZorvServerMessage{});
+                    } else if (!next || *waiter->deadline < *next) {
+                        next = waiter->deadline;
+                    }
+                }
+                if (next) {
+                    pause = *next - now;
                 } else {
-                    due = waitingSlots;
+                    keeperRunning = false;
+                    ended.byItself = true;
                 }
             }
-            if (stoppedEmpty) co_return;
-            for (const auto& slot : due) slot->ring();
+            if (!pause) co_return;
+            co_await clock.sleepFor(*pause);
         }
+    }
+
+    bool clientGone() {
+        std::lock_guard lock(replyWaitersMutex);
+        return shutDown;
+    }
+
+    // Ends the wait of every request still waiting for a reply: their link is gone, or the client.
+    void closeReplyWaiters(bool clientGoing) {
+        std::lock_guard lock(replyWaitersMutex);
+        if (clientGoing) shutDown = true;
+        for (ReplyWaiter* waiter : replyWaiters) waiter->reply.close();
     }
 
     template <typename Factory>
@@ -544,16 +483,13 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     void shutdown() {
         client.removeErrorListener(transportErrorHandler);
         client.removeMessageListener(transportMessageHandler);
-        std::lock_guard lock(scopesMutex);
-        listenScope.cancel();
-        registrationScope.cancel();
-        replyClockScope.cancel();
-        std::vector<std::shared_ptr<ReplyWaiter>> waiting;
         {
-            std::lock_guard waitersLock(replyWaitersMutex);
-            waiting = replyWaiters;
+            std::lock_guard lock(scopesMutex);
+            listenScope.cancel();
+            registrationScope.cancel();
+            timeOutScope.cancel();
         }
-        for (const auto& waiter : waiting) waiter->slot->close();
+        closeReplyWaiters(true);
     }
 
     storage::DataStoreRepository& dataStoreRepository;
@@ -571,9 +507,12 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     ListenerRegistry<ZorvClientConnectionStatusEnum> connectionStatusListeners;
     ListenerRegistry<const std::exception_ptr&> clientErrorListeners;
     ListenerRegistry<const ZorvServerMessage&> serverMessageListeners;
-    // The requests waiting for a reply; never held across a suspension.
+    // The requests waiting for a reply, and whether the client has gone; the lock is never held across a
+    // suspension.
     std::mutex replyWaitersMutex;
-    std::vector<std::shared_ptr<ReplyWaiter>> replyWaiters;
+    std::vector<ReplyWaiter*> replyWaiters;
+    bool shutDown = false;
+    bool keeperRunning = false;
 
     // Written only while connectMutex is held; read from anywhere.
     std::atomic<Status> status{Status::DISCONNECTED};
@@ -587,11 +526,8 @@ struct MultiRobotComsClient::Core : std::enable_shared_from_this<Core> {
     std::mutex scopesMutex;
     utility::CoroutineScope listenScope;
     utility::CoroutineScope registrationScope;
-    // The reply clock; never replaced, so a clean-up leaves the waits of other calls alone.
-    utility::CoroutineScope replyClockScope;
-    std::mutex replyClockMutex;  // guards the two below; never held across a suspension
-    std::vector<std::shared_ptr<ReplySlot>> waitingSlots;
-    bool replyClockRunning = false;
+    // The time-out keeper; never replaced, so a clean-up leaves the waits of other calls alone.
+    utility::CoroutineScope timeOutScope;
 };
 
 MultiRobotComsClient::MultiRobotComsClient(storage::DataStoreRepository& dataStoreRepository,

@@ -2,8 +2,10 @@
 // The app's one client of its robot server over the WebSocket transport: connects after the service name
 // resolves, pairs replies with requests, fans out every server message, status change and link failure to
 // listeners, and registers the push token after each connection. Its work runs on the I/O executor given;
-// connect and send run in the caller's coroutine. Connect, disconnect and the clean-up after the server ends
-// the link are serialised by an async mutex; each listener list is a strand of its own.
+// connect and send run in the caller's coroutine, and a request waits for its reply on a one-slot channel of
+// the caller's executor, into which its time-out goes if the reply does not, and which the end of the link
+// closes. Connect, disconnect and the clean-up after the server ends the link are serialised by an async
+// mutex; each listener list is a strand of its own.
 
 #include "core/remote/IPushTokenProvider.h"
 #include "core/resources/IStringTable.h"
@@ -25,8 +27,6 @@ namespace tallyvane::robotlink {
 struct MultiRobotComsClientOptions {
     // How long a request that waits may go without its reply.
     std::chrono::milliseconds replyTimeout{8000};
-    // While waiting, how often the transport is asked whether it is still connected.
-    std::chrono::milliseconds replyCheckInterval{100};
     // The pause between the two lookups of the service name.
     std::chrono::milliseconds nameCheckRetryDelay{2000};
     // The pause between attempts to register the push token.

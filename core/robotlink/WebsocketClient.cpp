@@ -4,8 +4,8 @@
 #include "core/resources/ResourceRoot.h"
 #include "core/robotlink/CertificatePin.h"
 #include "core/robotlink/FrameMask.h"
-#include "core/robotlink/ParkedHandler.h"
 #include "core/utility/ClientDisconnectedException.h"
+#include "core/utility/CoroutineScope.h"
 #include "core/utility/Log.h"
 #include "core/utility/RandomId.h"
 #include "core/utility/RunOn.h"
@@ -13,8 +13,11 @@
 #include "core/utility/TimeoutException.h"
 
 #include <boost/asio/as_tuple.hpp>
-#include <boost/asio/dispatch.hpp>
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -28,7 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <deque>
+#include <limits>
 #include <stdexcept>
 
 namespace tallyvane::robotlink {
@@ -49,31 +52,44 @@ std::filesystem::path defaultPinnedCertificatePath() {
 
 namespace {
 
-// A message waiting for its turn on the wire, and the caller that hears how its write ended, parked with its
-// own context. A message dropped unsent (the strand's context went first) ends its caller's wait with
-// operation_aborted.
-struct PendingWrite {
-    PendingWrite(std::string text, std::shared_ptr<ParkedHandler> caller)
-        : message(std::move(text)), done(std::move(caller)) {}
-    PendingWrite(PendingWrite&&) noexcept = default;
-    PendingWrite& operator=(PendingWrite&&) noexcept = default;
-    ~PendingWrite() {
-        if (done) done->complete(asio::error::operation_aborted, ParkedHandler::InPlace::Never);
-    }
+// The token of a wait that another handler ends (the read loop's, the writer's): the waiting coroutine
+// resumes as a continuation of that handler, on an I/O pool thread next on the same thread instead of by
+// waking another. Channels never complete a wait inline.
+template <typename Token>
+auto asContinuation(const utility::Executor& executor, Token token) {
+    return asio::bind_executor(asio::prefer(executor, asio::execution::relationship.continuation),
+                               std::move(token));
+}
 
-    // On the caller's executor; in place when this thread already runs it.
-    void complete(boost::system::error_code error) {
-        std::exchange(done, nullptr)->complete(error, ParkedHandler::InPlace::Allowed);
-    }
-
-    std::string message;
-    std::shared_ptr<ParkedHandler> done;
+// A message on its way to the wire, and the ticket under which its sender waits to hear how the write ended.
+struct OutgoingFrame {
+    std::string text;
+    std::uint64_t ticket = 0;
 };
 
 }  // namespace
 
 struct WebsocketClient::Session {
     using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+    using Frames =
+        asio::experimental::concurrent_channel<Executor, void(boost::system::error_code, OutgoingFrame)>;
+
+    // One sender waiting to hear how its write ended, on a one-slot channel of the sender's own executor. It
+    // lives in the sender's coroutine frame, so a context that goes while its sender waits destroys the wait
+    // with it; the writer reaches it only by its ticket, under the session's lock, and channels never
+    // complete a receive inline, so a send under that lock is safe.
+    struct WriteWait {
+        using Done = asio::experimental::concurrent_channel<Executor, void(boost::system::error_code)>;
+
+        WriteWait(Session& owner, Executor sender) : session(owner), done(std::move(sender), 1) {}
+        ~WriteWait() { session.withdraw(*this); }
+        WriteWait(const WriteWait&) = delete;
+        WriteWait& operator=(const WriteWait&) = delete;
+
+        Session& session;
+        Done done;
+        std::uint64_t ticket = 0;
+    };
 
     Session(Executor executor, std::filesystem::path pinnedCertificatePath, std::string host,
             models::RobotServerConnectionConfig connected)
@@ -81,6 +97,8 @@ struct WebsocketClient::Session {
           pin(std::move(pinnedCertificatePath), std::move(host)),
           tls(makeTls(pin)),
           ws(strand, tls),
+          frames(strand, std::numeric_limits<std::size_t>::max()),
+          writing(strand, "Websocket writer"),
           config(std::move(connected)) {}
 
     static asio::ssl::context makeTls(CertificatePin& pin) {
@@ -89,13 +107,62 @@ struct WebsocketClient::Session {
         return context;
     }
 
+    // Queues `text` behind the frames before it and lists `wait` for its outcome, in one step; false once the
+    // writing has ended.
+    bool enqueue(std::string text, WriteWait& wait) {
+        std::lock_guard lock(writesMutex);
+        if (writesEnded) return false;
+        if (!frames.try_send(boost::system::error_code{}, OutgoingFrame{std::move(text), lastTicket + 1}))
+            return false;
+        wait.ticket = ++lastTicket;
+        waitingWrites.push_back(&wait);
+        return true;
+    }
+
+    // Tells the sender of the frame `ticket`, if it still waits, how its write ended.
+    void finish(std::uint64_t ticket, boost::system::error_code error) {
+        std::lock_guard lock(writesMutex);
+        auto found = std::find_if(waitingWrites.begin(), waitingWrites.end(),
+                                  [ticket](const WriteWait* wait) { return wait->ticket == ticket; });
+        if (found == waitingWrites.end()) return;
+        (*found)->done.try_send(error);
+        waitingWrites.erase(found);
+    }
+
+    void withdraw(WriteWait& wait) {
+        std::lock_guard lock(writesMutex);
+        std::erase(waitingWrites, &wait);
+    }
+
+    // The writer has stopped: every frame still queued is dropped unsent, and its sender hears so. When the
+    // writer goes with its context, the senders on that context go with it too and are not to be touched.
+    void endWrites(bool withItsContext) {
+        asio::execution_context& writers = asio::query(strand, asio::execution::context);
+        std::lock_guard lock(writesMutex);
+        writesEnded = true;
+        frames.close();
+        for (WriteWait* wait : waitingWrites) {
+            if (withItsContext &&
+                &asio::query(wait->done.get_executor(), asio::execution::context) == &writers)
+                continue;
+            wait->done.try_send(asio::error::operation_aborted);
+        }
+        waitingWrites.clear();
+    }
+
     asio::strand<Executor> strand;
     CertificatePin pin;
     asio::ssl::context tls;
     Stream ws;
-    // The messages to send, in order; the first is being written. Touched only on the strand. Pings and the
-    // closing handshake need no place here: Beast lets one of each wait beside a write.
-    std::deque<PendingWrite> writeQueue;
+    // The messages to send, in order, drained by the session's one writer. Pings and the closing handshake
+    // need no place here: Beast lets one of each wait beside a write.
+    Frames frames;
+    std::mutex writesMutex;  // guards the three below; never held across a suspension
+    std::uint64_t lastTicket = 0;
+    std::vector<WriteWait*> waitingWrites;
+    bool writesEnded = false;
+    // The writer.
+    utility::CoroutineScope writing;
     std::atomic<bool> open{false};
     // A ping went out and its pong has not come back yet.
     std::atomic<bool> pongPending{false};
@@ -153,6 +220,8 @@ struct Frame {
 void WebsocketClient::abandon(const std::shared_ptr<Session>& session) {
     if (!session) return;
     session->open = false;
+    // Ends the writer once its current write, if any, has ended with the socket.
+    session->frames.close();
     asio::post(session->strand, [session] {
         beast::error_code ignored;
         beast::get_lowest_layer(session->ws).socket().close(ignored);
@@ -382,6 +451,7 @@ Awaitable<std::shared_ptr<WebsocketClient::Session>> WebsocketClient::open(
             throw utility::TimeoutException("Timed out connecting to Websocket server at " + hostHeader);
         throw;
     }
+    session->writing.launch(writeFrames(session));
     co_return session;
 }
 
@@ -512,38 +582,33 @@ Awaitable<void> WebsocketClient::keepAlive(std::shared_ptr<Session> session) {
     }
 }
 
-template <typename Token>
-auto WebsocketClient::queueWrite(std::shared_ptr<Session> session, std::string message, Token&& token) {
-    auto initiation = [](auto handler, std::shared_ptr<Session> session, std::string message) {
-        Session& owner = *session;
-        auto caller = ParkedHandler::park(std::move(handler), owner.strand);
-        if (!caller) return;  // the caller's context is gone: nobody would hear of the write
-        // In place when the strand is free and this thread runs its executor, which is the common case.
-        asio::dispatch(owner.strand,
-                       [session = std::move(session),
-                        pending = PendingWrite(std::move(message), std::move(caller))]() mutable {
-                           session->writeQueue.push_back(std::move(pending));
-                           if (session->writeQueue.size() == 1) writeNext(std::move(session));
-                       });
-    };
-    return asio::async_initiate<Token, void(boost::system::error_code)>(initiation, token, std::move(session),
-                                                                        std::move(message));
-}
-
-void WebsocketClient::writeNext(std::shared_ptr<Session> session) {
-    Session& owner = *session;
-    owner.ws.text(true);
-    owner.ws.async_write(asio::buffer(owner.writeQueue.front().message),
-                         // Without an executor of its own the handler runs on the stream's, the strand.
-                         [session = std::move(session)](beast::error_code error, std::size_t) {
-                             PendingWrite written = std::move(session->writeQueue.front());
-                             session->writeQueue.pop_front();
-                             if (error && error != asio::error::operation_aborted) session->open = false;
-                             // The next write starts before the caller hears of this one, which may queue
-                             // another at once.
-                             if (!session->writeQueue.empty()) writeNext(session);
-                             written.complete(error);
-                         });
+Awaitable<void> WebsocketClient::writeFrames(std::shared_ptr<Session> session) {
+    // However the writing ends, the senders still waiting hear of it; `withItsContext` stays set only when
+    // this coroutine is destroyed, unfinished, with its context.
+    struct Ending {
+        Session& session;
+        bool withItsContext = true;
+        ~Ending() { session.endWrites(withItsContext); }
+    } ending{*session};
+    const Executor writer = co_await asio::this_coro::executor;
+    try {
+        for (;;) {
+            auto receiving =
+                session->frames.async_receive(asContinuation(writer, asio::as_tuple(UseAwaitable{})));
+            auto [closed, frame] = co_await std::move(receiving);
+            if (closed) break;
+            session->ws.text(true);
+            auto writing = session->ws.async_write(asio::buffer(frame.text), asio::as_tuple(UseAwaitable{}));
+            auto [error, size] = co_await std::move(writing);
+            (void)size;
+            if (error && error != asio::error::operation_aborted) session->open = false;
+            session->finish(frame.ticket, error);
+        }
+    } catch (...) {
+        ending.withItsContext = false;
+        throw;
+    }
+    ending.withItsContext = false;
 }
 
 Awaitable<void> WebsocketClient::publishMessage(std::string message) {
@@ -554,8 +619,16 @@ Awaitable<void> WebsocketClient::publishMessage(std::string message) {
     try {
         // No cancellation reaches a queued or started write: a frame cut half-way would end the link, and the
         // write is short. A cancelled caller learns of it once the frame is out.
-        auto writing = queueWrite(session, std::move(message), asio::as_tuple(UseAwaitable{}));
-        auto [error] = co_await std::move(writing);
+        Session::WriteWait wait(*session, co_await asio::this_coro::executor);
+        boost::system::error_code error = asio::error::operation_aborted;  // dropped unsent
+        if (session->enqueue(std::move(message), wait)) {
+            auto token = asio::bind_cancellation_slot(
+                asio::cancellation_slot(),
+                asContinuation(co_await asio::this_coro::executor, asio::as_tuple(UseAwaitable{})));
+            auto waiting = wait.done.async_receive(token);
+            auto [written] = co_await std::move(waiting);
+            error = written;
+        }
         if (error) throw boost::system::system_error(error);
     } catch (...) {
         failure = std::current_exception();

@@ -2,8 +2,8 @@
 // The WebSocket link to the robot server over TLS (Boost.Beast on OpenSSL), trusting the server only by the
 // pinned certificate. Its operations run on the caller's coroutine; the socket's own work runs on a strand
 // of the caller's executor, so connect, listen and publish may come from different threads. Messages to send
-// wait in a queue on that strand. The fields are guarded by a plain mutex that is never held across a
-// suspension.
+// go into a channel that one writer per connection drains on that strand. The fields are guarded by a plain
+// mutex that is never held across a suspension.
 
 #include "core/models/RobotServerConnectionConfig.h"
 #include "core/robotlink/IMdnsService.h"
@@ -89,11 +89,9 @@ private:
     utility::Awaitable<void> readFrames(std::shared_ptr<Session> session);
     // Runs beside readFrames until it is cancelled; never returns by itself.
     utility::Awaitable<void> keepAlive(std::shared_ptr<Session> session);
-    // Sends `message` after those queued before it, on the session's strand.
-    template <typename Token>
-    static auto queueWrite(std::shared_ptr<Session> session, std::string message, Token&& token);
-    // On the strand, with the first queued message not yet written.
-    static void writeNext(std::shared_ptr<Session> session);
+    // The session's one writer: sends the queued messages in turn, on the session's strand, until the
+    // session ends.
+    static utility::Awaitable<void> writeFrames(std::shared_ptr<Session> session);
     utility::Awaitable<std::shared_ptr<Session>> open(const std::string& address, std::string clientId,
                                                       const models::RobotServerConnectionConfig& config);
 

@@ -180,8 +180,7 @@ protected:
         std::make_unique<robotlink::MultiRobotComsClient>(
             dataStore, mdns, transport, pushTokens, strings, pool.executor(),
             utility::SystemClock::instance(),
-            robotlink::MultiRobotComsClient::Options{.replyCheckInterval = std::chrono::milliseconds(20),
-                                                     .nameCheckRetryDelay = std::chrono::milliseconds(1),
+            robotlink::MultiRobotComsClient::Options{.nameCheckRetryDelay = std::chrono::milliseconds(1),
                                                      .pushTokenRetryDelay = std::chrono::milliseconds(1)});
     std::unique_ptr<Services> upkeepServices;
     std::unique_ptr<AppViewModel> viewModel;

@@ -8,6 +8,8 @@
 #include "core/robotlink/RequestTimeoutException.h"
 #include "core/utility/ClientDisconnectedException.h"
 #include "core/utility/CoroutineScope.h"
+#include "core/utility/ExceptionKind.h"
+#include "core/utility/LoopExecutor.h"
 #include "core/utility/ManualClock.h"
 #include "core/utility/Utility.h"
 #include "tests/robotlink/RobotClientFixture.h"
@@ -18,8 +20,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace tallyvane::robotlink {
 namespace {
@@ -64,32 +70,13 @@ ZorvServerMessage answering(ServerType type, std::string id = "server-own-id") {
     return {.id = std::move(id), .type = type};
 }
 
-class ReplyPairingTest : public MultiRobotComsClientTest,
-                         public ::testing::WithParamInterface<PairingCase> {};
+class ReplyPairingTest : public ::testing::TestWithParam<PairingCase> {};
 
 TEST_P(ReplyPairingTest, RequestTakesOnlyTheReplyThatAnswersIt) {
     const PairingCase& row = GetParam();
-    if (!row.pairs) m_options.replyTimeout = std::chrono::milliseconds(150);
     ZorvServerMessage reply = row.reply;
-    m_server.onText([reply](const std::string& frame) -> std::vector<std::string> {
-        ZorvClientMessage asked = decodeRequest(frame);
-        ZorvServerMessage answer = reply;
-        if (answer.id.empty()) answer.id = asked.id;
-        return {answer.toJson()};
-    });
-    connect();
-
-    if (row.pairs) {
-        std::optional<ZorvServerMessage> received = send(row.request);
-        ASSERT_TRUE(received);
-        EXPECT_EQ(received->type, row.reply.type);
-        EXPECT_EQ(received->id, row.reply.id.empty() ? row.request.id : row.reply.id);
-    } else {
-        std::exception_ptr failure = sendFailure(row.request);
-        EXPECT_THROW(std::rethrow_exception(failure), RequestTimeoutException);
-    }
-    // Every other listener hears the reply as well.
-    EXPECT_TRUE(m_messages.waitFor([&](const ZorvServerMessage& m) { return m.type == row.reply.type; }));
+    if (reply.id.empty()) reply.id = row.request.id;
+    EXPECT_EQ(MultiRobotComsClient::isReplyTo(row.request, reply), row.pairs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   asking(ClientType::RunRobotAction),
                                   answering(ServerType::RunRobotActionResponse), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The table above end to end: of two replies of the paired type, the one about another robot passes the
+// waiting request by; it takes the one about its own, and the listeners hear both.
+TEST_F(MultiRobotComsClientTest, WaitingRequestTakesTheReplyAboutItsRobotAndPassesTheOtherBy) {
+    m_server.onText([](const std::string&) -> std::vector<std::string> {
+        return {robotReply("r2").toJson(), robotReply("r1").toJson()};
+    });
+    connect();
+
+    std::optional<ZorvServerMessage> received = send(asking(ClientType::GetRobot, "r1"));
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(received->robotResponse);
+    EXPECT_EQ(received->robotResponse->robot.id, "r1");
+    ASSERT_TRUE(m_messages.waitForCount(2));
+    std::vector<std::string> heard;
+    for (const auto& message : m_messages.values()) heard.push_back(message.robotResponse->robot.id);
+    EXPECT_THAT(heard, ElementsAre("r2", "r1"));
+}
 
 struct FailedCase {
     friend void PrintTo(const FailedCase& row, std::ostream* out) { *out << row.name; }
@@ -244,6 +249,18 @@ TEST_F(MultiRobotComsClientTest, NoReplyWithinTheLimitIsATimeOutThatClosesTheLin
     EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
 }
 
+// The time-outs end with the last request waiting and start again with the next one.
+TEST_F(MultiRobotComsClientTest, ARequestGoingUnansweredAfterAnEarlierTimeOutTimesOutToo) {
+    m_options.replyTimeout = std::chrono::milliseconds(100);
+    for (const char* id : {"first", "second"}) {
+        connect();
+        std::exception_ptr failure = sendFailure(request(ClientType::RunRobotAction, id));
+        ASSERT_TRUE(failure) << id;
+        EXPECT_TRUE(utility::isFailureOf<RequestTimeoutException>(failure)) << id << ": " << textOf(failure);
+        ASSERT_TRUE(m_statuses.waitFor([](Status s) { return s == Status::DISCONNECTED; }));
+    }
+}
+
 // The staff read what happened in their own words; the request's id, no word of theirs, goes to the log.
 TEST_F(MultiRobotComsClientTest, ATimeOutReadsAsTheStaffsTextAndLeavesTheRequestIdToTheLog) {
     m_options.replyTimeout = std::chrono::milliseconds(100);
@@ -291,8 +308,8 @@ struct GoneContextCase {
 class GoneContextTest : public MultiRobotComsClientTest,
                         public ::testing::WithParamInterface<GoneContextCase> {
 protected:
-    // The reply clock's tick may still run on the pool as the test ends: the pool stops before the clock
-    // goes.
+    // Work of the link may still pause on the clock on the pool as the test ends: the pool stops before the
+    // clock goes.
     ~GoneContextTest() override { m_pool.stop(); }
 
     // Runs `context` until `condition` holds; false when it has not after a generous while.
@@ -332,7 +349,7 @@ TEST_P(GoneContextTest, RequestWaitingWhenItsCallersContextGoesIsFreedWithItAndR
         }(link, std::move(held)),
         [&resumed](std::exception_ptr) { resumed = true; });
     if (GetParam().linkRuns) {
-        // The reply clock starts as the request begins to wait for its reply.
+        // The request's time-out starts as it begins to wait for its reply.
         ASSERT_TRUE(runUntil(*callerContext, [&] { return replyClock.sleeperCount() == 1; }));
     } else {
         while (callerContext->poll() != 0) {
@@ -355,6 +372,131 @@ INSTANTIATE_TEST_SUITE_P(Waits, GoneContextTest,
                          ::testing::Values(GoneContextCase{"ForItsReply", true},
                                            GoneContextCase{"ForItsTurnOnTheWire", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+enum class LinkEnd { ServerCloses, ConnectionDrops, ClientDisconnects, ClientConnectsAgain };
+
+struct LinkEndCase {
+    friend void PrintTo(const LinkEndCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    LinkEnd end;
+    // The status once the waiting request has failed and cleaned up after itself.
+    Status after;
+};
+
+class LinkEndTest : public MultiRobotComsClientTest, public ::testing::WithParamInterface<LinkEndCase> {
+protected:
+    void endTheLink(LinkEnd end) {
+        switch (end) {
+            case LinkEnd::ServerCloses:
+                m_server.closeWith(1000, "bye");
+                break;
+            case LinkEnd::ConnectionDrops:
+                m_server.dropConnections();
+                break;
+            case LinkEnd::ClientDisconnects:
+                disconnect();
+                break;
+            case LinkEnd::ClientConnectsAgain:
+                connect();
+                break;
+        }
+    }
+};
+
+// The end of the link a request went out on ends its wait at once, long before its time-out, as a lost link
+// rather than a failure; the request's own clean-up leaves a newer link alone.
+TEST_P(LinkEndTest, RequestWaitingWhenItsLinkEndsFailsDisconnectedAtOnce) {
+    m_options.replyTimeout = std::chrono::hours(1);
+    connect();
+    auto waiting = boost::asio::co_spawn(
+        m_pool.executor(), client().sendMessageToServer(request(ClientType::GetRobots, "stranded"), true),
+        boost::asio::use_future);
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == 1; }));
+
+    endTheLink(GetParam().end);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(15)), std::future_status::ready);
+    EXPECT_THROW(waiting.get(), utility::ClientDisconnectedException);
+    ASSERT_TRUE(m_statuses.waitFor([&](Status s) { return s == GetParam().after; }));
+    EXPECT_EQ(client().getClientConnectionStatus(), GetParam().after);
+    if (GetParam().after == Status::CONNECTED) {
+        EXPECT_THAT(m_statuses.values(), ElementsAre(Status::CONNECTING, Status::CONNECTED,
+                                                     Status::CONNECTING, Status::CONNECTED));
+        EXPECT_TRUE(m_transport.isClientConnected());
+    }
+    EXPECT_THAT(errorsHeardBeforeProbe(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LinkEndTest,
+    ::testing::Values(LinkEndCase{"ServerCloses", LinkEnd::ServerCloses, Status::DISCONNECTED},
+                      LinkEndCase{"ConnectionDrops", LinkEnd::ConnectionDrops, Status::DISCONNECTED},
+                      LinkEndCase{"ClientDisconnects", LinkEnd::ClientDisconnects, Status::DISCONNECTED},
+                      LinkEndCase{"ClientConnectsAgain", LinkEnd::ClientConnectsAgain, Status::CONNECTED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An event loop that the test's thread turns, as the GUI's: its executor never runs a handler inline. The
+// context is declared first so that it outlives the queue, as the app's outlives Qt's.
+class HandTurnedLoop {
+public:
+    utility::Executor executor() { return m_context.get_executor(); }
+
+    // Runs queued tasks on this thread until `done` holds; false when no task came for a generous while.
+    bool runUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_ready.wait_for(lock, std::chrono::seconds(15), [this] { return !m_queue.empty(); }))
+                    return false;
+                task = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            task();
+        }
+        return true;
+    }
+
+private:
+    utility::LoopContext m_context{[this](std::function<void()> task) {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(task));
+        m_ready.notify_one();
+    }};
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_queue;
+};
+
+// The reply is in before its request, called on a loop that never runs a handler inline, starts to wait for
+// it: the wait takes it at once, and the race with the time-out ends inside the call, not in the loop.
+TEST_F(MultiRobotComsClientTest, ReplyInBeforeTheWaitOnALoopThatNeverRunsInlineIsTakenAtOnce) {
+    answer(ClientType::GetRobots, [](const ZorvClientMessage& asked) {
+        return ZorvServerMessage{.id = asked.id, .type = ServerType::Robots};
+    });
+    connect();
+    HandTurnedLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<ZorvServerMessage> reply;
+    boost::asio::co_spawn(loop.executor(),
+                          client().sendMessageToServer(request(ClientType::GetRobots, "early"), true),
+                          [&](std::exception_ptr error, std::optional<ZorvServerMessage> answered) {
+                              failure = error;
+                              reply = std::move(answered);
+                              done = true;
+                          });
+    // One turn takes the call to its wait for the write; the loop stands still while the request goes out
+    // and its reply comes back.
+    int turns = 0;
+    ASSERT_TRUE(loop.runUntil([&] { return turns++ == 1; }));
+    ASSERT_TRUE(m_messages.waitFor([](const ZorvServerMessage& m) { return m.id == "early"; }));
+    ASSERT_FALSE(done);
+
+    ASSERT_TRUE(loop.runUntil([&] { return done; }));
+    EXPECT_FALSE(failure) << textOf(failure);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->id, "early");
+}
 
 TEST_F(MultiRobotComsClientTest, RequestStillWaitingWhenTheClientGoesEndsAborted) {
     auto link = std::make_unique<MultiRobotComsClient>(m_dataStore, m_mdns, m_transport, m_tokens, m_strings,

@@ -88,7 +88,6 @@ protected:
     // Short enough that no test waits long, long enough that a reply on loopback is never late.
     static MultiRobotComsClient::Options quickOptions() {
         MultiRobotComsClient::Options o;
-        o.replyCheckInterval = std::chrono::milliseconds(20);
         o.nameCheckRetryDelay = std::chrono::milliseconds(1);
         o.pushTokenRetryDelay = std::chrono::milliseconds(1);
         return o;

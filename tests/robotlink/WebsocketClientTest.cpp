@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
+#include <numeric>
 #include <regex>
+#include <vector>
 
 namespace tallyvane::robotlink {
 namespace {
@@ -335,6 +338,39 @@ TEST_F(WebsocketClientTest, ConnectionLostWithoutCloseEndsListeningNormally) {
     listening.get();
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getClientId(), "");
+}
+
+// Senders on several threads at once share the one writer: every message goes out whole and once, each
+// sender's in the order it sent them, and each send returns once its own message is out.
+TEST_F(WebsocketClientTest, MessagesFromSendersAtOnceGoOutWholeOnceAndInEachSendersOrder) {
+    connect();
+    constexpr int kSenders = 4;
+    constexpr int kEach = 25;
+    std::vector<std::future<void>> senders;
+    for (int sender = 0; sender < kSenders; ++sender) {
+        senders.push_back(boost::asio::co_spawn(
+            m_pool.executor(),
+            [](WebsocketClient& link, int sender) -> utility::Awaitable<void> {
+                for (int i = 0; i < kEach; ++i) {
+                    auto sending = link.publishMessage(std::to_string(sender) + ":" + std::to_string(i));
+                    co_await std::move(sending);
+                }
+            }(client(), sender),
+            boost::asio::use_future));
+    }
+    for (auto& sending : senders) sending.get();
+
+    ASSERT_TRUE(m_server.waitUntil([&] { return m_server.receivedTexts().size() == kSenders * kEach; }));
+    std::vector<std::vector<int>> bySender(kSenders);
+    for (const auto& text : m_server.receivedTexts()) {
+        const auto colon = text.find(':');
+        ASSERT_NE(colon, std::string::npos) << text;
+        bySender.at(std::stoul(text.substr(0, colon))).push_back(std::stoi(text.substr(colon + 1)));
+    }
+    std::vector<int> inOrder(kEach);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    for (const auto& sent : bySender) EXPECT_EQ(sent, inOrder);
+    EXPECT_TRUE(client().isClientConnected());
 }
 
 TEST_F(WebsocketClientTest, TextFramesReachEveryListenerInOrderAndBinaryFramesAreIgnored) {

@@ -173,8 +173,7 @@ protected:
         std::make_unique<robotlink::MultiRobotComsClient>(
             dataStore, mdns, transport, pushTokens, strings, pool.executor(),
             utility::SystemClock::instance(),
-            robotlink::MultiRobotComsClient::Options{
-                .replyCheckInterval = 20ms, .nameCheckRetryDelay = 1ms, .pushTokenRetryDelay = 1ms});
+            robotlink::MultiRobotComsClient::Options{.nameCheckRetryDelay = 1ms, .pushTokenRetryDelay = 1ms});
     cloud::testing::RecordingAnalytics cloudAnalytics;
     cloud::AuthGrpcService auth{appState,
                                 cloudAnalytics,
