@@ -152,10 +152,16 @@ int main(int argc, char** argv) {
                                    return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
                                }});
 
+    // The saved connection decides the first screen: with one the app opens on its first tab, never on the
+    // onboarding for a moment.
+    const models::UserSettings saved = entry::loadUserSettings();
+
     int status = EXIT_SUCCESS;
     {
-        views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
-                                   &entry::processServices().analyticsTracker);
+        views::Navigator navigator(
+            [&root](const views::Route& route) { return root.viewModelFor(route); },
+            &entry::processServices().analyticsTracker, &views::Navigator::steadyNow,
+            views::root::RootModel::startRoute(saved.currentRobotServerConnectionConfig));
         std::shared_ptr<views::app::AppViewModel> appViewModel = root.appViewModel();
         views::root::RootModel rootModel(navigator, appViewModel->state(), root.appState(), root.resources(),
                                          ui::guiExecutor());

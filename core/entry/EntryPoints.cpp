@@ -3,6 +3,9 @@
 #include "core/entry/ProcessServices.h"
 #include "core/utility/Log.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
 #include <memory>
 #include <mutex>
 
@@ -72,6 +75,13 @@ di::CompositionRoot& compositionRoot() {
     std::lock_guard lock(state.mutex);
     if (!state.root) throw NotStarted();
     return *state.root;
+}
+
+models::UserSettings loadUserSettings() {
+    di::CompositionRoot& root = compositionRoot();
+    return boost::asio::co_spawn(processServices().io.executor(), root.utilityService().getUserSettings(),
+                                 boost::asio::use_future)
+        .get();
 }
 
 utility::CommonFlow<services::TextToTranslate>& textToTranslate() {

@@ -52,6 +52,10 @@ inline di::CompositionRoot& doInitKoin(const KoinConfig& koinConfig = {}) {
 // The started root; throws NotStarted before initKoin.
 di::CompositionRoot& compositionRoot();
 
+// Reads the stored settings into the state store and returns them, waiting for the read on the I/O pool.
+// The host calls it before its first window, so that the first screen follows the saved connection.
+models::UserSettings loadUserSettings();
+
 // Values of the domain model and the build the host may read.
 using config::POSTHOG_KEY_REF;
 using models::defaultQuickActions;

@@ -462,8 +462,9 @@ Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
             if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
                 // The connection this session belongs to, not whichever the settings now name: a server
                 // that refuses a newly chosen connection must not sign out the one still in use.
-                models::RobotServerConnectionConfig connected = session->config;
-                auto emitting = m_requestToSignOut.emit(std::move(connected));
+                models::SignOutRequest request{session->config,
+                                               models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD};
+                auto emitting = m_requestToSignOut.emit(std::move(request));
                 co_await std::move(emitting);
             }
             co_return;

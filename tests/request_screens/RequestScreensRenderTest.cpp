@@ -79,6 +79,20 @@ TEST_F(RequestScreensRenderTest, EmptyList) {
     viewModel->clear();
 }
 
+// Before the venue's server has answered, the list says it is loading: staff glancing at it then must not
+// read an empty venue.
+TEST_F(RequestScreensRenderTest, ListBeforeTheFirstReply) {
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render(QSize(480, 800));
+        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_tasks_loading", {"Pending tasks", "Loading pending tasks…"}));
+        EXPECT_FALSE(render.showsText("No pending tasks to do"));
+    }
+    viewModel->clear();
+}
+
 // One detail, drawn as the staff see it.
 struct DetailCase {
     std::string name;

@@ -94,7 +94,7 @@ protected:
 
     void collectSignOuts() {
         m_scope.launch(m_signOut.collect(
-            [this](RobotServerConnectionConfig config) { m_signOuts.push(std::move(config)); }));
+            [this](models::SignOutRequest request) { m_signOuts.push(std::move(request)); }));
         while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
     }
 
@@ -114,7 +114,7 @@ protected:
     WebsocketClient::SignOutRequests m_signOut;
     // Drives the keep-alive pings; time stands still unless a test moves it.
     utility::ManualClock m_clock;
-    Inbox<RobotServerConnectionConfig> m_signOuts;
+    Inbox<models::SignOutRequest> m_signOuts;
     utility::CoroutineScope m_scope{m_pool.executor(), "test"};
     std::unique_ptr<WebsocketClient> m_client;
     std::optional<std::size_t> m_maxMessageSize;  // the transport's own when empty
@@ -234,7 +234,8 @@ TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) 
     listening.get();
     EXPECT_TRUE(m_log.has(LogLevel::WARNING, "WebSocket client closed with code: 1008, message: policy"));
     ASSERT_EQ(m_signOuts.values().size(), 1u);
-    EXPECT_EQ(m_signOuts.values()[0], config());
+    EXPECT_EQ(m_signOuts.values()[0],
+              (models::SignOutRequest{config(), models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD}));
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
 }
@@ -287,10 +288,11 @@ TEST_F(WebsocketClientTest, UnansweredPingEndsTheConnection) {
 TEST_F(WebsocketClientTest, SendMeetingTheServersCloseIsAFailureNotACancellation) {
     Inbox<std::string> errors;
     client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
-    m_scope.launch(m_signOut.collect(
-        [this](RobotServerConnectionConfig) { return m_gate.sleepFor(std::chrono::hours(1)); }));
+    m_scope.launch(
+        m_signOut.collect([this](models::SignOutRequest) { return m_gate.sleepFor(std::chrono::hours(1)); }));
     while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
-    runOn(m_pool.executor(), m_signOut.emit(config()));  // the collector now waits at the gate
+    runOn(m_pool.executor(),
+          m_signOut.emit(models::SignOutRequest{config()}));  // the collector now waits at the gate
     connect();
     auto listening = listen();
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));
