@@ -37,6 +37,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -55,6 +56,8 @@ using namespace tallyvane::config;
 constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
 constexpr int kStartupError = 4;
+// How long the way out waits for the robot server's link to send what it holds and close.
+constexpr std::chrono::milliseconds kLinkCloseLimit{3000};
 
 bool isShown(QWindow::Visibility visibility) {
     return visibility != QWindow::Hidden && visibility != QWindow::Minimized;
@@ -210,6 +213,9 @@ int main(int argc, char** argv) {
         ui::HomeMenuAdapter::setServices(std::nullopt);
         appViewModel->clear();
     }
+    // However the loop ended (the window closed, SIGTERM, SIGINT), the robot server sees a normal close
+    // after the last message, not a link cut off with the process.
+    entry::closeRobotLink(kLinkCloseLimit);
     // The services stay for the life of the process; their I/O work stops here, before the process's
     // static objects go.
     entry::processServices().io.stop();

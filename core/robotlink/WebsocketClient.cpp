@@ -18,6 +18,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/beast/core.hpp>
@@ -81,6 +82,7 @@ struct WebsocketClient::Session {
           pin(std::move(pinnedCertificatePath), std::move(host)),
           tls(makeTls(pin)),
           ws(strand, tls),
+          drained(strand, asio::steady_timer::time_point::max()),
           config(std::move(connected)) {}
 
     static asio::ssl::context makeTls(CertificatePin& pin) {
@@ -96,6 +98,8 @@ struct WebsocketClient::Session {
     // The messages to send, in order; the first is being written. Touched only on the strand. Pings and the
     // closing handshake need no place here: Beast lets one of each wait beside a write.
     std::deque<PendingWrite> writeQueue;
+    // Waited on by a close while writes are queued; cancelled when the last of them is done.
+    asio::steady_timer drained;
     std::atomic<bool> open{false};
     // A ping went out and its pong has not come back yet.
     std::atomic<bool> pongPending{false};
@@ -268,8 +272,14 @@ Awaitable<void> WebsocketClient::closeSession(std::shared_ptr<Session> session) 
         co_return;
     }
     try {
-        auto work = [session]() -> Awaitable<void> {
+        auto work = [session, limit = m_options.closeTimeout]() -> Awaitable<void> {
             auto token = asio::as_tuple(UseAwaitable{});
+            // The messages already handed over go out first: Beast ends every write still waiting once the
+            // close frame is out. A write the peer does not take in time is given up.
+            if (!session->writeQueue.empty()) {
+                session->drained.expires_after(limit);
+                co_await session->drained.async_wait(token);
+            }
             websocket::close_reason normal(websocket::close_code::normal);
             co_await session->ws.async_close(normal, token);
         };
@@ -542,7 +552,10 @@ void WebsocketClient::writeNext(std::shared_ptr<Session> session) {
                              if (error && error != asio::error::operation_aborted) session->open = false;
                              // The next write starts before the caller hears of this one, which may queue
                              // another at once.
-                             if (!session->writeQueue.empty()) writeNext(session);
+                             if (!session->writeQueue.empty())
+                                 writeNext(session);
+                             else
+                                 session->drained.cancel();
                              written.complete(error);
                          });
 }

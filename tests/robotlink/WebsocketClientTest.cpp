@@ -8,7 +8,9 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/robotlink/TestSupport.h"
 
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -224,6 +226,38 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "❌ Local certificate not found in bundle."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Messages handed over before a disconnect all go out, in order, and only then the close frame: a stop that
+// closes the link must not lose what staff just sent.
+TEST_F(WebsocketClientTest, DisconnectSendsTheQueuedMessagesFirstAndClosesNormally) {
+    connect();
+    // Long enough that its write is still under way when the others and the close are handed over.
+    const std::string large(4 << 20, 'a');
+    std::vector<std::string> failures;
+    auto sending = [&failures](utility::Awaitable<void> publishing) -> utility::Awaitable<void> {
+        try {
+            co_await std::move(publishing);
+        } catch (const std::exception& e) {
+            failures.emplace_back(e.what());
+        }
+    };
+    auto sendThenClose = [&]() -> utility::Awaitable<void> {
+        using namespace boost::asio::experimental::awaitable_operators;
+        // `&&` starts each in turn on this strand, so the writes are queued before the close is asked for.
+        co_await (sending(client().publishMessage(large)) && sending(client().publishMessage("second")) &&
+                  sending(client().publishMessage("third")) && client().disconnect());
+    };
+    runOn(boost::asio::make_strand(m_pool.executor()), sendThenClose());
+
+    ASSERT_TRUE(m_server.waitUntil([&] { return !m_server.closeFramesFromClient().empty(); }));
+    EXPECT_THAT(failures, ::testing::IsEmpty());
+    const auto texts = m_server.receivedTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].size(), large.size());
+    EXPECT_EQ(texts[1], "second");
+    EXPECT_EQ(texts[2], "third");
+    EXPECT_EQ(m_server.closeFramesFromClient()[0].code, 1000);
+}
 
 TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) {
     collectSignOuts();
