@@ -30,8 +30,9 @@ struct RobotLinkSupervisorOptions {
     std::chrono::milliseconds discoveryPeriod{3000};
     std::chrono::milliseconds connectionCheckPeriod{1000};
     std::chrono::milliseconds connectTimeout{5000};
-    // How long a browse may take to find the server before it counts as not found on the network.
-    std::chrono::milliseconds notFoundAfter{3000};
+    // How long the browsing may take to find the server before it counts as not found on the network: two
+    // discovery rounds, since a daemon just started may need more than one (three seconds and more).
+    std::chrono::milliseconds notFoundAfter{6000};
 };
 
 class RobotLinkSupervisor {

@@ -43,6 +43,7 @@ TEST(RobotLinkSupervisorOptionsTest, DefaultsAreTheProductPeriods) {
     EXPECT_EQ(options.discoveryPeriod, 3000ms);
     EXPECT_EQ(options.connectionCheckPeriod, 1000ms);
     EXPECT_EQ(options.connectTimeout, 5000ms);
+    EXPECT_EQ(options.notFoundAfter, 6000ms);
 }
 
 struct ChangeCase {
@@ -310,9 +311,9 @@ TEST_F(RobotLinkSupervisorTest, AnUnannouncedServerIsNotFoundOnlyAfterTheBrowseH
     ASSERT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
 
     changeSettings(settingsWith(robotConfig("Zorv-Gone")));
-    // The checks come every second: the last one inside the browse's three seconds says nothing yet, the
+    // The checks come every second: the last one inside the browsing's six seconds says nothing yet, the
     // first one after them says not found.
-    advance(2500ms);
+    advance(5500ms);
     EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
     advance(1500ms);
     EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NOT_FOUND);
