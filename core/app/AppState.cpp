@@ -75,8 +75,12 @@ utility::Awaitable<void> AppState::forgetVenueData() {
         auto guard = co_await m_locationsLock.scopedLock();
         m_locations.reset();
     }
-    auto guard = co_await m_routesLock.scopedLock();
-    m_routes.reset();
+    {
+        auto guard = co_await m_routesLock.scopedLock();
+        m_routes.reset();
+    }
+    // Last: whoever follows it finds everything above forgotten already.
+    venueDataGeneration.update([](std::uint64_t generation) { return generation + 1; });
 }
 
 void AppState::setRobots(std::vector<Robot> robots, const std::string& source) {

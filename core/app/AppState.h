@@ -27,6 +27,7 @@
 #include "core/utility/EventStream.h"
 #include "core/utility/ObservableValue.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,9 @@ public:
     utility::ObservableValue<bool> pendingTasksLoaded{false};
     utility::ObservableValue<models::ZorvClientConnectionStatusEnum> serverConnectionState{
         models::ZorvClientConnectionStatusEnum::DISCONNECTED};
+    // Counts the times the venue's data was forgotten: a view that holds plain values of it (the robots)
+    // reads them again when it moves, and a reply asked for before it moved is dropped.
+    utility::ObservableValue<std::uint64_t> venueDataGeneration{0};
     // Why the last attempt to reach the current connection's server failed; NONE once it is reached.
     utility::ObservableValue<models::LinkProblem> linkProblem{models::LinkProblem::NONE};
     utility::ObservableValue<models::PrinterConnectionStatus> printerConnectionStatus{

@@ -170,8 +170,10 @@ TEST_F(AppStateTest, ForgettingTheVenueClearsWhatItsServerSentAndKeepsTheRest) {
     state.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
     ASSERT_TRUE(run(state.addPrintTask(print(1, 1))));
 
+    const std::uint64_t generation = state.venueDataGeneration.value();
     run(state.forgetVenueData());
 
+    EXPECT_EQ(state.venueDataGeneration.value(), generation + 1);
     EXPECT_TRUE(state.pendingTasks.value().empty());
     EXPECT_FALSE(state.pendingTasksLoaded.value());
     EXPECT_EQ(state.linkProblem.value(), LinkProblem::NONE);
