@@ -37,6 +37,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -55,6 +56,8 @@ using namespace tallyvane::config;
 constexpr int kConfigurationError = 2;
 constexpr int kWindowError = 3;
 constexpr int kStartupError = 4;
+// How long the way out waits for the robot server's link to send what it holds and close.
+constexpr std::chrono::milliseconds kLinkCloseLimit{3000};
 
 bool isShown(QWindow::Visibility visibility) {
     return visibility != QWindow::Hidden && visibility != QWindow::Minimized;
@@ -152,10 +155,16 @@ int main(int argc, char** argv) {
                                    return std::make_unique<platform::linux::ZxingQrFrameDecoder>();
                                }});
 
+    // The saved connection decides the first screen: with one the app opens on its first tab, never on the
+    // onboarding for a moment.
+    const models::UserSettings saved = entry::loadUserSettings();
+
     int status = EXIT_SUCCESS;
     {
-        views::Navigator navigator([&root](const views::Route& route) { return root.viewModelFor(route); },
-                                   &entry::processServices().analyticsTracker);
+        views::Navigator navigator(
+            [&root](const views::Route& route) { return root.viewModelFor(route); },
+            &entry::processServices().analyticsTracker, &views::Navigator::steadyNow,
+            views::root::RootModel::startRoute(saved.currentRobotServerConnectionConfig));
         std::shared_ptr<views::app::AppViewModel> appViewModel = root.appViewModel();
         views::root::RootModel rootModel(navigator, appViewModel->state(), root.appState(), root.resources(),
                                          ui::guiExecutor());
@@ -218,6 +227,9 @@ int main(int argc, char** argv) {
         ui::HomeMenuAdapter::setServices(std::nullopt);
         appViewModel->clear();
     }
+    // However the loop ended (the window closed, SIGTERM, SIGINT), the robot server sees a normal close
+    // after the last message, not a link cut off with the process.
+    entry::closeRobotLink(kLinkCloseLimit);
     // The services stay for the life of the process; their I/O work stops here, before the process's
     // static objects go.
     entry::processServices().io.stop();

@@ -60,6 +60,29 @@ void AppState::deletePendingTask(const std::string& pendingTaskId) {
     });
 }
 
+utility::Awaitable<void> AppState::forgetVenueData() {
+    // The flag first: a list read between the two steps then shows as loading, never as an empty venue.
+    pendingTasksLoaded.setValue(false);
+    pendingTasks.setValue({});
+    linkProblem.setValue(LinkProblem::NONE);
+    {
+        std::lock_guard lock(m_plainMutex);
+        m_robots.clear();
+        m_robotTasks.clear();
+        m_twAuth.reset();
+    }
+    {
+        auto guard = co_await m_locationsLock.scopedLock();
+        m_locations.reset();
+    }
+    {
+        auto guard = co_await m_routesLock.scopedLock();
+        m_routes.reset();
+    }
+    // Last: whoever follows it finds everything above forgotten already.
+    venueDataGeneration.update([](std::uint64_t generation) { return generation + 1; });
+}
+
 void AppState::setRobots(std::vector<Robot> robots, const std::string& source) {
     utility::Log::i("[" + source + "] - Setting robots: " + std::to_string(robots.size()) + " robots");
     std::lock_guard lock(m_plainMutex);

@@ -8,6 +8,7 @@
 
 #include "core/app/NetworkConnection.h"
 #include "core/config/Platform.h"
+#include "core/models/LinkProblem.h"
 #include "core/models/Location.h"
 #include "core/models/MdnsServiceInfo.h"
 #include "core/models/PendingTask.h"
@@ -17,6 +18,7 @@
 #include "core/models/RobotServerConnectionConfig.h"
 #include "core/models/RobotTask.h"
 #include "core/models/Route.h"
+#include "core/models/SignOutRequest.h"
 #include "core/models/TwAuth.h"
 #include "core/models/UserSettings.h"
 #include "core/models/ZorvClientConnectionStatusEnum.h"
@@ -25,6 +27,7 @@
 #include "core/utility/EventStream.h"
 #include "core/utility/ObservableValue.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,8 +59,16 @@ public:
     utility::ObservableValue<models::UserSettings> userSettingsState;
     utility::ObservableValue<bool> fullScreen{false};
     utility::ObservableValue<std::vector<models::PendingTask>> pendingTasks;
+    // The current connection's server has answered a request for the pending tasks at least once: until then
+    // an empty list means nothing yet, not an empty venue.
+    utility::ObservableValue<bool> pendingTasksLoaded{false};
     utility::ObservableValue<models::ZorvClientConnectionStatusEnum> serverConnectionState{
         models::ZorvClientConnectionStatusEnum::DISCONNECTED};
+    // Counts the times the venue's data was forgotten: a view that holds plain values of it (the robots)
+    // reads them again when it moves, and a reply asked for before it moved is dropped.
+    utility::ObservableValue<std::uint64_t> venueDataGeneration{0};
+    // Why the last attempt to reach the current connection's server failed; NONE once it is reached.
+    utility::ObservableValue<models::LinkProblem> linkProblem{models::LinkProblem::NONE};
     utility::ObservableValue<models::PrinterConnectionStatus> printerConnectionStatus{
         models::PrinterConnectionStatus::DISCONNECTED};
     utility::ObservableValue<bool> localNetworkPermissionGrantedFromSettingsView{false};
@@ -67,12 +78,13 @@ public:
     utility::ObservableValue<std::vector<models::PrintTask>> printTasks;
     utility::ObservableValue<std::optional<NotificationPayload>> pendingNotificationClick;
     utility::ObservableValue<bool> checkedShowOnboardingAlertStateOnce{false};
-    // Pushed messages the desktop could not show as notifications, oldest first; staff dismiss them one by
-    // one. Never stored on disk.
+    // Messages the app shows above every screen until staff dismiss them, oldest first: pushed messages the
+    // desktop could not show as notifications, and the app's own word on a connection it signed out. Never
+    // stored on disk.
     utility::ObservableValue<std::vector<UnshownMessage>> unshownMessages;
 
-    // The connection whose organization is to be signed out.
-    utility::EventStream<models::RobotServerConnectionConfig> requestToSignOut;
+    // The connection whose organization is to be signed out, and who refused it.
+    utility::EventStream<models::SignOutRequest> requestToSignOut;
 
     // User settings: the plain value and its observable copy move together.
     models::UserSettings userSettings() const;
@@ -85,6 +97,11 @@ public:
     void addPendingTask(const models::PendingTask& pendingTask);
     void updatePendingTask(const models::PendingTask& task);
     void deletePendingTask(const std::string& pendingTaskId);
+
+    // Forgets what the previous connection's server sent (pending tasks, robots and their queues, locations,
+    // routes, the Twilio credentials) and why it could not be reached, so nothing of one venue shows under
+    // another. Called when the current connection becomes another one.
+    utility::Awaitable<void> forgetVenueData();
 
     // Robots.
     void setRobots(std::vector<models::Robot> robots, const std::string& source);

@@ -252,7 +252,8 @@ Awaitable<std::string> GrpcClientFrame::attempt(const Call& call,
     std::exception_ptr result =
         m_grpcUtility.handleException(failure, call.label, requestSignOut, [this] { shutdownChannel(); });
     if (signOut) {
-        auto emitting = m_appState.requestToSignOut.emit(*call.connection);
+        auto emitting = m_appState.requestToSignOut.emit(
+            {*call.connection, models::SignOutRequest::Reason::CLOUD_REFUSED});
         co_await std::move(emitting);
     }
     std::rethrow_exception(result);

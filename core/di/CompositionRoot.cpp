@@ -284,7 +284,8 @@ upkeep::PrintServiceKeeper& CompositionRoot::printServiceKeeper() {
 upkeep::OrganizationSwitcher& CompositionRoot::organizationSwitcher() {
     return m_organizationSwitcher.get([this] {
         return std::make_unique<upkeep::OrganizationSwitcher>(utilityService(), multiRobotComsClient(),
-                                                              appState(), m_settings.main, *m_settings.clock);
+                                                              appState(), resources(), m_settings.main,
+                                                              *m_settings.clock);
     });
 }
 

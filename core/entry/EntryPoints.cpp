@@ -3,6 +3,10 @@
 #include "core/entry/ProcessServices.h"
 #include "core/utility/Log.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -72,6 +76,32 @@ di::CompositionRoot& compositionRoot() {
     std::lock_guard lock(state.mutex);
     if (!state.root) throw NotStarted();
     return *state.root;
+}
+
+models::UserSettings loadUserSettings() {
+    di::CompositionRoot& root = compositionRoot();
+    return boost::asio::co_spawn(processServices().io.executor(), root.utilityService().getUserSettings(),
+                                 boost::asio::use_future)
+        .get();
+}
+
+bool closeRobotLink(std::chrono::milliseconds limit) {
+    di::CompositionRoot& root = compositionRoot();
+    // A close still under way when the wait gives up ends with the I/O pool.
+    std::future<void> closed =
+        boost::asio::co_spawn(processServices().io.executor(),
+                              root.multiRobotComsClient().disconnectFromServer(), boost::asio::use_future);
+    if (closed.wait_for(limit) != std::future_status::ready) {
+        utility::Log::w("The robot-server link did not close in time");
+        return false;
+    }
+    try {
+        closed.get();
+    } catch (...) {
+        utility::Log::e("Error closing the robot-server link", std::current_exception());
+        return false;
+    }
+    return true;
 }
 
 utility::CommonFlow<services::TextToTranslate>& textToTranslate() {

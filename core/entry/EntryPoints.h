@@ -15,6 +15,7 @@
 #include "core/utility/EventStream.h"
 #include "core/utility/ObservableValue.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -51,6 +52,14 @@ inline di::CompositionRoot& doInitKoin(const KoinConfig& koinConfig = {}) {
 }
 // The started root; throws NotStarted before initKoin.
 di::CompositionRoot& compositionRoot();
+
+// Reads the stored settings into the state store and returns them, waiting for the read on the I/O pool.
+// The host calls it before its first window, so that the first screen follows the saved connection.
+models::UserSettings loadUserSettings();
+// Ends the robot-server link on the way out: the messages already handed to it go out, then the closing
+// handshake with status 1000. Waits at most `limit`, then returns whether the link was closed; the host
+// calls it after its event loop ends and before the I/O pool stops.
+bool closeRobotLink(std::chrono::milliseconds limit);
 
 // Values of the domain model and the build the host may read.
 using config::POSTHOG_KEY_REF;

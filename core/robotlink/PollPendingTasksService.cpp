@@ -44,6 +44,9 @@ struct PollPendingTasksService::Core {
         if (client.getClientConnectionStatus() != ZorvClientConnectionStatusEnum::CONNECTED) co_return;
         stateListeners.notify(true);
         std::exception_ptr failure;
+        // The connection the request goes out for: a reply that comes once another is current belongs to the
+        // previous venue and is dropped.
+        const auto askedFor = appState.userSettings().currentRobotServerConnectionConfig;
         try {
             ZorvClientMessage request{.id = utility::generateRandomId(),
                                       .type = ZorvClientMessageType::GetPendingTasks};
@@ -56,7 +59,10 @@ struct PollPendingTasksService::Core {
             }
             if (!reply->pendingTasksResponse)
                 throw std::runtime_error(strings.getString(resources::Res::string::response_is_null));
-            appState.pendingTasks.setValue(std::move(reply->pendingTasksResponse->pendingTasks));
+            if (appState.userSettings().currentRobotServerConnectionConfig == askedFor) {
+                appState.pendingTasks.setValue(std::move(reply->pendingTasksResponse->pendingTasks));
+                appState.pendingTasksLoaded.setValue(true);
+            }
         } catch (...) {
             failure = std::current_exception();
         }

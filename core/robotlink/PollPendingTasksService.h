@@ -1,6 +1,7 @@
 #pragma once
 // Fetches the pending tasks from the robot server into AppState, once on demand or in a loop that waits a
-// polling interval after each fetch, and only while the link is connected. Listener lists and the loop run on
+// polling interval after each fetch, and only while the link is connected; a reply marks the list loaded,
+// unless the current connection changed while it was awaited. Listener lists and the loop run on
 // the I/O executor given; a fetch on demand runs in the caller's coroutine. Start and cancel swap the loop's
 // scope under a short lock and may be called from any thread.
 

@@ -21,6 +21,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/beast/core.hpp>
@@ -98,6 +99,7 @@ struct WebsocketClient::Session {
           tls(makeTls(pin)),
           ws(strand, tls),
           frames(strand, std::numeric_limits<std::size_t>::max()),
+          drained(strand, asio::steady_timer::time_point::max()),
           writing(strand, "Websocket writer"),
           config(std::move(connected)) {}
 
@@ -124,9 +126,17 @@ struct WebsocketClient::Session {
         std::lock_guard lock(writesMutex);
         auto found = std::find_if(waitingWrites.begin(), waitingWrites.end(),
                                   [ticket](const WriteWait* wait) { return wait->ticket == ticket; });
-        if (found == waitingWrites.end()) return;
-        (*found)->done.try_send(error);
-        waitingWrites.erase(found);
+        if (found != waitingWrites.end()) {
+            (*found)->done.try_send(error);
+            waitingWrites.erase(found);
+        }
+        if (waitingWrites.empty()) drained.cancel();
+    }
+
+    // Whether a frame handed over is still to be written. On the strand.
+    bool writesPending() {
+        std::lock_guard lock(writesMutex);
+        return !waitingWrites.empty();
     }
 
     void withdraw(WriteWait& wait) {
@@ -148,6 +158,7 @@ struct WebsocketClient::Session {
             wait->done.try_send(asio::error::operation_aborted);
         }
         waitingWrites.clear();
+        if (!withItsContext) drained.cancel();
     }
 
     asio::strand<Executor> strand;
@@ -161,6 +172,9 @@ struct WebsocketClient::Session {
     std::uint64_t lastTicket = 0;
     std::vector<WriteWait*> waitingWrites;
     bool writesEnded = false;
+    // Waited on by a close while frames are still to be written; cancelled, on the strand, when the last of
+    // them is written or the writing ends. Outlives the writer, whose end cancels it.
+    asio::steady_timer drained;
     // The writer.
     utility::CoroutineScope writing;
     std::atomic<bool> open{false};
@@ -337,8 +351,14 @@ Awaitable<void> WebsocketClient::closeSession(std::shared_ptr<Session> session) 
         co_return;
     }
     try {
-        auto work = [session]() -> Awaitable<void> {
+        auto work = [session, limit = m_options.closeTimeout]() -> Awaitable<void> {
             auto token = asio::as_tuple(UseAwaitable{});
+            // The messages already handed over go out first: Beast ends every write still waiting once the
+            // close frame is out. A write the peer does not take in time is given up.
+            if (session->writesPending()) {
+                session->drained.expires_after(limit);
+                co_await session->drained.async_wait(token);
+            }
             websocket::close_reason normal(websocket::close_code::normal);
             co_await session->ws.async_close(normal, token);
         };
@@ -532,8 +552,9 @@ Awaitable<void> WebsocketClient::readFrames(std::shared_ptr<Session> session) {
             if (hasCode && frame.closeReason.code == websocket::close_code::policy_error) {
                 // The connection this session belongs to, not whichever the settings now name: a server
                 // that refuses a newly chosen connection must not sign out the one still in use.
-                models::RobotServerConnectionConfig connected = session->config;
-                auto emitting = m_requestToSignOut.emit(std::move(connected));
+                models::SignOutRequest request{session->config,
+                                               models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD};
+                auto emitting = m_requestToSignOut.emit(std::move(request));
                 co_await std::move(emitting);
             }
             co_return;

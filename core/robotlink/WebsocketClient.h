@@ -6,6 +6,7 @@
 // mutex that is never held across a suspension.
 
 #include "core/models/RobotServerConnectionConfig.h"
+#include "core/models/SignOutRequest.h"
 #include "core/robotlink/IMdnsService.h"
 #include "core/robotlink/IWebsocketClient.h"
 #include "core/utility/EventStream.h"
@@ -47,7 +48,7 @@ struct WebsocketClientOptions {
 
 class WebsocketClient : public IWebsocketClient {
 public:
-    using SignOutRequests = utility::EventStream<models::RobotServerConnectionConfig>;
+    using SignOutRequests = utility::EventStream<models::SignOutRequest>;
 
     using Options = WebsocketClientOptions;
 

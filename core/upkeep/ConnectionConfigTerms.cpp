@@ -16,4 +16,10 @@ bool hasAccessCode(const models::RobotServerConnectionConfig& config) {
     return isNotBlank(config.accessCode);
 }
 
+bool isSameVenue(const std::optional<models::RobotServerConnectionConfig>& a,
+                 const std::optional<models::RobotServerConnectionConfig>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->serviceName == b->serviceName && a->accessCode == b->accessCode;
+}
+
 }  // namespace tallyvane::upkeep

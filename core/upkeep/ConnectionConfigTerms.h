@@ -16,5 +16,9 @@ bool isNotBlank(const std::optional<std::string>& text);
 bool isRobotServerConfig(const models::RobotServerConnectionConfig& config);
 // A connection to the organization's cloud account: the access code holds more than white space.
 bool hasAccessCode(const models::RobotServerConnectionConfig& config);
+// The same venue: both absent, or both present with the same service name and access code (what the saved
+// list keys its entries by), whatever their names, passwords and organizations.
+bool isSameVenue(const std::optional<models::RobotServerConnectionConfig>& a,
+                 const std::optional<models::RobotServerConnectionConfig>& b);
 
 }  // namespace tallyvane::upkeep

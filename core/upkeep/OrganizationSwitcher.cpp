@@ -1,5 +1,6 @@
 #include "core/upkeep/OrganizationSwitcher.h"
 
+#include "core/resources/Res.h"
 #include "core/upkeep/CollectValues.h"
 #include "core/upkeep/ConnectionConfigTerms.h"
 #include "core/utility/FailureOf.h"
@@ -29,11 +30,13 @@ constexpr const char* kScopeName = "viewModelScope";
 
 OrganizationSwitcher::OrganizationSwitcher(services::IUtilityService& utilityService,
                                            robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                                           tallyvane::app::AppState& appState, utility::MainExecutor main,
+                                           tallyvane::app::AppState& appState,
+                                           const resources::IStringTable& strings, utility::MainExecutor main,
                                            utility::IClock& clock, Options options)
     : m_utilityService(utilityService),
       m_multiRobotComsClient(multiRobotComsClient),
       m_appState(appState),
+      m_strings(strings),
       m_main(std::move(main)),
       m_clock(clock),
       m_options(options),
@@ -54,11 +57,31 @@ void OrganizationSwitcher::stop() {
     m_scope.cancel();
 }
 
-Awaitable<void> OrganizationSwitcher::signOut(RobotServerConnectionConfig config) {
-    auto operation = m_utilityService.signOutOrganization(config);
+Awaitable<void> OrganizationSwitcher::signOut(models::SignOutRequest request) {
+    auto operation = m_utilityService.signOutOrganization(request.config);
     auto failure = co_await utility::failureOf(std::move(operation));
     if (failure) Log::e("Error during signOutOrganization on unauthenticated", failure);
+    if (request.reason == models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD)
+        tellPasswordRefused(request.config);
     co_await m_multiRobotComsClient.disconnectFromServer();
+}
+
+void OrganizationSwitcher::tellPasswordRefused(const RobotServerConnectionConfig& config) {
+    namespace strings = resources::Res::string;
+    // The name staff gave the connection, else the server's; the password itself never shows.
+    const std::string name = isNotBlank(config.name)          ? *config.name
+                             : isNotBlank(config.serviceName) ? *config.serviceName
+                                                              : std::string();
+    tallyvane::app::UnshownMessage message{
+        .title = name.empty() ? m_strings.getString(strings::signed_out_of_venue)
+                              : m_strings.getString(strings::signed_out_of_named_venue, {name}),
+        .message = m_strings.getString(strings::venue_server_refused_password)};
+    m_appState.unshownMessages.update([&message](const std::vector<tallyvane::app::UnshownMessage>& shown) {
+        std::vector<tallyvane::app::UnshownMessage> next = shown;
+        // A server that refuses every attempt says the same thing each time: once is enough.
+        if (std::find(next.begin(), next.end(), message) == next.end()) next.push_back(message);
+        return next;
+    });
 }
 
 Awaitable<void> OrganizationSwitcher::collectNotificationClicks() {

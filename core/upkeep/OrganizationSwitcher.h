@@ -1,10 +1,12 @@
 #pragma once
 // Changes the organization the app works for: a tapped notification of another saved organization makes it
-// the current one, and a sign-out request forgets the organization and drops the robot-server link. Runs on
-// the main executor.
+// the current one, and a sign-out request forgets the organization and drops the robot-server link (telling
+// staff why, when the venue's server refused the stored password). Runs on the main executor.
 
 #include "core/app/AppState.h"
 #include "core/models/RobotServerConnectionConfig.h"
+#include "core/models/SignOutRequest.h"
+#include "core/resources/IStringTable.h"
 #include "core/robotlink/IMultiRobotComsClient.h"
 #include "core/services/IUtilityService.h"
 #include "core/utility/CoroutineScope.h"
@@ -27,8 +29,8 @@ public:
     // The collaborators must outlive the main executor's last turn, as the container's singletons do.
     OrganizationSwitcher(services::IUtilityService& utilityService,
                          robotlink::IMultiRobotComsClient& multiRobotComsClient,
-                         tallyvane::app::AppState& appState, utility::MainExecutor main,
-                         utility::IClock& clock, Options options = {});
+                         tallyvane::app::AppState& appState, const resources::IStringTable& strings,
+                         utility::MainExecutor main, utility::IClock& clock, Options options = {});
     ~OrganizationSwitcher();
     OrganizationSwitcher(const OrganizationSwitcher&) = delete;
     OrganizationSwitcher& operator=(const OrganizationSwitcher&) = delete;
@@ -38,11 +40,14 @@ public:
     // Stops handling taps; a switch under way ends.
     void stop();
 
-    // Signs the organization of `config` out (a failure there is logged and goes no further), then
-    // disconnects the robot server (a failure there is passed on).
-    utility::Awaitable<void> signOut(models::RobotServerConnectionConfig config);
+    // Signs the organization of the request's connection out (a failure there is logged and goes no
+    // further), then disconnects the robot server (a failure there is passed on). A connection whose server
+    // refused its password leaves a message above every screen saying so and what to do, whether or not the
+    // sign-out could be stored: the link is gone either way.
+    utility::Awaitable<void> signOut(models::SignOutRequest request);
 
 private:
+    void tellPasswordRefused(const models::RobotServerConnectionConfig& config);
     utility::Awaitable<void> collectNotificationClicks();
     utility::Awaitable<void> handleNotificationClick(
         tallyvane::app::AppState::NotificationPayload payloadData);
@@ -52,6 +57,7 @@ private:
     services::IUtilityService& m_utilityService;
     robotlink::IMultiRobotComsClient& m_multiRobotComsClient;
     tallyvane::app::AppState& m_appState;
+    const resources::IStringTable& m_strings;
     const utility::MainExecutor m_main;
     utility::IClock& m_clock;
     const Options m_options;

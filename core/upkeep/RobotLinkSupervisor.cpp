@@ -3,6 +3,7 @@
 #include "core/models/ZorvClientConnectionStatusEnum.h"
 #include "core/upkeep/CollectValues.h"
 #include "core/upkeep/ConnectionConfigTerms.h"
+#include "core/upkeep/LinkProblems.h"
 #include "core/upkeep/ServiceAddresses.h"
 #include "core/utility/FailureOf.h"
 #include "core/utility/Log.h"
@@ -62,6 +63,7 @@ RobotLinkSupervisor::~RobotLinkSupervisor() {
 
 void RobotLinkSupervisor::start() {
     m_scope = utility::getNewCoroutineScope(m_main, kScopeName);
+    m_searchingSince = m_clock.now();
     m_lastConnectionConfig = m_appState.userSettings().currentRobotServerConnectionConfig;
     m_scope.launch([this]() -> Awaitable<void> {
         // Reading the settings is what makes the utility service publish them into the state store.
@@ -73,6 +75,7 @@ void RobotLinkSupervisor::start() {
 
 void RobotLinkSupervisor::resume(std::function<bool()> discoveryAllowed) {
     stopLoops();
+    m_searchingSince = m_clock.now();
     m_mdnsDiscoveryTimerScope.launch(
         [this, gate = std::move(discoveryAllowed), generation = m_loopGeneration]() {
             return discoveryLoop(gate, generation);
@@ -120,6 +123,12 @@ Awaitable<void> RobotLinkSupervisor::handleConnectionConfigChange(
     const auto previous = m_lastConnectionConfig;
     if (newConfig == previous) co_return;
     m_lastConnectionConfig = newConfig;
+    // Another venue: nothing its predecessor's server sent may show under it, not even for a moment. A
+    // change within the same venue (a password, a name, the organization learnt from a print) keeps it.
+    if (!isSameVenue(previous, newConfig)) {
+        m_searchingSince = m_clock.now();
+        co_await m_appState.forgetVenueData();
+    }
 
     if (!m_reconnectAllowed) {
         co_await m_pushTokenKeeper.sendFbToken();
@@ -146,19 +155,47 @@ Awaitable<void> RobotLinkSupervisor::handleConnectionConfigChange(
 Awaitable<void> RobotLinkSupervisor::connectToZorvServer() {
     if (!m_reconnectAllowed) co_return;
     const auto config = m_appState.userSettings().currentRobotServerConnectionConfig;
-    if (!config || !isRobotServerConfig(*config)) co_return;
+    if (!config || !isRobotServerConfig(*config)) {
+        m_appState.linkProblem.setValue(models::LinkProblem::NONE);
+        co_return;
+    }
+    auto connecting = connectToDiscoveredServer(*config);
+    auto failure = co_await utility::failureOf(std::move(connecting));
+    if (!failure) co_return;
+    // Only while the connection tried is still the current one: a late failure of the previous venue's
+    // server says nothing about the new one.
+    if (!utility::isCancellation(failure) &&
+        m_appState.userSettings().currentRobotServerConnectionConfig == config)
+        m_appState.linkProblem.setValue(linkProblemOf(failure));
+    std::rethrow_exception(failure);
+}
+
+Awaitable<void> RobotLinkSupervisor::connectToDiscoveredServer(const RobotServerConnectionConfig& config) {
     const auto services = m_appState.getMdnsServices();
     const auto service = std::find_if(services.begin(), services.end(),
-                                      [&config](const auto& s) { return s.name == *config->serviceName; });
-    if (service == services.end()) co_return;
+                                      [&config](const auto& s) { return s.name == *config.serviceName; });
+    if (service == services.end()) {
+        reportNotFound();
+        co_return;
+    }
     auto lookup = m_mdnsService.getServiceIpAddress(service->name);
     const auto ip = co_await std::move(lookup);
-    if (!isNotBlank(ip)) co_return;
+    if (!isNotBlank(ip)) {
+        reportNotFound();
+        co_return;
+    }
     Log::i("Connecting to server...");
     auto connecting =
-        utility::withTimeout(m_multiRobotComsClient.connectToServer(*config), m_options.connectTimeout,
+        utility::withTimeout(m_multiRobotComsClient.connectToServer(config), m_options.connectTimeout,
                              m_clock, "Connecting to the robot server timed out");
     co_await std::move(connecting);
+    m_appState.linkProblem.setValue(models::LinkProblem::NONE);
+}
+
+void RobotLinkSupervisor::reportNotFound() {
+    // A browse just started has not had its chance yet: until then nothing is said against the server.
+    if (m_clock.now() - m_searchingSince >= m_options.notFoundAfter)
+        m_appState.linkProblem.setValue(models::LinkProblem::NOT_FOUND);
 }
 
 Awaitable<void> RobotLinkSupervisor::pauseConnections() {

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps the robot-server link in step with the stored settings: follows each change of the current connection
-// (leaving the previous server, joining the new one, then registering the push token), and while the app is
-// in the foreground browses for robot servers and checks the link every period; in the background it closes
-// the link and the cloud channels. Runs on the main executor.
+// (forgetting what the previous venue's server sent, leaving that server, joining the new one, then
+// registering the push token), and while the app is in the foreground browses for robot servers and checks
+// the link every period; in the background it closes the link and the cloud channels. Each attempt to reach
+// the server leaves in the state store why the link is down, if it is. Runs on the main executor.
 
 #include "core/app/AppState.h"
 #include "core/cloud/IAuthGrpcService.h"
@@ -29,6 +30,9 @@ struct RobotLinkSupervisorOptions {
     std::chrono::milliseconds discoveryPeriod{3000};
     std::chrono::milliseconds connectionCheckPeriod{1000};
     std::chrono::milliseconds connectTimeout{5000};
+    // How long the browsing may take to find the server before it counts as not found on the network: two
+    // discovery rounds, since a daemon just started may need more than one (three seconds and more).
+    std::chrono::milliseconds notFoundAfter{6000};
 };
 
 class RobotLinkSupervisor {
@@ -66,6 +70,9 @@ private:
     utility::Awaitable<void> handleConnectionConfigChange(
         std::optional<models::RobotServerConnectionConfig> newConfig);
     utility::Awaitable<void> connectToZorvServer();
+    utility::Awaitable<void> connectToDiscoveredServer(const models::RobotServerConnectionConfig& config);
+    // The current connection's server is not (or not yet) known on the network.
+    void reportNotFound();
     utility::Awaitable<void> pauseConnections();
     utility::Awaitable<void> discoveryLoop(std::function<bool()> discoveryAllowed, std::uint64_t generation);
     utility::Awaitable<void> supervisionLoop();
@@ -96,6 +103,8 @@ private:
     std::uint64_t m_loopGeneration = 0;
     // Touched only by the settings collector, one value after the other.
     std::optional<models::RobotServerConnectionConfig> m_lastConnectionConfig;
+    // Since when the current connection's server has been looked for: the last resume or change of venue.
+    utility::IClock::TimePoint m_searchingSince{};
 };
 
 }  // namespace tallyvane::upkeep

@@ -152,8 +152,43 @@ TEST_F(AppStateTest, PrintQueueTakesTasksOnlyForAConnectedPrinterAndOnce) {
     EXPECT_THAT(ids(state.printTasks.value()), ElementsAre(1, 3, 4));
 }
 
+// A change of venue forgets everything the previous venue's server sent, and only that: what belongs to the
+// machine (the settings, the discovered servers, the receipt printer and its queue) stays.
+TEST_F(AppStateTest, ForgettingTheVenueClearsWhatItsServerSentAndKeepsTheRest) {
+    UserSettings settings;
+    settings.currentRobotServerConnectionConfig = RobotServerConnectionConfig{.serviceName = "Venue B"};
+    state.setUserSettings(settings);
+    state.pendingTasks.setValue({pending("a")});
+    state.pendingTasksLoaded.setValue(true);
+    state.linkProblem.setValue(LinkProblem::REFUSED);
+    state.setRobots({Robot{.id = "r-1"}}, "test");
+    state.setRobotTasks({{"r-1", {RobotTask{}}}});
+    run(state.setLocations({Location{}}));
+    run(state.setRobotRoutes({Route{}}));
+    state.setTwAuth(TwAuth{});
+    state.upsertMdnsService(MdnsServiceInfo::fromResolved("Venue B", "_http._tcp.", "b.local", 8443, {}));
+    state.printerConnectionStatus.setValue(PrinterConnectionStatus::CONNECTED);
+    ASSERT_TRUE(run(state.addPrintTask(print(1, 1))));
+
+    const std::uint64_t generation = state.venueDataGeneration.value();
+    run(state.forgetVenueData());
+
+    EXPECT_EQ(state.venueDataGeneration.value(), generation + 1);
+    EXPECT_TRUE(state.pendingTasks.value().empty());
+    EXPECT_FALSE(state.pendingTasksLoaded.value());
+    EXPECT_EQ(state.linkProblem.value(), LinkProblem::NONE);
+    EXPECT_TRUE(state.getRobots().empty());
+    EXPECT_TRUE(state.robotTasks().empty());
+    EXPECT_EQ(run(state.getLocations()), std::nullopt);
+    EXPECT_EQ(run(state.getRobotRoutes()), std::nullopt);
+    EXPECT_EQ(state.twAuth(), std::nullopt);
+    EXPECT_EQ(state.userSettings(), settings);
+    EXPECT_EQ(state.getMdnsServices().size(), 1u);
+    EXPECT_THAT(ids(state.printTasks.value()), ElementsAre(1));
+}
+
 TEST_F(AppStateTest, SignOutRequestWithNobodyListeningIsLost) {
-    run(state.requestToSignOut.emit(RobotServerConnectionConfig{}));
+    run(state.requestToSignOut.emit(models::SignOutRequest{}));
     SUCCEED();
 }
 

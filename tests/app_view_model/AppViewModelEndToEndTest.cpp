@@ -85,7 +85,7 @@ protected:
               remoteConfig(t.firebase, contexts, utility::SystemClock::instance(),
                            {.refreshInterval = std::chrono::hours(1)}),
               printService(t.printer, t.appState, contexts.main),
-              organizations(t.utilityService, *t.client, t.appState, contexts.main,
+              organizations(t.utilityService, *t.client, t.appState, t.strings, contexts.main,
                             utility::SystemClock::instance()) {}
 
         AppViewModel::Upkeep all() {
@@ -139,6 +139,18 @@ protected:
         std::unique_lock lock(statusMutex);
         return statusChanged.wait_for(lock, kLimit,
                                       [&] { return !statuses.empty() && statuses.back() == status; });
+    }
+
+    // Asks `done` on the main thread until it holds; false when the limit passes first.
+    bool waitOnMain(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + kLimit;
+        for (;;) {
+            bool holds = false;
+            onMain([&] { holds = done(); });
+            if (holds) return true;
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::yield();
+        }
     }
 
     // Upgrades the server accepted and whose connection is still open.
@@ -208,6 +220,37 @@ TEST_F(AppViewModelEndToEndTest, SupervisionReconnectsWhenTheServerIsBack) {
     server.refuseUpgrades(0);
     ASSERT_TRUE(waitForOpenSessions(1));
     EXPECT_TRUE(waitForStatus(ZorvClientConnectionStatusEnum::CONNECTED));
+}
+
+// The venue's server refuses the stored password (it closes the link with 1008): the connection is signed
+// out, the app goes back to the onboarding, and staff are left with a message that says why and what to do.
+TEST_F(AppViewModelEndToEndTest, APasswordTheServerRefusesSignsOutAndSaysSo) {
+    std::mutex messageMutex;
+    std::condition_variable messageShown;
+    std::vector<tallyvane::app::UnshownMessage> shown;
+    auto messages = appState.unshownMessages.subscribe(
+        pool.executor(), [&](const std::vector<tallyvane::app::UnshownMessage>& now) {
+            std::lock_guard lock(messageMutex);
+            shown = now;
+            messageShown.notify_all();
+        });
+    createAndResume();
+    ASSERT_TRUE(waitForOpenSessions(1));
+    ASSERT_TRUE(waitForStatus(ZorvClientConnectionStatusEnum::CONNECTED));
+
+    server.closeWith(1008, "Invalid password");
+    {
+        std::unique_lock lock(messageMutex);
+        ASSERT_TRUE(messageShown.wait_for(lock, kLimit, [&] { return !shown.empty(); }));
+        EXPECT_EQ(
+            shown,
+            (std::vector<tallyvane::app::UnshownMessage>{{.title = "<signed_out_of_named_venue:Venue>",
+                                                          .message = "<venue_server_refused_password>"}}));
+    }
+    EXPECT_TRUE(waitOnMain([&] { return viewModel->state().value().showingOnboarding; }));
+    EXPECT_EQ(appState.userSettings().currentRobotServerConnectionConfig, std::nullopt);
+    EXPECT_TRUE(waitForStatus(ZorvClientConnectionStatusEnum::DISCONNECTED));
+    messages.cancel();
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_P(SignOutTest, SignsOutDisconnectsAndResetsTheFlags) {
     const int disconnectsBefore = client.disconnectCount();
     appState.checkedShowOnboardingAlertStateOnce.setValue(false);
 
-    emit(appState.requestToSignOut, robotConfig("Zorv-A"));
+    emit(appState.requestToSignOut, models::SignOutRequest{robotConfig("Zorv-A")});
 
     EXPECT_EQ(viewModel->state().value(), GetParam().expected);
     EXPECT_GT(client.disconnectCount(), disconnectsBefore);
@@ -97,10 +97,10 @@ TEST_F(AppViewModelTest, AFailedSignOutDisconnectDoesNotEndTheHandlingOfLaterReq
     haveSettings(settingsWith(robotConfig("Zorv-A")));
     create();
     client.failDisconnect = true;
-    emit(appState.requestToSignOut, robotConfig("Zorv-A"));
+    emit(appState.requestToSignOut, models::SignOutRequest{robotConfig("Zorv-A")});
     EXPECT_THAT(log.messages(LogLevel::ERROR), Contains("disconnect refused"));
     client.failDisconnect = false;
-    emit(appState.requestToSignOut, robotConfig("Zorv-A"));
+    emit(appState.requestToSignOut, models::SignOutRequest{robotConfig("Zorv-A")});
     EXPECT_EQ(utilityService.signedOut.size(), 2U);
     EXPECT_EQ(viewModel->state().value(), (AppViewModelState{false, false, true, true}));
 }

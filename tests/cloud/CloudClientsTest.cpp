@@ -340,7 +340,9 @@ TEST_F(CloudClientsTest, AddMobileUnauthenticatedAsksOnceToSignOutAndIsNotRetrie
     EXPECT_THROW(std::rethrow_exception(failure), utility::UnauthenticatedException);
     EXPECT_EQ(messageOf(failure), "gRPC contactGrpc.addMobile: UNAUTHENTICATED");
     EXPECT_EQ(server.calls().size(), 1u);
-    EXPECT_THAT(signOuts.taken(), ElementsAre(cloudConnection("AC-77")));
+    EXPECT_THAT(signOuts.taken(),
+                ElementsAre(models::SignOutRequest{cloudConnection("AC-77"),
+                                                   models::SignOutRequest::Reason::CLOUD_REFUSED}));
     EXPECT_THAT(analytics.events(), ElementsAre(grpcResponse(kAddMobile, "UNAUTHENTICATED", false)));
     EXPECT_THAT(errorLines(), Not(Contains("Attempt 1 failed, retrying...")));
 }

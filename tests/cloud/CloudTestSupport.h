@@ -147,13 +147,11 @@ inline std::string messageOf(std::exception_ptr error) {
 class SignOutCollector {
 public:
     explicit SignOutCollector(app::AppState& appState) {
-        m_scope.launch(
-            appState.requestToSignOut.collect([this](models::RobotServerConnectionConfig connection) {
-                m_taken.push_back(std::move(connection));
-            }));
+        m_scope.launch(appState.requestToSignOut.collect(
+            [this](models::SignOutRequest request) { m_taken.push_back(std::move(request)); }));
         m_loop.poll();
     }
-    std::vector<models::RobotServerConnectionConfig> taken() {
+    std::vector<models::SignOutRequest> taken() {
         m_loop.poll();
         return m_taken;
     }
@@ -161,7 +159,7 @@ public:
 private:
     asio::io_context m_loop;
     utility::CoroutineScope m_scope{m_loop.get_executor(), "sign-out collector"};
-    std::vector<models::RobotServerConnectionConfig> m_taken;
+    std::vector<models::SignOutRequest> m_taken;
 };
 
 template <class E>

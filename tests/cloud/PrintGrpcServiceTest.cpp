@@ -335,7 +335,8 @@ TEST_F(PrintGrpcServiceTest, UnauthenticatedAsksOnceToSignOutAndIsNotRetried) {
     EXPECT_TRUE(testing::holds<utility::UnauthenticatedException>(failure));
     EXPECT_EQ(messageOf(failure), "gRPC printGrpc.getPrints: UNAUTHENTICATED");
     EXPECT_EQ(server.calls().size(), 1u);
-    EXPECT_THAT(signOuts.taken(), ElementsAre(connection()));
+    EXPECT_THAT(signOuts.taken(), ElementsAre(models::SignOutRequest{
+                                      connection(), models::SignOutRequest::Reason::CLOUD_REFUSED}));
 }
 
 TEST_F(PrintGrpcServiceTest, TwoOverlappingFetchesRecordANewPrintOnce) {

@@ -157,6 +157,29 @@ TEST_F(FrameViewModelTest, BandFollowsTheLinkStatus) {
     }
 }
 
+// The reason of the last failed attempt shows only while the link is down: a new attempt under way or a link
+// made hides it, and a link that drops again shows it once more until the next attempt says otherwise.
+TEST_F(FrameViewModelTest, BandGivesTheReasonOnlyWhileTheLinkIsDown) {
+    changeSettings(settingsWith(robotServer()));
+    create();
+    EXPECT_EQ(state().linkProblem, models::LinkProblem::NONE);
+    appState.linkProblem.setValue(models::LinkProblem::NOT_FOUND);
+    settle();
+    EXPECT_EQ(state().linkProblem, models::LinkProblem::NOT_FOUND);
+
+    appState.serverConnectionState.setValue(ZorvClientConnectionStatusEnum::CONNECTING);
+    settle();
+    EXPECT_EQ(state().linkProblem, models::LinkProblem::NONE);
+    appState.serverConnectionState.setValue(ZorvClientConnectionStatusEnum::DISCONNECTED);
+    settle();
+    EXPECT_EQ(state().linkProblem, models::LinkProblem::NOT_FOUND);
+
+    appState.linkProblem.setValue(models::LinkProblem::REFUSED);
+    settle();
+    EXPECT_EQ(state().linkStatus, ZorvClientConnectionStatusEnum::DISCONNECTED);
+    EXPECT_EQ(state().linkProblem, models::LinkProblem::REFUSED);
+}
+
 // --- Printer ----------------------------------------------------------------------------------------------
 
 struct PrinterCase {

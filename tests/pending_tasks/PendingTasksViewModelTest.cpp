@@ -120,6 +120,42 @@ TEST_F(PendingTasksViewModelTest, PollCycleSetsRefreshingAndRereadsTheListAtBoth
     EXPECT_EQ(state().rows.size(), 2u);
 }
 
+// Until the current connection's server has answered, the list reads as loading, not as an empty venue; an
+// empty answer then reads as empty.
+TEST_F(PendingTasksViewModelTest, TheListIsLoadingUntilTheFirstReplyEvenAnEmptyOne) {
+    replyNothingTo(ZorvClientMessageType::GetPendingTasks);
+    connect();
+    create();
+    EXPECT_TRUE(state().loadingPendingTasks);
+    viewModel->onResume();
+    ASSERT_TRUE(settleUntil([&] { return state().refreshingData; }));
+    EXPECT_TRUE(state().loadingPendingTasks);
+
+    ASSERT_TRUE(
+        m_server.waitUntil([&] { return received(ZorvClientMessageType::GetPendingTasks).size() == 1; }));
+    m_server.sendText(
+        pendingTasksReply(received(ZorvClientMessageType::GetPendingTasks).back().id, {}).toJson());
+    ASSERT_TRUE(settleUntil([&] { return !state().refreshingData; }));
+    EXPECT_FALSE(state().loadingPendingTasks);
+    EXPECT_EQ(state().numTasks, 0);
+}
+
+// The list of the venue left behind goes the moment it is forgotten (the current connection changed), with
+// no poll to wait for: the new connection may never answer one.
+TEST_F(PendingTasksViewModelTest, AForgottenListGoesAtOnceAndReadsAsLoading) {
+    answerPendingTasks({guestRequest("a", "A", "A")});
+    connect();
+    create().onResume();
+    ASSERT_TRUE(settleUntil([&] { return state().numTasks == 1 && !state().refreshingData; }));
+    EXPECT_FALSE(state().loadingPendingTasks);
+
+    EXPECT_EQ(run(appState.forgetVenueData()), "");
+    settle();
+    EXPECT_EQ(state().numTasks, 0);
+    EXPECT_THAT(state().rows, IsEmpty());
+    EXPECT_TRUE(state().loadingPendingTasks);
+}
+
 TEST_F(PendingTasksViewModelTest, PauseStopsThePollerAndResumeStartsIt) {
     answerPendingTasks({});
     connect();

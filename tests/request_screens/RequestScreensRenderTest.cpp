@@ -120,6 +120,20 @@ TEST_F(RequestScreensRenderTest, InTheShellAScrolledListSlidesUnderTheBand) {
     viewModel->clear();
 }
 
+// Before the venue's server has answered, the list says it is loading: staff glancing at it then must not
+// read an empty venue.
+TEST_F(RequestScreensRenderTest, ListBeforeTheFirstReply) {
+    auto viewModel = world.makeList();
+    {
+        ui::PendingTasksAdapter adapter(viewModel);
+        fixtures::RenderCheck render(QSize(480, 800));
+        ASSERT_TRUE(render.load(kListPage, {{"vm", QVariant::fromValue<QObject*>(&adapter)}}));
+        EXPECT_TRUE(render.check("pending_tasks_loading", {"Pending tasks", "Loading pending tasks…"}));
+        EXPECT_FALSE(render.showsText("No pending tasks to do"));
+    }
+    viewModel->clear();
+}
+
 // The detail as the app's window holds it, link band shown: the band right under the top bar, the body below
 // it, and the last action reachable above the tab bar.
 TEST_F(RequestScreensRenderTest, InTheShellTheDetailKeepsItsBandAndActionsInSight) {

@@ -123,8 +123,10 @@ public:
     RequestScreensWorld& operator=(const RequestScreensWorld&) = delete;
 
     // Puts the requests into AppState and lets the view models take them in.
+    // The venue's requests as its server's reply leaves them.
     void setRequests(std::vector<models::PendingTask> requests) {
         appState.pendingTasks.setValue(std::move(requests));
+        appState.pendingTasksLoaded.setValue(true);
         settle();
     }
 

@@ -65,6 +65,7 @@ const std::map<std::string_view, std::size_t>& argumentCounts() {
         {"select_existing_customer_from_staff_tasks", 1},
         {"service_not_found_name", 1},
         {"showing_recalibration_alert", 1},
+        {"signed_out_of_named_venue", 1},
         {"speaker_sensor", 1},
         {"target_location", 1},
         {"switch_connection_question", 1},

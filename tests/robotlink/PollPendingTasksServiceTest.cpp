@@ -101,9 +101,11 @@ TEST_F(PollPendingTasksServiceTest, FetchPublishesTheWholeListAndTellsStartAndEn
     appState.pendingTasks.setValue({m_oneTask});
     answerPendingTasks(m_tasks);
     connect();
+    EXPECT_FALSE(appState.pendingTasksLoaded.value());
     fetch();
 
     EXPECT_EQ(appState.pendingTasks.value(), m_tasks);
+    EXPECT_TRUE(appState.pendingTasksLoaded.value());
     ASSERT_TRUE(heard.states.waitForCount(2));
     EXPECT_THAT(heard.states.values(), ElementsAre(true, false));
     ASSERT_EQ(receivedOfType(ClientType::GetPendingTasks), 1u);
@@ -120,6 +122,8 @@ TEST_F(PollPendingTasksServiceTest, EmptyListEmptiesTheTasks) {
     connect();
     fetch();
     EXPECT_THAT(appState.pendingTasks.value(), IsEmpty());
+    // An empty venue now, not a list still to come.
+    EXPECT_TRUE(appState.pendingTasksLoaded.value());
 }
 
 struct BadReplyCase {
@@ -268,6 +272,7 @@ TEST_P(PollWithoutLinkTest, FetchSendsNothingTellsNobodyAndKeepsTheTasks) {
     fetch();
     EXPECT_THAT(client.sentMessages(), IsEmpty());
     EXPECT_EQ(appState.pendingTasks.value(), std::vector{kept});
+    EXPECT_FALSE(appState.pendingTasksLoaded.value());
 
     // Listeners hear only the fetch that follows once connected.
     client.emitStatus(Status::CONNECTED);
@@ -280,6 +285,33 @@ TEST_P(PollWithoutLinkTest, FetchSendsNothingTellsNobodyAndKeepsTheTasks) {
 INSTANTIATE_TEST_SUITE_P(States, PollWithoutLinkTest,
                          ::testing::Values(Status::DISCONNECTED, Status::CONNECTING),
                          [](const auto& info) { return std::string(utility::enumName(info.param)); });
+
+// The current connection changes while the request is out: its reply belongs to the venue left behind and
+// must not show under the new one, nor mark the new one's list as loaded.
+TEST_F(PollPendingTasksServiceOverFakeClientTest, AReplyForTheConnectionLeftBehindIsDropped) {
+    auto settingsFor = [](std::string serviceName) {
+        models::UserSettings settings;
+        settings.currentRobotServerConnectionConfig =
+            models::RobotServerConnectionConfig{.serviceName = std::move(serviceName), .password = "pw"};
+        return settings;
+    };
+    appState.setUserSettings(settingsFor("Venue A"));
+    client.emitStatus(Status::CONNECTED);
+    client.onSend = [this, settingsFor](ZorvClientMessage message,
+                                        bool) -> utility::Awaitable<std::optional<ZorvServerMessage>> {
+        appState.setUserSettings(settingsFor("Venue B"));
+        co_return pendingTasksReply(message.id, twoTasks());
+    };
+    fetch();
+    EXPECT_THAT(appState.pendingTasks.value(), IsEmpty());
+    EXPECT_FALSE(appState.pendingTasksLoaded.value());
+
+    // The next reply is the new venue's own.
+    replyWith(ServerType::PendingTasks);
+    fetch();
+    EXPECT_EQ(appState.pendingTasks.value().size(), 2u);
+    EXPECT_TRUE(appState.pendingTasksLoaded.value());
+}
 
 TEST_F(PollPendingTasksServiceOverFakeClientTest, LostLinkIsLoggedButReachesNoErrorListener) {
     client.emitStatus(Status::CONNECTED);

@@ -8,7 +8,9 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/robotlink/TestSupport.h"
 
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,7 +99,7 @@ protected:
 
     void collectSignOuts() {
         m_scope.launch(m_signOut.collect(
-            [this](RobotServerConnectionConfig config) { m_signOuts.push(std::move(config)); }));
+            [this](models::SignOutRequest request) { m_signOuts.push(std::move(request)); }));
         while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
     }
 
@@ -117,7 +119,7 @@ protected:
     WebsocketClient::SignOutRequests m_signOut;
     // Drives the keep-alive pings; time stands still unless a test moves it.
     utility::ManualClock m_clock;
-    Inbox<RobotServerConnectionConfig> m_signOuts;
+    Inbox<models::SignOutRequest> m_signOuts;
     utility::CoroutineScope m_scope{m_pool.executor(), "test"};
     std::unique_ptr<WebsocketClient> m_client;
     std::optional<std::size_t> m_maxMessageSize;  // the transport's own when empty
@@ -228,6 +230,38 @@ INSTANTIATE_TEST_SUITE_P(
                               "❌ Local certificate not found in bundle."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Messages handed over before a disconnect all go out, in order, and only then the close frame: a stop that
+// closes the link must not lose what staff just sent.
+TEST_F(WebsocketClientTest, DisconnectSendsTheQueuedMessagesFirstAndClosesNormally) {
+    connect();
+    // Long enough that its write is still under way when the others and the close are handed over.
+    const std::string large(4 << 20, 'a');
+    std::vector<std::string> failures;
+    auto sending = [&failures](utility::Awaitable<void> publishing) -> utility::Awaitable<void> {
+        try {
+            co_await std::move(publishing);
+        } catch (const std::exception& e) {
+            failures.emplace_back(e.what());
+        }
+    };
+    auto sendThenClose = [&]() -> utility::Awaitable<void> {
+        using namespace boost::asio::experimental::awaitable_operators;
+        // `&&` starts each in turn on this strand, so the writes are queued before the close is asked for.
+        co_await (sending(client().publishMessage(large)) && sending(client().publishMessage("second")) &&
+                  sending(client().publishMessage("third")) && client().disconnect());
+    };
+    runOn(boost::asio::make_strand(m_pool.executor()), sendThenClose());
+
+    ASSERT_TRUE(m_server.waitUntil([&] { return !m_server.closeFramesFromClient().empty(); }));
+    EXPECT_THAT(failures, ::testing::IsEmpty());
+    const auto texts = m_server.receivedTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].size(), large.size());
+    EXPECT_EQ(texts[1], "second");
+    EXPECT_EQ(texts[2], "third");
+    EXPECT_EQ(m_server.closeFramesFromClient()[0].code, 1000);
+}
+
 TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) {
     collectSignOuts();
     connect();
@@ -237,7 +271,8 @@ TEST_F(WebsocketClientTest, CloseWith1008SignsOutTheConnectionThatWasConnected) 
     listening.get();
     EXPECT_TRUE(m_log.has(LogLevel::WARNING, "WebSocket client closed with code: 1008, message: policy"));
     ASSERT_EQ(m_signOuts.values().size(), 1u);
-    EXPECT_EQ(m_signOuts.values()[0], config());
+    EXPECT_EQ(m_signOuts.values()[0],
+              (models::SignOutRequest{config(), models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD}));
     EXPECT_FALSE(client().isClientConnected());
     EXPECT_EQ(client().getCurrentlyConnectedIp(), std::nullopt);
 }
@@ -290,10 +325,11 @@ TEST_F(WebsocketClientTest, UnansweredPingEndsTheConnection) {
 TEST_F(WebsocketClientTest, SendMeetingTheServersCloseIsAFailureNotACancellation) {
     Inbox<std::string> errors;
     client().addErrorListener(listener([&](const std::exception_ptr& e) { errors.push(textOf(e)); }));
-    m_scope.launch(m_signOut.collect(
-        [this](RobotServerConnectionConfig) { return m_gate.sleepFor(std::chrono::hours(1)); }));
+    m_scope.launch(
+        m_signOut.collect([this](models::SignOutRequest) { return m_gate.sleepFor(std::chrono::hours(1)); }));
     while (m_signOut.subscriptionCount() == 0) std::this_thread::yield();
-    runOn(m_pool.executor(), m_signOut.emit(config()));  // the collector now waits at the gate
+    runOn(m_pool.executor(),
+          m_signOut.emit(models::SignOutRequest{config()}));  // the collector now waits at the gate
     connect();
     auto listening = listen();
     ASSERT_TRUE(m_server.waitUntil([&] { return m_server.openSessionCount() == 1; }));

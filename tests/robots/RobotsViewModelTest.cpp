@@ -3,6 +3,9 @@
 #include "core/views/robots/RobotCardRows.h"
 #include "tests/robots/RobotScreenFixture.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -214,6 +217,40 @@ TEST_F(RobotsViewModelTest, StartsWithTheRobotsTheStoreHolds) {
     EXPECT_FALSE(state.refreshingData);
     EXPECT_EQ(utility::toText(RobotsState{}), "RobotsState(numRobots=0, robots=[], refreshingData=false)");
     EXPECT_TRUE(m_log.has(LogLevel::INFO, "RobotsViewModel: onCreate"));
+}
+
+// When the venue's data is forgotten (the current connection became another venue), its robots go from the
+// cards at once: the screen may stay shown, and the new venue's server may never answer a poll.
+TEST_F(RobotsViewModelTest, TheRobotsOfAVenueLeftBehindGoFromTheCardsAtOnce) {
+    appState.setRobots(m_two, "test");
+    auto& vm = create();
+    vm.onResume();
+    pollMain();
+    ASSERT_EQ(vm.state().value().numRobots, 2);
+
+    boost::asio::co_spawn(m_main, appState.forgetVenueData(), boost::asio::detached);
+    pollMain();
+    EXPECT_EQ(vm.state().value().numRobots, 0);
+    EXPECT_THAT(vm.state().value().cards, IsEmpty());
+}
+
+// A reply asked for before the venue's data was forgotten belongs to the venue left behind: it is dropped.
+TEST_F(RobotsViewModelTest, AReplyForTheVenueLeftBehindIsDropped) {
+    auto& vm = create();
+    answer(ClientType::GetRobots, [this](const ClientMessage& asked) {
+        appState.venueDataGeneration.update([](std::uint64_t generation) { return generation + 1; });
+        return ServerMessage{
+            .id = asked.id, .type = ServerType::Robots, .robotsResponse = robotlink::RobotsResponse{m_two}};
+    });
+    connect();
+    runOn(m_pool.executor(), vm.getRobots());
+    pollMain();
+    EXPECT_THAT(appState.getRobots(), IsEmpty());
+    EXPECT_EQ(vm.state().value().numRobots, 0);
+
+    answerRobots(m_two);
+    runOn(m_pool.executor(), vm.getRobots());
+    EXPECT_EQ(appState.getRobots(), m_two);
 }
 
 // The test table's texts behind a language tag ("en" or "es") the test switches; it counts its lookups.

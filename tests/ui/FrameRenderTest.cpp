@@ -278,5 +278,55 @@ TEST_F(FrameStatusRenderTest, AnUnshownMessageStaysUntilClosed) {
     frame->clear();
 }
 
+struct BandReasonCase {
+    const char* name;
+    const char* locale;
+    models::LinkProblem problem;
+    const char* band;
+};
+
+class FrameBandReasonRenderTest : public FrameStatusRenderTest,
+                                  public ::testing::WithParamInterface<BandReasonCase> {};
+
+// While the link is down the band says why, whole, at the narrow window's width, in each language.
+TEST_P(FrameBandReasonRenderTest, TheBandSaysWhyTheLinkIsDown) {
+    const BandReasonCase& c = GetParam();
+    resources::Resources texts{resources::locateResourceRoot(), c.locale};
+    UserSettings settings;
+    RobotServerConnectionConfig server{.serviceName = "Zorv-B", .password = "secret", .name = "Terrace"};
+    settings.robotServerConnectionConfigs = {server};
+    settings.currentRobotServerConnectionConfig = server;
+    appState.setUserSettings(settings);
+    appState.serverConnectionState.setValue(models::ZorvClientConnectionStatusEnum::DISCONNECTED);
+    appState.linkProblem.setValue(c.problem);
+    auto frame = std::make_shared<views::frame::FrameViewModel>(appState, guiExecutor(), clock());
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        const auto shown = frame->state().value();
+        return shown.showConnectionBand && shown.linkProblem == c.problem;
+    }));
+    SampleScreenInFrame shown{navigator, texts, frame};
+    fixtures::RenderCheck render{QSize(480, 800)};
+    ASSERT_TRUE(shown.load(render));
+    EXPECT_TRUE(render.check(std::string("frame-band-") + c.name, {QString::fromUtf8(c.band)}));
+    QQuickItem* label = render.find("bandLabel");
+    ASSERT_NE(label, nullptr);
+    // Wrapped inside the window, never cut at its edge.
+    EXPECT_LE(label->property("contentWidth").toDouble(), label->width());
+    frame->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FrameBandReasonRenderTest,
+    ::testing::Values(
+        BandReasonCase{"NotFound", "en_US.UTF-8", models::LinkProblem::NOT_FOUND,
+                       "Disconnected: the server is not found on the network"},
+        BandReasonCase{"Refused", "en_US.UTF-8", models::LinkProblem::REFUSED,
+                       "Disconnected: the server refused the connection"},
+        BandReasonCase{"CertificateMismatchEs", "es_ES.UTF-8", models::LinkProblem::CERTIFICATE_MISMATCH,
+                       "Desconectado: el certificado del servidor no es el esperado"},
+        BandReasonCase{"NoAnswerZh", "zh_CN.UTF-8", models::LinkProblem::NO_ANSWER, "已断开：服务器没有响应"},
+        BandReasonCase{"NothingKnown", "en_US.UTF-8", models::LinkProblem::NONE, "Disconnected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tallyvane::ui

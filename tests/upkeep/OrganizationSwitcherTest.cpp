@@ -142,5 +142,63 @@ TEST_F(OrganizationSwitcherTest, ASwitchedOrganizationReconnectsThroughTheSettin
     EXPECT_EQ(client.connectedConfigs().back(), other);
 }
 
+struct SignOutCase {
+    std::string name;
+    models::SignOutRequest::Reason reason;
+    RobotServerConnectionConfig config;
+    bool signOutFails;
+    // The message staff are left with; none when empty.
+    std::vector<tallyvane::app::UnshownMessage> messages;
+};
+
+RobotServerConnectionConfig unnamed(RobotServerConnectionConfig config) {
+    config.name.reset();
+    return config;
+}
+
+class SignOutTest : public ::testing::TestWithParam<SignOutCase>, public SwitcherFixture {};
+
+// A venue's server that refuses the stored password signs the connection out and says so above every
+// screen, naming the connection, never its password; a refusal of the cloud leaves no such message. The same
+// refusal twice leaves one message.
+TEST_P(SignOutTest, APasswordRefusedByTheServerLeavesAMessageThatSaysWhatToDo) {
+    const auto& param = GetParam();
+    haveSettings(settingsWith(param.config));
+    utilityService.failSignOut = param.signOutFails;
+    create();
+    for (int time = 0; time < 2; ++time) {
+        asio::co_spawn(io, organizations().signOut({param.config, param.reason}), asio::detached);
+        settle();
+    }
+    EXPECT_EQ(utilityService.signedOut.size(), 2U);
+    EXPECT_EQ(client.disconnectCount(), 2);
+    EXPECT_EQ(appState.unshownMessages.value(), param.messages);
+    for (const auto& message : appState.unshownMessages.value())
+        EXPECT_THAT(message.title + message.message, Not(HasSubstr("secret")));
+}
+
+const std::vector<tallyvane::app::UnshownMessage> kRefusedVenue{
+    {.title = "<signed_out_of_named_venue:Venue>", .message = "<venue_server_refused_password>"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SignOutTest,
+    ::testing::Values(
+        SignOutCase{"ServerRefusedThePassword", models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD,
+                    robotConfig("Zorv-A"), false, kRefusedVenue},
+        SignOutCase{"TheSignOutCouldNotBeStored", models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD,
+                    robotConfig("Zorv-A"), true, kRefusedVenue},
+        SignOutCase{
+            "AnUnnamedConnectionGoesByItsServer",
+            models::SignOutRequest::Reason::SERVER_REFUSED_PASSWORD,
+            unnamed(robotConfig("Zorv-A")),
+            false,
+            {{.title = "<signed_out_of_named_venue:Zorv-A>", .message = "<venue_server_refused_password>"}}},
+        SignOutCase{"TheCloudRefused",
+                    models::SignOutRequest::Reason::CLOUD_REFUSED,
+                    accessCodeConfig("org-c"),
+                    false,
+                    {}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tallyvane::upkeep

@@ -3,6 +3,9 @@
 #include "core/upkeep/ConnectionConfigTerms.h"
 #include "tests/upkeep/UpkeepFixture.h"
 
+#include <boost/asio/error.hpp>
+#include <boost/system/system_error.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +43,7 @@ TEST(RobotLinkSupervisorOptionsTest, DefaultsAreTheProductPeriods) {
     EXPECT_EQ(options.discoveryPeriod, 3000ms);
     EXPECT_EQ(options.connectionCheckPeriod, 1000ms);
     EXPECT_EQ(options.connectTimeout, 5000ms);
+    EXPECT_EQ(options.notFoundAfter, 6000ms);
 }
 
 struct ChangeCase {
@@ -210,6 +214,113 @@ TEST_F(RobotLinkSupervisorTest, DiscoveryAsksItsGateEveryPassAndStopEndsTheLastB
     advance(10'000ms);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(clock.sleeperCount(), 0U);
+}
+
+struct ForgetCase {
+    std::string name;
+    std::optional<RobotServerConnectionConfig> after;
+    bool forgets;
+};
+
+class VenueChangeTest : public ::testing::TestWithParam<ForgetCase>, public LinkFixture {};
+
+// What the previous venue's server sent goes the moment another venue becomes current, before any attempt
+// to reach the new one (which may never succeed); a change within the same venue keeps it.
+TEST_P(VenueChangeTest, ForgetsThePreviousVenuesDataOnlyForAnotherVenue) {
+    haveSettings(settingsWith(robotConfig("Zorv-A")));
+    discover("Zorv-A", {"10.77.0.1"});
+    // The new venue's server never answers the connect: only the forgetting can have cleared the list.
+    client.onConnect = [](RobotServerConnectionConfig) -> utility::Awaitable<void> {
+        co_await untilCancelled();
+    };
+    create();
+    appState.pendingTasks.setValue({models::PendingTask{.id = "a-1"}});
+    appState.pendingTasksLoaded.setValue(true);
+    appState.setRobots({models::Robot{.id = "robot-a"}}, "test");
+
+    changeSettings(settingsWith(GetParam().after));
+    settle();
+
+    EXPECT_EQ(appState.pendingTasks.value().empty(), GetParam().forgets);
+    EXPECT_EQ(appState.pendingTasksLoaded.value(), !GetParam().forgets);
+    EXPECT_EQ(appState.getRobots().empty(), GetParam().forgets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, VenueChangeTest,
+                         ::testing::Values(ForgetCase{"AnotherRobotServer", robotConfig("Zorv-B"), true},
+                                           ForgetCase{"TheCurrentOneDeleted", std::nullopt, true},
+                                           ForgetCase{"AnAccessCodeOnlyConnection", accessCodeConfig("org-c"),
+                                                      true},
+                                           ForgetCase{"SameServerItsOrganizationLearnt",
+                                                      robotConfig("Zorv-A", "org-learnt"), false}),
+                         [](const auto& info) { return info.param.name; });
+
+struct ProblemCase {
+    std::string name;
+    std::function<utility::Awaitable<void>()> connect;
+    models::LinkProblem problem;
+};
+
+class LinkProblemTest : public ::testing::TestWithParam<ProblemCase>, public LinkFixture {};
+
+// A failed connect leaves its reason for the band, and the next connect that succeeds takes it away.
+TEST_P(LinkProblemTest, AFailedConnectLeavesItsReasonUntilALinkIsMade) {
+    haveSettings(settingsWith(std::nullopt));
+    discover("Zorv-A", {"10.77.0.1"});
+    auto connecting = GetParam().connect;
+    client.onConnect = [connecting](RobotServerConnectionConfig) { return connecting(); };
+    create();
+    changeSettings(settingsWith(robotConfig("Zorv-A")));
+    advance(5100ms);
+    EXPECT_EQ(appState.linkProblem.value(), GetParam().problem);
+
+    client.onConnect = nullptr;
+    resume();
+    EXPECT_EQ(appState.serverConnectionState.value(), ZorvClientConnectionStatusEnum::CONNECTED);
+    EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, LinkProblemTest,
+                         ::testing::Values(ProblemCase{"ConnectionRefused",
+                                                       []() -> utility::Awaitable<void> {
+                                                           throw boost::system::system_error(
+                                                               boost::asio::error::connection_refused);
+                                                           co_return;
+                                                       },
+                                                       models::LinkProblem::REFUSED},
+                                           ProblemCase{"NoAnswerInTime",
+                                                       []() -> utility::Awaitable<void> {
+                                                           co_await untilCancelled();
+                                                       },
+                                                       models::LinkProblem::NO_ANSWER},
+                                           ProblemCase{"NothingToSay",
+                                                       []() -> utility::Awaitable<void> {
+                                                           throw std::runtime_error("something odd");
+                                                           co_return;
+                                                       },
+                                                       models::LinkProblem::NONE}),
+                         [](const auto& info) { return info.param.name; });
+
+// A server nobody announces counts as not found only once a browse has had its time: at a start or right
+// after a switch, the band does not yet say so.
+TEST_F(RobotLinkSupervisorTest, AnUnannouncedServerIsNotFoundOnlyAfterTheBrowseHadItsTime) {
+    haveSettings(settingsWith(robotConfig("Zorv-A")));
+    discover("Zorv-A", {"10.77.0.1"});
+    create();
+    resume();
+    ASSERT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
+
+    changeSettings(settingsWith(robotConfig("Zorv-Gone")));
+    // The checks come every second: the last one inside the browsing's six seconds says nothing yet, the
+    // first one after them says not found.
+    advance(5500ms);
+    EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
+    advance(1500ms);
+    EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NOT_FOUND);
+
+    discover("Zorv-Gone", {"10.77.0.5"});
+    advance(1000ms);
+    EXPECT_EQ(appState.linkProblem.value(), models::LinkProblem::NONE);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/fakes/FakePrinterService.h"
 #include "tests/fakes/FakeUtilityService.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/models/TestStringTable.h"
 #include "tests/support/RecordingLogSink.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -217,6 +218,7 @@ public:
         },
         [](std::chrono::milliseconds) {}};
     PrinterService printer;
+    ::tallyvane::testing::TestStringTable strings;
     std::atomic<bool> reconnectAllowed{true};
     // The flag the supervisor reads; a fixture that owns the process flags points it at theirs.
     std::atomic<bool>* reconnectFlag = &reconnectAllowed;
@@ -269,7 +271,7 @@ public:
     OrganizationSwitcher& organizations() {
         if (!m_organizations)
             m_organizations = std::make_unique<OrganizationSwitcher>(
-                utilityService, client, appState, io.get_executor(), clock, organizationOptions);
+                utilityService, client, appState, strings, io.get_executor(), clock, organizationOptions);
         return *m_organizations;
     }
 

@@ -68,9 +68,11 @@ BaseView {
                     wrapMode: Text.Wrap
                     font.pixelSize: MaterialDefaults.bodyMedium
                     color: MaterialDefaults.labelText
-                    text: root.vmState.numTasks !== 0
-                          ? Strings.format(Strings.texts["total_pending_tasks_to_do"] ?? "", [root.vmState.numTasks])
-                          : Strings.texts["no_pending_tasks_to_do"] ?? ""
+                    text: root.vmState.loadingPendingTasks
+                          ? Strings.texts["loading_pending_tasks"] ?? ""
+                          : root.vmState.numTasks !== 0
+                            ? Strings.format(Strings.texts["total_pending_tasks_to_do"] ?? "", [root.vmState.numTasks])
+                            : Strings.texts["no_pending_tasks_to_do"] ?? ""
                 }
 
                 delegate: PendingTaskComposable {

@@ -4,6 +4,7 @@
 #include "core/utility/FailureOf.h"
 #include "core/utility/Log.h"
 #include "core/utility/Utility.h"
+#include "core/views/app/TabRule.h"
 
 #include <optional>
 #include <utility>
@@ -13,18 +14,6 @@ namespace tallyvane::views::app {
 using models::RobotServerConnectionConfig;
 using utility::Awaitable;
 using utility::Log;
-
-namespace {
-
-bool showsRobotTabs(const std::optional<RobotServerConnectionConfig>& config) {
-    return config && upkeep::isRobotServerConfig(*config);
-}
-
-bool showsPrintsTab(const std::optional<RobotServerConnectionConfig>& config) {
-    return showsRobotTabs(config) || (config && upkeep::hasAccessCode(*config));
-}
-
-}  // namespace
 
 AppViewModel::AppViewModel(Upkeep upkeep, services::IUtilityService& utilityService,
                            tallyvane::app::AppState& appState, Companion& companion,
@@ -45,6 +34,9 @@ AppViewModel::AppViewModel(Upkeep upkeep, services::IUtilityService& utilityServ
     m_upkeep.printService.start();
     m_upkeep.organizations.start();
     m_upkeep.linkEvents.start();
+    // The tabs of the settings loaded so far are known before the root first looks: with a saved connection
+    // it never sees an empty tab list, which would send it to the onboarding for a moment.
+    setTabFlags();
     launch(&AppViewModel::tabLoop);
     launch(&AppViewModel::collectSignOutRequests);
 }
@@ -126,15 +118,14 @@ Awaitable<void> AppViewModel::tabLoop(Alive alive) {
 
 Awaitable<void> AppViewModel::collectSignOutRequests(Alive alive) {
     // One request that cannot be carried out must not end the handling of later ones.
-    auto collecting = m_appState.requestToSignOut.collect([this, alive](RobotServerConnectionConfig config) {
-        return handleSignOut(std::move(config), alive);
-    });
+    auto collecting = m_appState.requestToSignOut.collect(
+        [this, alive](models::SignOutRequest request) { return handleSignOut(std::move(request), alive); });
     co_await std::move(collecting);
 }
 
-Awaitable<void> AppViewModel::handleSignOut(RobotServerConnectionConfig config, Alive alive) {
+Awaitable<void> AppViewModel::handleSignOut(models::SignOutRequest request, Alive alive) {
     if (alive.expired()) co_return;
-    auto signingOut = m_upkeep.organizations.signOut(std::move(config));
+    auto signingOut = m_upkeep.organizations.signOut(std::move(request));
     auto failure = co_await utility::failureOf(std::move(signingOut));
     if (failure) {
         Log::e(utility::readableMessage(failure), failure);

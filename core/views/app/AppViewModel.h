@@ -70,7 +70,7 @@ private:
     void launch(utility::Awaitable<void> (AppViewModel::*task)(Alive));
     utility::Awaitable<void> tabLoop(Alive alive);
     utility::Awaitable<void> collectSignOutRequests(Alive alive);
-    utility::Awaitable<void> handleSignOut(models::RobotServerConnectionConfig config, Alive alive);
+    utility::Awaitable<void> handleSignOut(models::SignOutRequest request, Alive alive);
     utility::Awaitable<void> decideOnboarding(Alive alive);
     void setTabFlags();
     bool onboardingPast() const;

@@ -2,6 +2,7 @@
 // What the frame around every screen shows: the status row (print icon, battery, clock), the two connection
 // banners and the robot-server band. An immutable value.
 
+#include "core/models/LinkProblem.h"
 #include "core/models/ZorvClientConnectionStatusEnum.h"
 
 #include <boost/describe/class.hpp>
@@ -27,6 +28,9 @@ struct FrameState {
     // The selected connection is a robot-server connection, so the band with the link's state shows.
     bool showConnectionBand = false;
     models::ZorvClientConnectionStatusEnum linkStatus = models::ZorvClientConnectionStatusEnum::DISCONNECTED;
+    // Why the link is down, for the band to say: NONE unless the link is DISCONNECTED and the last attempt
+    // to reach the server told why.
+    models::LinkProblem linkProblem = models::LinkProblem::NONE;
     // Published by the battery reader: the level in percent (-1 while unknown) and whether it charges.
     double batteryLevel = -1.0;
     bool batteryCharging = false;
@@ -44,7 +48,7 @@ struct FrameState {
 };
 BOOST_DESCRIBE_STRUCT(FrameState, (),
                       (printerConnected, fullScreen, currentTime, showNoWifiBanner, showNoInternetBanner,
-                       showConnectionBand, linkStatus, batteryLevel, batteryCharging, batteryText,
-                       batteryFill, hasBattery, showMessage, messageTitle, messageText))
+                       showConnectionBand, linkStatus, linkProblem, batteryLevel, batteryCharging,
+                       batteryText, batteryFill, hasBattery, showMessage, messageTitle, messageText))
 
 }  // namespace tallyvane::views::frame

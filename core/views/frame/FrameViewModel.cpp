@@ -43,7 +43,13 @@ FrameViewModel::FrameViewModel(tallyvane::app::AppState& appState, utility::Main
         });
     m_linkSubscription = m_appState.serverConnectionState.subscribe(
         mainExecutor(), [this](ZorvClientConnectionStatusEnum link) {
-            updateState([&](FrameState& s) { s.linkStatus = link; });
+            m_link = link;
+            updateLink();
+        });
+    m_linkProblemSubscription =
+        m_appState.linkProblem.subscribe(mainExecutor(), [this](models::LinkProblem problem) {
+            m_linkProblem = problem;
+            updateLink();
         });
     m_messagesSubscription = m_appState.unshownMessages.subscribe(
         mainExecutor(), [this](const std::vector<tallyvane::app::UnshownMessage>& messages) {
@@ -112,6 +118,16 @@ void FrameViewModel::updateBanners() {
         s.showNoWifiBanner = serverSelected && network != NetworkConnection::WIFI;
         s.showNoInternetBanner = !serverSelected && network == NetworkConnection::NONE;
         s.showConnectionBand = serverSelected;
+    });
+}
+
+void FrameViewModel::updateLink() {
+    // A reason stays from the last failed attempt while the next one is under way: only a link that is down
+    // shows it.
+    updateState([this](FrameState& s) {
+        s.linkStatus = m_link;
+        s.linkProblem = m_link == ZorvClientConnectionStatusEnum::DISCONNECTED ? m_linkProblem
+                                                                               : models::LinkProblem::NONE;
     });
 }
 

@@ -39,6 +39,7 @@ private:
     void onSettings(const models::UserSettings& settings);
     void onNetwork(tallyvane::app::NetworkConnection network);
     void updateBanners();
+    void updateLink();
     void tick();
 
     tallyvane::app::AppState& m_appState;
@@ -49,11 +50,14 @@ private:
     // What the banners are derived from; both are followed, so either change shows at once.
     std::optional<tallyvane::app::NetworkConnection> m_network;
     std::optional<models::UserSettings> m_settings;
+    models::ZorvClientConnectionStatusEnum m_link = models::ZorvClientConnectionStatusEnum::DISCONNECTED;
+    models::LinkProblem m_linkProblem = models::LinkProblem::NONE;
 
     utility::ObservableValue<models::UserSettings>::Subscription m_settingsSubscription;
     utility::ObservableValue<tallyvane::app::NetworkConnection>::Subscription m_networkSubscription;
     utility::ObservableValue<models::PrinterConnectionStatus>::Subscription m_printerSubscription;
     utility::ObservableValue<models::ZorvClientConnectionStatusEnum>::Subscription m_linkSubscription;
+    utility::ObservableValue<models::LinkProblem>::Subscription m_linkProblemSubscription;
     utility::ObservableValue<std::vector<tallyvane::app::UnshownMessage>>::Subscription
         m_messagesSubscription;
 };

@@ -38,6 +38,9 @@ struct PendingTasksState {
     bool showDeletingAlert = false;
     std::optional<std::string> errorAlert;
     bool refreshingData = false;
+    // No reply from the current connection's server yet and nothing listed: the list is still loading, which
+    // is not an empty venue.
+    bool loadingPendingTasks = false;
     // One per entry of pendingTasks, in the same order.
     std::vector<PendingTaskRow> rows;
     // The description of taskToDelete for the confirmation dialog ("<null>" when blank); absent with it.
@@ -47,7 +50,7 @@ struct PendingTasksState {
 };
 BOOST_DESCRIBE_STRUCT(PendingTasksState, (),
                       (numTasks, pendingTasks, showDeleteAlert, taskToDelete, showDeletingAlert, errorAlert,
-                       refreshingData, rows, taskToDeleteDescription))
+                       refreshingData, loadingPendingTasks, rows, taskToDeleteDescription))
 
 // The text a card and the delete dialog show for a request.
 std::string requestDescription(const models::PendingTask& task);

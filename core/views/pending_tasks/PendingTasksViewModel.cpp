@@ -55,6 +55,11 @@ PendingTasksViewModel::PendingTasksViewModel(robotlink::IMultiRobotComsClient& m
     m_pollPendingTasksService.addOnGetPendingTasksState(m_stateListener);
     m_pollPendingTasksService.addErrorListener(m_errorListener);
     syncWithAppState();
+    // The subscriptions hand their values over on the main executor and end with the view model.
+    m_tasksSubscription = m_appState.pendingTasks.subscribe(
+        mainExecutor(), [this](const std::vector<models::PendingTask>&) { syncWithAppState(); });
+    m_loadedSubscription =
+        m_appState.pendingTasksLoaded.subscribe(mainExecutor(), [this](bool) { syncWithAppState(); });
 }
 
 PendingTasksViewModel::~PendingTasksViewModel() {
@@ -62,6 +67,8 @@ PendingTasksViewModel::~PendingTasksViewModel() {
 }
 
 void PendingTasksViewModel::removeListeners() {
+    m_tasksSubscription.cancel();
+    m_loadedSubscription.cancel();
     m_pollPendingTasksService.removeOnGetPendingTasksState(m_stateListener);
     m_pollPendingTasksService.removeErrorListener(m_errorListener);
 }
@@ -110,7 +117,9 @@ void PendingTasksViewModel::syncWithAppState() {
              .timeText = printing_text::humanReadableTimeOnly(task.createdAt, false, timeFormat, zone),
              .acknowledged = task.acknowledged});
     }
+    const bool loading = tasks.empty() && !m_appState.pendingTasksLoaded.value();
     updateState([&](PendingTasksState& next) {
+        next.loadingPendingTasks = loading;
         next.numTasks = static_cast<std::int32_t>(tasks.size());
         next.pendingTasks = std::move(tasks);
         next.rows = std::move(rows);

@@ -1,9 +1,10 @@
 #pragma once
 // The view model of the pending-requests list. It mirrors AppState's pending tasks, which the shared poller
 // keeps fresh: the poller runs while the screen is resumed and its listeners bring the list in at both ends
-// of every poll. It also deletes a request through the robot server after the user confirmed it, and on each
-// resume asks the screen's notification flow for the permission while it is still open. Every state change
-// runs on the main executor; the poller's listeners only post there.
+// of every poll, and a change of the list in AppState (a venue's list forgotten when the connection changes,
+// the first reply) shows at once. It also deletes a request through the robot server after the user confirmed
+// it, and on each resume asks the screen's notification flow for the permission while it is still open. Every
+// state change runs on the main executor; the poller's listeners only post there.
 
 #include "core/app/AppState.h"
 #include "core/platform/INotificationPermission.h"
@@ -86,6 +87,8 @@ private:
 
     mutable utility::EventStream<std::string> m_snackbarError;
     mutable utility::EventStream<bool> m_requestedNotificationPermission;
+    utility::ObservableValue<std::vector<models::PendingTask>>::Subscription m_tasksSubscription;
+    utility::ObservableValue<bool>::Subscription m_loadedSubscription;
     robotlink::IPollPendingTasksService::StateListener m_stateListener;
     robotlink::IPollPendingTasksService::ErrorListener m_errorListener;
     // Held by the listeners and tasks: a handler queued before the view model went away must leave it alone.

@@ -153,6 +153,8 @@ struct RobotsViewModel::Core {
     Awaitable<void> getRobots() {
         if (client.getClientConnectionStatus() != ZorvClientConnectionStatusEnum::CONNECTED) co_return;
         setRefreshing(true);
+        // A reply that comes once the venue's data was forgotten belongs to the venue left behind.
+        const std::uint64_t venue = appState.venueDataGeneration.value();
         std::exception_ptr failure;
         try {
             ZorvClientMessage request{.id = utility::generateRandomId(),
@@ -167,7 +169,8 @@ struct RobotsViewModel::Core {
                 throw std::runtime_error(strings.getString(models::keys::response_is_null));
             std::vector<models::Robot> robots = std::move(reply->robotsResponse->robots);
             Log::i("Robots from RobotsViewModel: " + std::to_string(robots.size()));
-            appState.setRobots(std::move(robots), "RobotsViewModel.getRobots()");
+            if (appState.venueDataGeneration.value() == venue)
+                appState.setRobots(std::move(robots), "RobotsViewModel.getRobots()");
             updateStateFromAppState();
         } catch (...) {
             failure = std::current_exception();
@@ -247,9 +250,15 @@ RobotsViewModel::RobotsViewModel(robotlink::IMultiRobotComsClient& multiRobotCom
                            }) {
     onCreate();
     updateStateFromAppState();
+    // The robots of a venue left behind go from the cards at once, whether the screen is shown or not.
+    m_venueSubscription = appState.venueDataGeneration.subscribe(
+        contexts.main, [core = std::weak_ptr<Core>(m_core)](std::uint64_t) {
+            if (auto alive = core.lock()) alive->updateStateFromAppState();
+        });
 }
 
 RobotsViewModel::~RobotsViewModel() {
+    m_venueSubscription.cancel();
     m_waitLocationTicker.cancel();
     m_core->pollStopped->store(true);
     m_core->pollScope.cancel();

@@ -18,6 +18,7 @@
 #include "core/views/robots/RobotsState.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,7 @@ private:
     std::shared_ptr<Core> m_core;
     utility::CancellableTimer m_waitLocationTicker;
     bool m_resumed = false;
+    utility::ObservableValue<std::uint64_t>::Subscription m_venueSubscription;
 };
 
 }  // namespace tallyvane::views::robots

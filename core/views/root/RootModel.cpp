@@ -1,6 +1,7 @@
 #include "core/views/root/RootModel.h"
 
 #include "core/resources/Res.h"
+#include "core/views/app/TabRule.h"
 
 #include <array>
 #include <string>
@@ -61,6 +62,13 @@ RootModel::RootModel(Navigator& navigator, const utility::ObservableValue<app::A
         })));
     m_subscriptions.push_back(keep<std::vector<BackStackEntry>>(navigator.backStack().subscribe(
         main, [this](const std::vector<BackStackEntry>&) { leaveOnboardingWhenShown(); })));
+}
+
+Route RootModel::startRoute(const std::optional<models::RobotServerConnectionConfig>& current) {
+    // The bar's order: the robot tabs come first, then the prints tab.
+    if (app::showsRobotTabs(current)) return PendingTasksView{};
+    if (app::showsPrintsTab(current)) return PrintTasksView{};
+    return OnboardingView{};
 }
 
 RootModel::~RootModel() {

@@ -5,6 +5,7 @@
 
 #include "core/app/AppState.h"
 #include "core/models/PrinterConnectionStatus.h"
+#include "core/models/RobotServerConnectionConfig.h"
 #include "core/resources/IStringTable.h"
 #include "core/utility/MainExecutor.h"
 #include "core/utility/ObservableValue.h"
@@ -27,6 +28,10 @@ public:
     ~RootModel();
     RootModel(const RootModel&) = delete;
     RootModel& operator=(const RootModel&) = delete;
+
+    // Where the navigation starts: the first tab the current connection allows, so a start with a saved
+    // connection never shows the onboarding; the onboarding without one.
+    static Route startRoute(const std::optional<models::RobotServerConnectionConfig>& current);
 
     // The tabs on offer, in bar order.
     const utility::ObservableValue<std::vector<TabBarItem>>& tabs() const { return m_tabs; }
