@@ -2,9 +2,9 @@ import QtQuick
 import Tallyvane
 
 // The small spinner a screen lays over its list while it refreshes: 5 dp below the top and
-// ContainerPaddingNormal in from the end of the area it covers. It fades in while `refreshing` holds and out
-// after. Most polls answer within a frame: then the fade is stopped before it has moved, so a quick poll
-// costs no animation ticks (a Behavior would run its whole fade from 0 back to 0 each time).
+// ContainerPaddingNormal in from the end of the area it covers. It fades in once a refresh has lasted a moment
+// and out when it ends: a poll answered sooner never shows it, so polls that come every second do not make
+// the window draw (a Behavior on the opacity would also run a whole fade from 0 back to 0 for each).
 Item {
     id: root
 
@@ -15,13 +15,21 @@ Item {
     opacity: 0
     visible: opacity > 0
 
-    function follow() {
+    function fadeTo(target) {
         fade.stop()
-        const target = root.refreshing ? 1 : 0
         if (root.opacity === target)
             return
         fade.to = target
         fade.start()
+    }
+
+    function follow() {
+        if (root.refreshing) {
+            delay.restart()
+        } else {
+            delay.stop()
+            root.fadeTo(0)
+        }
     }
 
     onRefreshingChanged: root.follow()
@@ -29,6 +37,14 @@ Item {
     onVisibleChanged: {
         if (root.visible)
             spinner.active = true
+    }
+
+    Timer {
+        id: delay
+
+        objectName: "delay"
+        interval: 200
+        onTriggered: root.fadeTo(1)
     }
 
     NumberAnimation {

@@ -37,11 +37,15 @@ Item {
             }
         }
 
-        // Most polls answer within a frame: the spinner's fade must not run on for them.
-        function test_aPollAnsweredAtOnceLeavesNoFadeRunning() {
+        // Polls come every second and most are answered at once: one answered before the spinner's delay has
+        // passed leaves nothing running and nothing shown.
+        function test_aPollAnsweredBeforeTheDelayShowsNothing() {
             const icon = createTemporaryObject(spinner, scene)
             icon.refreshing = true
+            verify(!icon.visible)
+            verify(findChild(icon, "delay").running)
             icon.refreshing = false
+            verify(!findChild(icon, "delay").running)
             verify(!findChild(icon, "fade").running)
             compare(icon.opacity, 0)
             verify(!icon.visible)
