@@ -33,6 +33,11 @@ Item {
                                                          MaterialDefaults.contentOnSurface.b,
                                                          MaterialDefaults.pressedOpacity))
                            : Theme.Gray
+        // Tab reaches the card and Space opens it; the focus from Tab shows as its outline.
+        activeFocusOnTab: true
+        border.width: card.activeFocus ? 2 : 0
+        border.color: MaterialDefaults.primary
+        Keys.onSpacePressed: root.clicked()
 
         // Under the content: the cancel button keeps its own taps.
         TapHandler {

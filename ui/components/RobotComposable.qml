@@ -33,6 +33,11 @@ Rectangle {
                                                      MaterialDefaults.contentOnSurface.g,
                                                      MaterialDefaults.contentOnSurface.b,
                                                      MaterialDefaults.pressedOpacity)) : Theme.Gray
+    // Tab reaches the card and Space opens the robot's queue; the focus from Tab shows as its outline.
+    activeFocusOnTab: true
+    border.width: root.activeFocus ? 2 : 0
+    border.color: MaterialDefaults.primary
+    Keys.onSpacePressed: root.clicked()
     onVisibleChanged: {
         if (!root.visible)
             root.expanded = false;
