@@ -137,6 +137,9 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.onPressAction: root.expanded = !root.expanded
         onClicked: root.expanded = !root.expanded
+        // After the card in Tab's order; Space opens or closes the card.
+        activeFocusOnTab: true
+        Keys.onSpacePressed: root.expanded = !root.expanded
 
         // Made only while pressed: fifty idle strips add nothing to a frame.
         Loader {
@@ -147,6 +150,16 @@ Rectangle {
                 radius: height / 2
                 color: "#000000"
                 opacity: MaterialDefaults.pressedOpacity
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: strip.activeFocus
+            visible: active
+            sourceComponent: FocusRing {
+                shown: true
+                cornerRadius: height / 2
             }
         }
 

@@ -151,6 +151,16 @@ Item {
             }
         }
 
+        Component {
+            id: requestCard
+
+            PendingTaskComposable {
+                width: 400
+                description: "Water for table 2"
+                timeText: "10:00"
+            }
+        }
+
         function clicksOf(button) {
             return createTemporaryObject(spy, scene, {
                                              "target": button,
@@ -308,6 +318,28 @@ Item {
             verify(ring.visible)
             keyClick(Qt.Key_Space)
             compare(clicks.count, 1)
+        }
+
+        // A request card and its cancel button are two stops for Tab, each pressed by Space.
+        function test_aRequestCardAndItsCancelButtonTakeTabAndSpace() {
+            const card = createTemporaryObject(requestCard, scene)
+            const opened = createTemporaryObject(spy, scene, {
+                                                     "target": card,
+                                                     "signalName": "clicked"
+                                                 })
+            const deleted = createTemporaryObject(spy, scene, {
+                                                      "target": card,
+                                                      "signalName": "deleteClicked"
+                                                  })
+            findChild(card, "pendingTaskCard").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(opened.count, 1)
+            compare(deleted.count, 0)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(card, "cancelButton").activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(deleted.count, 1)
+            compare(opened.count, 1)
         }
 
         function test_tabGoesThroughTheControlsInReadingOrder() {
