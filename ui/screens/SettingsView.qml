@@ -224,6 +224,11 @@ Page {
                         }
                         contentItem: Item {}
 
+                        FocusRing {
+                            shown: scanRow.visualFocus
+                            cornerRadius: 8
+                        }
+
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: Theme.ItemStartEndSpacing
