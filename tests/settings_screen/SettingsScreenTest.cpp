@@ -162,9 +162,35 @@ protected:
         return found && found->property("show").toBool();
     }
 
+    // The page in the shell's own window, over the onboarding, with the shell's keys.
+    ::testing::AssertionResult showInShell() {
+        create();
+        if (!shell.load()) return ::testing::AssertionFailure() << "the window did not open";
+        navigator.setHostResumed(true);
+        navigator.navigateToScreen(views::SettingsView{});
+        // At rest: the page stack takes no press while a page moves.
+        QQuickItem* stack = shell.window()->findChild<QQuickItem*>("pageStack");
+        if (!fixtures::RenderCheck::processUntil([&] {
+                return inShell("settingsBase") && shell.window()->isActive() &&
+                       !stack->property("busy").toBool();
+            }))
+            return ::testing::AssertionFailure() << "the page did not show";
+        drain();
+        return ::testing::AssertionSuccess();
+    }
+    QQuickItem* inShell(const QString& name) const {
+        return fixtures::RenderCheck::findVisible(shell.window()->contentItem(), name);
+    }
+
     QGuiApplication& app = guiApp();
     resources::Resources resources{resources::locateResourceRoot(), "en_US.UTF-8"};
-    views::Navigator navigator{{}, nullptr};
+    // Shows this page's view model for the settings route (showInShell), nothing for any other.
+    views::Navigator navigator{
+        [this](const views::Route& route) -> std::shared_ptr<views::ViewModelWithLifecycle> {
+            if (std::holds_alternative<views::SettingsView>(route)) return viewModel;
+            return nullptr;
+        },
+        nullptr};
     AppShell shell{navigator, resources};
     std::unique_ptr<SettingsAdapter> adapter;
     std::unique_ptr<fixtures::RenderCheck> render;
@@ -493,6 +519,95 @@ TEST_F(SettingsScreenTest, TheScannersErrorToastGoesWithTheScanner) {
         fixtures::RenderCheck::findVisible(render->window().contentItem(), "toast")));
     drain();
     EXPECT_TRUE(toastShown());
+}
+
+// The keys on the scanner, in the shell's window: each goes one layer back, and the page stays.
+struct ScannerKeyCase {
+    std::string name;
+    // Opens the manual page first, its field focused.
+    bool manualPage;
+    Qt::Key key;
+    // After the key: the scanner still shows, on this panel.
+    bool scannerOpen;
+    const char* panel;
+};
+
+void PrintTo(const ScannerKeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsScannerKeysTest : public SettingsScreenTest,
+                                public ::testing::WithParamInterface<ScannerKeyCase> {};
+
+TEST_P(SettingsScannerKeysTest, GoesOneLayerBack) {
+    const ScannerKeyCase& c = GetParam();
+    ASSERT_TRUE(showInShell());
+    QQuickItem* scanButton = inShell("scanButton");
+    ASSERT_NE(scanButton, nullptr);
+    click(*shell.window(), scanButton);
+    QrScannerAdapter* scanner = nullptr;
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        QQuickItem* overlay = inShell("qrScannerLoader");
+        QQuickItem* shown = overlay ? overlay->property("item").value<QQuickItem*>() : nullptr;
+        scanner = shown ? shown->findChild<QrScannerAdapter*>() : nullptr;
+        return scanner && scanner->panel() == "NoCamera";
+    }));
+    if (c.manualPage) {
+        click(*shell.window(), inShell("manualChoiceButton"));
+        ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+            QQuickItem* field = inShell("codeField");
+            return field && field->hasActiveFocus();
+        })) << "the code field takes the focus";
+    }
+    QTest::keyClick(shell.window(), c.key);
+    drain();
+    EXPECT_EQ(state().showQrScanner, c.scannerOpen);
+    if (c.scannerOpen) {
+        EXPECT_EQ(scanner->panel(), c.panel);
+    }
+    EXPECT_EQ(navigator.backStack().value().size(), 2u) << "the settings page stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingsScannerKeysTest,
+    ::testing::Values(ScannerKeyCase{"EscapeClosesTheScanner", false, Qt::Key_Escape, false, ""},
+                      ScannerKeyCase{"BackSpaceClosesTheScanner", false, Qt::Key_Backspace, false, ""},
+                      ScannerKeyCase{"EscapeLeavesTheManualPage", true, Qt::Key_Escape, true, "NoCamera"},
+                      ScannerKeyCase{"BackSpaceInTheEmptyFieldStays", true, Qt::Key_Backspace, true,
+                                     "ManualEntry"}),
+    [](const ::testing::TestParamInfo<ScannerKeyCase>& info) { return info.param.name; });
+
+// The code typed on the manual page goes out with Return, as its submit button sends it; Return with an
+// empty field sends nothing.
+TEST_F(SettingsScreenTest, ReturnSubmitsTheTypedAccessCode) {
+    ASSERT_TRUE(showInShell());
+    click(*shell.window(), inShell("scanButton"));
+    ASSERT_TRUE(
+        fixtures::RenderCheck::processUntil([&] { return inShell("manualChoiceButton") != nullptr; }));
+    click(*shell.window(), inShell("manualChoiceButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] {
+        QQuickItem* field = inShell("codeField");
+        return field && field->hasActiveFocus();
+    }));
+    QTest::keyClick(shell.window(), Qt::Key_Return);
+    drain();
+    EXPECT_TRUE(state().showQrScanner) << "nothing typed, nothing sent";
+    for (const char letter : std::string("venue42")) QTest::keyClick(shell.window(), letter);
+    EXPECT_EQ(inShell("codeField")->property("text").toString(), "VENUE42");
+    QTest::keyClick(shell.window(), Qt::Key_Return);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return !state().showQrScanner; }));
+    EXPECT_EQ(navigator.backStack().value().size(), 2u);
+}
+
+// The more-options menu of the settings page closes with Escape, and the page stays.
+TEST_F(SettingsScreenTest, EscapeClosesTheMoreOptionsMenu) {
+    ASSERT_TRUE(showInShell());
+    click(*shell.window(), inShell("moreOptionsButton"));
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return inShell("aboutItem") != nullptr; }));
+    QTest::keyClick(shell.window(), Qt::Key_Escape);
+    ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return inShell("aboutItem") == nullptr; }));
+    drain();
+    EXPECT_EQ(navigator.backStack().value().size(), 2u);
 }
 
 // The connection dialogs' buttons, on a code typed into the scanner: what each leaves behind.

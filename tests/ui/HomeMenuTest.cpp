@@ -181,6 +181,57 @@ TEST_F(HomeMenuTest, MoreOptionsOfferPrinterSettingsOnlyWhileThePrinterIsConnect
     EXPECT_EQ(moves, (std::vector<views::Route>{views::PrinterSettingsView{}}));
 }
 
+// Escape closes either list of the menu, the window's focus having been wherever a click left it.
+struct MenuCase {
+    const char* name;
+    const char* opener;
+    const char* row;
+};
+
+class HomeMenuEscapeTest : public HomeMenuTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(HomeMenuEscapeTest, EscapeClosesTheOpenList) {
+    const MenuCase& c = GetParam();
+    useServices();
+    ASSERT_TRUE(render.loadText(kPage));
+    ASSERT_TRUE(processUntil([&] { return item("connectionSelector")->property("text") == "Lobby"; }));
+    ASSERT_TRUE(tap(c.opener));
+    ASSERT_TRUE(processUntil([&] { return item(c.row) != nullptr; }));
+    QTest::keyClick(&render.window(), Qt::Key_Escape);
+    ASSERT_TRUE(processUntil([&] { return item(c.row) == nullptr; }));
+    EXPECT_EQ(utility.locked([&] { return utility.saveCount; }), 0) << "closing chooses nothing";
+    EXPECT_TRUE(moves.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, HomeMenuEscapeTest,
+                         ::testing::Values(MenuCase{"Connections", "connectionSelector", "connection1"},
+                                           MenuCase{"MoreOptions", "moreOptions", "settingsEntry"}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+// A narrow window cuts a long connection name to 140 dp; a wide one has room for the whole of it.
+TEST_F(HomeMenuTest, AWideWindowShowsTheWholeConnectionName) {
+    models::UserSettings settings;
+    const RobotServerConnectionConfig server{
+        .serviceName = "rs-1", .password = "pw", .name = "Robot Server Terrace And Garden"};
+    settings.robotServerConnectionConfigs = {server};
+    settings.currentRobotServerConnectionConfig = server;
+    appState.setUserSettings(settings);
+    utility.settings = settings;
+    useServices();
+    ASSERT_TRUE(render.loadText(kPage));
+    QQuickItem* selector = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        selector = item("connectionSelector");
+        return selector && selector->property("text") == "Robot Server Terrace And Garden";
+    }));
+    const double whole = selector->implicitWidth();
+    ASSERT_GT(whole, 140) << "the name is longer than a phone's bar leaves it";
+    EXPECT_LE(selector->width(), 140);
+    render.window().resize(1280, 400);
+    ASSERT_TRUE(processUntil([&] { return selector->width() == whole; }));
+    EXPECT_TRUE(render.check("home-menu-wide", {"Robot Server Terrace And Garden"}));
+}
+
 TEST_F(HomeMenuTest, DrawnAloneItShowsNoneAndTheSelectorIsDisabled) {
     ASSERT_TRUE(render.loadText(kPage));
     QQuickItem* selector = item("connectionSelector");

@@ -18,6 +18,8 @@ FocusScope {
     property bool clearFocusOnTap: false
     // A function called by the back arrow in place of the back step, or null.
     property var backAction: null
+    // Marks the frame for the shell, whose back keys run `backAction` (or the back step) as the arrow does.
+    readonly property bool isScreenFrame: true
     property bool hideBackButton: false
     property alias actions: statusRow.actions
     default property alias content: body.data
@@ -195,11 +197,6 @@ FocusScope {
                 }
             }
         }
-    }
-
-    PlatformBackHandler {
-        anchors.fill: parent
-        backAction: root.backAction
     }
 
     SnackbarHost {

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Tallyvane
 
 // A card: a rounded container for its children. When `clickable`, a tap anywhere on it emits `clicked` and
-// a press darkens it with a layer of its own (no ripple).
+// a press darkens it with a layer of its own (no ripple); Tab reaches it then, and Space presses it.
 T.Pane {
     id: root
 
@@ -19,6 +19,12 @@ T.Pane {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              contentHeight + topPadding + bottomPadding)
     padding: 0
+    focusPolicy: root.clickable ? Qt.StrongFocus : Qt.NoFocus
+    Keys.onSpacePressed: event => {
+        event.accepted = root.clickable && root.enabled;
+        if (event.accepted)
+            root.clicked();
+    }
 
     background: Rectangle {
         radius: root.radius
@@ -30,6 +36,11 @@ T.Pane {
             color: MaterialDefaults.contentOnSurface
             visible: root.clickable && tap.pressed
             opacity: MaterialDefaults.pressedOpacity
+        }
+
+        FocusRing {
+            shown: root.visualFocus
+            cornerRadius: parent.radius
         }
     }
 

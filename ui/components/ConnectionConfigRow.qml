@@ -31,6 +31,11 @@ T.AbstractButton {
             visible: root.down
             opacity: MaterialDefaults.pressedOpacity
         }
+
+        FocusRing {
+            shown: root.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 
     contentItem: Item {}

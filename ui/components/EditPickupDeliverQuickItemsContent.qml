@@ -105,10 +105,12 @@ BaseView {
             height: parent.height - band.height
             color: "#FFFFFF"
 
+            // The field and the list keep to the readable width, centred in a wide window.
             Item {
                 id: inputRow
 
-                width: parent.width
+                x: MaterialDefaults.readableMargin(parent.width, 0)
+                width: parent.width - 2 * x
                 height: inputColumn.height + 16
 
                 Column {
@@ -160,7 +162,8 @@ BaseView {
                 objectName: "itemList"
                 anchors.top: inputRow.bottom
                 anchors.bottom: parent.bottom
-                width: parent.width
+                x: inputRow.x
+                width: inputRow.width
                 padding: 1
                 spacing: 8
                 items: root.items

@@ -76,5 +76,10 @@ T.AbstractButton {
             visible: root.down
             opacity: MaterialDefaults.pressedOpacity
         }
+
+        FocusRing {
+            shown: root.visualFocus
+            cornerRadius: parent.radius
+        }
     }
 }

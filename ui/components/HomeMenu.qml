@@ -41,7 +41,8 @@ Row {
 
     Item {
         anchors.verticalCenter: parent.verticalCenter
-        // The selector as wide as it is drawn: a long name is cut to 140 dp and leaves no gap behind it.
+        // The selector as wide as it is drawn: a long name is cut to 140 dp in a phone-sized (compact) window,
+        // to a third of a wider one, which shows a whole name, and leaves no gap behind it.
         implicitWidth: selector.width
         implicitHeight: selector.implicitHeight
 
@@ -49,7 +50,7 @@ Row {
             id: selector
 
             objectName: "connectionSelector"
-            width: Math.min(implicitWidth, 140)
+            width: Math.min(implicitWidth, selector.Window.width < 600 ? 140 : selector.Window.width / 3)
             enabled: menu.state.selectorEnabled ?? false
             text: menu.state.currentLabel ?? ""
             onClicked: connections.open()

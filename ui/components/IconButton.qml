@@ -45,5 +45,16 @@ T.AbstractButton {
             visible: root.down
             opacity: MaterialDefaults.pressedOpacity
         }
+
+        Item {
+            anchors.centerIn: parent
+            width: MaterialDefaults.iconButtonLayer
+            height: MaterialDefaults.iconButtonLayer
+
+            FocusRing {
+                shown: root.visualFocus
+                cornerRadius: parent.width / 2
+            }
+        }
     }
 }

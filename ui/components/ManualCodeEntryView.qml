@@ -5,7 +5,8 @@ import Tallyvane
 // The full-screen page on which a connection code is typed by hand: the code field (letters and digits
 // only, upper-cased, at most 30 units), cancel and submit, and the close cross at the top end. Cancel and
 // submit empty the field after their signal; close leaves it as it is. Taps on the page go nowhere else.
-Item {
+// Given the focus, the page hands it to the field; Return or Enter in the field submits.
+FocusScope {
     id: root
 
     readonly property alias field: codeField
@@ -16,6 +17,13 @@ Item {
 
     function clear() {
         codeField.clear();
+    }
+
+    function submitCode() {
+        if (codeField.length === 0)
+            return;
+        root.submit(codeField.text);
+        root.clear();
     }
 
     MouseArea {
@@ -51,6 +59,7 @@ Item {
                 property bool filtering: false
 
                 objectName: "codeField"
+                focus: true
                 x: 16
                 width: parent.width - 32
                 topInset: 8
@@ -75,6 +84,7 @@ Item {
                     cursorPosition = edit.selectionEnd;
                     filtering = false;
                 }
+                onAccepted: root.submitCode()
 
                 background: Rectangle {
                     y: codeField.topInset
@@ -128,12 +138,7 @@ Item {
                     width: (parent.width - parent.spacing) / 2
                     text: Strings.texts["submit"] ?? ""
                     enabled: codeField.length > 0
-                    onClicked: {
-                        if (codeField.length === 0)
-                            return;
-                        root.submit(codeField.text);
-                        root.clear();
-                    }
+                    onClicked: root.submitCode()
                 }
             }
         }

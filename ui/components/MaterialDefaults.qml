@@ -52,4 +52,13 @@ QtObject {
     readonly property int navigationIndicatorWidth: 64
     readonly property int navigationIndicatorHeight: 32
     readonly property int badgeSize: 16
+
+    // The widest a list, a form or a detail is drawn, as the layout guidance's widest body pane: a wider
+    // window centres it, so no row or button stretches across the whole window.
+    readonly property real readableWidth: 840
+
+    // The side margin that keeps a body `width` wide within the readable width, at least `padding`.
+    function readableMargin(width, padding) {
+        return Math.max(padding, (width - readableWidth) / 2);
+    }
 }

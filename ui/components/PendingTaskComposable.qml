@@ -33,6 +33,11 @@ Item {
                                                          MaterialDefaults.contentOnSurface.b,
                                                          MaterialDefaults.pressedOpacity))
                            : Theme.Gray
+        // Tab reaches the card and Space opens it; the focus from Tab shows as its outline.
+        activeFocusOnTab: true
+        border.width: card.activeFocus ? 2 : 0
+        border.color: MaterialDefaults.primary
+        Keys.onSpacePressed: root.clicked()
 
         // Under the content: the cancel button keeps its own taps.
         TapHandler {
@@ -101,6 +106,8 @@ Item {
 
         // The cancel button: its mouse area takes the press, so the card's tap handler never sees it.
         MaterialIcon {
+            id: cancelButton
+
             objectName: "cancelButton"
             anchors.right: parent.right
             anchors.rightMargin: 16
@@ -110,6 +117,9 @@ Item {
             color: Theme.Red
             Accessible.role: Accessible.Button
             Accessible.onPressAction: root.deleteClicked()
+            // After the card in Tab's order; Space presses it.
+            activeFocusOnTab: true
+            Keys.onSpacePressed: root.deleteClicked()
 
             Rectangle {
                 z: -1
@@ -120,6 +130,17 @@ Item {
                 color: Theme.Red
                 visible: cancelArea.pressed
                 opacity: MaterialDefaults.pressedOpacity
+            }
+
+            Item {
+                anchors.centerIn: parent
+                width: MaterialDefaults.iconButtonLayer
+                height: MaterialDefaults.iconButtonLayer
+
+                FocusRing {
+                    shown: cancelButton.activeFocus
+                    cornerRadius: parent.width / 2
+                }
             }
 
             MouseArea {

@@ -146,6 +146,11 @@ Item {
             height: details.height + 2 * Theme.ContainerPaddingNormal
             radius: MaterialDefaults.cardRadius
             color: MaterialDefaults.surfaceVariant
+            // Tab reaches the card and Space opens the print; the focus from Tab shows as its outline.
+            activeFocusOnTab: true
+            border.width: card.activeFocus ? 2 : 0
+            border.color: MaterialDefaults.primary
+            Keys.onSpacePressed: root.printTaskClicked(card.printTaskId)
 
             Rectangle {
                 anchors.fill: parent

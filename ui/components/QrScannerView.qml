@@ -12,8 +12,10 @@ import Tallyvane.Camera
 // dropped on the overlay or pasted (Ctrl+V); it goes through the camera's decoder. Create it to show it and destroy it on `dismiss`:
 // each creation is one showing (one breadcrumb, fresh state). `finished` follows `dismiss` with the
 // accepted connection-code text (a typed code arrives as {"accessCode":"..."}); `failure` tells of a camera
-// failure, after which only manual entry and close remain. Taps on it go nowhere else.
-Item {
+// failure, after which only manual entry and close remain. Taps on it go nowhere else. It keeps the focus
+// inside itself (the manual page's field while that page shows); `back()` is the back keys' step: from the
+// manual page back to the scanner, else closed.
+FocusScope {
     id: root
 
     signal dismiss
@@ -29,6 +31,13 @@ Item {
     }
 
     readonly property bool takesImages: scanner.panel !== "ManualEntry"
+
+    function back() {
+        if (scanner.panel === "ManualEntry")
+            scanner.cancelManualEntry();
+        else
+            scanner.close();
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -71,6 +80,8 @@ Item {
         objectName: "manualPage"
         anchors.fill: parent
         active: scanner.panel === "ManualEntry"
+        // Its code field takes the keys, wherever the focus was (the button that opened the page).
+        onLoaded: (item as ManualCodeEntryView).forceActiveFocus()
         sourceComponent: ManualCodeEntryView {
             onCancel: scanner.cancelManualEntry()
             onSubmit: code => scanner.submitManualCode(code)

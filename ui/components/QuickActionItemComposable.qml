@@ -176,6 +176,14 @@ Item {
             if (button.interactive)
                 root.clicked();
         }
+        // Tab reaches the tile and Space presses it; the focus from Tab shows as its outline.
+        activeFocusOnTab: button.interactive
+        border.width: button.activeFocus ? 2 : 0
+        border.color: MaterialDefaults.primary
+        Keys.onSpacePressed: {
+            if (button.interactive)
+                root.clicked();
+        }
 
         TapHandler {
             id: tap

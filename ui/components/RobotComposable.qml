@@ -33,6 +33,11 @@ Rectangle {
                                                      MaterialDefaults.contentOnSurface.g,
                                                      MaterialDefaults.contentOnSurface.b,
                                                      MaterialDefaults.pressedOpacity)) : Theme.Gray
+    // Tab reaches the card and Space opens the robot's queue; the focus from Tab shows as its outline.
+    activeFocusOnTab: true
+    border.width: root.activeFocus ? 2 : 0
+    border.color: MaterialDefaults.primary
+    Keys.onSpacePressed: root.clicked()
     onVisibleChanged: {
         if (!root.visible)
             root.expanded = false;
@@ -132,6 +137,9 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.onPressAction: root.expanded = !root.expanded
         onClicked: root.expanded = !root.expanded
+        // After the card in Tab's order; Space opens or closes the card.
+        activeFocusOnTab: true
+        Keys.onSpacePressed: root.expanded = !root.expanded
 
         // Made only while pressed: fifty idle strips add nothing to a frame.
         Loader {
@@ -142,6 +150,16 @@ Rectangle {
                 radius: height / 2
                 color: "#000000"
                 opacity: MaterialDefaults.pressedOpacity
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: strip.activeFocus
+            visible: active
+            sourceComponent: FocusRing {
+                shown: true
+                cornerRadius: height / 2
             }
         }
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Tallyvane
 
-// The scrolling body of a screen: 20 dp padding at both sides, outside the scrolled area, and 20 dp above
-// the first block, between blocks and below the last one, inside it. The blocks are its children, left-aligned.
+// The scrolling body of a screen: 20 dp padding at both sides, outside the scrolled area (more in a wide
+// window, which centres the body at the readable width), and 20 dp above the first block, between blocks
+// and below the last one, inside it. The blocks are its children, left-aligned.
 Item {
     id: root
 
@@ -13,8 +14,8 @@ Item {
         id: scroller
 
         anchors.fill: parent
-        anchors.leftMargin: Theme.ContainerPaddingNormal
-        anchors.rightMargin: Theme.ContainerPaddingNormal
+        anchors.leftMargin: MaterialDefaults.readableMargin(root.width, Theme.ContainerPaddingNormal)
+        anchors.rightMargin: MaterialDefaults.readableMargin(root.width, Theme.ContainerPaddingNormal)
         contentWidth: width
         contentHeight: column.height
         clip: true

@@ -42,6 +42,13 @@ Item {
                 implicitWidth: label.implicitWidth + check.width + 2 * MaterialDefaults.textButtonPadding + 8
                 onClicked: root.activated(segment.index)
 
+                // Inside the segment: its shape is cut at the row's edges.
+                FocusRing {
+                    anchors.margins: 3
+                    shown: segment.visualFocus
+                    cornerRadius: 4
+                }
+
                 contentItem: Item {
                     Row {
                         anchors.centerIn: parent

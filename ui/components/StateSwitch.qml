@@ -26,6 +26,11 @@ T.AbstractButton {
             border.width: root.checked ? 0 : 2
             border.color: MaterialDefaults.outline
 
+            FocusRing {
+                shown: root.visualFocus
+                cornerRadius: parent.radius
+            }
+
             Rectangle {
                 readonly property real size: root.down ? 28 : root.checked ? 24 : 16
 

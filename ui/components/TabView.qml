@@ -50,6 +50,9 @@ Rectangle {
                 objectName: "tab" + tab.index
                 width: root.width / Math.max(1, root.tabs.length)
                 height: root.height
+                // Tab reaches the item and Space selects it.
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.tabClicked(tab.index)
 
                 Item {
                     id: iconArea
@@ -64,6 +67,11 @@ Rectangle {
                         radius: height / 2
                         color: MaterialDefaults.secondaryContainer
                         visible: tab.selected
+                    }
+
+                    FocusRing {
+                        shown: tab.activeFocus
+                        cornerRadius: parent.height / 2
                     }
 
                     MaterialIcon {

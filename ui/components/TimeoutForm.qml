@@ -67,6 +67,11 @@ Column {
                 text: root.labelOf(modelData)
                 background: Rectangle {
                     color: option.down ? "#1F000000" : "transparent"
+
+                    FocusRing {
+                        anchors.margins: 2
+                        shown: option.visualFocus
+                    }
                 }
                 contentItem: Text {
                     id: label

@@ -33,6 +33,9 @@ T.Popup {
     property bool showDismissButton: true
     property string dismissText: Strings.texts["cancel"] ?? ""
     property color dismissColor: "#888888"
+    // The field a keyboard user types into first: it takes the focus each time the dialog opens. Null: the
+    // dialog itself takes it, so its keys still work.
+    property Item initialFocusItem: null
 
     // A tap outside the dialog or the back key.
     signal dismissRequested
@@ -72,10 +75,45 @@ T.Popup {
         }
     }
 
+    // Return, Enter or Space where no control of the dialog takes the key: the default button, the one at
+    // the end (confirm, or dismiss when it stands alone), while it is shown and enabled. Return on a focused
+    // button presses that button instead.
+    function pressDefaultButton() {
+        const focused = root.contentItem.Window.activeFocusItem;
+        if (focused instanceof T.AbstractButton && focused.visible && focused.enabled) {
+            focused.clicked();
+            return;
+        }
+        if (confirmButton.visible && confirmButton.enabled)
+            root.confirmClicked();
+        else if (!confirmButton.visible && dismissButton.visible && dismissButton.enabled)
+            root.dismissClicked();
+    }
+
+    // Unless a control of the dialog already has the focus (a focus sequence's field, one the user chose).
+    function focusInitialItem() {
+        if (!root.opened || !root.initialFocusItem || !root.initialFocusItem.visible)
+            return;
+        const focused = root.contentItem.Window.activeFocusItem;
+        let item = focused;
+        while (item && item !== root.contentItem)
+            item = item.parent;
+        if (item && focused !== root.contentItem)
+            return;
+        root.initialFocusItem.forceActiveFocus(Qt.PopupFocusReason);
+    }
+
+    onOpened: root.focusInitialItem()
+    // A field made with the opening (in a Loader that follows `show`) may come just after it.
+    onInitialFocusItemChanged: root.focusInitialItem()
+
     contentItem: Item {
         focus: true
         Keys.onEscapePressed: root.dismissRequested()
         Keys.onBackPressed: root.dismissRequested()
+        Keys.onReturnPressed: root.pressDefaultButton()
+        Keys.onEnterPressed: root.pressDefaultButton()
+        Keys.onSpacePressed: root.pressDefaultButton()
 
         Rectangle {
             id: card
@@ -198,6 +236,8 @@ T.Popup {
                     spacing: 8
 
                     TextButton {
+                        id: dismissButton
+
                         objectName: "dismissButton"
                         visible: root.showDismissButton
                         text: root.dismissText

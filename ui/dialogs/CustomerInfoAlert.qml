@@ -4,7 +4,9 @@ import Tallyvane
 // Asks for a guest's name and count, or offers to take a customer from a pending staff task. The input
 // stays while the dialog is hidden and only Next empties it; a changed `initialCustomerInfo` fills it. Next
 // reports `dismiss`, then `submit` with the customer information; cancel reports `dismiss`; a tap outside
-// or the back key reports `dismiss` only while nothing is typed.
+// or the back key reports `dismiss` only while nothing is typed. Each opening gives the name field the
+// keyboard's focus, optional or not, so typing goes into it: through the focus sequence (and with it the
+// on-screen keyboard) where the information is asked for and no name is there yet, else at once.
 AlertFrame {
     id: root
 
@@ -32,6 +34,8 @@ AlertFrame {
     showText: false
     confirmText: Strings.texts["next"] ?? ""
     confirmEnabled: form.canSubmit
+    // Where the focus sequence does not focus the name (optional information, a name already there).
+    initialFocusItem: root.customerInfoOptional || !DialogRules.isBlank(form.name) ? nameField : null
     onDismissRequested: {
         if (form.acceptsDismissRequest)
             root.dismiss();

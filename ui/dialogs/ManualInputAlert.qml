@@ -4,7 +4,8 @@ import Tallyvane
 // A dialog to type a short free text, with optional quick items. It keeps the typed text: each opening
 // starts from `initialValue`; submit reports `dismiss`, then `submit` with the trimmed text, and empties it;
 // cancel reports `dismiss`; a tap outside or the back key reports `dismiss` only while the text is blank.
-// With `autoFocus` the field takes the focus and the on-screen keyboard opens.
+// Each opening gives the field the keyboard's focus, so typing goes into it; with `autoFocus` through the
+// focus sequence, which also opens the on-screen keyboard and logs.
 AlertFrame {
     id: root
 
@@ -34,6 +35,8 @@ AlertFrame {
     confirmEnabled: !root.requireText || !root.keptTextBlank
     confirmColor: Theme.DarkBlue
     confirmDisabledColor: "#CCCCCC"
+    // Where the focus sequence does not focus the field.
+    initialFocusItem: area.item && !root.autoFocus ? (area.item as ManualInputContent).field : null
     onShowChanged: applyStartingText()
     Component.onCompleted: applyStartingText()
     onDismissRequested: {

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tallyvane
 
 // Three choices in a modal card: cancel, a middle and a right button, each reporting `dismiss` and then its
-// own signal. A tap outside or the back key does nothing. The card is as wide as its content, at most
-// 500 dp with its 16 dp inset. The buttons are labelled at the size of every other dialog's and stand in one
-// row at the end; when they do not fit there, each takes a line of its own, still at the end, rather than
-// shrinking.
+// own signal. A tap outside or the back key does nothing; Return, Enter or Space press the right button (or,
+// for Return, the focused button). The card is as wide as its content, at most 500 dp with its 16 dp inset.
+// The buttons are labelled at the size of every other dialog's and stand in one row at the end; when they do
+// not fit there, each takes a line of its own, still at the end, rather than shrinking.
 Popup {
     id: root
 
@@ -27,11 +28,18 @@ Popup {
     readonly property real inset: 16
     readonly property real maxCardWidth: Math.min(500, width) - 2 * inset
 
+    function pressDefaultButton() {
+        const focused = root.contentItem.Window.activeFocusItem;
+        const button = focused instanceof T.AbstractButton && focused.visible && focused.enabled ? focused : rightButton;
+        button.clicked();
+    }
+
     // The window is covered whole; taps outside the card land on the dimmed part and do nothing.
     parent: Overlay.overlay
     visible: show
     modal: false
     dim: false
+    focus: true
     closePolicy: Popup.NoAutoClose
     enter: null
     exit: null
@@ -50,6 +58,11 @@ Popup {
     }
 
     contentItem: Item {
+        focus: true
+        Keys.onReturnPressed: root.pressDefaultButton()
+        Keys.onEnterPressed: root.pressDefaultButton()
+        Keys.onSpacePressed: root.pressDefaultButton()
+
         Card {
             id: card
 

@@ -54,8 +54,8 @@ BaseView {
                 anchors.fill: parent
                 // The cards scroll under the link band, never over it.
                 clip: true
-                anchors.leftMargin: Theme.ContainerPaddingNormal
-                anchors.rightMargin: Theme.ContainerPaddingNormal
+                anchors.leftMargin: MaterialDefaults.readableMargin(parent.width, Theme.ContainerPaddingNormal)
+                anchors.rightMargin: MaterialDefaults.readableMargin(parent.width, Theme.ContainerPaddingNormal)
                 spacing: Theme.ItemTopBottomSpacing
                 model: root.vm.lists.rows
 

@@ -82,8 +82,8 @@ BaseView {
             height: parent.height - band.height
 
             Column {
-                x: Theme.ContainerPaddingNormal
-                width: parent.width - 2 * Theme.ContainerPaddingNormal
+                x: MaterialDefaults.readableMargin(parent.width, Theme.ContainerPaddingNormal)
+                width: parent.width - 2 * x
                 height: parent.height
                 topPadding: Theme.ItemTopBottomSpacing
                 spacing: Theme.ItemTopBottomSpacing

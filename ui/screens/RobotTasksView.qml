@@ -43,8 +43,8 @@ BaseView {
 
                 objectName: "taskList"
                 anchors.fill: parent
-                anchors.leftMargin: Theme.ContainerPaddingNormal
-                anchors.rightMargin: Theme.ContainerPaddingNormal
+                anchors.leftMargin: MaterialDefaults.readableMargin(parent.width, Theme.ContainerPaddingNormal)
+                anchors.rightMargin: MaterialDefaults.readableMargin(parent.width, Theme.ContainerPaddingNormal)
                 model: root.vm.lists.taskRows
                 numTasks: root.state.numTasks
                 loadingStartNextTask: root.state.loadingStartNextTask

@@ -56,9 +56,12 @@ Page {
         objectName: "settingsBase"
         anchors.fill: parent
         title: Strings.texts["title_settings_view"] ?? ""
-        // While the scanner is open, back closes it and the page stays.
+        // While the scanner is open, back goes back inside it (from its manual page to the scanner) or
+        // closes it, and the page stays.
         backAction: function () {
-            if (root.scannerOpen)
+            if (root.scannerOpen && scanner.item)
+                (scanner.item as QrScannerView).back();
+            else if (root.scannerOpen)
                 root.vm.onQrScannerViewDismissed();
             else
                 root.vm.back();
@@ -73,13 +76,15 @@ Page {
             Accessible.name: Strings.texts["more_options"] ?? ""
             onClicked: moreMenu.open()
 
-            // A tap outside or the back key closes it.
+            // A tap outside, Escape or the back key closes it; it takes the focus while open, so Tab moves
+            // through its entries.
             Popup {
                 id: moreMenu
 
                 objectName: "moreOptionsMenu"
                 x: moreButton.width - width
                 y: moreButton.height
+                focus: true
                 padding: 0
                 topPadding: 8
                 bottomPadding: 8
@@ -108,6 +113,11 @@ Page {
                             implicitHeight: 48
                             background: Rectangle {
                                 color: item.down ? "#1F000000" : "transparent"
+
+                                FocusRing {
+                                    anchors.margins: 2
+                                    shown: item.visualFocus
+                                }
                             }
                             contentItem: Item {}
                             // The menu closes before the link opens or the about page shows.
@@ -213,6 +223,11 @@ Page {
                             visible: scanRow.down
                         }
                         contentItem: Item {}
+
+                        FocusRing {
+                            shown: scanRow.visualFocus
+                            cornerRadius: 8
+                        }
 
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
@@ -365,6 +380,8 @@ Page {
             objectName: "qrScannerLoader"
             anchors.fill: parent
             active: false
+            // The keys go to the scanner while it shows.
+            onLoaded: (scanner.item as QrScannerView).forceActiveFocus()
             sourceComponent: QrScannerView {
                 onDismiss: root.vm.onQrScannerViewDismissed()
                 onFinished: text => root.vm.onQrScannerViewFinished(text)

@@ -28,6 +28,20 @@ T.StackView {
 
     signal removed(var entry)
 
+    // Runs the back step of the top page (its `goBack()`); false when there is no page yet or it has none.
+    function goBack() {
+        const content = root.pageOf(root.currentItem)
+        if (!content || typeof content.goBack !== "function")
+            return false
+        content.goBack()
+        return true
+    }
+
+    // The page a holder (below) has made, or null.
+    function pageOf(place) {
+        return place ? place.content : null
+    }
+
     function show(keep, push) {
         const entries = held.entries
         const dropped = entries.slice(keep)

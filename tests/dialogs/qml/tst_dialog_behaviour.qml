@@ -95,6 +95,13 @@ Item {
         }
     }
     Component {
+        id: customerInfoAlert
+
+        CustomerInfoAlert {
+            show: true
+        }
+    }
+    Component {
         id: manualInputContent
 
         ManualInputContent {
@@ -532,6 +539,40 @@ Item {
                     "autoFocus": true
                 });
             tryVerify(() => find(dialog, "inputField").activeFocus, 5000);
+        }
+
+        // A dialog whose step is a text field opens with the field focused, whether or not it asks for the
+        // on-screen keyboard: what is typed at once lands in it.
+        function test_a_text_step_takes_what_is_typed_data() {
+            return [{
+                    "tag": "manual input",
+                    "component": manualInputAlert,
+                    "properties": {},
+                    "field": "inputField"
+                }, {
+                    "tag": "customer info",
+                    "component": customerInfoAlert,
+                    "properties": {},
+                    "field": "nameField"
+                }, {
+                    "tag": "optional customer info",
+                    "component": customerInfoAlert,
+                    "properties": {
+                        "customerInfoOptional": true
+                    },
+                    "field": "nameField"
+                }]
+        }
+
+        function test_a_text_step_takes_what_is_typed(data) {
+            const dialog = open(data.component, data.properties);
+            const field = find(dialog, data.field);
+            verify(field);
+            tryVerify(() => field.activeFocus, 1000, "the field has the focus");
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_N);
+            keyClick(Qt.Key_A);
+            compare(field.text, "ana");
         }
 
         function test_manual_input_value_from_outside() {

@@ -177,6 +177,19 @@ Item {
                 mouseClick(window, 3, 3);
             } else if (gesture === "back") {
                 keyClick(Qt.Key_Escape);
+            } else if (gesture === "return") {
+                keyClick(Qt.Key_Return);
+            } else if (gesture === "enter") {
+                keyClick(Qt.Key_Enter);
+            } else if (gesture === "space") {
+                keyClick(Qt.Key_Space);
+            } else if (gesture.startsWith("return on ")) {
+                // Return on a button that Tab has focused presses that button, not the default one.
+                const button = find(dialog, gesture.slice("return on ".length));
+                verify(button && button.visible);
+                button.forceActiveFocus(Qt.TabFocusReason);
+                verify(button.visualFocus);
+                keyClick(Qt.Key_Return);
             } else {
                 const target = find(dialog, gesture);
                 verify(target, "no " + gesture);
@@ -206,6 +219,69 @@ Item {
                     "component": deleteAlert,
                     "gesture": "back",
                     "calls": ["dismiss"]
+                }, {
+                    "tag": "Delete return",
+                    "component": deleteAlert,
+                    "gesture": "return",
+                    "calls": ["dismiss", "confirm"]
+                }, {
+                    "tag": "Delete enter",
+                    "component": deleteAlert,
+                    "gesture": "enter",
+                    "calls": ["dismiss", "confirm"]
+                }, {
+                    "tag": "Delete space",
+                    "component": deleteAlert,
+                    "gesture": "space",
+                    "calls": ["dismiss", "confirm"]
+                }, {
+                    "tag": "Delete return on cancel",
+                    "component": deleteAlert,
+                    "gesture": "return on dismissButton",
+                    "calls": ["dismiss"]
+                }, {
+                    "tag": "Loading return",
+                    "component": loadingAlert,
+                    "gesture": "return",
+                    "calls": ["hide"]
+                }, {
+                    "tag": "Error return retries",
+                    "component": errorAlert,
+                    "gesture": "return",
+                    "calls": ["dismiss", "retry"]
+                }, {
+                    "tag": "Error without retry return closes",
+                    "component": errorAlert,
+                    "properties": {
+                        "retryAvailable": false
+                    },
+                    "gesture": "return",
+                    "calls": ["dismiss"]
+                }, {
+                    "tag": "Success return",
+                    "component": successAlert,
+                    "gesture": "return",
+                    "calls": ["dismiss"]
+                }, {
+                    "tag": "Success space",
+                    "component": successAlert,
+                    "gesture": "space",
+                    "calls": ["dismiss"]
+                }, {
+                    "tag": "Triple return",
+                    "component": tripleAlert,
+                    "gesture": "return",
+                    "calls": ["dismiss", "right"]
+                }, {
+                    "tag": "Triple return on cancel",
+                    "component": tripleAlert,
+                    "gesture": "return on cancelButton",
+                    "calls": ["dismiss", "cancel"]
+                }, {
+                    "tag": "Exit without saving return saves",
+                    "component": exitAlert,
+                    "gesture": "return",
+                    "calls": ["dismiss", "save"]
                 }, {
                     "tag": "ConfirmItem confirm",
                     "component": confirmItemAlert,

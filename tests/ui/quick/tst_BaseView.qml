@@ -58,6 +58,24 @@ Item {
             }
         }
 
+        // A scrolling body with one full-width block.
+        Component {
+            id: scrollBody
+
+            ScreenScrollView {
+                property alias block: block
+
+                height: 400
+
+                Rectangle {
+                    id: block
+
+                    width: parent.width
+                    height: 100
+                }
+            }
+        }
+
         Component {
             id: statusRow
 
@@ -131,6 +149,29 @@ Item {
                                                    "title": data.title
                                                })
             compare(findChild(view, "topBarTitle").text, data.shown)
+        }
+
+        // A narrow window keeps the 20 dp sides; a wide one centres the body at the readable width.
+        function test_aWideBodyKeepsAReadableWidthCentred_data() {
+            return [{
+                        "tag": "phone",
+                        "width": 480,
+                        "blockWidth": 440,
+                        "left": 20
+                    }, {
+                        "tag": "wide window",
+                        "width": 1280,
+                        "blockWidth": 840,
+                        "left": 220
+                    }]
+        }
+
+        function test_aWideBodyKeepsAReadableWidthCentred(data) {
+            const body = createTemporaryObject(scrollBody, scene, {
+                                                   "width": data.width
+                                               })
+            compare(body.block.width, data.blockWidth)
+            compare(body.block.mapToItem(body, 0, 0).x, data.left)
         }
 
         function test_hideBackButtonLeavesNoArrow() {

@@ -84,6 +84,83 @@ Item {
             }
         }
 
+        Component {
+            id: iconButton
+
+            IconButton {
+                glyph: Icons.edit
+            }
+        }
+
+        Component {
+            id: outlinedButton
+
+            OutlinedButton {
+                text: "Later"
+            }
+        }
+
+        Component {
+            id: clickableCard
+
+            Card {
+                width: 200
+                height: 80
+                clickable: true
+            }
+        }
+
+        // Controls as a screen lays them out: Tab takes them in reading order, passing over a card that
+        // cannot be clicked.
+        Component {
+            id: form
+
+            Column {
+                TextButton {
+                    objectName: "first"
+                    text: "One"
+                }
+
+                Row {
+                    IconButton {
+                        objectName: "second"
+                        glyph: Icons.edit
+                    }
+
+                    StateSwitch {
+                        objectName: "third"
+                    }
+                }
+
+                Card {
+                    width: 200
+                    height: 40
+                }
+
+                Card {
+                    objectName: "fourth"
+                    width: 200
+                    height: 40
+                    clickable: true
+                }
+
+                OutlinedButton {
+                    objectName: "fifth"
+                    text: "Two"
+                }
+            }
+        }
+
+        Component {
+            id: requestCard
+
+            PendingTaskComposable {
+                width: 400
+                description: "Water for table 2"
+                timeText: "10:00"
+            }
+        }
+
         function clicksOf(button) {
             return createTemporaryObject(spy, scene, {
                                              "target": button,
@@ -200,6 +277,83 @@ Item {
             keyRelease(data.key)
             compare(clicks.count, data.clicks)
             verify(!button.down)
+        }
+
+        function test_theKeyboardsFocusShowsARingAndAPressDoesNot_data() {
+            return [{
+                        "tag": "filled",
+                        "component": filledButton
+                    }, {
+                        "tag": "outlined",
+                        "component": outlinedButton
+                    }, {
+                        "tag": "icon",
+                        "component": iconButton
+                    }, {
+                        "tag": "switch",
+                        "component": stateSwitch
+                    }]
+        }
+
+        function test_theKeyboardsFocusShowsARingAndAPressDoesNot(data) {
+            const control = createTemporaryObject(data.component, scene)
+            const ring = findChild(control, "focusRing")
+            verify(ring)
+            verify(!ring.visible)
+            control.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring.visible, "focused by Tab")
+            control.focus = false
+            verify(!ring.visible)
+            mouseClick(control)
+            verify(control.activeFocus)
+            verify(!ring.visible, "focused by a press")
+        }
+
+        function test_aClickableCardTakesTabAndSpace() {
+            const card = createTemporaryObject(clickableCard, scene)
+            const clicks = clicksOf(card)
+            const ring = findChild(card, "focusRing")
+            verify(!ring.visible)
+            card.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring.visible)
+            keyClick(Qt.Key_Space)
+            compare(clicks.count, 1)
+        }
+
+        // A request card and its cancel button are two stops for Tab, each pressed by Space.
+        function test_aRequestCardAndItsCancelButtonTakeTabAndSpace() {
+            const card = createTemporaryObject(requestCard, scene)
+            const opened = createTemporaryObject(spy, scene, {
+                                                     "target": card,
+                                                     "signalName": "clicked"
+                                                 })
+            const deleted = createTemporaryObject(spy, scene, {
+                                                      "target": card,
+                                                      "signalName": "deleteClicked"
+                                                  })
+            findChild(card, "pendingTaskCard").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(opened.count, 1)
+            compare(deleted.count, 0)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(card, "cancelButton").activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(deleted.count, 1)
+            compare(opened.count, 1)
+        }
+
+        function test_tabGoesThroughTheControlsInReadingOrder() {
+            const controls = createTemporaryObject(form, scene)
+            const first = findChild(controls, "first")
+            first.forceActiveFocus(Qt.TabFocusReason)
+            const order = [first.Window.activeFocusItem.objectName]
+            for (let i = 0; i < 4; ++i) {
+                keyClick(Qt.Key_Tab)
+                order.push(first.Window.activeFocusItem.objectName)
+            }
+            compare(order, ["first", "second", "third", "fourth", "fifth"])
+            keyClick(Qt.Key_Backtab)
+            compare(first.Window.activeFocusItem.objectName, "fourth")
         }
 
         function test_theContentSitsInsideThePaddingAndTheBackgroundFillsTheButton() {
