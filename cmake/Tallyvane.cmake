@@ -10,8 +10,12 @@ set(TALLYVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initi
 add_compile_options(-pthread)
 add_link_options(-pthread)
 
+# UndefinedBehaviorSanitizer without its vptr check: that check (of the dynamic type behind each member access and
+# cast of a polymorphic object) costs more compile time than all of the other checks together in the coroutine-heavy
+# files; a wrong downcast is then caught only where it reads outside the real object (AddressSanitizer).
 if(TALLYVANE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TALLYVANE_TSAN)
@@ -41,13 +45,16 @@ function(tallyvane_library name)
 endfunction()
 
 # tallyvane_test(NAME [OWN_FLAGS] SOURCES ... LINKS ...): one test executable per folder, cases found by CTest.
-# OWN_FLAGS: the libraries bring compile flags of their own (Qt's -fPIC), so the shared header cannot be used.
+# OWN_FLAGS: the test links the UI library, whose Qt brings compile flags of its own (-fPIC, Qt's definitions):
+# it reuses the Qt tests' shared header instead of the plain one.
 function(tallyvane_test name)
   cmake_parse_arguments(ARG "OWN_FLAGS" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TALLYVANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest_main)
-  if(NOT ARG_OWN_FLAGS)
+  if(ARG_OWN_FLAGS)
+    target_precompile_headers(${name} REUSE_FROM tallyvane_qt_test_pch)
+  else()
     target_precompile_headers(${name} REUSE_FROM tallyvane_test_pch)
   endif()
   # A test may load a plugin of the program, which calls the program's own code.
