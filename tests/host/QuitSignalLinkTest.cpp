@@ -1,26 +1,17 @@
 // The real program, started with a saved connection to the fake robot server in a private DNS-SD world, is
 // stopped as a session or a service manager stops it: the server must see the link closed normally.
 
-#include "core/crypto/KeyStore.h"
-#include "core/services/ILocalNotifier.h"
-#include "core/services/UtilityService.h"
-#include "core/storage/DataStoreRepository.h"
-#include "core/storage/OldPrintTaskRepository.h"
-#include "core/storage/PreferenceFile.h"
-#include "core/storage/RoomDB.h"
-#include "core/utility/IoPool.h"
 #include "core/utility/SystemClock.h"
 #include "tests/fixtures/AvahiNamespace.h"
 #include "tests/fixtures/FakeRobotServer.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/fixtures/demo/StoredConnection.h"
 #include "tests/support/Subprocess.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/use_future.hpp>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +37,6 @@ using namespace std::chrono_literals;
 constexpr std::uint16_t kPort = 8443;
 constexpr const char* kServiceName = "Signal Venue";
 
-class SilentNotifier : public services::ILocalNotifier {
-public:
-    utility::Awaitable<void> notify(std::string, std::string) override { co_return; }
-};
-
 // Puts the calling thread, and every thread and process it starts from then on, into a network namespace,
 // and back into its own one when it goes.
 class InNamespace {
@@ -71,26 +57,6 @@ private:
     int m_own = -1;
     bool m_entered = false;
 };
-
-// The connection saved as the current one through the app's own settings path, as after a scan.
-void storeConnection(const fs::path& dataFolder, const fs::path& keyFile) {
-    utility::IoPool pool(1);
-    utility::SystemClock clock;
-    app::AppState appState;
-    crypto::KeyStore keys(keyFile);
-    storage::PreferenceFile preferences([dataFolder] { return dataFolder / "settings.preferences_pb"; });
-    storage::DataStoreRepository dataStore(preferences, keys, pool.executor());
-    storage::RoomDB database(dataFolder / "DB.db");
-    storage::OldPrintTaskRepository printTasks(database.oldPrintTaskDAO(), pool.executor(), clock);
-    SilentNotifier notifier;
-    services::UtilityService utility(
-        dataStore, printTasks, appState, notifier, [] { return std::string("US"); }, pool.executor(), clock);
-    boost::asio::co_spawn(pool.executor(),
-                          utility.setRobotServerConnectionConfig(
-                              {.serviceName = kServiceName, .password = "s3cret", .name = kServiceName}),
-                          boost::asio::use_future)
-        .get();
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -139,7 +105,8 @@ TEST_P(QuitSignalLinkTest, TheServerSeesANormalCloseAndTheProgramEndsWithZero) {
                                      world->announcedAddress(), kPort);
     server.certificate().writeDer(pin);
     world->publish(kServiceName, "_http._tcp", kPort);
-    storeConnection(data, keyFile);
+    fixtures::storeConnection(data, keyFile,
+                              {.serviceName = kServiceName, .password = "s3cret", .name = kServiceName});
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {

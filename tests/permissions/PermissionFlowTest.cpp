@@ -100,6 +100,22 @@ void PrintTo(const FlowRequestCase& c, std::ostream* out) {
     *out << c.row.name;
 }
 
+// Calls `run.template operator()<Alert>()` with the alert type of `flow`'s dialog.
+template <typename Run>
+void forAlertOf(Flow flow, Run run) {
+    switch (flow) {
+        case Flow::Camera:
+            run.template operator()<CameraPermissionActiveAlert>();
+            break;
+        case Flow::Notification:
+            run.template operator()<NotificationPermissionActiveAlert>();
+            break;
+        case Flow::LocalNetwork:
+            run.template operator()<LocalNetworkPermissionActiveAlert>();
+            break;
+    }
+}
+
 class PermissionFlowTest : public ::testing::TestWithParam<FlowRequestCase> {
 protected:
     template <typename Alert>
@@ -126,17 +142,7 @@ protected:
 };
 
 TEST_P(PermissionFlowTest, RequestGivesLogCallbackAndAlert) {
-    switch (GetParam().flow) {
-        case Flow::Camera:
-            check<CameraPermissionActiveAlert>();
-            break;
-        case Flow::Notification:
-            check<NotificationPermissionActiveAlert>();
-            break;
-        case Flow::LocalNetwork:
-            check<LocalNetworkPermissionActiveAlert>();
-            break;
-    }
+    forAlertOf(GetParam().flow, [this]<typename Alert>() { check<Alert>(); });
 }
 
 std::string rowName(const ::testing::TestParamInfo<FlowRequestCase>& info) {
@@ -313,17 +319,7 @@ protected:
 };
 
 TEST_P(PermissionWithoutSettingsPageTest, TheDialogSaysWhatToDoAndOpensNothing) {
-    switch (GetParam().flow) {
-        case Flow::Camera:
-            check<CameraPermissionActiveAlert>();
-            break;
-        case Flow::Notification:
-            check<NotificationPermissionActiveAlert>();
-            break;
-        case Flow::LocalNetwork:
-            check<LocalNetworkPermissionActiveAlert>();
-            break;
-    }
+    forAlertOf(GetParam().flow, [this]<typename Alert>() { check<Alert>(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,9 +64,10 @@ protected:
     int settingsOpened = 0;
 };
 
-TEST_P(PermissionFlowRenderTest, ARefusedRequestShowsTheSettingsDialogAndCancelReportsTheDenial) {
-    fixtures::RenderCheck render({800, 600});
-    const QString page = QStringLiteral(R"qml(
+// A page holding the flow `component` over a stand-in screen: `send(stream)` raises the screen's event, and
+// `calls` lists what the flow reported, in order.
+QString flowPage(const char* component) {
+    return QStringLiteral(R"qml(
         import QtQuick
         import Tallyvane
         Item {
@@ -85,7 +86,12 @@ TEST_P(PermissionFlowRenderTest, ARefusedRequestShowsTheSettingsDialogAndCancelR
                 onPermissionGranted: page.calls = page.calls.concat(["granted"])
             }
         })qml")
-                             .arg(GetParam().component);
+        .arg(QLatin1String(component));
+}
+
+TEST_P(PermissionFlowRenderTest, ARefusedRequestShowsTheSettingsDialogAndCancelReportsTheDenial) {
+    fixtures::RenderCheck render({800, 600});
+    const QString page = flowPage(GetParam().component);
     ASSERT_TRUE(render.loadText(page.toUtf8()));
     EXPECT_EQ(shown(render, "card"), nullptr) << "nothing shows before a request";
 
@@ -146,25 +152,7 @@ protected:
 
 TEST_P(PermissionFlowWithoutSettingsRenderTest, TheDialogSaysWhatToDoAndOffersOnlyClose) {
     fixtures::RenderCheck render({800, 600});
-    const QString page = QStringLiteral(R"qml(
-        import QtQuick
-        import Tallyvane
-        Item {
-            id: page
-            property var calls: []
-            function send(stream) { screen.event(stream, true) }
-            QtObject {
-                id: screen
-                signal event(string stream, var value)
-                property bool started: true
-            }
-            %1 {
-                requests: screen
-                onDismiss: page.calls = page.calls.concat(["dismiss"])
-                onPermissionDenied: page.calls = page.calls.concat(["denied"])
-            }
-        })qml")
-                             .arg(GetParam().component);
+    const QString page = flowPage(GetParam().component);
     ASSERT_TRUE(render.loadText(page.toUtf8()));
     QMetaObject::invokeMethod(render.root(), "send", Q_ARG(QVariant, QString(GetParam().stream)));
     ASSERT_TRUE(fixtures::RenderCheck::processUntil([&] { return shown(render, "card") != nullptr; }));
