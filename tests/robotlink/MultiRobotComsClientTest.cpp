@@ -13,6 +13,7 @@
 #include "core/utility/ManualClock.h"
 #include "core/utility/Utility.h"
 #include "tests/robotlink/RobotClientFixture.h"
+#include "tests/support/HandTurnedLoop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -434,38 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkEndCase{"ClientConnectsAgain", LinkEnd::ClientConnectsAgain, Status::CONNECTED}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An event loop that the test's thread turns, as the GUI's: its executor never runs a handler inline. The
-// context is declared first so that it outlives the queue, as the app's outlives Qt's.
-class HandTurnedLoop {
-public:
-    utility::Executor executor() { return m_context.get_executor(); }
-
-    // Runs queued tasks on this thread until `done` holds; false when no task came for a generous while.
-    bool runUntil(const std::function<bool()>& done) {
-        while (!done()) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_ready.wait_for(lock, std::chrono::seconds(15), [this] { return !m_queue.empty(); }))
-                    return false;
-                task = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            task();
-        }
-        return true;
-    }
-
-private:
-    utility::LoopContext m_context{[this](std::function<void()> task) {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(task));
-        m_ready.notify_one();
-    }};
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<std::function<void()>> m_queue;
-};
+using tallyvane::testing::HandTurnedLoop;
 
 // The reply is in before its request, called on a loop that never runs a handler inline, starts to wait for
 // it: the wait takes it at once, and the race with the time-out ends inside the call, not in the loop.
