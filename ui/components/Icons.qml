@@ -32,7 +32,6 @@ QtObject {
     readonly property string contentCopy: "\ue14d"
     readonly property string qrCodeScanner: "\uf206"
     readonly property string deleteIcon: "\ue872"
-    readonly property string phone: "\ue0cd"
     readonly property string manageAccounts: "\uf02e"
     readonly property string info: "\ue88e"
 
